@@ -1,0 +1,30 @@
+#include "skp_ruby/ruby_frame.h"
+
+#include <string>
+
+#include "skp_ruby/ruby_values.h"
+#include "zln/foundation/format.h"
+#include "zln/foundation/trace.h"
+
+namespace zln {
+
+void do_dll_catch(const char* method_name, const char* source_file, unsigned line) {
+    {
+        std::string location;
+        std::string call_stack;
+        try {
+            location = format("%s: (%d):: (%s)", source_file, line, method_name);
+            VALUE stack = protect([] { return rb_funcall(rb_mKernel, rb_intern("caller"), 0); });
+            call_stack = value_to_charp(stack);
+        } catch (...) {
+        }
+        try {
+            cl_trace trace("skp_ruby_call", 121, "do_dll_catch", 2, 0);
+            trace("Unknown error during DLL CALL: %s called by: %s", location, call_stack);
+        } catch (...) {
+        }
+    }
+    rb_raise(rb_eException, "Unknown error during Zelnor DLL CALL");
+}
+
+}  // namespace zln

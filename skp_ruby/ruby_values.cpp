@@ -1,0 +1,163 @@
+#include "skp_ruby/ruby_values.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "skp_ruby/ruby_call.h"
+#include "skp_ruby/ruby_protect.h"
+#include "zln/foundation/format.h"
+#include "zln/foundation/trace.h"
+
+namespace zln {
+namespace {
+
+bool is_kind_of(VALUE value, VALUE klass) { return !NIL_P(klass) && RTEST(rb_obj_is_kind_of(value, klass)); }
+
+std::string string_bytes(VALUE string) { return std::string(RSTRING_PTR(string), RSTRING_LEN(string)); }
+
+std::string float_text(VALUE value) {
+    double d = 0;
+    protect([&] {
+        d = rb_num2dbl(value);
+        return Qnil;
+    });
+    if (!(std::fabs(d) >= 1e-7)) d = 0;
+    return format("%.9g", d);
+}
+
+unsigned long num_to_ulong(VALUE value) {
+    unsigned long result = 0;
+    protect([&] {
+        result = rb_num2ulong(value);
+        return Qnil;
+    });
+    return result;
+}
+
+long num_to_long(VALUE value) {
+    long result = 0;
+    protect([&] {
+        result = rb_num2long(value);
+        return Qnil;
+    });
+    return result;
+}
+
+std::string checked_string_bytes(VALUE value) {
+    // A value that is not a String makes Ruby raise its own TypeError here.
+    VALUE v = value;
+    protect([&] {
+        rb_string_value_ptr(&v);
+        return Qnil;
+    });
+    return string_bytes(v);
+}
+
+}  // namespace
+
+std::string value_to_charp(VALUE value) {
+    if (NIL_P(value)) return "";
+    if (RB_TYPE_P(value, T_STRING)) return string_bytes(value);
+    if (value == Qfalse) return "false";
+    if (value == Qtrue) return "true";
+    if (RB_FLOAT_TYPE_P(value)) return float_text(value);
+    if (RB_FIXNUM_P(value)) return format("%d", static_cast<int>(static_cast<std::uint32_t>(FIX2LONG(value))));
+    if (RB_TYPE_P(value, T_BIGNUM)) return format("%d", static_cast<int>(static_cast<std::uint32_t>(num_to_ulong(value))));
+    if (is_kind_of(value, rb_cString)) return string_bytes(value);
+    if (is_kind_of(value, rb_cFloat)) return float_text(value);
+    VALUE text = cl_ruby::run_func0(value, "to_s");
+    return checked_string_bytes(text);
+}
+
+const char* value_to_charp_or_null(VALUE value) {
+    if (NIL_P(value)) return nullptr;
+    VALUE v = value;
+    const char* result = nullptr;
+    protect([&] {
+        result = rb_string_value_ptr(&v);
+        return Qnil;
+    });
+    return result;
+}
+
+std::string value_to_CString(VALUE value) { return value_to_charp(value); }
+
+std::string value_to_CString_bytes(VALUE value) {
+    std::string text = value_to_charp(value);
+    if (text.empty()) return text;
+    VALUE packed = protect([&] {
+        VALUE codes = rb_funcall(value, rb_intern("unpack"), 1, rb_str_new_cstr("U*"));
+        return rb_funcall(codes, rb_intern("pack"), 1, rb_str_new_cstr("C*"));
+    });
+    return checked_string_bytes(packed);
+}
+
+double value_to_double(VALUE value) {
+    if (NIL_P(value)) return 0;
+    if (is_kind_of(value, rb_cString)) return std::atof(string_bytes(value).c_str());
+    double result = 0;
+    protect([&] {
+        result = rb_num2dbl(value);
+        return Qnil;
+    });
+    return result;
+}
+
+int cl_ruby::value_to_int(VALUE value) {
+    if (value == Qfalse || NIL_P(value)) return 0;
+    if (value == Qtrue) return 1;
+    if (is_kind_of(value, rb_cString)) return std::atoi(string_bytes(value).c_str());
+    if (RB_TYPE_P(value, T_BIGNUM)) {
+        rb_p_trace(value, "parm");
+        ZLN_TRACE("cl_ruby::value_to_int", 1, 0);
+        trace("Trying to convet BIGNUM to int: %#x", static_cast<unsigned long>(value));
+        return static_cast<int>(num_to_ulong(value));
+    }
+    if (RB_FIXNUM_P(value)) return static_cast<int>(FIX2LONG(value));
+    return static_cast<int>(num_to_long(value));
+}
+
+bool value_to_bool(VALUE value) {
+    if (value == Qfalse || NIL_P(value)) return false;
+    if (value == Qtrue) return true;
+    return cl_ruby::value_to_int(value) != 0;
+}
+
+COLORREF parse_color_text(const std::string& text) {
+    auto low_byte = [](unsigned long v) { return static_cast<COLORREF>(v & 0xFF); };
+    auto hex_pair = [&](size_t at) {
+        std::string part = at < text.size() ? text.substr(at, 2) : std::string();
+        return low_byte(std::strtoul(part.c_str(), nullptr, 16));
+    };
+    if (!text.empty() && text[0] == '#') return hex_pair(1) | hex_pair(3) << 8 | hex_pair(5) << 16;
+    if (text.compare(0, 4, "rgb(") == 0) {
+        std::string inner = text.substr(4);
+        if (!inner.empty()) inner.pop_back();
+        auto first = inner.find(',');
+        if (first == std::string::npos) return 0;
+        COLORREF red = low_byte(static_cast<unsigned long>(std::atoi(inner.substr(0, first).c_str())));
+        std::string rest = inner.substr(first + 1);
+        auto second = rest.find(',');
+        if (second == std::string::npos) return red;
+        COLORREF green = low_byte(static_cast<unsigned long>(std::atoi(rest.substr(0, second).c_str())));
+        COLORREF blue = low_byte(static_cast<unsigned long>(std::atoi(rest.substr(second + 1).c_str())));
+        return red | green << 8 | blue << 16;
+    }
+    return static_cast<COLORREF>(std::strtoul(text.c_str(), nullptr, 10));
+}
+
+COLORREF value_to_COLORREF(VALUE value) {
+    if (NIL_P(value)) return 0;
+    if (is_kind_of(value, cl_ruby::find_class("Sketchup::Color"))) value = cl_ruby::run_func0(value, "to_i");
+    else if (is_kind_of(value, rb_cString)) return parse_color_text(string_bytes(value));
+    if (RB_FIXNUM_P(value)) return static_cast<COLORREF>(FIX2LONG(value));
+    return static_cast<COLORREF>(num_to_ulong(value));
+}
+
+VALUE bool_to_value(bool value) { return value ? Qtrue : Qfalse; }
+VALUE int_to_value(int value) { return INT2NUM(value); }
+VALUE double_to_value(double value) { return DBL2NUM(value); }
+VALUE CString_to_value(const std::string& text) { return rb_str_new_cstr(text.c_str()); }
+
+}  // namespace zln

@@ -1,0 +1,33 @@
+# Loads the simulated host and the built library with every known folder in a fresh temporary folder.
+require 'minitest/autorun'
+require 'tmpdir'
+require 'rbconfig'
+
+module ZlnTestEnv
+  BUILD_DIR = ENV.fetch('ZLN_BUILD_DIR') { File.expand_path('../../build', __dir__) }
+  SOURCE_DIR = ENV.fetch('ZLN_SOURCE_DIR') { File.expand_path('../..', __dir__) }
+  LIB_DIR = File.join(BUILD_DIR, 'lib')
+  FOLDER_VARIABLES = %w[ZLN_APPDATA ZLN_LOCALAPPDATA ZLN_DOCUMENTS ZLN_PROGRAM_FILES ZLN_REGISTRY ZLN_TEMP].freeze
+
+  def self.point_folders_at(root)
+    FOLDER_VARIABLES.each do |name|
+      path = File.join(root, name.downcase)
+      Dir.mkdir(path) unless Dir.exist?(path)
+      ENV[name] = path
+    end
+  end
+
+  # Runs Ruby code in a child interpreter with the host loaded; returns [stdout, stderr, status].
+  def self.run_child(code, library: nil)
+    require 'open3'
+    prelude = "$LOAD_PATH.unshift(#{File.join(SOURCE_DIR, 'host_sim').inspect}); require 'sketchup'\n"
+    prelude += "require #{File.join(LIB_DIR, library).inspect}\n" if library
+    Open3.capture3(RbConfig.ruby, '-e', prelude + code)
+  end
+end
+
+ZLN_TEST_ROOT = Dir.mktmpdir('zln_ruby_')
+Minitest.after_run { FileUtils.rm_rf(ZLN_TEST_ROOT) }
+ZlnTestEnv.point_folders_at(ZLN_TEST_ROOT)
+$LOAD_PATH.unshift(File.join(ZlnTestEnv::SOURCE_DIR, 'host_sim'))
+require 'sketchup'

@@ -1,0 +1,38 @@
+// Test main for the C++ units: every known folder points into a fresh temporary folder, and the
+// library's units get a running Ruby interpreter with the simulated host loaded, as SketchUp gives.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#ifdef ZLN_TEST_WITH_RUBY
+#include <ruby.h>
+#endif
+
+int main(int argc, char** argv) {
+    char folder[] = "/tmp/zln_unit_XXXXXX";
+    if (!mkdtemp(folder)) return 2;
+    for (const char* name : {"ZLN_APPDATA", "ZLN_LOCALAPPDATA", "ZLN_DOCUMENTS", "ZLN_PROGRAM_FILES", "ZLN_REGISTRY",
+                             "ZLN_TEMP"}) {
+        std::string path = std::string(folder) + "/" + name;
+        std::filesystem::create_directories(path);
+        setenv(name, path.c_str(), 1);
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+#ifdef ZLN_TEST_WITH_RUBY
+    ruby_init();
+    ruby_init_loadpath();
+    int state = 0;
+    std::string load = std::string("$LOAD_PATH.unshift('") + ZLN_SOURCE_DIR + "/host_sim'); require 'sketchup'";
+    rb_eval_string_protect(load.c_str(), &state);
+    if (state) {
+        std::fprintf(stderr, "cannot load the simulated host\n");
+        return 2;
+    }
+#endif
+    int result = RUN_ALL_TESTS();
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return result;
+}

@@ -1,0 +1,64 @@
+#include "zln/foundation/message_box_hook.h"
+
+#include <deque>
+#include <mutex>
+
+namespace zln {
+namespace {
+
+constexpr int answer_ok = 1;
+
+std::mutex& hook_mutex() {
+    static std::mutex m;
+    return m;
+}
+
+struct hook_state {
+    message_box_handler handler;
+    std::vector<message_box_call> record;
+    std::deque<int> answers;
+};
+
+hook_state& state() {
+    static hook_state s;
+    return s;
+}
+
+}  // namespace
+
+void set_message_box_handler(message_box_handler handler) {
+    std::lock_guard lock(hook_mutex());
+    state().handler = std::move(handler);
+}
+
+int call_message_box_hook(const std::string& text, const std::string& caption, unsigned flags) {
+    message_box_handler handler;
+    message_box_call call{text, caption, flags};
+    {
+        std::lock_guard lock(hook_mutex());
+        handler = state().handler;
+        if (!handler) {
+            state().record.push_back(call);
+            if (state().answers.empty()) return answer_ok;
+            int answer = state().answers.front();
+            state().answers.pop_front();
+            return answer;
+        }
+    }
+    return handler(call);
+}
+
+std::vector<message_box_call>& recorded_message_boxes() { return state().record; }
+
+void queue_message_box_answer(int answer) {
+    std::lock_guard lock(hook_mutex());
+    state().answers.push_back(answer);
+}
+
+void clear_message_box_record() {
+    std::lock_guard lock(hook_mutex());
+    state().record.clear();
+    state().answers.clear();
+}
+
+}  // namespace zln
