@@ -22,7 +22,10 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
 #ifdef ZLN_TEST_WITH_RUBY
     ruby_init();
-    ruby_init_loadpath();
+    // Full start-up as the ruby program has it, so that Ruby's built-in library is complete.
+    static char program[] = "ruby", flag[] = "-e", nothing[] = "";
+    char* options[] = {program, flag, nothing, nullptr};
+    ruby_options(3, options);
     int state = 0;
     std::string load = std::string("$LOAD_PATH.unshift('") + ZLN_SOURCE_DIR + "/host_sim'); require 'sketchup'";
     rb_eval_string_protect(load.c_str(), &state);
