@@ -1,0 +1,34 @@
+#include "quillpress/pdf_kit/pdf_kit.h"
+
+#include "quillpress/pdf_kit/hpdf_kit.h"
+
+namespace quillpress {
+
+cl_pdf_kit_error::cl_pdf_kit_error(const std::string& operation, long code, long detail)
+    : std::runtime_error("PDF kit error in " + operation + ": code " + std::to_string(code) + ", detail " +
+                         std::to_string(detail)),
+      operation_(operation),
+      code_(code),
+      detail_(detail) {}
+
+std::string to_kit_wide_string(const std::string& text, std::size_t limit) {
+    return text.size() > limit ? text.substr(0, limit) : text;
+}
+
+namespace {
+
+pdf_kit_factory& installed_factory() {
+    static pdf_kit_factory factory;
+    return factory;
+}
+
+}  // namespace
+
+std::unique_ptr<cl_pdf_kit> load_quick_pdf_library() {
+    if (installed_factory()) return installed_factory()();
+    return make_hpdf_kit();
+}
+
+void set_pdf_kit_factory(pdf_kit_factory factory) { installed_factory() = std::move(factory); }
+
+}  // namespace quillpress

@@ -1,0 +1,22 @@
+// The one wrap engine of the kit: every wrapped-text operation and the text box break lines with it, so
+// that line counts, heights, wrapped texts and drawn lines always agree.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillpress {
+
+using text_measure = std::function<double(std::string_view)>;
+
+// Breaks text into lines no wider than width (as measured): at every line end (CR LF, LF or CR), and
+// between words where the next word would pass the width; a word wider than the width is broken
+// between characters, at least one character a line. Blanks at a soft break are dropped; leading blanks
+// of a paragraph stay. Every paragraph gives at least one line; an empty text gives no line.
+std::vector<std::string> wrap_text(std::string_view text, double width, const text_measure& measure);
+
+std::string join_lines(const std::vector<std::string>& lines, std::string_view separator);
+
+}  // namespace quillpress
