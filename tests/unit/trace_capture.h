@@ -1,0 +1,102 @@
+#pragma once
+// Test helpers: trace lines and error reports captured instead of written, and a fresh folder per test.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "zln/foundation/trace.h"
+
+namespace zln_test {
+
+class trace_capture {
+public:
+    trace_capture() : saved_(zln::get_trace_hooks()) {
+        auto& hooks = zln::get_trace_hooks();
+        hooks.debugger_sink = [this](const std::string& line) { lines.push_back(line); };
+        hooks.error_out = [this](const std::string& text, int kind) { errors.emplace_back(kind, text); };
+        zln::set_library_started(true);
+    }
+    ~trace_capture() {
+        zln::get_trace_hooks() = saved_;
+        zln::set_library_started(false);
+    }
+    trace_capture(const trace_capture&) = delete;
+    trace_capture& operator=(const trace_capture&) = delete;
+
+    bool has_line(const std::string& part) const {
+        for (const auto& line : lines)
+            if (line.find(part) != std::string::npos) return true;
+        return false;
+    }
+    // The kind of the first error whose text holds the part; -1 when none does.
+    int error_kind(const std::string& part) const {
+        for (const auto& [kind, text] : errors)
+            if (text.find(part) != std::string::npos) return kind;
+        return -1;
+    }
+    void clear() {
+        lines.clear();
+        errors.clear();
+    }
+
+    std::vector<std::string> lines;
+    std::vector<std::pair<int, std::string>> errors;
+
+private:
+    zln::trace_hooks saved_;
+};
+
+// A fresh folder below the test run's temporary root, removed afterwards.
+class temp_tree {
+public:
+    temp_tree() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zln_tree_XXXXXX").string();
+        root = mkdtemp(pattern.data()) ? pattern : "";
+    }
+    ~temp_tree() {
+        std::error_code ignored;
+        std::filesystem::permissions(root, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(root, ignored);
+    }
+    temp_tree(const temp_tree&) = delete;
+    temp_tree& operator=(const temp_tree&) = delete;
+
+    std::string path(const std::string& relative) const { return root + "/" + relative; }
+    // Makes the folders and writes the file (with its parents); returns its path.
+    std::string file(const std::string& relative, const std::string& content = "x") const;
+    std::string folder(const std::string& relative) const;
+
+    std::string root;
+};
+
+inline std::string temp_tree::folder(const std::string& relative) const {
+    std::filesystem::create_directories(path(relative));
+    return path(relative);
+}
+
+inline std::string temp_tree::file(const std::string& relative, const std::string& content) const {
+    std::filesystem::path p(path(relative));
+    std::filesystem::create_directories(p.parent_path());
+    std::FILE* f = std::fopen(p.c_str(), "wb");
+    if (f) {
+        std::fwrite(content.data(), 1, content.size(), f);
+        std::fclose(f);
+    }
+    return p.string();
+}
+
+// The file's bytes exactly as stored; "" when it cannot be read.
+inline std::string read_bytes(const std::string& path) {
+    std::string out;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return out;
+    char buffer[4096];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) out.append(buffer, n);
+    std::fclose(f);
+    return out;
+}
+
+}  // namespace zln_test

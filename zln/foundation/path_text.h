@@ -1,0 +1,31 @@
+#pragma once
+// Texts of paths and file names. Paths use '/'; every function here also accepts '\', as stored
+// Windows-form paths still carry it.
+#include <string>
+#include <string_view>
+
+namespace zln {
+
+// Backslashes become slashes; after the first character each pair of slashes becomes one (one pass, so a
+// leading "//" of a network path stays and three slashes become two).
+void normalize_path(std::string& path);
+std::string normalized_path(std::string path);
+
+// The one test of whether a path is absolute: a leading separator, or the stored Windows forms "X:\" and
+// "\\server".
+bool is_absolute_path(std::string_view path);
+
+bool is_path_separator(char c);
+bool ends_with_separator(std::string_view path);
+// The path with a '/' appended unless it already ends in a separator (an empty path stays empty).
+std::string with_trailing_separator(std::string path);
+// The path without one trailing separator.
+std::string without_trailing_separator(std::string path);
+// The text before the last separator; "" when there is none.
+std::string parent_of_path(std::string_view path);
+
+std::string get_file_extension(std::string_view path);
+std::string make_valid_file_name(std::string_view text);
+std::string make_valid_file_name_no_commas(std::string_view text);
+
+}  // namespace zln
