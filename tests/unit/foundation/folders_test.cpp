@@ -1,0 +1,257 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+
+#include "trace_capture.h"
+#include "zln/foundation/application_hooks.h"
+#include "zln/foundation/folders.h"
+
+namespace fs = std::filesystem;
+using zln::edition_field;
+
+namespace {
+
+// Sets environment variables for one test and puts the old values back.
+class environment_override {
+public:
+    void set(const char* name, const std::optional<std::string>& value) {
+        if (!saved_.count(name)) {
+            const char* old = std::getenv(name);
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value) setenv(name, value->c_str(), 1);
+        else unsetenv(name);
+    }
+    ~environment_override() {
+        for (const auto& [name, value] : saved_) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
+
+class Folders : public ::testing::Test {
+protected:
+    void SetUp() override {
+        zln::reset_application_hooks();
+        zln::reset_folder_caches();
+        for (const char* name : {"ZLN_APPDATA", "ZLN_LOCALAPPDATA", "ZLN_DOCUMENTS", "ZLN_PROGRAM_FILES", "ZLN_TEMP"})
+            env.set(name, tree.path(name));
+    }
+    void TearDown() override {
+        zln::reset_application_hooks();
+        zln::reset_folder_caches();
+    }
+    void use_module_file(const std::string& path) {
+        zln::get_application_hooks().module_file_path = [path] { return path; };
+    }
+
+    zln_test::temp_tree tree;
+    environment_override env;
+    zln_test::trace_capture capture;
+};
+
+TEST_F(Folders, KnownFoldersComeFromTheirVariablesThenXdgThenHome) {
+    EXPECT_EQ(zln::get_appdata_folder(), tree.path("ZLN_APPDATA"));
+    EXPECT_TRUE(fs::is_directory(tree.path("ZLN_APPDATA")));  // made when missing
+    EXPECT_EQ(zln::get_local_appdata_folder(), tree.path("ZLN_LOCALAPPDATA"));
+    EXPECT_EQ(zln::get_my_documents_folder(), tree.path("ZLN_DOCUMENTS"));
+
+    env.set("HOME", tree.path("home"));
+    for (const char* name : {"ZLN_APPDATA", "ZLN_LOCALAPPDATA", "ZLN_DOCUMENTS", "ZLN_PROGRAM_FILES", "XDG_CONFIG_HOME",
+                             "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR"})
+        env.set(name, std::nullopt);
+    EXPECT_EQ(zln::get_appdata_folder(), tree.path("home/.config"));
+    EXPECT_EQ(zln::get_local_appdata_folder(), tree.path("home/.local/share"));
+    EXPECT_EQ(zln::get_my_documents_folder(), tree.path("home/Documents"));
+    env.set("XDG_CONFIG_HOME", tree.path("xdg_config/"));
+    EXPECT_EQ(zln::get_appdata_folder(), tree.path("xdg_config"));
+    EXPECT_EQ(zln::get_program_files(), "/opt");
+}
+
+TEST_F(Folders, ProgramFilesThatDoNotExistAreReported) {
+    env.set("ZLN_PROGRAM_FILES", tree.path("nowhere"));
+    EXPECT_EQ(zln::get_program_files(), tree.path("nowhere"));
+    EXPECT_EQ(capture.error_kind("Cannot find Program Files"), 2);
+}
+
+TEST_F(Folders, TemporaryFolderIsPrivateToTheUserAndEndsInASeparator) {
+    std::string expected = tree.path("ZLN_TEMP/zln-" + std::to_string(getuid()));
+    EXPECT_EQ(zln::get_temporary_directory(), expected + "/");
+    struct stat info {};
+    ASSERT_EQ(lstat(expected.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+
+    chmod(expected.c_str(), 0755);  // loosened by someone: tightened again
+    EXPECT_EQ(zln::get_temporary_directory(), expected + "/");
+    ASSERT_EQ(lstat(expected.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_TRUE(capture.errors.empty());
+}
+
+TEST_F(Folders, APlantedLinkInPlaceOfTheTemporaryFolderIsRefused) {
+    env.set("ZLN_TEMP", tree.folder("shared_tmp"));
+    std::string planted = tree.folder("attacker");
+    fs::create_directory_symlink(planted, tree.path("shared_tmp/zln-" + std::to_string(getuid())));
+    std::string folder = zln::get_temporary_directory();
+    EXPECT_EQ(capture.error_kind("Cannot create temporary folder: "), 2);
+    EXPECT_EQ(folder.rfind(tree.path("shared_tmp/zln-"), 0), 0u) << folder;
+    EXPECT_NE(folder, tree.path("shared_tmp/zln-" + std::to_string(getuid())) + "/");
+    struct stat info {};
+    ASSERT_EQ(lstat(folder.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode));
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(zln::get_temporary_directory(), folder);  // the same fallback for the rest of the process
+}
+
+TEST_F(Folders, ApplicationFolderSearchOrder) {
+    struct search_case {
+        const char* name;
+        std::vector<std::string> appl_folders;  // below the tree
+        std::string module_file;
+        std::string support_folder;
+        std::string override_folder;
+        std::string expected;  // below the tree
+    };
+    const search_case cases[] = {
+        {"override holding appl", {"ovr/appl", "inst/bin/appl"}, "inst/bin/lib.so", "", "ovr", "ovr"},
+        {"override without appl is ignored", {"inst/bin/appl"}, "inst/bin/lib.so", "", "ovr", "inst/bin/"},
+        {"support folder before the module folder", {"inst/appl", "inst/bin/appl"}, "inst/bin/lib.so", "..\\", "", "inst/bin/../"},
+        {"support folder without its separator", {"inst/share/appl", "inst/bin"}, "inst/bin/lib.so", "../share", "", "inst/bin/../share/"},
+        {"module folder itself", {"inst/bin/appl"}, "inst/bin/lib.so", "../", "", "inst/bin/"},
+        {"the x86 program files", {"Program Files (x86)/M/appl"}, "Program Files/M/lib.so", "", "", "Program Files (x86)/M/"},
+    };
+    for (const auto& c : cases) {
+        zln::reset_application_hooks();
+        zln::reset_folder_caches();
+        for (const auto& folder : c.appl_folders) tree.folder(folder);
+        use_module_file(tree.path(c.module_file));
+        zln::set_edition_text(edition_field::support_folder, c.support_folder);
+        std::string override_folder = c.override_folder.empty() ? "" : tree.path(c.override_folder);
+        zln::get_application_hooks().application_folder_override = [override_folder] { return override_folder; };
+        EXPECT_EQ(zln::get_application_folder(), tree.path(c.expected)) << c.name;
+        fs::remove_all(tree.root);
+        fs::create_directories(tree.root);
+    }
+}
+
+TEST_F(Folders, ApplicationFolderIsCachedAndAMissingApplFolderIsAnErrorOnlyAfterOneWasFound) {
+    tree.folder("inst/bin/appl");
+    use_module_file(tree.path("inst/bin/lib.so"));
+    EXPECT_EQ(zln::get_application_folder(), tree.path("inst/bin/"));
+    EXPECT_EQ(zln::edition_text(edition_field::application_folder), tree.path("inst/bin/"));
+
+    use_module_file(tree.path("other/lib.so"));
+    zln::reset_folder_caches();
+    EXPECT_EQ(zln::get_application_folder(), tree.path("inst/bin/"));  // the cache still holds appl
+
+    fs::remove_all(tree.path("inst"));
+    EXPECT_EQ(zln::get_application_folder(), tree.path("other/"));
+    EXPECT_TRUE(capture.has_line("Application appl folder not found: " + tree.path("other/appl")));
+    EXPECT_EQ(capture.error_kind("Application appl folder not found: " + tree.path("other/appl")), 2);
+
+    zln::reset_application_hooks();
+    use_module_file(tree.path("other/lib.so"));
+    capture.clear();
+    zln::get_application_folder();
+    EXPECT_TRUE(capture.has_line("Application appl folder not found"));
+    EXPECT_TRUE(capture.errors.empty());
+}
+
+TEST_F(Folders, InstallationFolderDropsTheBinSuffixInAnyCase) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/opt/Maker/Tool/bin_vyq/lib.so", "/opt/Maker/Tool"},
+        {"/opt/Maker/Tool/BIN_OV3/lib.so", "/opt/Maker/Tool"},
+        {"/opt/Maker/Tool/bin/lib.so", "/opt/Maker/Tool/bin"},
+        {"C:\\Program Files\\Maker\\Tool\\bin_Vyq\\lib.dll", "C:/Program Files/Maker/Tool"},
+    };
+    for (const auto& [module, expected] : cases) {
+        use_module_file(module);
+        EXPECT_EQ(zln::get_installation_folder(), expected);
+    }
+    use_module_file("");
+    zln::reset_folder_caches();
+    zln::set_edition_text(edition_field::vendor, "Maker");
+    zln::set_edition_text(edition_field::folder_name, "Tool");
+    EXPECT_EQ(zln::get_installation_folder(), tree.path("ZLN_PROGRAM_FILES") + "/Maker/Tool");
+    EXPECT_EQ(zln::get_product_location("Other", "Product"), tree.path("ZLN_PROGRAM_FILES") + "/Maker/Tool");
+}
+
+TEST_F(Folders, DllFolderIsTheOwnModulesFolder) {
+    zln::reset_application_hooks();
+    std::string folder = zln::get_dll_folder();
+    EXPECT_FALSE(folder.empty());
+    EXPECT_TRUE(fs::exists(folder + "/" + fs::path(zln::get_own_module_file_path()).filename().string()));
+}
+
+TEST_F(Folders, FullFileNames) {
+    tree.folder("inst/appl");
+    use_module_file(tree.path("inst/lib.so"));
+    std::string app = tree.path("inst/");
+    struct name_case {
+        const char* sub_folder;
+        const char* appl_word;
+        const char* name;
+        std::string expected;
+    };
+    const name_case cases[] = {
+        {"", "", "C:\\data\\x.txt", "C:/data/x.txt"},
+        {"", "", "\\\\server\\share\\x", "//server/share/x"},
+        {"", "", "/abs//x", "/abs/x"},
+        {"", "", "dialogs/main.dcl", app + "dialogs/main.dcl"},
+        {"", "", "settings.ini", app + "settings.ini"},
+        {"", "tplan", "x.png", app + "appl/tplan/x.png"},
+        {"images", "tplan", "x.png", app + "appl/tplan/images/x.png"},
+        {"sub\\dir", "", "a.txt", app + "sub/dir/a.txt"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(zln::get_full_file_name(c.sub_folder, c.appl_word, c.name), c.expected) << c.name;
+
+    // An override stored without its trailing separator still gives a separator before the name.
+    std::string override_folder = tree.folder("custom");
+    tree.folder("custom/appl");
+    zln::get_application_hooks().application_folder_override = [override_folder] { return override_folder; };
+    EXPECT_EQ(zln::get_full_file_name("", "", "foo.txt"), override_folder + "/foo.txt");
+    EXPECT_EQ(zln::get_full_file_name("", "w", "foo.txt"), override_folder + "/appl/w/foo.txt");
+}
+
+TEST_F(Folders, ProductFoldersAreMadeBelowTheirRoots) {
+    zln::set_edition_text(edition_field::folder_name, "Tarnplan");
+    EXPECT_EQ(zln::get_appdata_zln_folder(), tree.path("ZLN_APPDATA/ZLN"));
+    EXPECT_EQ(zln::get_appdata_product_folder(), tree.path("ZLN_APPDATA/Tarnplan"));
+    EXPECT_EQ(zln::get_my_documents_product_folder(), tree.path("ZLN_DOCUMENTS/Tarnplan"));
+    EXPECT_EQ(zln::get_my_documents_zln_folder(), tree.path("ZLN_DOCUMENTS/ZLN"));
+    for (const char* folder : {"ZLN_APPDATA/ZLN", "ZLN_APPDATA/Tarnplan", "ZLN_DOCUMENTS/Tarnplan", "ZLN_DOCUMENTS/ZLN"})
+        EXPECT_TRUE(fs::is_directory(tree.path(folder))) << folder;
+}
+
+TEST_F(Folders, ProjectAndReportsFoldersFollowTheirGlobals) {
+    zln::set_edition_text(edition_field::folder_name, "Tarnplan");
+    std::map<std::string, std::string> texts;
+    int save_reports_to = 0;
+    auto& hooks = zln::get_application_hooks();
+    hooks.string_global = [&](const std::string& name) { return texts[name]; };
+    hooks.int_global = [&](const std::string& name) { return name == "icomm_save_reports_to" ? save_reports_to : 0; };
+
+    EXPECT_EQ(zln::get_reports_folder(), tree.path("ZLN_DOCUMENTS"));
+    save_reports_to = 1;
+    EXPECT_EQ(zln::get_reports_folder(), tree.path("ZLN_APPDATA/Tarnplan/Reports"));
+    texts["scomm_project_folder"] = tree.path("projects/p1");
+    tree.folder("projects");
+    EXPECT_EQ(zln::get_project_folder(), tree.path("projects/p1"));
+    EXPECT_EQ(zln::get_reports_folder(), tree.path("projects/p1/Reports"));
+    EXPECT_TRUE(fs::is_directory(tree.path("projects/p1/Reports")));
+
+    texts["scomm_project_folder"] = tree.file("blocker") + "/p";
+    EXPECT_EQ(zln::get_reports_folder(), "");
+    EXPECT_EQ(capture.error_kind("Cannot create Reports folder"), 2);
+}
+
+}  // namespace
