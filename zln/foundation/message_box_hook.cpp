@@ -6,7 +6,16 @@
 namespace zln {
 namespace {
 
-constexpr int answer_ok = 1;
+// What a box answers when no answer is scripted: its cancel action (IDOK, IDCANCEL, IDABORT or IDNO by
+// the button set), as a person pressing Escape would, so a retry loop cannot spin without end.
+int cancel_answer(unsigned flags) {
+    switch (flags & 0xF) {
+    case 0: return 1;  // MB_OK: IDOK
+    case 2: return 3;  // MB_ABORTRETRYIGNORE: IDABORT
+    case 4: return 7;  // MB_YESNO: IDNO
+    default: return 2; // IDCANCEL
+    }
+}
 
 std::mutex& hook_mutex() {
     static std::mutex m;
@@ -39,7 +48,7 @@ int call_message_box_hook(const std::string& text, const std::string& caption, u
         handler = state().handler;
         if (!handler) {
             state().record.push_back(call);
-            if (state().answers.empty()) return answer_ok;
+            if (state().answers.empty()) return cancel_answer(flags);
             int answer = state().answers.front();
             state().answers.pop_front();
             return answer;

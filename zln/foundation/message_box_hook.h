@@ -1,7 +1,8 @@
 #pragma once
 // The one road to a message box for code below the window system. The window system installs the
 // real message box as the handler; without it, boxes are recorded and answered from a queue of
-// scripted answers (IDOK when the queue is empty), so nothing waits for a person.
+// scripted answers (the box's cancel action when the queue is empty: IDOK for an OK box), so nothing
+// waits for a person.
 #include <functional>
 #include <string>
 #include <vector>

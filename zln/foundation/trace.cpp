@@ -11,7 +11,10 @@
 #include <iostream>
 #include <sstream>
 
+#include "zln/foundation/folders.h"
 #include "zln/foundation/message_box_hook.h"
+#include "zln/foundation/path_text.h"
+#include "zln/foundation/text_file.h"
 
 namespace zln {
 namespace {
@@ -57,13 +60,6 @@ std::string call_text_hook(const std::function<std::string()>& hook, const char*
     }
 }
 
-std::string default_appdata_folder() {
-    if (const char* v = std::getenv("ZLN_APPDATA"); v && *v) return v;
-    if (const char* v = std::getenv("XDG_CONFIG_HOME"); v && *v) return v;
-    if (const char* v = std::getenv("HOME"); v && *v) return std::string(v) + "/.config";
-    return "/tmp";
-}
-
 std::string default_windows_version_text() {
     struct utsname u {};
     if (uname(&u) != 0) return "unknown";
@@ -80,22 +76,20 @@ std::string local_time_text(double seconds) {
     return buffer;
 }
 
-// Files the log writes are text files: CR LF line ends.
-std::string to_text_mode(const std::string& text) {
-    std::string out;
-    out.reserve(text.size() + 8);
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out.push_back('\r');
-        out.push_back(text[i]);
+// The log is a text file (CR LF line ends); the first line of a process writes it afresh.
+bool write_log_text(const std::string& path, const std::string& text, bool afresh) {
+    cl_stdio_file file;
+    unsigned flags = cl_stdio_file::mode_create | cl_stdio_file::mode_write | cl_stdio_file::type_text;
+    if (!afresh) flags |= cl_stdio_file::mode_no_truncate;
+    if (!file.open_with_flags(path, flags)) return false;
+    try {
+        file.seek_to_end();
+        file.write_string(text);
+    } catch (const file_error&) {
+        file.abandon();
+        return false;
     }
-    return out;
-}
-
-bool append_to_file(const std::string& path, const std::string& text, bool truncate) {
-    std::ofstream f(path, std::ios::binary | (truncate ? std::ios::trunc : std::ios::app));
-    if (!f) return false;
-    f << to_text_mode(text);
-    return static_cast<bool>(f);
+    return file.close();
 }
 
 std::string previous_log_path(const std::string& path) {
@@ -103,17 +97,6 @@ std::string previous_log_path(const std::string& path) {
     auto dot = path.rfind('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ".old";
     return path.substr(0, dot) + ".old" + path.substr(dot);
-}
-
-std::string normalize_separators(std::string path) {
-    for (char& c : path)
-        if (c == '\\') c = '/';
-    std::string out;
-    for (char c : path) {
-        if (c == '/' && !out.empty() && out.back() == '/') continue;
-        out.push_back(c);
-    }
-    return out;
 }
 
 void default_error_out(cl_trace& trace, const std::string& text, int kind) {
@@ -200,9 +183,9 @@ void write_log_file_line(const std::string& text) {
     auto& g = globals();
     auto& hooks = g.hooks;
     if (g.log_path.empty()) {
-        std::string folder = hooks.appdata_folder ? call_text_hook(hooks.appdata_folder) : default_appdata_folder();
+        std::string folder = hooks.appdata_folder ? call_text_hook(hooks.appdata_folder) : get_appdata_folder();
         std::string edition = call_text_hook(hooks.edition_name, "ZlTools");
-        g.log_path = normalize_separators(format("%s\\%s%s_LOG_FILE.txt", folder, "", edition));
+        g.log_path = normalized_path(format("%s\\%s%s_LOG_FILE.txt", folder, "", edition));
     }
     const std::string line = (!text.empty() && text.back() == '\n') ? text : text + "\n";
     if (g.first_log_line) {
@@ -221,10 +204,10 @@ void write_log_file_line(const std::string& text) {
             format("SU Model: %s\n", call_text_hook(hooks.model_path)) +
             format("Windows: %s\n",
                    hooks.windows_version_text ? call_text_hook(hooks.windows_version_text) : default_windows_version_text());
-        if (!append_to_file(g.log_path, header + line, true)) return;
+        if (!write_log_text(g.log_path, header + line, true)) return;
         g.first_log_line = false;
     } else {
-        append_to_file(g.log_path, line, false);
+        write_log_text(g.log_path, line, false);
     }
     if (!g.log_notice_given) {
         g.log_notice_given = true;
@@ -232,7 +215,7 @@ void write_log_file_line(const std::string& text) {
         std::string message = format("Writing log messages to file: %s", g.log_path);
         if (box) box(message, "Log File");
         else call_message_box_hook(message, "Log File", 0x1000 /* MB_SYSTEMMODAL */);
-        append_to_file(g.log_path, "After Log File Message Box\n", false);
+        write_log_text(g.log_path, "After Log File Message Box\n", false);
     }
 }
 
