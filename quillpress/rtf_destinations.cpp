@@ -1,0 +1,256 @@
+#include "quillpress/rtf_destinations.h"
+
+#include <deque>
+#include <memory>
+
+namespace quillpress {
+namespace {
+
+// Lists grow at their head, so the entry defined last is found first; an embedded document's
+// entries therefore shadow the main document's.
+struct rtf_tables {
+    std::deque<rtf_font> fonts;
+    std::deque<rtf_color> colors;
+    std::deque<std::shared_ptr<rtf_style>> styles;
+    std::vector<std::uint32_t> packed_colors;
+    int expansion_depth = 0;
+};
+
+rtf_tables& tables() {
+    static rtf_tables t;
+    return t;
+}
+
+// Based-on chains deeper than this are cut: each level costs stack, and no real stylesheet comes near.
+constexpr int max_style_depth = 64;
+// Unrecognised words skipped between a font's family and its name.
+constexpr int max_font_words = 26;
+
+void next_token() { get_rtf_token_skip_newlines(); }
+
+const rtf_token& token() { return rtf_current_token(); }
+bool at_eof() { return token().token_class == rtf_class::eof; }
+bool at_group_begin() { return rtf_token_is(rtf_class::group, rtf_group::begin); }
+bool at_group_end() { return rtf_token_is(rtf_class::group, rtf_group::end); }
+bool at_end() { return at_eof() || at_group_end(); }
+
+// The destination readers hand their closing "}" on; the end of input needs no routing.
+void route_closing_token() {
+    if (at_group_end()) route_rtf_token();
+}
+
+// Collects the characters of text tokens up to ";" (left current). A group inside the name (such as
+// an alternative name) is skipped whole; any other token ends the name.
+void read_name(std::string& name) {
+    for (;;) {
+        if (at_group_begin()) {
+            skip_rtf_group();
+            if (at_eof()) return;
+            next_token();
+            continue;
+        }
+        if (token().token_class != rtf_class::text || token().major == ';') return;
+        if (name.size() < rtf_max_text) name.push_back(static_cast<char>(token().major));
+        next_token();
+    }
+}
+
+// Reads up to the end of the entry group open around the current token. A current group end is that
+// end already; anything left in the entry after its name is passed over.
+void finish_entry_group() {
+    if (at_end()) return;
+    int depth = at_group_begin() ? 2 : 1;
+    for (;;) {
+        next_token();
+        if (at_eof()) return;
+        if (at_group_begin()) ++depth;
+        else if (at_group_end() && --depth == 0) return;
+    }
+}
+
+// One font entry, the font word current. True when the current token has closed the whole table.
+bool read_font_entry(bool in_group) {
+    rtf_font font;
+    font.number = token().parameter;
+    next_token();
+    if (!at_end()) {
+        font.family = token().minor;
+        next_token();
+        for (int taken = 1; token().token_class == rtf_class::unknown && taken < max_font_words; ++taken) next_token();
+        read_name(font.name);
+    }
+    tables().fonts.push_front(std::move(font));
+    if (!in_group) return at_end();
+    finish_entry_group();
+    return at_eof();
+}
+
+std::uint32_t pack_component(int value) { return value == -1 ? 0xFFu : static_cast<std::uint32_t>(value) & 0xFFu; }
+
+std::uint32_t pack_color(const rtf_color& c) {
+    return pack_component(c.red) | pack_component(c.green) << 8 | pack_component(c.blue) << 16;
+}
+
+// One style entry, its first token current. Returns the style, or nothing for an entry to pass over.
+std::shared_ptr<rtf_style> read_style_entry() {
+    auto style = std::make_shared<rtf_style>();
+    for (;;) {
+        next_token();
+        const rtf_token& t = token();
+        // Words this reader does not know are common in style entries; they are passed over so the
+        // known ones and the name are still read.
+        if (t.token_class == rtf_class::unknown) continue;
+        if (t.token_class != rtf_class::control) break;
+        if (rtf_token_has(rtf_major::special_char, rtf_minor::special_char_ignorable)) {
+            // An ignorable entry of a kind this reader does not know (a character or table style).
+            next_token();
+            if (token().token_class == rtf_class::unknown) return nullptr;
+            if (token().token_class != rtf_class::control) break;
+        }
+        if (rtf_token_has(rtf_major::paragraph_attr, rtf_minor::paragraph_attr_s)) {
+            style->number = t.parameter;
+        } else if (rtf_token_has(rtf_major::style_attr, rtf_minor::style_attr_sbasedon)) {
+            style->based_on = t.parameter;
+        } else if (rtf_token_has(rtf_major::style_attr, rtf_minor::style_attr_snext)) {
+            style->next_style = t.parameter;
+        } else {
+            style->tokens.push_back(t);
+        }
+    }
+    if (style->next_style == -1) style->next_style = style->number;
+    if (token().token_class == rtf_class::text) read_name(style->name);
+    if (style->number < 0) style->number = 0;
+    return style;
+}
+
+std::shared_ptr<rtf_style> find_style_entry(int number) {
+    for (const auto& s : tables().styles)
+        if (s->number == number) return s;
+    return nullptr;
+}
+
+}  // namespace
+
+void read_rtf_font_table() {
+    enum { undecided, direct, grouped } format = undecided;
+    for (;;) {
+        next_token();
+        if (at_end()) break;
+        if (format == undecided) {
+            if (rtf_token_is(rtf_class::control, rtf_major::char_attr, rtf_minor::char_attr_f)) format = direct;
+            else if (at_group_begin()) format = grouped;
+        }
+        bool in_group = format == grouped && at_group_begin();
+        if (in_group) {
+            next_token();
+            if (at_eof()) break;
+            if (at_group_end()) continue;  // an empty entry
+        }
+        if (read_font_entry(in_group)) break;
+    }
+    route_closing_token();
+}
+
+void read_rtf_color_table() {
+    rtf_tables& tb = tables();
+    for (int number = 0;; ++number) {
+        next_token();
+        if (at_end()) break;
+        rtf_color color;
+        color.number = number;
+        while (token().token_class == rtf_class::unknown ||
+               rtf_token_is(rtf_class::control, rtf_major::color_name)) {
+            if (token().token_class == rtf_class::control) {
+                int value = token().parameter;
+                switch (token().minor) {
+                case rtf_minor::color_name_red: color.red = value; break;
+                case rtf_minor::color_name_green: color.green = value; break;
+                case rtf_minor::color_name_blue: color.blue = value; break;
+                }
+            }
+            next_token();
+        }
+        // The token that ends an entry (normally ";") is dropped, but a last entry without its ";"
+        // must not take the table's end with it.
+        bool table_closed = at_end();
+        if (static_cast<std::size_t>(color.number) == tb.packed_colors.size()) tb.packed_colors.push_back(pack_color(color));
+        tb.colors.push_front(color);
+        if (table_closed) break;
+    }
+    route_closing_token();
+}
+
+void read_rtf_stylesheet() {
+    for (;;) {
+        next_token();
+        if (at_end()) break;
+        bool in_group = at_group_begin();
+        std::shared_ptr<rtf_style> style = read_style_entry();
+        if (style) tables().styles.push_front(std::move(style));
+        if (at_eof()) break;
+        if (in_group) {
+            finish_entry_group();
+            if (at_eof()) break;
+        } else if (at_group_end()) {
+            break;
+        }
+    }
+    route_closing_token();
+}
+
+void skip_rtf_destination() {
+    skip_rtf_group();
+    route_closing_token();
+}
+
+const rtf_font* find_rtf_font(int number) {
+    for (const rtf_font& f : tables().fonts)
+        if (number == -1 || f.number == number) return &f;
+    return nullptr;
+}
+
+const rtf_color* find_rtf_color(int number) {
+    for (const rtf_color& c : tables().colors)
+        if (number == -1 || c.number == number) return &c;
+    return nullptr;
+}
+
+const rtf_style* find_rtf_style(int number) { return find_style_entry(number).get(); }
+
+void expand_rtf_style(int number) {
+    if (number == -1) return;
+    rtf_tables& tb = tables();
+    std::shared_ptr<rtf_style> style = find_style_entry(number);
+    if (!style || style->is_expanding || tb.expansion_depth >= max_style_depth) return;
+    struct expansion_mark {
+        rtf_style& style;
+        int& depth;
+        expansion_mark(rtf_style& s, int& d) : style(s), depth(d) {
+            style.is_expanding = true;
+            ++depth;
+        }
+        ~expansion_mark() {
+            style.is_expanding = false;
+            --depth;
+        }
+    } mark(*style, tb.expansion_depth);
+    set_rtf_token(rtf_class::control, rtf_major::paragraph_attr, rtf_minor::paragraph_attr_s, style->based_on, "\\s");
+    route_rtf_token();
+    for (const rtf_token& saved : style->tokens) {
+        rtf_reader().token = saved;
+        route_rtf_token();
+    }
+}
+
+const std::vector<std::uint32_t>& packed_rtf_colors() { return tables().packed_colors; }
+
+void clear_packed_rtf_colors() { tables().packed_colors.clear(); }
+
+void clear_rtf_tables() {
+    rtf_tables& tb = tables();
+    tb.fonts.clear();
+    tb.colors.clear();
+    tb.styles.clear();
+}
+
+}  // namespace quillpress

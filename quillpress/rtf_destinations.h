@@ -1,0 +1,60 @@
+// The destinations the RTF reader reads itself instead of handing them to the writer: the font table,
+// the colour table and the stylesheet, kept in lists the writer consults, and the information group,
+// which is skipped. Each reader reads the rest of its group and ends by routing the token that closed
+// it, so the writer still sees the group end.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "quillpress/rtf_reader.h"
+
+namespace quillpress {
+
+struct rtf_font {
+    std::string name;
+    int number = 0;
+    int family = 0;  // minor number of the token after the number, normally a font family
+};
+
+struct rtf_color {
+    int number = 0;  // position in the table
+    int red = -1, green = -1, blue = -1;  // -1: not given
+};
+
+constexpr int rtf_no_style = 222;  // the based-on style of a style based on none
+
+struct rtf_style {
+    std::string name;
+    int number = -1;
+    int based_on = rtf_no_style;
+    int next_style = -1;
+    std::vector<rtf_token> tokens;  // the control words of the style, replayed in order
+    bool is_expanding = false;
+};
+
+void read_rtf_font_table();
+void read_rtf_color_table();
+void read_rtf_stylesheet();
+void skip_rtf_destination();
+
+// -1 gives the entry defined last; another number the last defined entry with that number.
+const rtf_font* find_rtf_font(int number);
+const rtf_color* find_rtf_color(int number);
+const rtf_style* find_rtf_style(int number);
+
+// Replays a style through the writer: first its based-on style (as the token "\s" with that number),
+// then its saved control words. A style already being replayed, directly or through others, is not
+// replayed again.
+void expand_rtf_style(int number);
+
+// Colours packed as red + green * 256 + blue * 65536, a missing component 0xFF, by colour number.
+// Only the first colour table of the process fills it; later tables add only numbers past its end.
+const std::vector<std::uint32_t>& packed_rtf_colors();
+void clear_packed_rtf_colors();
+
+// Frees the font, colour and style lists (not the packed colours).
+void clear_rtf_tables();
+
+}  // namespace quillpress

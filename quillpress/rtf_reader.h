@@ -1,0 +1,82 @@
+// The RTF reader: bytes to tokens, and the read loop that hands each token to a destination reader or
+// to the callback of its token class. One document is read at a time, so the reader's state (the
+// current token, the pushed-back character, the callbacks) is process-wide.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "quillpress/rtf_keywords.h"
+
+namespace quillpress {
+
+namespace rtf_class {
+enum : int {
+    none = -1,  // after a reset, before the first token
+    unknown = 0,  // a control word the keyword table does not know
+    group = 1,
+    text = 2,
+    control = 3,
+    eof = 4,
+};
+}  // namespace rtf_class
+
+namespace rtf_group {
+enum : int { begin = 0, end = 1 };
+}
+
+constexpr int rtf_no_parameter = -1000000;
+constexpr std::size_t rtf_max_text = 1023;  // token texts and table names are cut here
+constexpr int rtf_destination_count = 37;
+
+struct rtf_token {
+    int token_class = rtf_class::none;
+    int major = 0;  // group: begin/end; text: the character code; control: the major class
+    int minor = 0;
+    int parameter = rtf_no_parameter;
+    std::string text;  // as read, without the delimiter
+};
+
+using rtf_callback = void (*)();
+
+struct rtf_reader_state {
+    std::FILE* input = nullptr;
+    int pushed_back = -1;
+    rtf_token token;
+    std::array<rtf_callback, 5> class_callbacks{};
+    std::array<rtf_callback, rtf_destination_count> destination_readers{};
+    // The writer's answer to every "}" (ending an ignorable destination or a bullet text). It belongs
+    // to the writer, so a reset of the reader keeps it.
+    rtf_callback group_end_hook = nullptr;
+    int picture_count = 0;
+};
+
+rtf_reader_state& rtf_reader();
+inline const rtf_token& rtf_current_token() { return rtf_reader().token; }
+
+void set_rtf_input_file(std::FILE* input);
+std::FILE* get_rtf_input_file();
+void set_rtf_class_callback(int token_class, rtf_callback callback);
+void set_rtf_destination_reader(int minor, rtf_callback reader);
+void set_rtf_group_end_hook(rtf_callback hook);
+
+void init_rtf_reader();
+int read_rtf_char();
+void get_rtf_token();
+void get_rtf_token_skip_newlines();
+void route_rtf_token();
+void read_rtf_stream();
+void skip_rtf_group();
+void lookup_rtf_keyword(std::string_view text);
+
+// Makes a token current; its text is the word followed by the parameter, or the word alone.
+void set_rtf_token(int token_class, int major, int minor, int parameter, std::string_view word);
+
+bool rtf_token_is(int token_class, int major);
+bool rtf_token_is(int token_class, int major, int minor);
+bool rtf_token_has(int major, int minor);
+
+}  // namespace quillpress
