@@ -1,0 +1,198 @@
+#include "quillpress/quillpress_app.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+
+#include "quillpress/argument_file.h"
+#include "quillpress/command_line.h"
+#include "quillpress/document_info.h"
+#include "quillpress/file_paths.h"
+#include "quillpress/output_file.h"
+#include "quillpress/pdf_kit/pdf_kit.h"
+#include "quillpress/rtf_to_pdf.h"
+
+namespace quillpress {
+namespace {
+
+struct kit_binding {
+    std::unique_ptr<cl_pdf_kit> kit;
+    int id = 0;
+    ~kit_binding() {
+        try {
+            if (kit && id > 0) kit->ReleaseLibrary(id);
+        } catch (...) {
+        }
+    }
+};
+
+struct rtf_file {
+    std::FILE* file = nullptr;
+    ~rtf_file() { close(); }
+    void close() {
+        if (file) std::fclose(file);
+        file = nullptr;
+    }
+};
+
+// Opens the report for reading; a folder is refused as the error it is, not read as an empty report.
+std::FILE* open_rtf(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        return nullptr;
+    }
+    return std::fopen(path.c_str(), "rb");
+}
+
+std::string with_pdf_extension(const std::string& path) {
+    if (path.size() >= 4 && ascii_lower(std::string_view(path).substr(path.size() - 4)) == ".pdf") return path;
+    return path + ".pdf";
+}
+
+// An opener takes a path that cannot be mistaken for one of its options.
+std::string absolute_path(const std::string& path) {
+    std::error_code error;
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    return error ? path : absolute.string();
+}
+
+bool is_3d_save(const cl_conversion_settings& s) {
+    return s.application_name == "Tarnplan" && s.use_u3d && !s.u3d_file.empty();
+}
+
+}  // namespace
+
+void CquillpressApp::error_box(const std::string& text, const std::string& caption) {
+    services_.boxes.show(caption, text, box_buttons::ok);
+}
+
+int CquillpressApp::InitInstance(const std::vector<std::string>& args, cl_conversion_settings& settings) {
+    try {
+        return run(args, settings);
+    } catch (...) {
+        error_box("Unknown Error in InitInstance.");
+        return 1;
+    }
+}
+
+int CquillpressApp::run(const std::vector<std::string>& args, cl_conversion_settings& s) {
+    kit_binding binding;
+    binding.kit = load_quick_pdf_library();
+    if (binding.kit) binding.id = binding.kit->CreateLibrary();
+    if (!binding.kit || binding.id <= 0) {
+        error_box("Cannot load the PDF kit.");
+        return 1;
+    }
+    cl_pdf_kit& kit = *binding.kit;
+    const int id = binding.id;
+    kit.SetOrigin(id, 1);
+
+    MyCommandLineInfo info;
+    try {
+        info.ParseCommandLine(args);
+    } catch (...) {
+        error_box("Unknown Error running: ParseParam", "Error");
+        return 1;
+    }
+    if (info.argument_file_path.empty() && info.rtf_path_argument.empty() && info.pdf_path_argument.empty()) {
+        const std::string caption = "QUILLPRESS (Release): " + release_tag();
+        services_.boxes.show(caption, "Usage: quillpress argfile.txt  \n\nArgument file not specified.\n\n" + caption,
+                             box_buttons::ok);
+        return 1;
+    }
+
+    if (!info.argument_file_path.empty()) {
+        const std::string& path = info.argument_file_path;
+        s.csv_files.clear();
+        s.rtf_path.clear();
+        s.pdf_path.clear();
+        const std::string native = native_path(path);
+        s.argument_folder = path_folder(native);
+        if (!file_exists(native)) {
+            error_box("Cannot open argument file: " + path);
+            return 1;
+        }
+        std::optional<std::string> data = read_file_bytes(native);
+        if (!data) {
+            error_box("Error opening argument file:\n\n" + path);
+            return 1;
+        }
+        try {
+            read_argument_settings(*data, s);
+        } catch (const argument_file_error& e) {
+            error_box(e.what());
+            return 1;
+        }
+    }
+
+    s.pdf_path = with_pdf_extension(s.pdf_path);
+    kit.SetPageDimensions(id, s.page_width, s.page_height);
+    kit.CompressFonts(id, 1);
+
+    // Nothing is deleted here: the new PDF replaces the old one only once it has been saved.
+    cl_output_file output(native_path(s.pdf_path));
+    for (int attempt = 0; !output.reserve(); ++attempt) {
+        std::string text = attempt == 0 ? "Cannot write to file: " + s.pdf_path +
+                                              "\n\nIt may already be open in Acrobat Reader."
+                                        : "(" + std::to_string(attempt) + ") Still Cannot write to file: " + s.pdf_path;
+        if (services_.boxes.show("QUILLPRESS Error", text, box_buttons::retry_cancel) != box_answer::retry) return 1;
+    }
+
+    rtf_file rtf;
+    rtf.file = open_rtf(native_path(s.rtf_path));
+    if (!rtf.file) {
+        std::string reason = std::strerror(errno);
+        error_box("Error opening RTF file - " + s.rtf_path + "\n" + reason.substr(0, 255));
+        return 1;
+    }
+
+    try {
+        set_document_information(kit, id, s, services_.now());
+    } catch (...) {
+        error_box("quillpress, QuickPDFexception occurred.");
+        return 1;
+    }
+
+    try {
+        draw_first_page_background(kit, id, s);
+        try {
+            convert_rtf_to_pdf(rtf.file, kit, id, s);
+        } catch (...) {
+            // What was drawn before the error is still worth saving.
+            error_box("Unknown Error reading file: " + s.rtf_path, "RichText Table Error");
+        }
+        try {
+            draw_footers(kit, id, s);
+        } catch (...) {
+            error_box("2 QuickPDF exception occurred.");
+            return 1;
+        }
+    } catch (...) {
+        error_box("General Error processing RTF file - " + s.rtf_path);
+        return 1;
+    }
+    rtf.close();
+
+    bool saved = false;
+    try {
+        kit.SetOpenActionDestination(id, 1, -1);
+        saved = kit.SaveToFile(id, output.temporary_path()) == 1 && output.commit();
+    } catch (const cl_pdf_kit_error&) {
+        saved = false;
+    }
+    if (!saved) {
+        error_box("Cannot save the PDF file: " + s.pdf_path);
+        return 1;
+    }
+    // A 3-D report is opened by the library once it has added the 3-D content.
+    if (is_3d_save(s)) return 0;
+    if (s.launch_pdf && services_.opener) services_.opener->open(absolute_path(native_path(s.pdf_path)));
+    return 0;
+}
+
+}  // namespace quillpress
