@@ -9,6 +9,16 @@
 
 namespace zln {
 
+// Thrown by a plain function that Ruby methods call: it reports its own failures under its own name.
+class named_dll_failure : public std::exception {
+public:
+    explicit named_dll_failure(const char* function_name) : name_(function_name) {}
+    const char* what() const noexcept override { return name_; }
+
+private:
+    const char* name_;
+};
+
 // Traces the failure and raises the Ruby Exception "Unknown error during Zelnor DLL CALL".
 [[noreturn]] void do_dll_catch(const char* method_name, const char* source_file, unsigned line);
 
@@ -20,6 +30,9 @@ VALUE run_framed(const char* method_name, const char* source_file, unsigned line
     bool failed = false;
     try {
         result = body();
+    } catch (const named_dll_failure& e) {
+        method_name = e.what();
+        failed = true;
     } catch (const ruby_exception& e) {
         // Ruby's own error from inside a conversion stays Ruby's own error.
         ruby_error = e.exception();

@@ -19,4 +19,30 @@ double atof_text(std::string_view text) {
     return std::strtod(copy.c_str(), nullptr);
 }
 
+std::uint32_t strtoul32(std::string_view text, int base) {
+    size_t at = 0;
+    while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r'))) ++at;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
+    std::uint64_t value = 0;
+    for (; at < text.size(); ++at) {
+        char c = text[at];
+        int digit = c >= '0' && c <= '9' ? c - '0'
+                    : c >= 'a' && c <= 'z' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'Z' ? c - 'A' + 10
+                                           : base;
+        if (digit >= base) break;
+        value = value * static_cast<unsigned>(base) + static_cast<unsigned>(digit);
+        if (value > 0xFFFFFFFFull) return 0xFFFFFFFFu;
+    }
+    auto result = static_cast<std::uint32_t>(value);
+    return negative ? static_cast<std::uint32_t>(0u - result) : result;
+}
+
+std::int32_t truncate_to_int32(double value) {
+    constexpr double limit = 2147483648.0;
+    if (!(value > -limit - 1.0 && value < limit)) return INT_MIN;
+    return static_cast<std::int32_t>(value);
+}
+
 }  // namespace zln

@@ -1,0 +1,104 @@
+#include "zln/foundation/application_code.h"
+
+#include <filesystem>
+#include <fstream>
+
+#include "extension/ruby_methods.h"
+#include "globals_fixture.h"
+
+namespace zln {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST_F(GlobalsTest, ApplicationCodeAndEditionFollowTheQadroGlobal) {
+    EXPECT_EQ("QJ19qjd", get_application_code_base());
+    EXPECT_EQ("QJ19qjd", get_application_code());
+    EXPECT_EQ("ZlTools", get_edition_name());
+    table().set_global_bool("btplan_is_qadro_5d", true, 0);
+    EXPECT_EQ("QJ19qd5", get_application_code_base());
+    EXPECT_EQ("QJ19qd5", get_application_code());
+    EXPECT_EQ("Qadro_5D", get_edition_name());
+}
+
+TEST_F(GlobalsTest, ComputerNameComesFromTheRegistryInUpperCase) {
+    EXPECT_EQ("", get_computer_name());
+    std::string asked;
+    get_global_profile_access().get_string_from_registry = [&](const std::string& path, const std::string&, bool) {
+        asked = path;
+        return std::string("build-host7");
+    };
+    EXPECT_EQ("BUILD-HOST7", get_computer_name());
+    EXPECT_EQ("HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\ComputerName\\ActiveComputerName\\ComputerName",
+              asked);
+}
+
+class VersionTest : public GlobalsTest {
+protected:
+    void SetUp() override {
+        GlobalsTest::SetUp();
+        folder = fs::path(std::getenv("ZLN_TEMP")) / "version";
+        fs::create_directories(folder);
+    }
+    std::string write_file(const char* name, const std::string& bytes) {
+        auto path = folder / name;
+        std::ofstream(path, std::ios::binary) << bytes;
+        return path.string();
+    }
+    fs::path folder;
+};
+
+TEST_F(VersionTest, LibraryAndConverterCarryTheirVersionRecord) {
+    std::string library = std::string(ZLN_BINARY_DIR) + "/lib/ZLN_Tarnplan_20_2010.so";
+    std::string converter = std::string(ZLN_BINARY_DIR) + "/bin/quillpress";
+    EXPECT_EQ("ZLN_Tarnplan_20_2010.so 11.0.0.19", get_application_version(library, true));
+    EXPECT_EQ("quillpress   11.0.0.19", get_application_version(converter, true));
+
+    auto copy = folder / "copy_of_quillpress";
+    fs::copy_file(converter, copy, fs::copy_options::overwrite_existing);
+    fs::last_write_time(copy, fs::file_time_type::clock::now());
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    std::string date = format("%04d/%02d/%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+    EXPECT_EQ("copy_of_quillpress   Ver: 11.0.0.19    " + date, get_application_version(copy.string(), false));
+}
+
+TEST_F(VersionTest, FilesWithoutARecord) {
+    std::string missing = (folder / "missing.so").string();
+    EXPECT_EQ("Cannot get version information - file not found: " + missing, get_application_version(missing, true));
+    EXPECT_EQ("Cannot get version information - file not found: ", get_application_version("", false));
+
+    std::ifstream whole(std::string(ZLN_BINARY_DIR) + "/lib/ZLN_Tarnplan_20_2010.so", std::ios::binary);
+    std::string elf((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    const std::pair<const char*, std::string> files[] = {
+        {"notes.txt", "plain text\r\n"},
+        {"empty.dll", ""},
+        {"truncated.so", elf.substr(0, 200)},
+        {"headless.so", elf.substr(0, 64)},
+    };
+    for (const auto& [name, bytes] : files) {
+        std::string path = write_file(name, bytes);
+        clear_traces();
+        EXPECT_EQ("Cannot get version information for: " + path, get_application_version(path, false)) << name;
+        EXPECT_EQ(1, lines_ending_with(format("Can't get File Version Info Size: %s (Error 61: No data available)", path)))
+            << name;
+    }
+    EXPECT_EQ("Cannot get version information for: " + folder.string(), get_application_version(folder.string(), true));
+}
+
+TEST_F(GlobalsTest, SupportDialogCommandOpensTheSupportDialog) {
+    EXPECT_EQ(0, rb_lumetra_support_dlg(nullptr)) << "nothing to open before the dialog runtime";
+    std::string opened;
+    support_dialog_loader() = [&](cl_dynamic_dialog*, const std::string& name, const std::string& mode, bool sub,
+                                  int x, int y, bool report) {
+        opened = format("%s|%s|%d|%d|%d|%d", name, mode, sub, x, y, report);
+        return -1;
+    };
+    EXPECT_EQ(0, rb_lumetra_support_dlg(nullptr));
+    EXPECT_EQ("tplan_support||0|0|0|1", opened);
+    support_dialog_loader() = nullptr;
+}
+
+}  // namespace
+}  // namespace zln
