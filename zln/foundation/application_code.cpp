@@ -5,10 +5,13 @@
 #include <cerrno>
 #include <ctime>
 
+#include "zln/foundation/ascii_text.h"
+#include "zln/foundation/file_operations.h"
 #include "zln/foundation/format.h"
 #include "zln/foundation/global_interim.h"
 #include "zln/foundation/global_profile_access.h"
 #include "zln/foundation/global_variable_table.h"
+#include "zln/foundation/path_text.h"
 #include "zln/foundation/trace.h"
 #include "zln/foundation/version_record.h"
 
@@ -17,7 +20,10 @@ namespace {
 
 bool is_qadro_5d() { return global_variables().get_global_bool("btplan_is_qadro_5d", 0, 0); }
 
-std::string file_date_text(const struct stat& info) {
+// The file's last write time in local time; empty when the file cannot be found.
+std::string file_date_text(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return {};
     std::time_t when = info.st_mtime;
     std::tm local{};
     if (!localtime_r(&when, &local)) return format("%04d/%02d/%02d", 0, 0, 0);
@@ -45,18 +51,15 @@ std::string get_computer_name() {
                                    "ActiveComputerName\\ComputerName",
                                    "", false)
                             : std::string();
-    for (char& c : name)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return name;
+    return to_upper_ascii(name);
 }
 
 // Reads the version record of the file itself: a file is never loaded to ask it, since loading a
 // library runs its code here.
 std::string get_application_version(const std::string& path, bool short_form) {
-    struct stat info {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0)
-        return "Cannot get version information - file not found: " + path;
-    auto version = read_version_record(path);
+    if (!does_file_exist(path, "", true)) return "Cannot get version information - file not found: " + path;
+    std::string file = normalized_path(path);
+    auto version = read_version_record(file);
     if (!version) {
         errno = ENODATA;
         ZLN_TRACE("get_application_version", 0, 0);
@@ -67,7 +70,7 @@ std::string get_application_version(const std::string& path, bool short_form) {
                                  version->least_significant >> 16, version->least_significant & 0xFFFF);
     std::string name = file_name_part(path);
     if (short_form) return format("%-12s %s", name, number);
-    return format("%-20s Ver: %-12s %s", name, number, file_date_text(info));
+    return format("%-20s Ver: %-12s %s", name, number, file_date_text(file));
 }
 
 dialog_loader_hook& support_dialog_loader() {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <map>
 
+#include "zln/foundation/global_variable_table.h"
+
 namespace zln {
 namespace {
 
@@ -22,8 +24,8 @@ application_hooks make_default_hooks() {
     };
     hooks.set_edition_text = [](edition_field field, const std::string& value) { default_edition_table()[field] = value; };
     hooks.application_folder_override = [] { return std::string(); };
-    hooks.string_global = [](const std::string&) { return std::string(); };
-    hooks.int_global = [](const std::string&) { return 0; };
+    hooks.string_global = [](const std::string& name) { return get_global_String_value(name, 0, 0); };
+    hooks.int_global = [](const std::string& name) { return get_global_int_value(name, 0, 0); };
     hooks.translate = [](const std::string& text) { return text; };
     hooks.module_file_path = get_own_module_file_path;
     return hooks;

@@ -1,5 +1,6 @@
 #include "zln/foundation/application_code.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -53,6 +54,9 @@ TEST_F(VersionTest, LibraryAndConverterCarryTheirVersionRecord) {
     std::string converter = std::string(ZLN_BINARY_DIR) + "/bin/quillpress";
     EXPECT_EQ("ZLN_Tarnplan_20_2010.so 11.0.0.19", get_application_version(library, true));
     EXPECT_EQ("quillpress   11.0.0.19", get_application_version(converter, true));
+    std::string backslashed = library;
+    std::replace(backslashed.begin(), backslashed.end(), '/', '\\');
+    EXPECT_EQ("ZLN_Tarnplan_20_2010.so 11.0.0.19", get_application_version(backslashed, true));
 
     auto copy = folder / "copy_of_quillpress";
     fs::copy_file(converter, copy, fs::copy_options::overwrite_existing);
