@@ -9,11 +9,11 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 constexpr double width_slack = 1e-6;
 
 void wrap_paragraph(std::string_view text, double width, const text_measure& measure,
-                    std::vector<std::string>& lines) {
+                    std::vector<std::string_view>& lines) {
     std::size_t pos = 0;
     bool first = true;
     if (text.empty()) {
-        lines.emplace_back();
+        lines.push_back(text.substr(0, 0));
         return;
     }
     while (pos < text.size()) {
@@ -52,8 +52,8 @@ void wrap_paragraph(std::string_view text, double width, const text_measure& mea
 
 }  // namespace
 
-std::vector<std::string> wrap_text(std::string_view text, double width, const text_measure& measure) {
-    std::vector<std::string> lines;
+std::vector<std::string_view> wrap_text_views(std::string_view text, double width, const text_measure& measure) {
+    std::vector<std::string_view> lines;
     if (text.empty()) return lines;
     std::size_t start = 0;
     for (;;) {
@@ -64,6 +64,11 @@ std::vector<std::string> wrap_text(std::string_view text, double width, const te
         start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
     }
     return lines;
+}
+
+std::vector<std::string> wrap_text(std::string_view text, double width, const text_measure& measure) {
+    auto views = wrap_text_views(text, width, measure);
+    return {views.begin(), views.end()};
 }
 
 std::string join_lines(const std::vector<std::string>& lines, std::string_view separator) {

@@ -17,6 +17,10 @@ using text_measure = std::function<double(std::string_view)>;
 // of a paragraph stay. Every paragraph gives at least one line; an empty text gives no line.
 std::vector<std::string> wrap_text(std::string_view text, double width, const text_measure& measure);
 
+// The same lines as views into text; measure is handed views into text as well, so it may find the
+// position of what it measures (text of mixed styles).
+std::vector<std::string_view> wrap_text_views(std::string_view text, double width, const text_measure& measure);
+
 std::string join_lines(const std::vector<std::string>& lines, std::string_view separator);
 
 }  // namespace quillpress

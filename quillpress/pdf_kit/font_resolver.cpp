@@ -1,0 +1,133 @@
+#include "quillpress/pdf_kit/font_resolver.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <array>
+#include <utility>
+
+namespace quillpress {
+namespace {
+
+std::string ascii_lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+struct face_substitute {
+    const char* face;  // lower case
+    const char* family;
+};
+
+// Faces that reports name and the installed families that stand for them.
+constexpr std::array<face_substitute, 7> face_substitutes{{
+    {"arial", "Liberation Sans"},
+    {"helvetica", "Liberation Sans"},
+    {"times new roman", "Liberation Serif"},
+    {"times", "Liberation Serif"},
+    {"courier new", "Liberation Mono"},
+    {"courier", "Liberation Mono"},
+    {"symbol", "DejaVu Sans"},
+}};
+
+struct style_suffix {
+    const char* text;
+    bool bold;
+    bool italic;
+};
+
+constexpr std::array<style_suffix, 3> style_suffixes{{
+    {" [BoldItalic]", true, true},
+    {" [Bold]", true, false},
+    {" [Italic]", false, true},
+}};
+
+bool family_matches(FcPattern* font, const std::string& family) {
+    const std::string wanted = ascii_lower(family);
+    FcChar8* value = nullptr;
+    for (int i = 0; FcPatternGetString(font, FC_FAMILY, i, &value) == FcResultMatch; ++i)
+        if (ascii_lower(reinterpret_cast<const char*>(value)) == wanted) return true;
+    return false;
+}
+
+}  // namespace
+
+cl_kit_font_request parse_kit_font_name(const std::string& font_name) {
+    cl_kit_font_request request{font_name};
+    for (const auto& suffix : style_suffixes) {
+        std::string text = suffix.text;
+        if (font_name.size() > text.size() && font_name.compare(font_name.size() - text.size(), text.size(), text) == 0) {
+            request.face = font_name.substr(0, font_name.size() - text.size());
+            request.bold = suffix.bold;
+            request.italic = suffix.italic;
+            break;
+        }
+    }
+    return request;
+}
+
+std::optional<cl_resolved_font> resolve_truetype_font(const cl_kit_font_request& request) {
+    std::string family = request.face;
+    bool symbol = false;
+    const std::string lower = ascii_lower(family);
+    for (const auto& sub : face_substitutes) {
+        if (lower == sub.face) {
+            family = sub.family;
+            symbol = lower == "symbol";
+            break;
+        }
+    }
+    if (family.empty() || !FcInit()) return std::nullopt;
+
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+    FcPatternAddString(pattern, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("TrueType"));
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPatternDestroy(pattern);
+    if (!match) return std::nullopt;
+
+    std::optional<cl_resolved_font> found;
+    FcChar8* file = nullptr;
+    FcChar8* format = nullptr;
+    int index = 0;
+    if (family_matches(match, family) && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+        FcPatternGetString(match, FC_FONTFORMAT, 0, &format) == FcResultMatch &&
+        std::string(reinterpret_cast<const char*>(format)) == "TrueType") {
+        FcPatternGetInteger(match, FC_INDEX, 0, &index);
+        found = cl_resolved_font{reinterpret_cast<const char*>(file), index, symbol};
+    }
+    FcPatternDestroy(match);
+    return found;
+}
+
+std::string symbol_text_to_windows_1252(const std::string& text) {
+    // Symbol code, Windows-1252 code.
+    static constexpr std::pair<unsigned char, unsigned char> moves[] = {
+        {0xB7, 0x95},  // bullet
+        {0xB4, 0xD7},  // multiplication sign
+        {0xB8, 0xF7},  // division sign
+        {0xBC, 0x85},  // ellipsis
+        {0xD7, 0xB7},  // middle dot
+        {0xD8, 0xAC},  // not sign
+        {0xE2, 0xAE},  // registered sign
+        {0xE3, 0xA9},  // copyright sign
+        {0xE4, 0x99},  // trade mark sign
+    };
+    std::string out = text;
+    for (char& c : out) {
+        for (const auto& [from, to] : moves) {
+            if (static_cast<unsigned char>(c) == from) {
+                c = static_cast<char>(to);
+                break;
+            }
+        }
+    }
+    return out;
+}
+
+}  // namespace quillpress

@@ -1,0 +1,125 @@
+#include "quillpress/pdf_kit/hpdf_document.h"
+
+#include <algorithm>
+
+#include "quillpress/pdf_kit/pdf_kit.h"
+
+namespace quillpress {
+namespace {
+
+void on_hpdf_error(HPDF_STATUS error, HPDF_STATUS detail, void* user) {
+    static_cast<cl_hpdf_document*>(user)->note_error(error, detail);
+}
+
+}  // namespace
+
+cl_hpdf_document::cl_hpdf_document() {
+    pdf_ = HPDF_New(on_hpdf_error, this);
+    if (!pdf_) throw cl_pdf_kit_error("CreateLibrary", 0, 0);
+}
+
+cl_hpdf_document::~cl_hpdf_document() { HPDF_Free(pdf_); }
+
+void cl_hpdf_document::note_error(HPDF_STATUS error, HPDF_STATUS detail) {
+    if (error_ == 0) {  // the first error of a call is its cause
+        error_ = error;
+        detail_ = detail;
+    }
+}
+
+bool cl_hpdf_document::drop_error() {
+    const bool had = error_ != 0;
+    error_ = detail_ = 0;
+    HPDF_ResetError(pdf_);
+    return had;
+}
+
+void cl_hpdf_document::raise_error(const char* operation) {
+    if (error_ == 0) return;
+    const auto error = error_;
+    const auto detail = detail_;
+    drop_error();
+    throw cl_pdf_kit_error(operation, static_cast<long>(error), static_cast<long>(detail));
+}
+
+HPDF_Page cl_hpdf_document::page() {
+    if (pages_.empty()) add_page();
+    return pages_[static_cast<std::size_t>(current_)];
+}
+
+int cl_hpdf_document::add_page() {
+    HPDF_Page p = HPDF_AddPage(pdf_);
+    if (!p) return 0;
+    HPDF_Page_SetWidth(p, static_cast<HPDF_REAL>(page_width_));
+    HPDF_Page_SetHeight(p, static_cast<HPDF_REAL>(page_height_));
+    pages_.push_back(p);
+    current_ = static_cast<int>(pages_.size()) - 1;
+    return current_ + 1;
+}
+
+bool cl_hpdf_document::select_page(int number) {
+    if (number < 1 || number > page_count()) return false;
+    page();
+    current_ = number - 1;
+    return true;
+}
+
+HPDF_Page cl_hpdf_document::page_at(int number) {
+    if (number < 1 || number > page_count()) return nullptr;
+    page();
+    return pages_[static_cast<std::size_t>(number - 1)];
+}
+
+bool cl_hpdf_document::set_page_size(double width, double height) {
+    if (!(width >= HPDF_MIN_PAGE_SIZE && width <= HPDF_MAX_PAGE_SIZE && height >= HPDF_MIN_PAGE_SIZE &&
+          height <= HPDF_MAX_PAGE_SIZE))
+        return false;
+    page_width_ = width;
+    page_height_ = height;
+    if (!pages_.empty()) {
+        HPDF_Page p = page();
+        HPDF_Page_SetWidth(p, static_cast<HPDF_REAL>(width));
+        HPDF_Page_SetHeight(p, static_cast<HPDF_REAL>(height));
+    }
+    return true;
+}
+
+double cl_hpdf_document::page_height() { return pages_.empty() ? page_height_ : HPDF_Page_GetHeight(page()); }
+
+void cl_hpdf_document::draw_text_line(int id, double size, const cl_kit_colour& colour, bool underlined, double x,
+                                      double baseline, const std::string& text) {
+    if (text.empty() || !(size > 0)) return;
+    size = std::min(size, static_cast<double>(HPDF_MAX_FONTSIZE));
+    const std::string shown = font_text(id, text);
+    // TextOut takes a C string: the text ends at a zero byte as it would in the kit.
+    const std::string drawn = shown.substr(0, shown.find('\0'));
+    HPDF_Page p = page();
+    HPDF_Page_BeginText(p);
+    HPDF_Page_SetFontAndSize(p, font(id).font, static_cast<HPDF_REAL>(size));
+    HPDF_Page_SetRGBFill(p, static_cast<HPDF_REAL>(colour.red), static_cast<HPDF_REAL>(colour.green),
+                         static_cast<HPDF_REAL>(colour.blue));
+    HPDF_Page_TextOut(p, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(baseline), drawn.c_str());
+    HPDF_Page_EndText(p);
+    if (underlined) {
+        const double width = text_width(id, size, text);
+        const double y = baseline - size * 0.1;
+        HPDF_Page_SetRGBStroke(p, static_cast<HPDF_REAL>(colour.red), static_cast<HPDF_REAL>(colour.green),
+                               static_cast<HPDF_REAL>(colour.blue));
+        HPDF_Page_SetLineWidth(p, static_cast<HPDF_REAL>(size / 20));
+        HPDF_Page_MoveTo(p, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y));
+        HPDF_Page_LineTo(p, static_cast<HPDF_REAL>(x + width), static_cast<HPDF_REAL>(y));
+        HPDF_Page_Stroke(p);
+    }
+}
+
+void cl_hpdf_document::fill_rect(double left, double top, double width, double height, const cl_kit_colour& colour) {
+    if (!(width > 0 && height > 0)) return;
+    HPDF_Page p = page();
+    HPDF_Page_SetRGBFill(p, static_cast<HPDF_REAL>(colour.red), static_cast<HPDF_REAL>(colour.green),
+                         static_cast<HPDF_REAL>(colour.blue));
+    HPDF_Page_Rectangle(p, static_cast<HPDF_REAL>(left), static_cast<HPDF_REAL>(page_height() - top - height),
+                        static_cast<HPDF_REAL>(width), static_cast<HPDF_REAL>(height));
+    HPDF_Page_Fill(p);
+}
+
+}  // namespace quillpress

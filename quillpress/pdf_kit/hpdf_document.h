@@ -1,0 +1,110 @@
+// One document of the libharu kit: the libharu document with its error state, the pages and the kit's
+// state (origin, text state, fonts, images, tables). Internal to the kit's implementation files.
+#pragma once
+
+#include <hpdf.h>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "quillpress/pdf_kit/kit_table.h"
+
+namespace quillpress {
+
+// A colour part as libharu takes it: 0 to 1.
+inline double colour_part(double value) { return value > 0 ? (value < 1 ? value : 1) : 0; }
+
+struct cl_hpdf_font {
+    HPDF_Font font = nullptr;
+    bool symbol_text = false;  // text arrives in the Symbol font's code
+    bool embedded = false;
+};
+
+struct cl_hpdf_image {
+    HPDF_Image image = nullptr;
+    int width = 0, height = 0;
+};
+
+class cl_hpdf_document : public cl_table_measure {
+public:
+    cl_hpdf_document();
+    ~cl_hpdf_document() override;
+    cl_hpdf_document(const cl_hpdf_document&) = delete;
+    cl_hpdf_document& operator=(const cl_hpdf_document&) = delete;
+
+    HPDF_Doc pdf() const { return pdf_; }
+
+    // The error libharu reported since the last check: raised as cl_pdf_kit_error, or dropped where the
+    // operation answers a failure value instead.
+    void raise_error(const char* operation);
+    bool drop_error();
+    void note_error(HPDF_STATUS error, HPDF_STATUS detail);
+
+    // Pages: the first one is made when first needed, so that page size and compression set before it
+    // apply to it.
+    HPDF_Page page();
+    int page_count() const { return pages_.empty() ? 1 : static_cast<int>(pages_.size()); }
+    int add_page();
+    bool select_page(int number);
+    HPDF_Page page_at(int number);  // nullptr when there is no such page
+    bool set_page_size(double width, double height);
+    double page_height();
+
+    // Kit coordinates to top-down and to PDF's bottom-up.
+    int origin = 0;
+    double top_down(double y) { return origin == 1 ? y : page_height() - y; }
+    double from_top_down(double t) { return origin == 1 ? t : page_height() - t; }
+    double pdf_y(double y) { return origin == 1 ? page_height() - y : y; }
+
+    // Text state.
+    int font_id = 0;
+    double text_size = 12;
+    cl_kit_colour text_colour;
+    int text_align = 0;
+    bool underline = false;
+    std::array<int, 4> html_fonts{};
+    cl_kit_colour line_colour;
+
+    // Fonts: ids from 1; id 0 or an unknown id stands for a built-in fallback face.
+    int add_font(const std::string& font_name, int embed, const std::string* subset);
+    bool has_font(int id) const { return id >= 1 && id <= static_cast<int>(fonts_.size()); }
+    const cl_hpdf_font& font(int id);
+    std::string font_text(int id, const std::string& text);  // Symbol code moved where needed
+    double text_width(int font_id, double size, std::string_view text) override;
+    double ascent(int font_id, double size) override;
+    double descent(int font_id, double size) override;
+    double line_height(int id, double size) { return ascent(id, size) + descent(id, size); }
+    // Draws one line of text with its left end at x on the baseline (PDF coordinates).
+    void draw_text_line(int font_id, double size, const cl_kit_colour& colour, bool underline, double x,
+                        double baseline, const std::string& text);
+    // Top-down coordinates: top is measured from the top of the page.
+    void fill_rect(double left, double top, double width, double height, const cl_kit_colour& colour);
+
+    // Images: ids from 1; the selected image is the one loaded last.
+    int add_image(const std::string& path);
+    int selected_image = 0;
+    const cl_hpdf_image* image(int id) const;
+
+    std::vector<std::unique_ptr<cl_kit_table>> tables;
+    unsigned viewer_flags = 0;
+    std::map<int, std::string> information;
+
+private:
+    HPDF_Doc pdf_ = nullptr;
+    HPDF_STATUS error_ = 0;
+    HPDF_STATUS detail_ = 0;
+    std::vector<HPDF_Page> pages_;
+    int current_ = 0;  // index into pages_
+    double page_width_ = 612, page_height_ = 792;
+
+    std::vector<cl_hpdf_font> fonts_;
+    std::map<std::string, int> font_by_file_;
+    cl_hpdf_font fallback_font_;
+    std::vector<cl_hpdf_image> images_;
+    std::map<std::string, int> image_by_content_;
+};
+
+}  // namespace quillpress

@@ -1,0 +1,90 @@
+// Pictures of the libharu kit: PNG and JPEG go to libharu as they are; other formats through the
+// installed decoder as raw RGB with an alpha soft mask. A picture loaded twice (a page background on
+// every page) is stored once.
+#include <fstream>
+#include <iterator>
+
+#include "quillpress/pdf_kit/hpdf_document.h"
+#include "quillpress/pdf_kit/kit_image_decoder.h"
+
+namespace quillpress {
+namespace {
+
+bool read_whole_file(const std::string& path, std::string& bytes) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+bool starts_with(const std::string& bytes, std::string_view magic) {
+    return bytes.size() >= magic.size() && bytes.compare(0, magic.size(), magic) == 0;
+}
+
+// Pixel counts the raw loader accepts; a decoder's answer beyond them is refused before any copy.
+constexpr long long max_raster_pixels = 1LL << 28;
+
+bool raster_is_sound(const cl_kit_raster& r) {
+    if (r.width <= 0 || r.height <= 0) return false;
+    const long long pixels = static_cast<long long>(r.width) * r.height;
+    if (pixels > max_raster_pixels) return false;
+    if (r.rgb.size() != static_cast<std::size_t>(pixels) * 3) return false;
+    return r.alpha.empty() || r.alpha.size() == static_cast<std::size_t>(pixels);
+}
+
+kit_image_decoder& decoder_slot() {
+    static kit_image_decoder decoder;
+    return decoder;
+}
+
+}  // namespace
+
+void set_kit_image_decoder(kit_image_decoder decoder) { decoder_slot() = std::move(decoder); }
+const kit_image_decoder& installed_kit_image_decoder() { return decoder_slot(); }
+
+int cl_hpdf_document::add_image(const std::string& path) {
+    selected_image = 0;  // a picture that fails to load leaves nothing to draw, not the one before
+    std::string bytes;
+    if (!read_whole_file(path, bytes) || bytes.empty()) return 0;
+    const std::string key = std::to_string(bytes.size()) + ":" + std::to_string(std::hash<std::string>{}(bytes));
+    if (auto it = image_by_content_.find(key); it != image_by_content_.end()) {
+        selected_image = it->second;
+        return it->second;
+    }
+
+    const auto* data = reinterpret_cast<const HPDF_BYTE*>(bytes.data());
+    const auto size = static_cast<HPDF_UINT>(bytes.size());
+    HPDF_Image image = nullptr;
+    if (starts_with(bytes, "\x89PNG\r\n\x1a\n"))
+        image = HPDF_LoadPngImageFromMem(pdf_, data, size);
+    else if (starts_with(bytes, "\xFF\xD8\xFF"))
+        image = HPDF_LoadJpegImageFromMem(pdf_, data, size);
+    if (drop_error()) image = nullptr;
+
+    if (!image && installed_kit_image_decoder()) {
+        cl_kit_raster raster;
+        if (installed_kit_image_decoder()(path, raster) && raster_is_sound(raster)) {
+            const auto w = static_cast<HPDF_UINT>(raster.width);
+            const auto h = static_cast<HPDF_UINT>(raster.height);
+            image = HPDF_LoadRawImageFromMem(pdf_, raster.rgb.data(), w, h, HPDF_CS_DEVICE_RGB, 8);
+            if (image && !raster.alpha.empty()) {
+                HPDF_Image mask = HPDF_LoadRawImageFromMem(pdf_, raster.alpha.data(), w, h, HPDF_CS_DEVICE_GRAY, 8);
+                if (mask) HPDF_Image_AddSMask(image, mask);
+            }
+            if (drop_error()) image = nullptr;
+        }
+    }
+    if (!image) return 0;
+    images_.push_back({image, static_cast<int>(HPDF_Image_GetWidth(image)),
+                       static_cast<int>(HPDF_Image_GetHeight(image))});
+    selected_image = static_cast<int>(images_.size());
+    image_by_content_[key] = selected_image;
+    return selected_image;
+}
+
+const cl_hpdf_image* cl_hpdf_document::image(int id) const {
+    if (id < 1 || id > static_cast<int>(images_.size())) return nullptr;
+    return &images_[static_cast<std::size_t>(id - 1)];
+}
+
+}  // namespace quillpress

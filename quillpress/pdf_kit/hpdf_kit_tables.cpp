@@ -1,0 +1,168 @@
+// The libharu kit: tables, laid out by the table engine and drawn here.
+#include <algorithm>
+#include <cmath>
+
+#include "quillpress/pdf_kit/cell_markup.h"
+#include "quillpress/pdf_kit/hpdf_kit_class.h"
+
+namespace quillpress {
+namespace {
+
+// Beyond this many cells a table is refused rather than allocated.
+constexpr long long max_table_cells = 1LL << 22;
+
+}  // namespace
+
+cl_kit_table* cl_hpdf_kit::table(cl_hpdf_document& d, int id) {
+    if (id < 1 || id > static_cast<int>(d.tables.size())) return nullptr;
+    return d.tables[static_cast<std::size_t>(id - 1)].get();
+}
+
+int cl_hpdf_kit::CreateTable(int instance, int rows, int columns) {
+    return run(instance, "CreateTable", [&](cl_hpdf_document& d) {
+        if (rows < 1 || columns < 1 || static_cast<long long>(rows) * columns > max_table_cells) return -1;
+        d.tables.push_back(std::make_unique<cl_kit_table>(rows, columns, d.text_size));
+        return static_cast<int>(d.tables.size());
+    });
+}
+
+int cl_hpdf_kit::SetTableColumnWidth(int instance, int table_id, int first_column, int last_column, double width) {
+    return run(instance, "SetTableColumnWidth", [&](cl_hpdf_document& d) {
+        cl_kit_table* t = table(d, table_id);
+        if (!t || !(width >= 0)) return 0;
+        int set = 0;
+        for (int c = std::max(first_column, 1); c <= last_column && c <= t->columns(); ++c, ++set)
+            t->column_widths[static_cast<std::size_t>(c - 1)] = width;
+        return set ? 1 : 0;
+    });
+}
+
+int cl_hpdf_kit::SetTableBorderWidth(int instance, int table_id, int border, double width) {
+    return run(instance, "SetTableBorderWidth", [&](cl_hpdf_document& d) {
+        cl_kit_table* t = table(d, table_id);
+        if (!t || border != 0 || !(width >= 0)) return 0;
+        t->border_width = width;
+        return 1;
+    });
+}
+
+int cl_hpdf_kit::SetTableBorderColor(int instance, int table_id, int border, double red, double green, double blue) {
+    return run(instance, "SetTableBorderColor", [&](cl_hpdf_document& d) {
+        cl_kit_table* t = table(d, table_id);
+        if (!t || border != 0) return 0;
+        t->border_colour = {colour_part(red), colour_part(green), colour_part(blue)};
+        return 1;
+    });
+}
+
+int cl_hpdf_kit::SetTableCellContent(int instance, int table_id, int row, int column, const std::string& html) {
+    return run(instance, "SetTableCellContent", [&](cl_hpdf_document& d) {
+        cl_kit_table* t = table(d, table_id);
+        if (!t || !t->has_cell(row, column)) return 0;
+        cl_kit_cell& cell = t->cell(row, column);
+        cell.content = html;
+        // The markup fonts in force now serve this cell; one not set falls back to a related one and
+        // finally to the selected font.
+        auto chosen = [&](int style) { return d.has_font(d.html_fonts[style]) ? d.html_fonts[style] : 0; };
+        const int plain = chosen(cell_plain) ? chosen(cell_plain) : d.font_id;
+        const int bold = chosen(cell_bold) ? chosen(cell_bold) : plain;
+        const int italic = chosen(cell_italic) ? chosen(cell_italic) : plain;
+        const int bold_italic = chosen(cell_bold_italic) ? chosen(cell_bold_italic) : (chosen(cell_bold) ? bold : italic);
+        cell.fonts = {plain, bold, italic, bold_italic};
+        return 1;
+    });
+}
+
+int cl_hpdf_kit::SetTableCellAlignment(int instance, int table_id, int first_row, int first_column, int last_row,
+                                       int last_column, int alignment) {
+    return run(instance, "SetTableCellAlignment", [&](cl_hpdf_document& d) {
+        cl_kit_table* t = table(d, table_id);
+        if (!t || alignment < 0 || alignment > 8) return 0;
+        return t->for_range(first_row, first_column, last_row, last_column,
+                            [&](cl_kit_cell& cell) { cell.alignment = alignment; })
+                   ? 1
+                   : 0;
+    });
+}
+
+int cl_hpdf_kit::SetTableCellTextSize(int instance, int table_id, int first_row, int first_column, int last_row,
+                                      int last_column, double size) {
+    return run(instance, "SetTableCellTextSize", [&](cl_hpdf_document& d) {
+        cl_kit_table* t = table(d, table_id);
+        if (!t || !(size >= 0)) return 0;
+        const double clamped = std::min(size, static_cast<double>(HPDF_MAX_FONTSIZE));
+        return t->for_range(first_row, first_column, last_row, last_column,
+                            [&](cl_kit_cell& cell) { cell.text_size = clamped; })
+                   ? 1
+                   : 0;
+    });
+}
+
+int cl_hpdf_kit::SetTableCellTextColor(int instance, int table_id, int first_row, int first_column, int last_row,
+                                       int last_column, double red, double green, double blue) {
+    return run(instance, "SetTableCellTextColor", [&](cl_hpdf_document& d) {
+        cl_kit_table* t = table(d, table_id);
+        if (!t) return 0;
+        const cl_kit_colour colour{colour_part(red), colour_part(green), colour_part(blue)};
+        return t->for_range(first_row, first_column, last_row, last_column,
+                            [&](cl_kit_cell& cell) { cell.text_colour = colour; })
+                   ? 1
+                   : 0;
+    });
+}
+
+int cl_hpdf_kit::SetTableCellBackgroundColor(int instance, int table_id, int first_row, int first_column,
+                                             int last_row, int last_column, double red, double green, double blue) {
+    return run(instance, "SetTableCellBackgroundColor", [&](cl_hpdf_document& d) {
+        cl_kit_table* t = table(d, table_id);
+        if (!t) return 0;
+        const cl_kit_colour colour{colour_part(red), colour_part(green), colour_part(blue)};
+        return t->for_range(first_row, first_column, last_row, last_column,
+                            [&](cl_kit_cell& cell) {
+                                cell.has_background = true;
+                                cell.background = colour;
+                            })
+                   ? 1
+                   : 0;
+    });
+}
+
+double cl_hpdf_kit::DrawTableRows(int instance, int table_id, double x, double y, double height, int first_row,
+                                  int last_row) {
+    return run(instance, "DrawTableRows", [&](cl_hpdf_document& d) {
+        cl_kit_table* t = table(d, table_id);
+        if (!t) return 0.0;
+        const cl_table_drawing drawing = t->draw_rows(x, d.top_down(y), height, first_row, last_row, d);
+        for (const auto& fill : drawing.fills) d.fill_rect(fill.left, fill.top, fill.width, fill.height, fill.colour);
+        const double page_height = d.page_height();
+        for (const auto& text : drawing.texts)
+            d.draw_text_line(text.font_id, text.size, text.colour, false, text.x, page_height - text.baseline,
+                             text.text);
+        return drawing.height;
+    });
+}
+
+int cl_hpdf_kit::GetTableLastDrawnRow(int instance, int table_id) {
+    return run(instance, "GetTableLastDrawnRow", [&](cl_hpdf_document& d) {
+        cl_kit_table* t = table(d, table_id);
+        return t ? t->last_drawn_row : 0;
+    });
+}
+
+double cl_hpdf_kit::GetTableCellDblProperty(int instance, int table_id, int row, int column, int property) {
+    return run(instance, "GetTableCellDblProperty", [&](cl_hpdf_document& d) {
+        cl_kit_table* t = table(d, table_id);
+        if (!t || !t->has_cell(row, column)) return 0.0;
+        const cl_kit_cell& cell = t->cell(row, column);
+        if (cell.width <= 0 && cell.height <= 0) return 0.0;  // not drawn yet
+        switch (property) {
+        case cell_left: return cell.left;
+        case cell_top: return d.from_top_down(cell.top);
+        case cell_width: return cell.width;
+        case cell_height: return cell.height;
+        default: return 0.0;
+        }
+    });
+}
+
+}  // namespace quillpress

@@ -1,0 +1,155 @@
+// The libharu kit: fonts, text state, text and wrapped text.
+#include <algorithm>
+#include <cmath>
+
+#include "quillpress/pdf_kit/cell_markup.h"
+#include "quillpress/pdf_kit/hpdf_kit_class.h"
+#include "quillpress/pdf_kit/text_wrap.h"
+
+namespace quillpress {
+namespace {
+
+std::vector<std::string> wrap(cl_hpdf_document& d, double width, const std::string& text) {
+    return wrap_text(text, width, [&](std::string_view s) { return d.text_width(d.font_id, d.text_size, s); });
+}
+
+// The left end of a text of the given width aligned within [left, left + width_of_box].
+double aligned_left(int alignment, double left, double box_width, double text_width) {
+    if (alignment == 1) return left + (box_width - text_width) / 2;
+    if (alignment == 2) return left + box_width - text_width;
+    return left;
+}
+
+}  // namespace
+
+int cl_hpdf_kit::AddTrueTypeFont(int instance, const std::string& font_name, int embed) {
+    return run(instance, "AddTrueTypeFont",
+               [&](cl_hpdf_document& d) { return d.add_font(font_name, embed, nullptr); });
+}
+
+int cl_hpdf_kit::AddTrueTypeSubsettedFont(int instance, const std::string& font_name, const std::string& subset,
+                                          int options) {
+    return run(instance, "AddTrueTypeSubsettedFont",
+               [&](cl_hpdf_document& d) { return d.add_font(font_name, 1, &subset); });
+}
+
+int cl_hpdf_kit::SelectFont(int instance, int font_id) {
+    return run(instance, "SelectFont", [&](cl_hpdf_document& d) {
+        if (!d.has_font(font_id)) return 0;
+        d.font_id = font_id;
+        return 1;
+    });
+}
+
+// One family of markup fonts serves the cells: the callers name it "Default".
+int cl_hpdf_kit::set_html_font(int instance, const char* operation, int style, int font_id) {
+    return run(instance, operation, [&](cl_hpdf_document& d) {
+        d.html_fonts[static_cast<std::size_t>(style)] = font_id;
+        return d.has_font(font_id) ? 1 : 0;
+    });
+}
+
+int cl_hpdf_kit::SetHTMLNormalFont(int instance, const std::string& family, int font_id) {
+    return set_html_font(instance, "SetHTMLNormalFont", cell_plain, font_id);
+}
+
+int cl_hpdf_kit::SetHTMLBoldFont(int instance, const std::string& family, int font_id) {
+    return set_html_font(instance, "SetHTMLBoldFont", cell_bold, font_id);
+}
+
+int cl_hpdf_kit::SetHTMLItalicFont(int instance, const std::string& family, int font_id) {
+    return set_html_font(instance, "SetHTMLItalicFont", cell_italic, font_id);
+}
+
+int cl_hpdf_kit::SetHTMLBoldItalicFont(int instance, const std::string& family, int font_id) {
+    return set_html_font(instance, "SetHTMLBoldItalicFont", cell_bold_italic, font_id);
+}
+
+int cl_hpdf_kit::SetTextSize(int instance, double size) {
+    return run(instance, "SetTextSize", [&](cl_hpdf_document& d) {
+        if (!(size >= 0)) return 0;
+        d.text_size = std::min(size, static_cast<double>(HPDF_MAX_FONTSIZE));
+        return 1;
+    });
+}
+
+int cl_hpdf_kit::SetTextColor(int instance, double red, double green, double blue) {
+    return run(instance, "SetTextColor", [&](cl_hpdf_document& d) {
+        d.text_colour = {colour_part(red), colour_part(green), colour_part(blue)};
+        return 1;
+    });
+}
+
+int cl_hpdf_kit::SetTextAlign(int instance, int alignment) {
+    return run(instance, "SetTextAlign", [&](cl_hpdf_document& d) {
+        if (alignment < 0 || alignment > 2) return 0;
+        d.text_align = alignment;
+        return 1;
+    });
+}
+
+int cl_hpdf_kit::SetTextUnderline(int instance, int underline) {
+    return run(instance, "SetTextUnderline", [&](cl_hpdf_document& d) {
+        d.underline = underline != 0;
+        return 1;
+    });
+}
+
+int cl_hpdf_kit::DrawText(int instance, double x, double y, const std::string& text) {
+    return run(instance, "DrawText", [&](cl_hpdf_document& d) {
+        const double width = d.text_width(d.font_id, d.text_size, text);
+        // The alignment puts the text's left end, centre or right end on x.
+        const double left = aligned_left(d.text_align, x, 0, width);
+        d.draw_text_line(d.font_id, d.text_size, d.text_colour, d.underline, left, d.pdf_y(y), text);
+        return 1;
+    });
+}
+
+int cl_hpdf_kit::DrawTextBox(int instance, double x, double y, double width, double height, const std::string& text,
+                             int options) {
+    return run(instance, "DrawTextBox", [&](cl_hpdf_document& d) {
+        const auto lines = wrap(d, width, text);
+        const double line_height = d.line_height(d.font_id, d.text_size);
+        if (lines.empty() || !(line_height > 0)) return 0;
+        int fit = height >= line_height ? static_cast<int>(std::floor(height / line_height + 1e-9)) : 0;
+        if (options == 0) fit = std::max(fit, 1);
+        const int drawn = std::min(fit, static_cast<int>(lines.size()));
+        const double top = d.top_down(y);
+        const double ascent = d.ascent(d.font_id, d.text_size);
+        const double page_height = d.page_height();
+        for (int i = 0; i < drawn; ++i) {
+            const auto& line = lines[static_cast<std::size_t>(i)];
+            const double left = aligned_left(d.text_align, x, width, d.text_width(d.font_id, d.text_size, line));
+            d.draw_text_line(d.font_id, d.text_size, d.text_colour, d.underline, left,
+                             page_height - (top + ascent + i * line_height), line);
+        }
+        return drawn;
+    });
+}
+
+double cl_hpdf_kit::GetTextWidth(int instance, const std::string& text) {
+    return run(instance, "GetTextWidth", [&](cl_hpdf_document& d) { return d.text_width(d.font_id, d.text_size, text); });
+}
+
+double cl_hpdf_kit::GetTextHeight(int instance) {
+    return run(instance, "GetTextHeight", [&](cl_hpdf_document& d) { return d.line_height(d.font_id, d.text_size); });
+}
+
+std::string cl_hpdf_kit::GetWrappedText(int instance, double width, const std::string& separator,
+                                        const std::string& text) {
+    return run(instance, "GetWrappedText",
+               [&](cl_hpdf_document& d) { return join_lines(wrap(d, width, text), separator); });
+}
+
+double cl_hpdf_kit::GetWrappedTextHeight(int instance, double width, const std::string& text) {
+    return run(instance, "GetWrappedTextHeight", [&](cl_hpdf_document& d) {
+        return static_cast<double>(wrap(d, width, text).size()) * d.line_height(d.font_id, d.text_size);
+    });
+}
+
+int cl_hpdf_kit::GetWrappedTextLineCount(int instance, double width, const std::string& text) {
+    return run(instance, "GetWrappedTextLineCount",
+               [&](cl_hpdf_document& d) { return static_cast<int>(wrap(d, width, text).size()); });
+}
+
+}  // namespace quillpress

@@ -1,0 +1,111 @@
+// The one table engine of the kit: the table model that the table operations fill, and the layout of
+// rows for DrawTableRows. It measures through an interface, so the same layout serves the PDF and tests.
+//
+// Geometry: border lines have their own width between and around the cells. A table drawn at (x, top)
+// has its first column's left edge at x + border, each next column one border further than the end of
+// the one before; rows likewise downwards. Positions here grow downwards from the top of the page.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillpress {
+
+struct cl_kit_colour {
+    double red = 0, green = 0, blue = 0;
+};
+
+struct cl_kit_cell {
+    std::string content;                 // cell markup
+    std::array<int, 4> fonts{};          // kit font ids for plain, bold, italic, bold italic
+    int alignment = 0;                   // horizontal + 3 x vertical
+    double text_size = 10;
+    cl_kit_colour text_colour;
+    bool has_background = false;
+    cl_kit_colour background;
+    // Where the cell was drawn last (top-down); zero until drawn.
+    double left = 0, top = 0, width = 0, height = 0;
+};
+
+class cl_table_measure {
+public:
+    virtual ~cl_table_measure() = default;
+    virtual double text_width(int font_id, double size, std::string_view text) = 0;
+    virtual double ascent(int font_id, double size) = 0;   // above the baseline
+    virtual double descent(int font_id, double size) = 0;  // below the baseline, positive
+};
+
+// What drawing a range of rows puts on the page.
+struct cl_table_fill {
+    double left, top, width, height;
+    cl_kit_colour colour;
+};
+struct cl_table_text {
+    double x, baseline;
+    int font_id;
+    double size;
+    cl_kit_colour colour;
+    std::string text;
+};
+struct cl_table_drawing {
+    int first_row = 0, last_row = 0;  // rows drawn; last_row < first_row when none fit
+    double height = 0;
+    std::vector<cl_table_fill> fills;  // backgrounds, then border lines
+    std::vector<cl_table_text> texts;
+};
+
+class cl_kit_table {
+public:
+    static constexpr double default_column_width = 72;
+    static constexpr double padding_x = 2;  // between the border and the text
+    static constexpr double padding_y = 1;
+
+    cl_kit_table(int rows, int columns, double text_size);
+
+    int rows() const { return rows_; }
+    int columns() const { return columns_; }
+    bool has_cell(int row, int column) const;
+    cl_kit_cell& cell(int row, int column);
+    const cl_kit_cell& cell(int row, int column) const;
+    // Calls fn for every cell of the range clipped to the table; false when no cell of it exists.
+    template <class Fn>
+    bool for_range(int first_row, int first_column, int last_row, int last_column, Fn fn);
+
+    std::vector<double> column_widths;
+    double border_width = 1;
+    cl_kit_colour border_colour;
+    int last_drawn_row = 0;  // the highest row drawn so far
+
+    double row_height(int row, cl_table_measure& measure) const;
+    // Lays out rows first_row..last_row (0: to the end) from (x, top) downwards, as many as fit in
+    // height; records where each cell went.
+    cl_table_drawing draw_rows(double x, double top, double height, int first_row, int last_row,
+                               cl_table_measure& measure);
+
+private:
+    struct laid_line {
+        double width = 0, ascent = 0, descent = 0;
+        std::vector<cl_table_text> pieces;  // x relative to the line start, baseline unset
+    };
+    std::vector<laid_line> lay_out_cell(const cl_kit_cell& cell, double inner_width,
+                                        cl_table_measure& measure) const;
+
+    int rows_;
+    int columns_;
+    std::vector<cl_kit_cell> cells_;
+};
+
+template <class Fn>
+bool cl_kit_table::for_range(int first_row, int first_column, int last_row, int last_column, Fn fn) {
+    bool any = false;
+    for (int r = first_row < 1 ? 1 : first_row; r <= last_row && r <= rows_; ++r)
+        for (int c = first_column < 1 ? 1 : first_column; c <= last_column && c <= columns_; ++c) {
+            fn(cell(r, c));
+            any = true;
+        }
+    return any;
+}
+
+}  // namespace quillpress

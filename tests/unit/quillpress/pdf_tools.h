@@ -1,0 +1,69 @@
+// Test helpers: where test files go, and the installed PDF tools run on a written PDF.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace quillpress::testing {
+
+inline std::string temp_path(const std::string& name) {
+    const char* folder = std::getenv("ZLN_TEMP");
+    return std::string(folder ? folder : "/tmp") + "/" + name;
+}
+
+inline std::string fixture_path(const std::string& name) {
+    return std::string(ZLN_SOURCE_DIR) + "/tests/fixtures/quillpress/" + name;
+}
+
+struct tool_result {
+    int status = -1;
+    std::string output;
+};
+
+// Runs a command line of the test's own making (fixed tool names, paths in the test folder).
+inline tool_result run_tool(const std::string& command) {
+    tool_result result;
+    FILE* pipe = popen((command + " 2>/dev/null").c_str(), "r");
+    if (!pipe) return result;
+    char buffer[4096];
+    std::size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) result.output.append(buffer, n);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+inline std::string page_text(const std::string& pdf, int page) {
+    return run_tool("pdftotext -f " + std::to_string(page) + " -l " + std::to_string(page) + " '" + pdf + "' -")
+        .output;
+}
+
+inline std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+// pdfinfo's fields, by name, values without the padding.
+inline std::map<std::string, std::string> pdf_info(const std::string& pdf) {
+    std::map<std::string, std::string> fields;
+    for (const auto& line : lines_of(run_tool("pdfinfo '" + pdf + "'").output)) {
+        const auto colon = line.find(':');
+        if (colon == std::string::npos) continue;
+        const auto value = line.find_first_not_of(' ', colon + 1);
+        fields[line.substr(0, colon)] = value == std::string::npos ? "" : line.substr(value);
+    }
+    return fields;
+}
+
+}  // namespace quillpress::testing
