@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "quillpress/pdf_kit/kit_image_decoder.h"
 #include "quillpress/pdf_kit/kit_table.h"
 
 namespace quillpress {
@@ -85,6 +86,7 @@ public:
 
     // Images: ids from 1; the selected image is the one loaded last.
     int add_image(const std::string& path);
+    HPDF_Image load_raster(const cl_kit_raster& raster);
     int selected_image = 0;
     const cl_hpdf_image* image(int id) const;
 

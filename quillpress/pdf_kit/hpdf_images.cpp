@@ -1,11 +1,12 @@
-// Pictures of the libharu kit: PNG and JPEG go to libharu as they are; other formats through the
-// installed decoder as raw RGB with an alpha soft mask. A picture loaded twice (a page background on
+// Pictures of the libharu kit: JPEG goes to libharu as it is; PNG is decoded here and other formats by
+// the installed decoder, and reach libharu as raw RGB with an alpha soft mask. A picture loaded twice (a page background on
 // every page) is stored once.
 #include <fstream>
 #include <iterator>
 
 #include "quillpress/pdf_kit/hpdf_document.h"
 #include "quillpress/pdf_kit/kit_image_decoder.h"
+#include "quillpress/pdf_kit/png_decoding.h"
 
 namespace quillpress {
 namespace {
@@ -52,34 +53,35 @@ int cl_hpdf_document::add_image(const std::string& path) {
         return it->second;
     }
 
-    const auto* data = reinterpret_cast<const HPDF_BYTE*>(bytes.data());
-    const auto size = static_cast<HPDF_UINT>(bytes.size());
     HPDF_Image image = nullptr;
-    if (starts_with(bytes, "\x89PNG\r\n\x1a\n"))
-        image = HPDF_LoadPngImageFromMem(pdf_, data, size);
-    else if (starts_with(bytes, "\xFF\xD8\xFF"))
-        image = HPDF_LoadJpegImageFromMem(pdf_, data, size);
-    if (drop_error()) image = nullptr;
-
-    if (!image && installed_kit_image_decoder()) {
-        cl_kit_raster raster;
-        if (installed_kit_image_decoder()(path, raster) && raster_is_sound(raster)) {
-            const auto w = static_cast<HPDF_UINT>(raster.width);
-            const auto h = static_cast<HPDF_UINT>(raster.height);
-            image = HPDF_LoadRawImageFromMem(pdf_, raster.rgb.data(), w, h, HPDF_CS_DEVICE_RGB, 8);
-            if (image && !raster.alpha.empty()) {
-                HPDF_Image mask = HPDF_LoadRawImageFromMem(pdf_, raster.alpha.data(), w, h, HPDF_CS_DEVICE_GRAY, 8);
-                if (mask) HPDF_Image_AddSMask(image, mask);
-            }
-            if (drop_error()) image = nullptr;
-        }
+    cl_kit_raster raster;
+    if (starts_with(bytes, "\x89PNG\r\n\x1a\n")) {
+        if (decode_png(bytes, max_raster_pixels, raster)) image = load_raster(raster);
+    } else if (starts_with(bytes, "\xFF\xD8\xFF")) {
+        image = HPDF_LoadJpegImageFromMem(pdf_, reinterpret_cast<const HPDF_BYTE*>(bytes.data()),
+                                          static_cast<HPDF_UINT>(bytes.size()));
+    } else if (installed_kit_image_decoder() && installed_kit_image_decoder()(path, raster) &&
+               raster_is_sound(raster)) {
+        image = load_raster(raster);
     }
+    if (drop_error()) image = nullptr;
     if (!image) return 0;
     images_.push_back({image, static_cast<int>(HPDF_Image_GetWidth(image)),
                        static_cast<int>(HPDF_Image_GetHeight(image))});
     selected_image = static_cast<int>(images_.size());
     image_by_content_[key] = selected_image;
     return selected_image;
+}
+
+HPDF_Image cl_hpdf_document::load_raster(const cl_kit_raster& raster) {
+    const auto w = static_cast<HPDF_UINT>(raster.width);
+    const auto h = static_cast<HPDF_UINT>(raster.height);
+    HPDF_Image image = HPDF_LoadRawImageFromMem(pdf_, raster.rgb.data(), w, h, HPDF_CS_DEVICE_RGB, 8);
+    if (image && !raster.alpha.empty()) {
+        HPDF_Image mask = HPDF_LoadRawImageFromMem(pdf_, raster.alpha.data(), w, h, HPDF_CS_DEVICE_GRAY, 8);
+        if (mask) HPDF_Image_AddSMask(image, mask);
+    }
+    return image;
 }
 
 const cl_hpdf_image* cl_hpdf_document::image(int id) const {

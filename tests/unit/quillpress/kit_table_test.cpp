@@ -1,0 +1,154 @@
+// The table engine on a fixed measure: geometry, fitting, wrapping, styles and alignment.
+#include <gtest/gtest.h>
+
+#include "quillpress/pdf_kit/cell_markup.h"
+#include "quillpress/pdf_kit/kit_table.h"
+
+namespace quillpress {
+namespace {
+
+// Every character is half the size wide; font 2 (bold) is twice as wide. Ascent 0.8, descent 0.2.
+class fixed_measure : public cl_table_measure {
+public:
+    double text_width(int font_id, double size, std::string_view text) override {
+        return (font_id == 2 ? 1.0 : 0.5) * size * static_cast<double>(text.size());
+    }
+    double ascent(int, double size) override { return 0.8 * size; }
+    double descent(int, double size) override { return 0.2 * size; }
+};
+
+cl_kit_table make_table(int rows, int columns) {
+    cl_kit_table table(rows, columns, 10);
+    table.border_width = 0.5;
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= columns; ++c) {
+            table.cell(r, c).content = "r" + std::to_string(r) + "c" + std::to_string(c);
+            table.cell(r, c).fonts = {1, 2, 1, 2};
+        }
+    table.column_widths = {100, 50};
+    return table;
+}
+
+TEST(KitTable, CellsSitBetweenBordersAndHeightsAddUp) {
+    fixed_measure m;
+    auto table = make_table(3, 2);
+    const double row = 10 + 2 * cl_kit_table::padding_y;  // one line of size 10
+    const auto drawing = table.draw_rows(10, 20, 1000, 1, 0, m);
+    EXPECT_EQ(drawing.last_row, 3);
+    EXPECT_DOUBLE_EQ(drawing.height, 0.5 + 3 * (row + 0.5));
+    const auto& a = table.cell(2, 1);
+    const auto& b = table.cell(2, 2);
+    EXPECT_DOUBLE_EQ(a.left, 10.5);
+    EXPECT_DOUBLE_EQ(b.left, 10.5 + 100 + 0.5);
+    EXPECT_DOUBLE_EQ(a.top, 20 + 0.5 + row + 0.5);
+    EXPECT_DOUBLE_EQ(b.width, 50);
+    EXPECT_DOUBLE_EQ(a.height, row);
+    // Every text lies inside its cell.
+    for (const auto& t : drawing.texts) {
+        const int r = t.text[1] - '0', c = t.text[3] - '0';
+        const auto& cell = table.cell(r, c);
+        EXPECT_GE(t.x, cell.left);
+        EXPECT_LE(t.x + m.text_width(t.font_id, t.size, t.text), cell.left + cell.width);
+        EXPECT_GT(t.baseline, cell.top);
+        EXPECT_LT(t.baseline, cell.top + cell.height);
+    }
+}
+
+TEST(KitTable, DrawsAsManyRowsAsFitAndRemembersTheFurthestRow) {
+    fixed_measure m;
+    auto table = make_table(10, 2);
+    const double row = 12;
+    // Room for three rows and their borders, not four.
+    auto drawing = table.draw_rows(0, 0, 0.5 + 3 * (row + 0.5) + 1, 1, 0, m);
+    EXPECT_EQ(drawing.last_row, 3);
+    EXPECT_EQ(table.last_drawn_row, 3);
+    // Repeating the header on the next page does not take the last drawn row back.
+    drawing = table.draw_rows(0, 0, 500, 1, 1, m);
+    EXPECT_EQ(drawing.last_row, 1);
+    EXPECT_EQ(table.last_drawn_row, 3);
+    drawing = table.draw_rows(0, 13, 500, table.last_drawn_row + 1, 0, m);
+    EXPECT_EQ(drawing.first_row, 4);
+    EXPECT_EQ(drawing.last_row, 10);
+    EXPECT_EQ(table.last_drawn_row, 10);
+    // Nothing fits, or nothing is asked: no row, no height.
+    for (auto [first, height] : {std::pair{1, 5.0}, std::pair{11, 500.0}, std::pair{0, 500.0}}) {
+        drawing = table.draw_rows(0, 0, height, first, 0, m);
+        EXPECT_LT(drawing.last_row, drawing.first_row);
+        EXPECT_EQ(drawing.height, 0);
+        EXPECT_TRUE(drawing.texts.empty());
+    }
+}
+
+TEST(KitTable, LongCellTextWrapsAndLineBreaksAndStylesApply) {
+    fixed_measure m;
+    auto table = make_table(1, 2);
+    table.cell(1, 1).content = "<b>Total</b> of all the walls<br/>second";
+    const auto drawing = table.draw_rows(0, 0, 1000, 1, 1, m);
+    // Column 1 holds 96 points of text: bold "Total" (50) and " of all" (35) fill the first line.
+    std::vector<std::pair<int, std::string>> pieces;
+    for (const auto& t : drawing.texts)
+        if (t.x < 100) pieces.emplace_back(t.font_id, t.text);
+    EXPECT_EQ(pieces, (std::vector<std::pair<int, std::string>>{
+                          {2, "Total"}, {1, " of all"}, {1, "the walls"}, {1, "second"}}));
+    EXPECT_DOUBLE_EQ(table.cell(1, 2).height, 3 * 10 + 2 * cl_kit_table::padding_y);
+}
+
+TEST(KitTable, AlignmentCodesPlaceTextInTheCell) {
+    fixed_measure m;
+    struct alignment_case {
+        int code;
+        double x;         // of a 2-character text (10 points) in a 100-point cell at 0.5
+        double baseline;  // in a row made 3 lines high by column 2
+    };
+    const double pad = cl_kit_table::padding_x, pad_y = cl_kit_table::padding_y;
+    for (const auto& c : {alignment_case{0, 0.5 + pad, 0.5 + pad_y + 8},
+                          alignment_case{2, 100.5 - pad - 10, 0.5 + pad_y + 8},
+                          alignment_case{4, 0.5 + 45, 0.5 + 10 + pad_y + 8},
+                          alignment_case{6, 0.5 + pad, 0.5 + 20 + pad_y + 8},
+                          alignment_case{8, 100.5 - pad - 10, 0.5 + 20 + pad_y + 8}}) {
+        auto table = make_table(1, 2);
+        table.cell(1, 1).content = "ab";
+        table.cell(1, 1).alignment = c.code;
+        table.cell(1, 2).content = "a<br/>b<br/>c";
+        const auto drawing = table.draw_rows(0, 0, 1000, 1, 0, m);
+        ASSERT_EQ(drawing.texts.front().text, "ab");
+        EXPECT_DOUBLE_EQ(drawing.texts.front().x, c.x) << c.code;
+        EXPECT_DOUBLE_EQ(drawing.texts.front().baseline, c.baseline) << c.code;
+    }
+}
+
+TEST(KitTable, BackgroundsComeBeforeBordersAndNoBorderMeansNone) {
+    fixed_measure m;
+    auto table = make_table(2, 2);
+    table.cell(1, 1).has_background = true;
+    table.cell(1, 1).background = {0.8, 0.8, 0.8};
+    auto drawing = table.draw_rows(0, 0, 1000, 1, 0, m);
+    ASSERT_FALSE(drawing.fills.empty());
+    EXPECT_DOUBLE_EQ(drawing.fills.front().colour.red, 0.8);
+    EXPECT_DOUBLE_EQ(drawing.fills.front().width, 100);
+    table.border_width = 0;
+    drawing = table.draw_rows(0, 0, 1000, 1, 0, m);
+    EXPECT_EQ(drawing.fills.size(), 1u);
+    EXPECT_DOUBLE_EQ(table.cell(2, 2).left, 100);
+}
+
+TEST(CellMarkup, TagsStyleTheTextAndOtherAnglesStayText) {
+    struct markup_case {
+        const char* markup;
+        const char* text;
+        std::vector<cell_style> styles;
+    };
+    using enum cell_style;
+    for (const auto& c : {markup_case{"a<b>b</b>", "ab", {cell_plain, cell_bold}},
+                          markup_case{"<B><I>x</I></B>y", "xy", {cell_bold_italic, cell_plain}},
+                          markup_case{"1<br/>2<BR>3<br />4", "1\n2\n3\n4", std::vector<cell_style>(7, cell_plain)},
+                          markup_case{"a < b <u>", "a < b <u>", std::vector<cell_style>(9, cell_plain)},
+                          markup_case{"</b>x<i>", "x", {cell_plain}}}) {
+        const auto parsed = parse_cell_markup(c.markup);
+        EXPECT_EQ(parsed.text, c.text) << c.markup;
+        EXPECT_EQ(parsed.styles, c.styles) << c.markup;
+    }
+}
+
+}  // namespace
+}  // namespace quillpress
