@@ -42,6 +42,19 @@ constexpr std::array<style_suffix, 3> style_suffixes{{
     {" [Italic]", false, true},
 }};
 
+// The kit's own fontconfig configuration, loaded once and freed at exit.
+FcConfig* font_config() {
+    struct owner {
+        FcConfig* config = FcInitLoadConfigAndFonts();
+        ~owner() {
+            if (config) FcConfigDestroy(config);
+            FcFini();
+        }
+    };
+    static owner instance;
+    return instance.config;
+}
+
 bool family_matches(FcPattern* font, const std::string& family) {
     const std::string wanted = ascii_lower(family);
     FcChar8* value = nullptr;
@@ -77,17 +90,18 @@ std::optional<cl_resolved_font> resolve_truetype_font(const cl_kit_font_request&
             break;
         }
     }
-    if (family.empty() || !FcInit()) return std::nullopt;
+    FcConfig* config = font_config();
+    if (family.empty() || !config) return std::nullopt;
 
     FcPattern* pattern = FcPatternCreate();
     FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(pattern, FC_WEIGHT, request.bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(pattern, FC_SLANT, request.italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
     FcPatternAddString(pattern, FC_FONTFORMAT, reinterpret_cast<const FcChar8*>("TrueType"));
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     if (!match) return std::nullopt;
 

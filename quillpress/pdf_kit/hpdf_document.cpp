@@ -31,6 +31,16 @@ bool cl_hpdf_document::drop_error() {
     const bool had = error_ != 0;
     error_ = detail_ = 0;
     HPDF_ResetError(pdf_);
+    if (had && !pages_.empty()) {
+        // A call that failed half-way may have left the page inside a text or path object, which
+        // would refuse every later drawing on it.
+        HPDF_Page p = pages_[static_cast<std::size_t>(current_)];
+        const HPDF_UINT16 mode = HPDF_Page_GetGMode(p);
+        if (mode == HPDF_GMODE_TEXT_OBJECT) HPDF_Page_EndText(p);
+        if (mode == HPDF_GMODE_PATH_OBJECT) HPDF_Page_EndPath(p);
+        error_ = detail_ = 0;
+        HPDF_ResetError(pdf_);
+    }
     return had;
 }
 
@@ -43,7 +53,10 @@ void cl_hpdf_document::raise_error(const char* operation) {
 }
 
 HPDF_Page cl_hpdf_document::page() {
-    if (pages_.empty()) add_page();
+    if (pages_.empty() && add_page() == 0) {
+        raise_error("AddPage");
+        throw cl_pdf_kit_error("AddPage", 0, 0);
+    }
     return pages_[static_cast<std::size_t>(current_)];
 }
 

@@ -69,10 +69,16 @@ std::string cl_hpdf_document::font_text(int id, const std::string& text) {
 
 double cl_hpdf_document::text_width(int id, double size, std::string_view text) {
     if (text.empty() || !(size > 0)) return 0;
-    std::string shown = font_text(id, std::string(text));
-    HPDF_TextWidth width = HPDF_Font_TextWidth(font(id).font, reinterpret_cast<const HPDF_BYTE*>(shown.data()),
-                                               static_cast<HPDF_UINT>(shown.size()));
-    return static_cast<double>(width.width) * size / 1000.0;
+    const std::string shown = font_text(id, std::string(text));
+    // libharu measures at most one string's length at a time; widths add up (no kerning).
+    double units = 0;
+    for (std::size_t at = 0; at < shown.size(); at += HPDF_LIMIT_MAX_STRING_LEN) {
+        const std::size_t n = std::min<std::size_t>(HPDF_LIMIT_MAX_STRING_LEN, shown.size() - at);
+        units += HPDF_Font_TextWidth(font(id).font, reinterpret_cast<const HPDF_BYTE*>(shown.data() + at),
+                                     static_cast<HPDF_UINT>(n))
+                     .width;
+    }
+    return units * size / 1000.0;
 }
 
 double cl_hpdf_document::ascent(int id, double size) {

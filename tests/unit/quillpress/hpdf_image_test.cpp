@@ -126,16 +126,8 @@ TEST_F(HpdfImages, ThePicturePlacedIsWhereTheCallerAskedFromTheTop) {
     EXPECT_EQ(rows[0].x_ppi, 72);
     EXPECT_EQ(rows[0].y_ppi, 72);
     // At 72 dpi one pixel is one point: the picture covers (100, 50) to (164, 98) from the top left.
-    const std::string ppm = run_tool("pdftoppm -r 72 -gray '" + pdf + "'").output;
-    ASSERT_EQ(ppm.compare(0, 2, "P5"), 0);
-    std::istringstream header(ppm);
-    std::string magic;
-    int width, height, maximum;
-    header >> magic >> width >> height >> maximum;
-    const std::size_t start = static_cast<std::size_t>(header.tellg()) + 1;
-    auto grey = [&](int x, int y) {
-        return static_cast<unsigned char>(ppm[start + static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)]);
-    };
+    const grey_page page(pdf, 1);
+    auto grey = [&](int x, int y) { return page.at(x, y); };
     EXPECT_LT(grey(132, 74), 250);
     EXPECT_EQ(grey(132, 30), 255);
     EXPECT_EQ(grey(132, 110), 255);

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <vector>
@@ -65,5 +66,32 @@ inline std::map<std::string, std::string> pdf_info(const std::string& pdf) {
     }
     return fields;
 }
+
+// A page rendered at 72 dpi in grey: one pixel a point, (0, 0) at the top left; 255 is white.
+class grey_page {
+public:
+    grey_page(const std::string& pdf, int page) {
+        const auto n = std::to_string(page);
+        pixels_ = run_tool("pdftoppm -r 72 -gray -f " + n + " -l " + n + " '" + pdf + "'").output;
+        std::istringstream header(pixels_);
+        std::string magic;
+        int maximum = 0;
+        header >> magic >> width_ >> height_ >> maximum;
+        if (magic != "P5" || !header) width_ = height_ = 0;
+        start_ = static_cast<std::size_t>(header.tellg()) + 1;
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int at(int x, int y) const {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) return -1;
+        return static_cast<unsigned char>(
+            pixels_[start_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)]);
+    }
+
+private:
+    std::string pixels_;
+    int width_ = 0, height_ = 0;
+    std::size_t start_ = 0;
+};
 
 }  // namespace quillpress::testing
