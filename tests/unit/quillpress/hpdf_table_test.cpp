@@ -11,29 +11,6 @@ namespace {
 
 using namespace quillpress::testing;
 
-struct word_box {
-    double x_min, y_min, x_max, y_max;
-};
-
-// The boxes of the words on one page, by word, as pdftotext places them (top-left origin).
-std::multimap<std::string, word_box> word_boxes(const std::string& pdf, int page) {
-    std::multimap<std::string, word_box> boxes;
-    const std::string out = run_tool("pdftotext -bbox -f " + std::to_string(page) + " -l " + std::to_string(page) +
-                                     " '" + pdf + "' -")
-                                .output;
-    auto number = [&](std::size_t from, const char* key) {
-        return std::stod(out.substr(out.find(key, from) + std::string(key).size()));
-    };
-    for (std::size_t at = out.find("<word "); at != std::string::npos; at = out.find("<word ", at + 1)) {
-        const auto open_end = out.find('>', at);
-        const auto close = out.find("</word>", open_end);
-        boxes.emplace(out.substr(open_end + 1, close - open_end - 1),
-                      word_box{number(at, "xMin=\""), number(at, "yMin=\""), number(at, "xMax=\""),
-                               number(at, "yMax=\"")});
-    }
-    return boxes;
-}
-
 TEST(HpdfTable, RowsContinueOnNewPagesUnderARepeatedHeader) {
     auto kit = make_hpdf_kit();
     const int id = kit->CreateLibrary();

@@ -9,21 +9,6 @@ namespace {
 
 using namespace quillpress::testing;
 
-// The box pdftotext gives the first word that equals text.
-bool find_word(const std::string& pdf, const std::string& text, double& x_min, double& x_max, double& y_min,
-               double& y_max) {
-    const std::string out = run_tool("pdftotext -bbox '" + pdf + "' -").output;
-    const auto at = out.find(">" + text + "</word>");
-    if (at == std::string::npos) return false;
-    const auto open = out.rfind("<word ", at);
-    auto number = [&](const char* key) { return std::stod(out.substr(out.find(key, open) + std::string(key).size())); };
-    x_min = number("xMin=\"");
-    x_max = number("xMax=\"");
-    y_min = number("yMin=\"");
-    y_max = number("yMax=\"");
-    return true;
-}
-
 TEST(HpdfText, AlignmentPutsTheTextOnXAndUnderlineDrawsALine) {
     auto kit = make_hpdf_kit();
     const int id = kit->CreateLibrary();
@@ -46,16 +31,17 @@ TEST(HpdfText, AlignmentPutsTheTextOnXAndUnderlineDrawsALine) {
 
     const std::string pdf = temp_path("text_state.pdf");
     ASSERT_EQ(kit->SaveToFile(id, pdf), 1);
-    double x0, x1, y0, y1;
-    ASSERT_TRUE(find_word(pdf, "Centred", x0, x1, y0, y1));
-    EXPECT_NEAR((x0 + x1) / 2, 300, 0.5);
-    EXPECT_NEAR(x1 - x0, width, 0.5);
-    EXPECT_LT(y0, 100);  // standing on its baseline at y 100
-    EXPECT_GT(y1, 100);
-    ASSERT_TRUE(find_word(pdf, "Right", x0, x1, y0, y1));
-    EXPECT_NEAR(x1, 500, 0.5);
-    ASSERT_TRUE(find_word(pdf, "Bottomup", x0, x1, y0, y1));
-    EXPECT_NEAR(y1, 792 - 700, 6);
+    const auto words = word_boxes(pdf, 1);
+    ASSERT_EQ(words.count("Centred"), 1u);
+    const auto centred = words.find("Centred")->second;
+    EXPECT_NEAR((centred.x_min + centred.x_max) / 2, 300, 0.5);
+    EXPECT_NEAR(centred.x_max - centred.x_min, width, 0.5);
+    EXPECT_LT(centred.y_min, 100);  // standing on its baseline at y 100
+    EXPECT_GT(centred.y_max, 100);
+    ASSERT_EQ(words.count("Right"), 1u);
+    EXPECT_NEAR(words.find("Right")->second.x_max, 500, 0.5);
+    ASSERT_EQ(words.count("Bottomup"), 1u);
+    EXPECT_NEAR(words.find("Bottomup")->second.y_max, 792 - 700, 6);
 
     // The underline: dark pixels just below the baseline, under the text only.
     const grey_page page(pdf, 1);

@@ -83,11 +83,9 @@ TEST(HpdfWrap, TextBoxAlignsEachLineAndKeepsTheFirstLineOfALowFooterBox) {
     const std::string pdf = temp_path("footer_box.pdf");
     ASSERT_EQ(kit->SaveToFile(id, pdf), 1);
     // Right-aligned in the box: the text ends at the box's right edge (x 576).
-    const std::string bbox = run_tool("pdftotext -bbox '" + pdf + "' -").output;
-    const auto at = bbox.find(">3</word>");
-    ASSERT_NE(at, std::string::npos) << bbox;
-    const auto x_max = bbox.rfind("xMax=\"", at);
-    EXPECT_NEAR(std::stod(bbox.substr(x_max + 6)), 576, 0.5);
+    const auto words = word_boxes(pdf, 1);
+    ASSERT_EQ(words.count("3"), 1u);
+    EXPECT_NEAR(words.find("3")->second.x_max, 576, 0.5);
 }
 
 }  // namespace

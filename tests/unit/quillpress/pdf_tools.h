@@ -67,6 +67,28 @@ inline std::map<std::string, std::string> pdf_info(const std::string& pdf) {
     return fields;
 }
 
+struct word_box {
+    double x_min, y_min, x_max, y_max;
+};
+
+// The boxes of the words on one page, by word, as pdftotext places them (top-left origin).
+inline std::multimap<std::string, word_box> word_boxes(const std::string& pdf, int page) {
+    std::multimap<std::string, word_box> boxes;
+    const auto n = std::to_string(page);
+    const std::string out = run_tool("pdftotext -bbox -f " + n + " -l " + n + " '" + pdf + "' -").output;
+    auto number = [&](std::size_t from, const std::string& key) {
+        return std::stod(out.substr(out.find(key, from) + key.size()));
+    };
+    for (std::size_t at = out.find("<word "); at != std::string::npos; at = out.find("<word ", at + 1)) {
+        const auto open_end = out.find('>', at);
+        const auto close = out.find("</word>", open_end);
+        boxes.emplace(out.substr(open_end + 1, close - open_end - 1),
+                      word_box{number(at, "xMin=\""), number(at, "yMin=\""), number(at, "xMax=\""),
+                               number(at, "yMax=\"")});
+    }
+    return boxes;
+}
+
 // A page rendered at 72 dpi in grey: one pixel a point, (0, 0) at the top left; 255 is white.
 class grey_page {
 public:
