@@ -3,7 +3,7 @@
 // text. Each reports its own failures under its own name.
 #include <string>
 
-#include "zln/foundation/global_interim.h"
+#include "zln/foundation/color_text.h"
 
 namespace zln {
 

@@ -8,7 +8,7 @@
 #include "zln/foundation/ascii_text.h"
 #include "zln/foundation/file_operations.h"
 #include "zln/foundation/format.h"
-#include "zln/foundation/global_interim.h"
+#include "zln/foundation/system_text.h"
 #include "zln/foundation/global_profile_access.h"
 #include "zln/foundation/global_variable_table.h"
 #include "zln/foundation/path_text.h"

@@ -1,5 +1,8 @@
 #include "zln/foundation/c_numbers.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -16,7 +19,15 @@ int atoi_text(std::string_view text) {
 
 double atof_text(std::string_view text) {
     std::string copy(text);
-    return std::strtod(copy.c_str(), nullptr);
+    return strtod_c(copy.c_str());
+}
+
+double strtod_c(const char* text, const char** end) {
+    static locale_t c_locale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+    char* stop = nullptr;
+    double value = strtod_l(text, &stop, c_locale);
+    if (end) *end = stop;
+    return value;
 }
 
 std::uint32_t strtoul32(std::string_view text, int base) {

@@ -9,6 +9,8 @@ namespace zln {
 
 int atoi_text(std::string_view text);
 double atof_text(std::string_view text);
+// strtod in the C locale, whatever locale foreign code set; end (when given) receives where reading stopped.
+double strtod_c(const char* text, const char** end = nullptr);
 
 // strtoul as the Windows C run time has it, with a 32-bit unsigned long: leading blanks, an optional
 // sign, digits up to the first non-digit (none gives 0); a value beyond 32 bits saturates to

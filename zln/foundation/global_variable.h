@@ -5,7 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "zln/foundation/global_interim.h"
+#include "zln/foundation/color_text.h"
+#include "zln/foundation/fpt.h"
 
 namespace zln {
 

@@ -1,7 +1,5 @@
 #include "zln/foundation/trace.h"
 
-#include <sys/utsname.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +12,7 @@
 #include "zln/foundation/folders.h"
 #include "zln/foundation/message_box_hook.h"
 #include "zln/foundation/path_text.h"
+#include "zln/foundation/system_text.h"
 #include "zln/foundation/text_file.h"
 
 namespace zln {
@@ -58,12 +57,6 @@ std::string call_text_hook(const std::function<std::string()>& hook, const char*
     } catch (...) {
         return fallback;
     }
-}
-
-std::string default_windows_version_text() {
-    struct utsname u {};
-    if (uname(&u) != 0) return "unknown";
-    return std::string(u.sysname) + " " + u.release;
 }
 
 // Local time of day, as the C library's "%X" gives it in the C locale.
@@ -203,7 +196,7 @@ void write_log_file_line(const std::string& text) {
             format("SU Version: %s\n", call_text_hook(hooks.sketchup_version)) +
             format("SU Model: %s\n", call_text_hook(hooks.model_path)) +
             format("Windows: %s\n",
-                   hooks.windows_version_text ? call_text_hook(hooks.windows_version_text) : default_windows_version_text());
+                   hooks.windows_version_text ? call_text_hook(hooks.windows_version_text) : get_windows_version_text());
         if (!write_log_text(g.log_path, header + line, true)) return;
         g.first_log_line = false;
     } else {
