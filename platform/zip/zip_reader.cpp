@@ -1,0 +1,107 @@
+#include "platform/zip/zip_reader.h"
+
+#include <zip.h>
+
+#include <new>
+
+namespace platform::zip {
+
+namespace {
+
+char fold(char c) {
+    if (c == '\\') return '/';
+    if (c >= 'A' && c <= 'Z') return static_cast<char>(c - 'A' + 'a');
+    return c;
+}
+
+bool same_name(const std::string& a, const char* b) {
+    std::size_t i = 0;
+    for (; i < a.size() && b[i]; ++i)
+        if (fold(a[i]) != fold(b[i])) return false;
+    return i == a.size() && b[i] == 0;
+}
+
+}  // namespace
+
+zip_reader::~zip_reader() { close(); }
+
+bool zip_reader::is_safe_member_name(const std::string& name) {
+    if (name.empty() || name[0] == '/' || name[0] == '\\') return false;
+    if (name.size() >= 2 && name[1] == ':') return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = name.find_first_of("/\\", start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+bool zip_reader::open(const std::string& path, const std::string& password, std::string* error) {
+    close();
+    int code = 0;
+    archive_ = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    if (!archive_) {
+        if (error) {
+            zip_error_t e;
+            zip_error_init_with_code(&e, code);
+            *error = zip_error_strerror(&e);
+            zip_error_fini(&e);
+        }
+        return false;
+    }
+    if (!password.empty()) zip_set_default_password(archive_, password.c_str());
+    return true;
+}
+
+void zip_reader::close() {
+    if (archive_) zip_discard(archive_);
+    archive_ = nullptr;
+}
+
+long long zip_reader::find(const std::string& name) const {
+    if (!archive_ || !is_safe_member_name(name)) return -1;
+    zip_int64_t count = zip_get_num_entries(archive_, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* stored = zip_get_name(archive_, static_cast<zip_uint64_t>(i), ZIP_FL_ENC_RAW);
+        if (stored && is_safe_member_name(stored) && same_name(name, stored)) return i;
+    }
+    return -1;
+}
+
+bool zip_reader::read(long long index, const std::string& password, std::vector<std::uint8_t>& out, std::string* error) {
+    out.clear();
+    if (!archive_ || index < 0) {
+        if (error) *error = "no such member";
+        return false;
+    }
+    zip_file_t* file = zip_fopen_index_encrypted(archive_, static_cast<zip_uint64_t>(index), 0,
+                                                 password.empty() ? nullptr : password.c_str());
+    if (!file) {
+        if (error) *error = zip_strerror(archive_);
+        return false;
+    }
+    bool ok = true;
+    try {
+        std::vector<std::uint8_t> buffer(65536);
+        for (;;) {
+            zip_int64_t n = zip_fread(file, buffer.data(), buffer.size());
+            if (n < 0) {
+                ok = false;
+                if (error) *error = zip_file_strerror(file);
+                break;
+            }
+            if (n == 0) break;
+            out.insert(out.end(), buffer.begin(), buffer.begin() + n);
+        }
+    } catch (const std::bad_alloc&) {
+        ok = false;
+        if (error) *error = "out of memory";
+    }
+    zip_fclose(file);
+    if (!ok) out.clear();
+    return ok;
+}
+
+}  // namespace platform::zip

@@ -1,0 +1,36 @@
+#pragma once
+// Reading single members of a zip archive into memory, on libzip. Member names that could point outside
+// a folder (absolute, a drive, "..") are never found or extracted.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct zip;
+
+namespace platform::zip {
+
+class zip_reader {
+public:
+    zip_reader() = default;
+    ~zip_reader();
+    zip_reader(const zip_reader&) = delete;
+    zip_reader& operator=(const zip_reader&) = delete;
+
+    // Opens the archive read-only; the password, when not empty, is the default for its members.
+    bool open(const std::string& path, const std::string& password, std::string* error = nullptr);
+    void close();
+    bool is_open() const { return archive_ != nullptr; }
+
+    // The index of the member whose whole stored name equals the name, ignoring ASCII letter case and
+    // taking '\' and '/' as the same; -1 when there is none or either name is unsafe.
+    long long find(const std::string& name) const;
+    // The member's bytes, whole; false (and the reason) when it cannot be read or its data is damaged.
+    bool read(long long index, const std::string& password, std::vector<std::uint8_t>& out, std::string* error = nullptr);
+
+    static bool is_safe_member_name(const std::string& name);
+
+private:
+    ::zip* archive_ = nullptr;
+};
+
+}  // namespace platform::zip
