@@ -149,10 +149,11 @@ public:
                                       int last_column, double red, double green, double blue) = 0;
     virtual int SetTableCellBackgroundColor(int instance, int table, int first_row, int first_column, int last_row,
                                             int last_column, double red, double green, double blue) = 0;
-    // Draws rows first_row..last_row (last_row 0: as many as fit) from (x, y) downwards within height;
-    // answers the height drawn.
+    // Draws rows first_row..last_row (last_row 0: to the end) from (x, y) downwards, as many whole rows
+    // as fit in height; answers the height drawn (0 when not even the first row fits).
     virtual double DrawTableRows(int instance, int table, double x, double y, double height, int first_row,
                                  int last_row) = 0;
+    // The highest row drawn so far: repeating the header row on a new page does not take it back.
     virtual int GetTableLastDrawnRow(int instance, int table) = 0;
     virtual double GetTableCellDblProperty(int instance, int table, int row, int column, int property) = 0;
 };

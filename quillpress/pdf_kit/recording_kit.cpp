@@ -1,6 +1,7 @@
 #include "quillpress/pdf_kit/recording_kit.h"
 
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -382,7 +383,8 @@ double cl_recording_kit::DrawTableRows(int instance, int table, double x, double
                                        int last_row) {
     log("DrawTableRows", instance, table, x, y, height, first_row, last_row);
     if (table >= 1 && table <= static_cast<int>(table_rows_.size()))
-        last_drawn_row_[table] = last_row == 0 ? table_rows_[table - 1] : last_row;
+        last_drawn_row_[table] =
+            std::max(last_drawn_row_[table], last_row == 0 ? table_rows_[table - 1] : last_row);
     return answer_number("DrawTableRows", 0);
 }
 
