@@ -1,0 +1,177 @@
+// Copies between contexts: straight blits, stretching (nearest pixel, or an area average standing in
+// for half-toning) and DIB bits drawn onto a context.
+#include <cmath>
+
+#include "platform/gfx/dc.h"
+#include "platform/gfx/draw.h"
+#include "platform/gfx/gdi_internal.h"
+#include "platform/gfx/pen_painter.h"
+
+namespace zln::gfx {
+
+std::uint32_t apply_rop3(std::uint32_t rop, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
+    unsigned table = rop >> 16 & 0xFF;
+    std::uint32_t out = 0;
+    for (unsigned i = 0; i < 8; ++i) {
+        if (!(table >> i & 1)) continue;
+        out |= (i & 4 ? p : ~p) & (i & 2 ? s : ~s) & (i & 1 ? d : ~d);
+    }
+    return out & 0xFFFFFF;
+}
+
+}  // namespace zln::gfx
+
+using namespace zln::gfx;
+
+namespace {
+
+bool uses_source(std::uint32_t rop) {
+    unsigned t = rop >> 16 & 0xFF;
+    return ((t ^ (t >> 2)) & 0x33) != 0;
+}
+
+// The source side of a copy: pixels read once into a buffer (so that a context may copy onto itself),
+// already converted for the destination's depth.
+struct source_pixels {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t at(int x, int y) const {
+        x = std::clamp(x, 0, width - 1), y = std::clamp(y, 0, height - 1);
+        return pixels[std::size_t(y) * width + x];
+    }
+};
+
+// Reads the source rectangle (logical, normalised) of a context. Between monochrome and colour the
+// platform's rules apply: a monochrome source paints black as the destination's text colour and white as
+// its background colour; a colour source becomes white where it equals the source's background colour.
+bool read_source(HDC source, RECT r, const dc_object& dest, source_pixels& out) {
+    dc_object* d = find_dc(source);
+    if (!d) return false;
+    bitmap_object* b = d->target();
+    if (!b) return false;
+    b->load_from_dib();
+    cairo_surface_flush(b->surface);
+    bitmap_object* target = dest.target();
+    bool dest_mono = target && target->bits_per_pixel == 1;
+    bool source_mono = b->bits_per_pixel == 1;
+    RECT sr = d->to_surface(r);
+    out.width = sr.right - sr.left;
+    out.height = sr.bottom - sr.top;
+    if (out.width <= 0 || out.height <= 0) return false;
+    out.pixels.resize(std::size_t(out.width) * out.height);
+    std::uint32_t source_bk = to_pixel(d->a.bk_colour);
+    std::uint32_t text = to_pixel(dest.a.text_colour), bk = to_pixel(dest.a.bk_colour);
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            int px = std::clamp<int>(sr.left + x, 0, b->width - 1), py = std::clamp<int>(sr.top + y, 0, b->height - 1);
+            std::uint32_t v = b->row(py)[px] & 0xFFFFFF;
+            if (source_mono && !dest_mono) v = v ? bk : text;
+            else if (!source_mono && dest_mono) v = v == source_bk ? 0xFFFFFF : 0;
+            out.pixels[std::size_t(y) * out.width + x] = v;
+        }
+    return true;
+}
+
+// Writes every destination pixel of the logical rectangle (normalised) through the raster operation;
+// sample gives the source value for destination offsets (i, j).
+template <class Sample>
+void write_dest(draw_scope& s, RECT r, std::uint32_t rop, Sample sample) {
+    auto* brush = find_brush(s.dc().a.brush);
+    std::uint32_t pattern = brush && !brush->is_null() ? to_pixel(brush->current_colour()) : 0;
+    RECT sr = s.dc().to_surface(r);
+    bool mono = s.bitmap().bits_per_pixel == 1;
+    for (const auto& c : s.clip().rects()) {
+        RECT cut;
+        if (!IntersectRect(&cut, c, sr)) continue;
+        for (int y = cut.top; y < cut.bottom; ++y) {
+            std::uint32_t* row = s.bitmap().row(y);
+            for (int x = cut.left; x < cut.right; ++x) {
+                std::uint32_t v = apply_rop3(rop, pattern, sample(x - sr.left, y - sr.top), row[x] & 0xFFFFFF);
+                row[x] = mono ? to_pixel(to_monochrome(from_pixel(v))) : v;
+            }
+        }
+    }
+}
+
+// The area average of the source over [x0, x1) x [y0, y1), in source pixels.
+std::uint32_t average(const source_pixels& src, double x0, double x1, double y0, double y1) {
+    double sum[3] = {0, 0, 0}, total = 0;
+    for (int y = int(std::floor(y0)); y < int(std::ceil(y1)); ++y) {
+        double wy = std::min<double>(y + 1, y1) - std::max<double>(y, y0);
+        for (int x = int(std::floor(x0)); x < int(std::ceil(x1)); ++x) {
+            double w = wy * (std::min<double>(x + 1, x1) - std::max<double>(x, x0));
+            if (w <= 0) continue;
+            std::uint32_t p = src.at(x, y);
+            sum[0] += w * (p >> 16 & 0xFF), sum[1] += w * (p >> 8 & 0xFF), sum[2] += w * (p & 0xFF);
+            total += w;
+        }
+    }
+    if (total <= 0) return src.at(int(x0), int(y0));
+    auto channel = [&](double v) { return std::uint32_t(std::lround(v / total)) & 0xFF; };
+    return channel(sum[0]) << 16 | channel(sum[1]) << 8 | channel(sum[2]);
+}
+
+bool stretch(HDC dc, int x, int y, int width, int height, const source_pixels* src, std::uint32_t rop,
+             bool flip_x, bool flip_y) {
+    draw_scope s(dc);
+    if (!s) return false;
+    RECT r{x, y, x + std::abs(width), y + std::abs(height)};
+    if (!src) {
+        write_dest(s, r, rop, [](int, int) { return 0u; });
+        return true;
+    }
+    int w = r.right - r.left, h = r.bottom - r.top;
+    double sx = double(src->width) / w, sy = double(src->height) / h;
+    bool halftone = s.dc().a.stretch_mode == HALFTONE && (src->width != w || src->height != h);
+    write_dest(s, r, rop, [&](int i, int j) {
+        int u = flip_x ? w - 1 - i : i, v = flip_y ? h - 1 - j : j;
+        if (halftone) return average(*src, u * sx, (u + 1) * sx, v * sy, (v + 1) * sy);
+        return src->at(int((u + 0.5) * sx), int((v + 0.5) * sy));
+    });
+    return true;
+}
+
+}  // namespace
+
+bool BitBlt(HDC dc, int x, int y, int width, int height, HDC source, int x_source, int y_source, std::uint32_t rop) {
+    return StretchBlt(dc, x, y, width, height, source, x_source, y_source, width, height, rop);
+}
+
+bool StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int x_source, int y_source,
+                int width_source, int height_source, std::uint32_t rop) {
+    dc_object* d = find_dc(dc);
+    if (!d) return false;
+    if (width == 0 || height == 0) return true;
+    // A negative size on one side only mirrors the picture along that axis.
+    bool flip_x = (width < 0) != (width_source < 0), flip_y = (height < 0) != (height_source < 0);
+    if (width < 0) x += width + 1;
+    if (height < 0) y += height + 1;
+    if (!uses_source(rop)) return stretch(dc, x, y, width, height, nullptr, rop, false, false);
+    if (width_source == 0 || height_source == 0) return false;
+    RECT sr = normalised(x_source, y_source, x_source + width_source, y_source + height_source);
+    if (width_source < 0) OffsetRect(&sr, 1, 0);
+    if (height_source < 0) OffsetRect(&sr, 0, 1);
+    source_pixels src;
+    if (!read_source(source, sr, *d, src)) return false;
+    return stretch(dc, x, y, width, height, &src, rop, flip_x, flip_y);
+}
+
+int StretchDIBits(HDC dc, int x, int y, int width, int height, int x_source, int y_source, int width_source,
+                  int height_source, const void* bits, const BITMAPINFO* info, unsigned usage, std::uint32_t rop) {
+    if (!bits || !info) return 0;
+    int dib_height = std::abs(info->bmiHeader.biHeight);
+    HBITMAP picture = CreateBitmap(info->bmiHeader.biWidth, dib_height, 1, 32, nullptr);
+    if (!picture || SetDIBits(dc, picture, 0, unsigned(dib_height), bits, info, usage) == 0) {
+        DeleteObject(picture);
+        return 0;
+    }
+    HDC memory = CreateCompatibleDC(dc);
+    HGDIOBJ old = SelectObject(memory, picture);
+    // In a bottom-up DIB the source rectangle is measured from the bottom row.
+    int top = info->bmiHeader.biHeight > 0 ? dib_height - y_source - height_source : y_source;
+    bool done = StretchBlt(dc, x, y, width, height, memory, x_source, top, width_source, height_source, rop);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+    DeleteObject(picture);
+    return done ? height : 0;
+}
