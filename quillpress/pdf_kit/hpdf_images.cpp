@@ -1,12 +1,11 @@
-// Pictures of the libharu kit: JPEG goes to libharu as it is; PNG is decoded here and other formats by
-// the installed decoder, and reach libharu as raw RGB with an alpha soft mask. A picture loaded twice (a page background on
-// every page) is stored once.
+// Pictures of the libharu kit: JPEG goes to libharu as it is; every other format is decoded by the
+// installed decoder (the platform's) and reaches libharu as raw RGB with an alpha soft mask. A picture
+// loaded twice (a page background on every page) is stored once.
 #include <fstream>
 #include <iterator>
 
 #include "quillpress/pdf_kit/hpdf_document.h"
 #include "quillpress/pdf_kit/kit_image_decoder.h"
-#include "quillpress/pdf_kit/png_decoding.h"
 
 namespace quillpress {
 namespace {
@@ -22,7 +21,7 @@ bool starts_with(const std::string& bytes, std::string_view magic) {
     return bytes.size() >= magic.size() && bytes.compare(0, magic.size(), magic) == 0;
 }
 
-// Pixel counts the raw loader accepts; a decoder's answer beyond them is refused before any copy.
+// A decoder's answer is taken only when its planes hold together and stay within this many pixels.
 constexpr long long max_raster_pixels = 1LL << 28;
 
 bool raster_is_sound(const cl_kit_raster& r) {
@@ -33,15 +32,7 @@ bool raster_is_sound(const cl_kit_raster& r) {
     return r.alpha.empty() || r.alpha.size() == static_cast<std::size_t>(pixels);
 }
 
-kit_image_decoder& decoder_slot() {
-    static kit_image_decoder decoder;
-    return decoder;
-}
-
 }  // namespace
-
-void set_kit_image_decoder(kit_image_decoder decoder) { decoder_slot() = std::move(decoder); }
-const kit_image_decoder& installed_kit_image_decoder() { return decoder_slot(); }
 
 int cl_hpdf_document::add_image(const std::string& path) {
     selected_image = 0;  // a picture that fails to load leaves nothing to draw, not the one before
@@ -54,16 +45,17 @@ int cl_hpdf_document::add_image(const std::string& path) {
     }
 
     HPDF_Image image = nullptr;
-    cl_kit_raster raster;
-    if (starts_with(bytes, "\x89PNG\r\n\x1a\n")) {
-        if (decode_png(bytes, max_raster_pixels, raster)) image = load_raster(raster);
-    } else if (starts_with(bytes, "\xFF\xD8\xFF")) {
+    if (starts_with(bytes, "\xFF\xD8\xFF")) {
         image = HPDF_LoadJpegImageFromMem(pdf_, reinterpret_cast<const HPDF_BYTE*>(bytes.data()),
                                           static_cast<HPDF_UINT>(bytes.size()));
-    } else if (installed_kit_image_decoder() && installed_kit_image_decoder()(path, raster) &&
-               raster_is_sound(raster)) {
-        image = load_raster(raster);
+        if (drop_error()) image = nullptr;
     }
+    // libharu's own PNG reader aborts the process on a damaged file: PNG goes through the decoder too,
+    // and so does a JPEG that libharu cannot take as it is.
+    cl_kit_raster raster;
+    if (!image && installed_kit_image_decoder() && installed_kit_image_decoder()(path, raster) &&
+        raster_is_sound(raster))
+        image = load_raster(raster);
     if (drop_error()) image = nullptr;
     if (!image) return 0;
     images_.push_back({image, static_cast<int>(HPDF_Image_GetWidth(image)),

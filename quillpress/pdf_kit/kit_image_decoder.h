@@ -1,6 +1,6 @@
-// Pictures the PDF library cannot read itself (anything but PNG and JPEG) reach the kit decoded: rows
-// from the top, 8-bit RGB, with an optional 8-bit alpha plane that becomes a soft mask. The decoder is
-// installed by the program (the platform's image decoding); without one such pictures do not load.
+// Pictures the kit does not hand to the PDF library as they are (everything but JPEG) reach it decoded:
+// rows from the top, 8-bit RGB, with an optional 8-bit alpha plane that becomes a soft mask. The
+// platform's image decoding serves unless a test installs another decoder.
 #pragma once
 
 #include <functional>
@@ -18,7 +18,10 @@ struct cl_kit_raster {
 
 using kit_image_decoder = std::function<bool(const std::string& path, cl_kit_raster& out)>;
 
-void set_kit_image_decoder(kit_image_decoder decoder);
+// The platform's decoder: every format platform/image reads, recognised by content.
+bool decode_with_platform_image(const std::string& path, cl_kit_raster& out);
+
+void set_kit_image_decoder(kit_image_decoder decoder);  // an empty decoder restores the platform's
 const kit_image_decoder& installed_kit_image_decoder();
 
 }  // namespace quillpress

@@ -2,7 +2,6 @@
 // the installed decoder.
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -19,32 +18,6 @@ using namespace quillpress::testing;
 std::string read_bytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// Stands in for the platform's decoder: uncompressed 24-bit BMP only, with a half-transparent alpha
-// plane so that the soft-mask path is taken.
-bool decode_bmp24(const std::string& path, cl_kit_raster& out) {
-    const std::string b = read_bytes(path);
-    auto u32 = [&](std::size_t at) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(b[at]) |
-                                          static_cast<unsigned char>(b[at + 1]) << 8 |
-                                          static_cast<unsigned char>(b[at + 2]) << 16 |
-                                          static_cast<std::uint32_t>(static_cast<unsigned char>(b[at + 3])) << 24);
-    };
-    if (b.size() < 54 || b.compare(0, 2, "BM") != 0 || b[28] != 24 || u32(30) != 0) return false;
-    out.width = static_cast<int>(u32(18));
-    out.height = static_cast<int>(u32(22));
-    const std::size_t stride = (static_cast<std::size_t>(out.width) * 3 + 3) / 4 * 4;
-    const std::size_t offset = u32(10);
-    if (offset + stride * static_cast<std::size_t>(out.height) > b.size()) return false;
-    for (int y = out.height - 1; y >= 0; --y)
-        for (int x = 0; x < out.width; ++x) {
-            const std::size_t at = offset + static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 3;
-            out.rgb.insert(out.rgb.end(), {static_cast<unsigned char>(b[at + 2]),
-                                           static_cast<unsigned char>(b[at + 1]), static_cast<unsigned char>(b[at])});
-        }
-    out.alpha.assign(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height), 128);
-    return true;
 }
 
 struct image_list_row {
@@ -70,7 +43,6 @@ std::vector<image_list_row> image_list(const std::string& pdf) {
 class HpdfImages : public ::testing::Test {
 protected:
     void SetUp() override {
-        set_kit_image_decoder(decode_bmp24);
         kit = make_hpdf_kit();
         id = kit->CreateLibrary();
         kit->SetOrigin(id, 1);
@@ -98,14 +70,14 @@ TEST_F(HpdfImages, PngWithAlphaJpegAndBmpOnOnePage) {
     ASSERT_EQ(kit->SaveToFile(id, pdf), 1);
     EXPECT_EQ(run_tool("qpdf --check '" + pdf + "'").status, 0);
     const auto rows = image_list(pdf);
-    ASSERT_EQ(rows.size(), 5u);
+    ASSERT_EQ(rows.size(), 4u);
     struct expected_row {
         int width, height;
         const char* type;
         const char* colour;
     };
     const expected_row expected[] = {{40, 30, "image", "rgb"}, {40, 30, "smask", "gray"}, {64, 48, "image", "rgb"},
-                                      {20, 10, "image", "rgb"}, {20, 10, "smask", "gray"}};
+                                      {20, 10, "image", "rgb"}};
     for (std::size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].page, 1);
         EXPECT_EQ(rows[i].width, expected[i].width) << i;
@@ -142,8 +114,8 @@ TEST_F(HpdfImages, APictureLoadedAgainIsStoredOnceAndBadFilesDoNotLoad) {
     EXPECT_EQ(kit->AddImageFromFile(id, fixture_path("photo.jpg"), 0), first);
     kit->DrawImage(id, 0, 0, 10, 10);
 
-    // Truncated PNG and JPEG, a BMP when no decoder is installed, and text: none loads, and a failed
-    // load leaves no picture selected to be drawn by mistake.
+    // Truncated PNG and JPEG, and text: none loads, and a failed load leaves no picture selected to be
+    // drawn by mistake.
     const std::string png = read_bytes(fixture_path("alpha.png"));
     const std::string jpg = read_bytes(fixture_path("photo.jpg"));
     std::ofstream(temp_path("cut.png"), std::ios::binary) << png.substr(0, png.size() / 2);
@@ -154,8 +126,6 @@ TEST_F(HpdfImages, APictureLoadedAgainIsStoredOnceAndBadFilesDoNotLoad) {
         EXPECT_EQ(kit->DrawImage(id, 0, 0, 10, 10), 0) << name;
         EXPECT_EQ(kit->ImageWidth(id), 0) << name;
     }
-    set_kit_image_decoder({});
-    EXPECT_EQ(kit->AddImageFromFile(id, fixture_path("picture.bmp"), 0), 0);
 
     const std::string pdf = temp_path("once.pdf");
     ASSERT_EQ(kit->SaveToFile(id, pdf), 1);
@@ -164,6 +134,28 @@ TEST_F(HpdfImages, APictureLoadedAgainIsStoredOnceAndBadFilesDoNotLoad) {
     EXPECT_EQ(rows[0].page, 1);
     EXPECT_EQ(rows[1].page, 2);
     EXPECT_EQ(rows[0].object, rows[1].object);  // one picture object drawn on both pages
+}
+
+TEST_F(HpdfImages, AnInstalledDecoderServesEveryFormatButJpeg) {
+    // A 2 x 1 picture, red and half-transparent blue, whatever the file holds.
+    set_kit_image_decoder([](const std::string&, cl_kit_raster& out) {
+        out = {2, 1, {255, 0, 0, 0, 0, 255}, {255, 128}};
+        return true;
+    });
+    EXPECT_GT(kit->AddImageFromFile(id, fixture_path("alpha.png"), 6), 0);
+    EXPECT_EQ(kit->ImageWidth(id), 2);
+    kit->DrawImage(id, 0, 0, 20, 10);
+    EXPECT_GT(kit->AddImageFromFile(id, fixture_path("photo.jpg"), 0), 0);
+    EXPECT_EQ(kit->ImageWidth(id), 64);
+    // A decoder answer whose planes do not fit its size is refused.
+    set_kit_image_decoder([](const std::string&, cl_kit_raster& out) {
+        out = {1000, 1000, {1, 2, 3}, {}};
+        return true;
+    });
+    EXPECT_EQ(kit->AddImageFromFile(id, fixture_path("picture.bmp"), 0), 0);
+    set_kit_image_decoder({});  // the platform's again
+    EXPECT_GT(kit->AddImageFromFile(id, fixture_path("picture.bmp"), 0), 0);
+    EXPECT_EQ(kit->ImageWidth(id), 20);
 }
 
 }  // namespace
