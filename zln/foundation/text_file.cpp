@@ -5,13 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <random>
 #include <vector>
 
+#include "platform/folders/replace_file.h"
 #include "zln/foundation/folders.h"
 #include "zln/foundation/path_text.h"
 #include "zln/foundation/trace.h"
@@ -22,30 +21,6 @@ namespace {
 constexpr const char* cannot_create_text =
     "Cannot create file: '%s'. \n\nMake sure that the file path exists and that the file is not in use by another "
     "program.";
-
-// Where new content for the path goes: beside the file a link points to, so the link stays a link.
-std::string replacement_target(const std::string& path) {
-    struct stat info {};
-    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode)) {
-        char resolved[PATH_MAX];
-        if (::realpath(path.c_str(), resolved)) return resolved;
-    }
-    return path;
-}
-
-// Creates a fresh file beside the target; -1 with errno set when the folder takes none.
-int create_file_beside(const std::string& target, std::string& temp_path) {
-    auto slash = target.find_last_of("/\\");
-    std::string prefix = slash == std::string::npos ? "." + target : target.substr(0, slash + 1) + "." + target.substr(slash + 1);
-    prefix += ".new-";
-    static std::mt19937 generator{std::random_device{}()};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        temp_path = prefix + std::to_string(::getpid()) + "-" + std::to_string(generator() % 1000000);
-        int fd = ::open(temp_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
-    }
-    return -1;
-}
 
 std::string cut_reason(std::string reason) {
     if (reason.size() > 255) reason.resize(255);
@@ -80,14 +55,14 @@ bool cl_stdio_file::open_with_flags(const std::string& path, unsigned flags, std
     } else if (flags & mode_no_truncate) {
         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     } else {
-        std::string target = replacement_target(path);
-        fd = create_file_beside(target, temp_path_);
+        std::string target = platform::replacement_target(path);
+        fd = platform::create_file_beside(target, temp_path_);
         if (fd < 0) {
             int code = errno;
             temp_path_.clear();
             return fail(code);
         }
-        if (exists) ::fchmod(fd, info.st_mode & 07777);
+        platform::keep_file_mode(fd, target);
         path_ = target;
     }
     if (fd < 0) return fail(errno);
