@@ -1,8 +1,11 @@
 #pragma once
-// Test helpers: trace lines and error reports captured instead of written, and a fresh folder per test.
+// Test helpers: trace lines and error reports captured instead of written, a fresh folder per test, and
+// environment variables set for one test.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -87,6 +90,31 @@ inline std::string temp_tree::file(const std::string& relative, const std::strin
     }
     return p.string();
 }
+
+// Sets environment variables for one test and puts the old values back.
+class environment_override {
+public:
+    environment_override() = default;
+    environment_override(const environment_override&) = delete;
+    environment_override& operator=(const environment_override&) = delete;
+    void set(const char* name, const std::optional<std::string>& value) {
+        if (!saved_.count(name)) {
+            const char* old = std::getenv(name);
+            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
+        }
+        if (value) setenv(name, value->c_str(), 1);
+        else unsetenv(name);
+    }
+    ~environment_override() {
+        for (const auto& [name, value] : saved_) {
+            if (value) setenv(name.c_str(), value->c_str(), 1);
+            else unsetenv(name.c_str());
+        }
+    }
+
+private:
+    std::map<std::string, std::optional<std::string>> saved_;
+};
 
 // The file's bytes exactly as stored; "" when it cannot be read.
 inline std::string read_bytes(const std::string& path) {

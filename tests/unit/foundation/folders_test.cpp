@@ -16,28 +16,6 @@ using zln::edition_field;
 
 namespace {
 
-// Sets environment variables for one test and puts the old values back.
-class environment_override {
-public:
-    void set(const char* name, const std::optional<std::string>& value) {
-        if (!saved_.count(name)) {
-            const char* old = std::getenv(name);
-            saved_[name] = old ? std::optional<std::string>(old) : std::nullopt;
-        }
-        if (value) setenv(name, value->c_str(), 1);
-        else unsetenv(name);
-    }
-    ~environment_override() {
-        for (const auto& [name, value] : saved_) {
-            if (value) setenv(name.c_str(), value->c_str(), 1);
-            else unsetenv(name.c_str());
-        }
-    }
-
-private:
-    std::map<std::string, std::optional<std::string>> saved_;
-};
-
 class Folders : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -55,7 +33,7 @@ protected:
     }
 
     zln_test::temp_tree tree;
-    environment_override env;
+    zln_test::environment_override env;
     zln_test::trace_capture capture;
 };
 

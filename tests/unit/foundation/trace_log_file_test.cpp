@@ -10,9 +10,9 @@ namespace {
 
 TEST(TraceLogFile, IsATextFileInTheApplicationDataFolder) {
     zln_test::temp_tree tree;
-    std::string saved = std::getenv("ZLN_APPDATA");
-    setenv("ZLN_APPDATA", tree.path("appdata").c_str(), 1);
     {
+        zln_test::environment_override env;
+        env.set("ZLN_APPDATA", tree.path("appdata"));
         zln_test::trace_capture capture;
         zln::reset_trace_log_for_new_process();
         zln::trace_state().use_log_file = true;
@@ -23,7 +23,6 @@ TEST(TraceLogFile, IsATextFileInTheApplicationDataFolder) {
         }
         zln::trace_state().use_log_file = false;
     }
-    setenv("ZLN_APPDATA", saved.c_str(), 1);
     std::string path = tree.path("appdata/ZlTools_LOG_FILE.txt");
     EXPECT_EQ(zln::trace_log_path(), path);
     std::string bytes = zln_test::read_bytes(path);
