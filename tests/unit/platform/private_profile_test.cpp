@@ -1,0 +1,109 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+
+#include "platform/profile/private_profile.h"
+#include "trace_capture.h"
+
+namespace {
+
+using zln::platform::read_profile_entry;
+using zln::platform::write_profile_entry;
+
+const char* const fixture =
+    "; settings of the tool\n"
+    "[Globals]\r\n"
+    "  Width  =  12  \r\n"
+    "name=\"quoted value\"\n"
+    "single='x'\n"
+    "half=\"open\n"
+    "width=second\n"
+    "\n"
+    "[globals]\n"
+    "Other=from the second section\n"
+    "[Empty]\n";
+
+TEST(PrivateProfile, ReadingFollowsThePrivateProfileRules) {
+    zln_test::temp_tree tree;
+    std::string file = tree.file("a.ini", fixture);
+    struct read_case {
+        const char* section;
+        const char* key;
+        const char* expected;
+    };
+    const read_case cases[] = {
+        {"globals", "WIDTH", "12"},            // any case, blanks trimmed, first match wins
+        {" Globals ", "name", "quoted value"},  // matching quotes stripped
+        {"Globals", "single", "x"},
+        {"Globals", "half", "\"open"},
+        {"Globals", "Other", "dflt"},          // only the first section of a name counts
+        {"Globals", "; settings of the tool", "dflt"},
+        {"Empty", "x", "dflt"},
+        {"Missing", "Width", "dflt"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(read_profile_entry(c.section, c.key, "dflt", 4096, file), c.expected) << c.key;
+    EXPECT_EQ(read_profile_entry("Globals", "name", "", 6, file), "quote");
+    EXPECT_EQ(read_profile_entry("Globals", "x", "d", 4096, tree.path("missing.ini")), "d");
+    EXPECT_FALSE(std::filesystem::exists(tree.path("missing.ini")));
+}
+
+TEST(PrivateProfile, WritingKeepsOtherLinesAndEndsLinesWithCrLf) {
+    zln_test::temp_tree tree;
+    std::string file = tree.file("a.ini", fixture);
+    ASSERT_TRUE(write_profile_entry("GLOBALS", "width", "13", file));
+    ASSERT_TRUE(write_profile_entry("Globals", "Added", "new", file));
+    ASSERT_TRUE(write_profile_entry("Empty", "e", "1", file));
+    ASSERT_TRUE(write_profile_entry("Common", "Phone", "555 1234", file));
+    EXPECT_EQ(zln_test::read_bytes(file),
+              "; settings of the tool\r\n"
+              "[Globals]\r\n"
+              "width=13\r\n"
+              "name=\"quoted value\"\r\n"
+              "single='x'\r\n"
+              "half=\"open\r\n"
+              "width=second\r\n"
+              "Added=new\r\n"
+              "\r\n"
+              "[globals]\r\n"
+              "Other=from the second section\r\n"
+              "[Empty]\r\n"
+              "e=1\r\n"
+              "[Common]\r\n"
+              "Phone=555 1234\r\n");
+    EXPECT_EQ(read_profile_entry("Common", "phone", "", 4096, file), "555 1234");
+
+    std::string fresh = tree.path("new/b.ini");
+    EXPECT_FALSE(write_profile_entry("S", "k", "v", fresh));  // the folder is missing
+    EXPECT_FALSE(write_profile_entry("S", "k", "two\nlines", file));
+    EXPECT_FALSE(write_profile_entry("S\r", "k", "v", file));
+    EXPECT_EQ(read_profile_entry("S", "k", "none", 4096, file), "none");
+}
+
+TEST(PrivateProfile, AnUnchangedValueIsNotWrittenAgain) {
+    zln_test::temp_tree tree;
+    std::string file = tree.path("c.ini");
+    ASSERT_TRUE(write_profile_entry("Globals", "k", "v", file));
+    struct stat before {}, after {};
+    stat(file.c_str(), &before);
+    ASSERT_TRUE(write_profile_entry("globals", "K", "v", file));
+    stat(file.c_str(), &after);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+    ASSERT_TRUE(write_profile_entry("Globals", "k", "w", file));
+    stat(file.c_str(), &after);
+    EXPECT_NE(before.st_ino, after.st_ino);
+    EXPECT_EQ(zln_test::read_bytes(file), "[Globals]\r\nk=w\r\n");
+}
+
+TEST(PrivateProfile, ANameWithoutAFolderIsInTheApplicationDataFolder) {
+    zln_test::temp_tree tree;
+    zln_test::environment_override env;
+    env.set("ZLN_APPDATA", tree.root);
+    EXPECT_EQ(zln::platform::profile_file_path("Tool.ini"), tree.path("Tool.ini"));
+    EXPECT_EQ(zln::platform::profile_file_path("C:\\x\\Tool.ini"), "C:/x/Tool.ini");
+    EXPECT_EQ(zln::platform::profile_file_path("/abs/Tool.ini"), "/abs/Tool.ini");
+    ASSERT_TRUE(write_profile_entry("S", "k", "v", "Tool.ini"));
+    EXPECT_EQ(zln_test::read_bytes(tree.path("Tool.ini")), "[S]\r\nk=v\r\n");
+}
+
+}  // namespace
