@@ -28,6 +28,7 @@ application_hooks make_default_hooks() {
     hooks.int_global = [](const std::string& name) { return get_global_int_value(name, 0, 0); };
     hooks.translate = [](const std::string& text) { return text; };
     hooks.module_file_path = get_own_module_file_path;
+    hooks.version_date_text = [] { return std::string(); };
     return hooks;
 }
 

@@ -2,7 +2,7 @@
 // What the foundation's folder, file and profile functions ask of the edition record, the application
 // object, the typed globals and the translation table. The subsystems that own those fill the hooks when
 // they start; until then (and in tests) the defaults below answer: edition texts from a small table that
-// set_edition_text fills, globals from the process-wide table, texts untranslated.
+// set_edition_text fills, globals from the process-wide table, texts untranslated, no version date.
 #include <functional>
 #include <string>
 
@@ -15,6 +15,12 @@ enum class edition_field {
     support_folder,      // from the module folder to the application folder, such as "../" or ""
     display_name,
     application_folder,  // cache of the folder found from the module file
+    version_text,
+    build_code,
+    product_code,
+    short_code,
+    version_version,
+    sketchup_version,
 };
 
 struct application_hooks {
@@ -25,6 +31,7 @@ struct application_hooks {
     std::function<int(const std::string& name)> int_global;
     std::function<std::string(const std::string& text)> translate;
     std::function<std::string()> module_file_path;  // the library's own file; "" when it cannot be found
+    std::function<std::string()> version_date_text;  // the edition's version date, for the support information
 };
 
 application_hooks& get_application_hooks();

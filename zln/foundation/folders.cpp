@@ -7,6 +7,7 @@
 #include "zln/foundation/ascii_text.h"
 #include "zln/foundation/file_operations.h"
 #include "zln/foundation/path_text.h"
+#include "zln/foundation/registry_access.h"
 #include "zln/foundation/trace.h"
 
 namespace zln {
@@ -49,6 +50,9 @@ std::string get_local_appdata_folder() { return created_known_folder(platform::k
 
 std::string get_my_documents_folder() {
     std::string folder = created_known_folder(platform::known_folder::documents);
+    if (!folder.empty()) return folder;
+    folder = get_string_from_registry(
+        "HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders\\Personal", "", false);
     if (!folder.empty()) return folder;
     folder = get_appdata_folder();
     return folder.empty() ? get_temporary_directory() : folder;
@@ -108,6 +112,8 @@ std::string get_dll_folder() {
 
 std::string get_product_location(const std::string& company, const std::string& product) {
     auto& cache = caches().product_location;
+    if (cache.empty())
+        cache = get_string_from_registry("HKEY_LOCAL_MACHINE\\Software\\" + company + "\\" + product + "_location", "", false);
     if (cache.empty()) cache = get_program_files() + "/" + company + "/" + product;
     return cache;
 }

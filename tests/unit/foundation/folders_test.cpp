@@ -10,6 +10,7 @@
 #include "trace_capture.h"
 #include "zln/foundation/application_hooks.h"
 #include "zln/foundation/folders.h"
+#include "zln/foundation/registry_access.h"
 
 namespace fs = std::filesystem;
 using zln::edition_field;
@@ -161,6 +162,14 @@ TEST_F(Folders, InstallationFolderDropsTheBinSuffixInAnyCase) {
     zln::set_edition_text(edition_field::folder_name, "Tool");
     EXPECT_EQ(zln::get_installation_folder(), tree.path("ZLN_PROGRAM_FILES") + "/Maker/Tool");
     EXPECT_EQ(zln::get_product_location("Other", "Product"), tree.path("ZLN_PROGRAM_FILES") + "/Maker/Tool");
+}
+
+TEST_F(Folders, TheRegistryNamesTheProductLocation) {
+    env.set("ZLN_REGISTRY", tree.path("registry"));
+    ASSERT_EQ(zln::set_registry_string_data(zln::registry_root::local_machine, "SOFTWARE\\Maker\\Tool_location",
+                                            "/srv/maker/tool", 1),
+              1);
+    EXPECT_EQ(zln::get_product_location("Maker", "Tool"), "/srv/maker/tool");
 }
 
 TEST_F(Folders, DllFolderIsTheOwnModulesFolder) {
