@@ -6,6 +6,7 @@
 
 #include "skp_ruby/ruby_call.h"
 #include "skp_ruby/ruby_protect.h"
+#include "zln/foundation/c_numbers.h"
 #include "zln/foundation/format.h"
 #include "zln/foundation/trace.h"
 
@@ -107,7 +108,7 @@ double value_to_double(VALUE value) {
 int cl_ruby::value_to_int(VALUE value) {
     if (value == Qfalse || NIL_P(value)) return 0;
     if (value == Qtrue) return 1;
-    if (is_kind_of(value, rb_cString)) return std::atoi(string_bytes(value).c_str());
+    if (is_kind_of(value, rb_cString)) return atoi_text(string_bytes(value));
     if (RB_TYPE_P(value, T_BIGNUM)) {
         rb_p_trace(value, "parm");
         ZLN_TRACE("cl_ruby::value_to_int", 1, 0);
@@ -136,15 +137,15 @@ COLORREF parse_color_text(const std::string& text) {
         if (!inner.empty()) inner.pop_back();
         auto first = inner.find(',');
         if (first == std::string::npos) return 0;
-        COLORREF red = low_byte(static_cast<unsigned long>(std::atoi(inner.substr(0, first).c_str())));
+        COLORREF red = low_byte(static_cast<unsigned long>(atoi_text(inner.substr(0, first))));
         std::string rest = inner.substr(first + 1);
         auto second = rest.find(',');
         if (second == std::string::npos) return red;
-        COLORREF green = low_byte(static_cast<unsigned long>(std::atoi(rest.substr(0, second).c_str())));
-        COLORREF blue = low_byte(static_cast<unsigned long>(std::atoi(rest.substr(second + 1).c_str())));
+        COLORREF green = low_byte(static_cast<unsigned long>(atoi_text(rest.substr(0, second))));
+        COLORREF blue = low_byte(static_cast<unsigned long>(atoi_text(rest.substr(second + 1))));
         return red | green << 8 | blue << 16;
     }
-    return static_cast<COLORREF>(std::strtoul(text.c_str(), nullptr, 10));
+    return strtoul32(text);
 }
 
 COLORREF value_to_COLORREF(VALUE value) {

@@ -67,6 +67,8 @@ TEST_F(GlobalsTest, ConversionsOverKindAndOperation) {
         {"cfoo", set_text("#ff0000"), 0x0000FF, "", 0, 0x0000FF, {}},
         {"cfoo", set_text("rgb(0, 128, 255)"), 0xFF8000, "", 0, 0xFF8000, {}},
         {"cfoo", set_text("255"), 255, "", 0, 255, {}},
+        {"cfoo", set_text("-1"), -1, "", 0, 0xFFFFFF, {}},
+        {"cfoo", set_text("99999999999"), -1, "", 0, 0xFFFFFF, {}},
         {"cfoo", set_int(0x12345678), 0x12345678, "", 0, 0x345678, {}},
         {"cfoo", set_colour(0x12345678), 0x345678, "", 0, 0x345678, {}},
         {"cfoo", set_double(3), 0, "", 0, 0, {}},
