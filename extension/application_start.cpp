@@ -2,7 +2,6 @@
 
 #include "skp_ruby/ruby_call.h"
 #include "zln/foundation/folders.h"
-#include "zln/foundation/profile_store.h"
 #include "zln/foundation/trace.h"
 
 namespace zln {
@@ -14,7 +13,6 @@ void start_application_object() {
     auto& hooks = get_trace_hooks();
     if (!hooks.ruby_puts) hooks.ruby_puts = [](const std::string& line) { cl_ruby::puts(line); };
     if (!hooks.appdata_folder) hooks.appdata_folder = [] { return get_appdata_folder(); };
-    connect_profile_store_to_globals();
     reset_trace_clock();
     set_library_started(true);
 }

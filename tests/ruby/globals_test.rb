@@ -188,6 +188,24 @@ class GlobalsTest < Minitest::Test
     assert_equal %w[1 42 d], out.lines.map(&:chomp)
   end
 
+  # Profile-saved globals ('p' and 'n') outlive the process in the user's profile.
+  def test_profile_saved_globals_survive_a_fresh_load
+    code = <<~RUBY
+      dll = ExtensionScripts.library
+      dll.dll_call_preset_global_String('sprofile_kept', 'p', 'dflt', 0)
+      dll.dll_call_preset_global_int('iprofile_kept', 'n', 5, 0)
+      puts dll.dll_call_get_global_String('sprofile_kept'), dll.dll_call_get_global_int('iprofile_kept')
+      dll.dll_call_set_global_String('sprofile_kept', 'kept')
+      dll.dll_call_set_global_int('iprofile_kept', 6)
+    RUBY
+    outputs = 2.times.map do
+      out, err, status = ZlnTestEnv.run_child(code, library: 'ZLN_Tarnplan_20_2010')
+      assert status.success?, err
+      out.lines.map(&:chomp)
+    end
+    assert_equal [%w[dflt 5], %w[kept 6]], outputs
+  end
+
   def test_cindra_adv_editor_does_nothing
     assert_equal true, dll.dll_call_cindra_adv_editor('anything')
   end

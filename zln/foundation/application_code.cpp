@@ -9,9 +9,9 @@
 #include "zln/foundation/file_operations.h"
 #include "zln/foundation/format.h"
 #include "zln/foundation/system_text.h"
-#include "zln/foundation/global_profile_access.h"
 #include "zln/foundation/global_variable_table.h"
 #include "zln/foundation/path_text.h"
+#include "zln/foundation/registry_access.h"
 #include "zln/foundation/trace.h"
 #include "zln/foundation/version_record.h"
 
@@ -46,12 +46,9 @@ std::string get_application_code() { return format("%s%s%s", get_application_cod
 std::string get_edition_name() { return is_qadro_5d() ? "Qadro_5D" : "ZlTools"; }
 
 std::string get_computer_name() {
-    auto& read = get_global_profile_access().get_string_from_registry;
-    std::string name = read ? read("HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\ComputerName\\"
-                                   "ActiveComputerName\\ComputerName",
-                                   "", false)
-                            : std::string();
-    return to_upper_ascii(name);
+    return to_upper_ascii(get_string_from_registry(
+        "HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\ComputerName\\ActiveComputerName\\ComputerName", "",
+        false));
 }
 
 // Reads the version record of the file itself: a file is never loaded to ask it, since loading a

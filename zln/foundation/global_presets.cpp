@@ -2,8 +2,8 @@
 // that creates a profile-saved global reads its value from the profile.
 #include "skp_ruby/ruby_values.h"
 #include "zln/foundation/c_numbers.h"
-#include "zln/foundation/global_profile_access.h"
 #include "zln/foundation/global_variable_table.h"
+#include "zln/foundation/profile_store.h"
 
 namespace zln {
 namespace {
@@ -11,20 +11,10 @@ namespace {
 const std::string section = "Globals";
 
 // The application's private INI file is the second place a preset looks for a stored value.
-std::string read_private_text(const std::string& name) {
-    auto& access = get_global_profile_access();
-    return access.get_private_profile_string ? access.get_private_profile_string(section, name, "ZZZ", "") : "ZZZ";
-}
-
-// Profile text of a new global, or the marker when absent from the profile.
-std::string read_profile_text(const std::string& name, const std::string& marker) {
-    auto& access = get_global_profile_access();
-    return access.get_profile_string ? access.get_profile_string(section, name, marker, true) : marker;
-}
+std::string read_private_text(const std::string& name) { return get_private_profile_string(section, name, "ZZZ", ""); }
 
 int read_stored_int(const std::string& name, int def) {
-    auto& access = get_global_profile_access();
-    int value = access.get_profile_int ? access.get_profile_int(section, name, -99999, true) : -99999;
+    int value = get_profile_int(section, name, -99999, true);
     if (value != -99999) return value;
     std::string text = read_private_text(name);
     return text == "ZZZ" ? def : atoi_text(text);
@@ -81,7 +71,7 @@ void cl_global_variable_array::preset_global_String(std::string name, int save_t
     if (!variable) return;
     std::string value = def;
     if (is_profile_save_type(save_type)) {
-        value = read_profile_text(name, "ZZZ");
+        value = get_profile_string(section, name, "ZZZ", true);
         if (value == "ZZZ") value = read_private_text(name);
         if (value == "ZZZ") value = def;
     }
@@ -96,10 +86,7 @@ void cl_global_variable_array::preset_global_double(std::string name, int save_t
     auto* variable = declare(*this, name, save_type, keep_default, report,
                              [&](cl_variable_base& v) { v.set_default_value_double(def); });
     if (!variable) return;
-    double value = def;
-    auto& access = get_global_profile_access();
-    if (is_profile_save_type(save_type) && access.get_profile_double)
-        value = access.get_profile_double(section, name, def, true);
+    double value = is_profile_save_type(save_type) ? get_profile_double(section, name, def, true) : def;
     if (zero_means_default == 1 && value == 0.0) value = def;
     variable->set_variable_value_double(value);
 }
@@ -113,7 +100,7 @@ void cl_global_variable_array::preset_global_COLORREF(std::string name, int save
     if (!variable) return;
     std::string text = colorref_to_hex_text(def);
     if (is_profile_save_type(save_type)) {
-        std::string stored = read_profile_text(name, "xxx");
+        std::string stored = get_profile_string(section, name, "xxx", true);
         if (stored == "xxx") stored = read_private_text(name);
         if (stored != "ZZZ") text = stored;
     }

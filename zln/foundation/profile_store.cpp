@@ -6,7 +6,6 @@
 #include "zln/foundation/c_numbers.h"
 #include "zln/foundation/file_operations.h"
 #include "zln/foundation/folders.h"
-#include "zln/foundation/global_profile_access.h"
 #include "zln/foundation/path_text.h"
 #include "zln/foundation/registry_access.h"
 #include "zln/foundation/trace.h"
@@ -160,18 +159,6 @@ std::string get_user_company() {
         company = get_string_from_registry(path, "", false);
     }
     return company;
-}
-
-void connect_profile_store_to_globals() {
-    auto& access = get_global_profile_access();
-    access.get_profile_string = get_profile_string;
-    access.get_profile_int = get_profile_int;
-    access.get_profile_double = get_profile_double;
-    access.write_profile_string = write_profile_string;
-    access.write_profile_int = write_profile_int;
-    access.write_profile_double = write_profile_double;
-    access.get_private_profile_string = get_private_profile_string;
-    access.get_string_from_registry = get_string_from_registry;
 }
 
 }  // namespace zln

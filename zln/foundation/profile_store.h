@@ -47,7 +47,4 @@ void write_private_profile_string(const std::string& section, const std::string&
 std::string get_user_company();
 std::string get_support_information();
 
-// Lets the typed globals keep their profile-saved values in this store (done when the application starts).
-void connect_profile_store_to_globals();
-
 }  // namespace zln

@@ -6,7 +6,7 @@
 
 #include "store_fixture.h"
 #include "zln/foundation/application_hooks.h"
-#include "zln/foundation/global_profile_access.h"
+#include "zln/foundation/global_variable_table.h"
 #include "zln/foundation/profile_store.h"
 #include "zln/foundation/registry_access.h"
 #include "zln/foundation/system_text.h"
@@ -167,7 +167,6 @@ TEST_F(ProfileStore, UserCompanyFallsThroughToTheRegisteredOrganization) {
 TEST_F(ProfileStore, SupportInformationBlockMatchesTheFixture) {
     env.set("TZ", "UTC");
     tzset();
-    zln::connect_profile_store_to_globals();
     zln::current_time_source() = [] { return std::time_t{1678801530}; };
     zln::get_application_hooks().version_date_text = [] { return std::string("October 19, 2017"); };
     const std::pair<edition_field, const char*> edition[] = {
@@ -185,7 +184,6 @@ TEST_F(ProfileStore, SupportInformationBlockMatchesTheFixture) {
 
     std::string block = zln::get_support_information();
     zln::current_time_source() = nullptr;
-    zln::get_global_profile_access() = zln::global_profile_access{};
     env.set("TZ", std::nullopt);
     tzset();
     std::string expected = zln_test::read_bytes(std::string(ZLN_SOURCE_DIR) + "/tests/fixtures/support_information.txt");
@@ -196,12 +194,12 @@ TEST_F(ProfileStore, SupportInformationBlockMatchesTheFixture) {
 }
 
 TEST_F(ProfileStore, TheGlobalsKeepProfileSavedValuesInTheStore) {
-    zln::connect_profile_store_to_globals();
-    auto& access = zln::get_global_profile_access();
-    access.write_profile_int("Globals", "iwidth", 12);
+    zln::global_variables().remove_all();
+    zln::set_global_int_value("iwidth", 12, 2);
     EXPECT_EQ(zln_test::read_bytes(profile_path("Profile")), "[Globals]\r\niwidth=12\r\n");
-    EXPECT_EQ(access.get_profile_string("Globals", "iwidth", "", true), "12");
-    zln::get_global_profile_access() = zln::global_profile_access{};
+    zln::global_variables().remove_all();
+    EXPECT_EQ(zln::global_variables().find_global("iwidth", 2, 0)->get_int_value(), 12);
+    zln::global_variables().remove_all();
 }
 
 }  // namespace

@@ -4,7 +4,11 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "extension/ruby_methods.h"
+#include "zln/foundation/ascii_text.h"
+#include "zln/foundation/registry_access.h"
 #include "globals_fixture.h"
 
 namespace zln {
@@ -23,15 +27,14 @@ TEST_F(GlobalsTest, ApplicationCodeAndEditionFollowTheQadroGlobal) {
 }
 
 TEST_F(GlobalsTest, ComputerNameComesFromTheRegistryInUpperCase) {
-    EXPECT_EQ("", get_computer_name());
-    std::string asked;
-    get_global_profile_access().get_string_from_registry = [&](const std::string& path, const std::string&, bool) {
-        asked = path;
-        return std::string("build-host7");
-    };
+    char host[256] = "";
+    gethostname(host, sizeof host - 1);
+    EXPECT_EQ(to_upper_ascii(host), get_computer_name()) << "the registry is seeded from the system";
+    ASSERT_EQ(1, set_registry_string_data(
+                     registry_root::local_machine,
+                     "SYSTEM\\CurrentControlSet\\Control\\ComputerName\\ActiveComputerName\\ComputerName",
+                     "build-host7", 1));
     EXPECT_EQ("BUILD-HOST7", get_computer_name());
-    EXPECT_EQ("HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control\\ComputerName\\ActiveComputerName\\ComputerName",
-              asked);
 }
 
 class VersionTest : public GlobalsTest {

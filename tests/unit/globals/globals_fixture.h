@@ -1,69 +1,41 @@
 #pragma once
-// Shared by the globals tests: an empty process-wide table, captured trace lines and error lines, and
-// a profile section "Globals" held in memory in place of the profile store.
+// Shared by the globals tests: an empty process-wide table, captured trace lines and error lines, and a
+// fresh application-data folder and registry per test, where the profile file and the application's
+// private INI file are fixtures.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
-#include <map>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
+#include "zln/foundation/application_hooks.h"
 #include "zln/foundation/format.h"
-#include "zln/foundation/global_profile_access.h"
 #include "zln/foundation/global_variable_table.h"
 #include "zln/foundation/trace.h"
 
 namespace zln {
 
-// Section "Globals" of the profile and of the application's private INI file, with a count of writes.
-struct profile_fixture {
-    std::map<std::string, std::string> profile;
-    std::map<std::string, std::string> private_ini;
-    int writes = 0;
-
-    void install() {
-        auto& access = get_global_profile_access();
-        auto find = [this](const std::string& section, const std::string& key) -> const std::string* {
-            if (section != "Globals") return nullptr;
-            auto at = profile.find(key);
-            return at == profile.end() ? nullptr : &at->second;
-        };
-        access.get_profile_string = [find](const std::string& s, const std::string& k, const std::string& def, bool) {
-            auto* text = find(s, k);
-            return text ? *text : def;
-        };
-        access.get_profile_int = [find](const std::string& s, const std::string& k, int def, bool) {
-            auto* text = find(s, k);
-            return text ? std::atoi(text->c_str()) : def;
-        };
-        access.get_profile_double = [find](const std::string& s, const std::string& k, double def, bool) {
-            auto* text = find(s, k);
-            return text ? std::atof(text->c_str()) : def;
-        };
-        auto write = [this](const std::string& key, const std::string& text) {
-            profile[key] = text;
-            ++writes;
-        };
-        access.write_profile_string = [write](const std::string&, const std::string& k, const std::string& v) {
-            write(k, v);
-        };
-        access.write_profile_int = [write](const std::string&, const std::string& k, int v) { write(k, format("%d", v)); };
-        access.write_profile_double = [write](const std::string&, const std::string& k, double v) {
-            write(k, format("%.9g", v));
-        };
-        access.get_private_profile_string = [this](const std::string&, const std::string& k, const std::string& def,
-                                                   const std::string&) {
-            auto at = private_ini.find(k);
-            return at == private_ini.end() ? def : at->second;
-        };
-    }
-};
-
 class GlobalsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        static int case_number = 0;
+        static const std::string root = std::getenv("ZLN_TEMP");
+        folder = std::filesystem::path(root) / format("globals_case_%d", ++case_number);
+        for (const char* name : {"ZLN_APPDATA", "ZLN_REGISTRY"}) {
+            saved_environment.emplace_back(name, std::getenv(name));
+            std::filesystem::create_directories(folder / name);
+            setenv(name, (folder / name).c_str(), 1);
+        }
+        reset_application_hooks();
+        set_edition_text(edition_field::vendor, "Zelnor Systems");
+        set_edition_text(edition_field::folder_name, "Tarnplan");
         global_variables().remove_all();
-        get_global_profile_access() = global_profile_access{};
         auto& hooks = get_trace_hooks();
         hooks.error_out = [this](const std::string& text, int kind) { errors.emplace_back(text, kind); };
         hooks.debugger_sink = [this](const std::string& line) { lines.push_back(line); };
@@ -72,11 +44,33 @@ protected:
     void TearDown() override {
         set_library_started(false);
         get_trace_hooks() = trace_hooks{};
-        get_global_profile_access() = global_profile_access{};
         global_variables().remove_all();
+        reset_application_hooks();
+        for (const auto& [name, value] : saved_environment) setenv(name, value.c_str(), 1);
     }
 
     cl_global_variable_array& table() { return global_variables(); }
+
+    // The profile file of the globals and the application's private INI file.
+    std::filesystem::path profile_path() const { return folder / "ZLN_APPDATA" / "Zelnor Systems" / "Profile.ini"; }
+    std::filesystem::path private_ini_path() const { return folder / "ZLN_APPDATA" / "Tarnplan"; }
+
+    static void write_file(const std::filesystem::path& path, const std::string& bytes) {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+    static std::string read_file(const std::filesystem::path& path) {
+        std::ifstream f(path, std::ios::binary);
+        std::stringstream s;
+        s << f.rdbuf();
+        return s.str();
+    }
+    // Changes whenever the file is written: the store replaces it by a new file.
+    std::tuple<ino_t, long, long, long> profile_stamp() const {
+        struct stat info {};
+        if (::stat(profile_path().c_str(), &info) != 0) return {0, 0, 0, 0};
+        return {info.st_ino, info.st_mtim.tv_sec, info.st_mtim.tv_nsec, static_cast<long>(info.st_size)};
+    }
 
     // The error texts (kind 4), in order.
     std::vector<std::string> error_texts() const {
@@ -100,6 +94,8 @@ protected:
         lines.clear();
     }
 
+    std::filesystem::path folder;
+    std::vector<std::pair<const char*, std::string>> saved_environment;
     std::vector<std::pair<std::string, int>> errors;
     std::vector<std::string> lines;
 };

@@ -3,6 +3,7 @@
 #include "extension/report_column_entry.h"
 #include "extension/ruby_methods.h"
 #include "globals_fixture.h"
+#include "zln/foundation/registry_access.h"
 
 namespace zln {
 namespace {
@@ -90,9 +91,7 @@ TEST_F(GlobalsTest, FindGlobalReportsSaveTypeMismatches) {
 }
 
 TEST_F(GlobalsTest, FindGlobalCreatesAndLoadsProfileGlobals) {
-    profile_fixture store;
-    store.profile = {{"sprofiled", "from profile"}, {"smemory", "not read"}};
-    store.install();
+    write_file(profile_path(), "[Globals]\r\nsprofiled=from profile\r\nsmemory=not read\r\n");
     EXPECT_EQ("from profile", table().find_global("sprofiled", SAVE_PROFILE, 1)->get_string_value());
     EXPECT_EQ(1, lines_ending_with("REPORT: Global not defined: sprofiled"));
     EXPECT_EQ("", table().find_global("smemory", SAVE_DATABASE, 0)->get_string_value());
@@ -133,42 +132,41 @@ struct preset_case {
     const char* what;
     const char* name;
     int save_type;
-    std::map<std::string, std::string> profile;
-    std::map<std::string, std::string> private_ini;
+    const char* profile;      // entries of section "Globals"
+    const char* private_ini;  // the same in the application's private INI file
     int zero_means_default;
-    const char* value;  // as text
+    const char* value;        // as text
 };
 
 // A new global's starting value: the profile for save types 2 and 5, then the private INI file, then
 // the default.
 TEST_F(GlobalsTest, PresetsOfNewGlobalsAgainstTheProfile) {
     const preset_case cases[] = {
-        {"int absent everywhere", "ix", 2, {}, {}, 0, "7"},
-        {"int in the profile", "ix", 2, {{"ix", "12"}}, {{"ix", "13"}}, 0, "12"},
-        {"int in the private file", "ix", 5, {}, {{"ix", "13abc"}}, 0, "13"},
-        {"int zero, zero means default", "ix", 2, {{"ix", "0"}}, {}, 1, "7"},
-        {"int zero kept", "ix", 2, {{"ix", "0"}}, {}, 0, "0"},
-        {"int not profile-saved", "ix", 3, {{"ix", "12"}}, {}, 0, "7"},
-        {"bool absent", "bx", 2, {}, {}, 0, "1"},
-        {"bool stored 0", "bx", 2, {{"bx", "0"}}, {}, 0, "0"},
-        {"string absent", "sx", 2, {}, {}, 0, "dflt"},
-        {"string in the private file", "sx", 2, {}, {{"sx", "ini"}}, 0, "ini"},
-        {"string empty, zero means default", "sx", 5, {{"sx", ""}}, {}, 1, "dflt"},
-        {"string empty kept", "sx", 5, {{"sx", ""}}, {}, 0, ""},
-        {"double in the profile", "rx", 2, {{"rx", "0.25"}}, {{"rx", "9"}}, 0, "0.25"},
-        {"double not in the private file", "rx", 2, {}, {{"rx", "9"}}, 0, "1.5"},
-        {"double zero, zero means default", "rx", 2, {{"rx", "0"}}, {}, 1, "1.5"},
-        {"colour in the profile", "cx", 2, {{"cx", "rgb(1, 2, 3)"}}, {}, 0, "197121"},
-        {"colour in the private file", "cx", 2, {}, {{"cx", "#0000ff"}}, 0, "16711680"},
-        {"colour absent", "cx", 2, {}, {}, 1, "255"},
-        {"colour ignores zero means default", "cx", 2, {{"cx", "0"}}, {}, 1, "0"},
+        {"int absent everywhere", "ix", 2, "", "", 0, "7"},
+        {"int in the profile", "ix", 2, "ix=12\r\n", "ix=13\r\n", 0, "12"},
+        {"int in the private file", "ix", 5, "", "ix=13abc\r\n", 0, "13"},
+        {"int zero, zero means default", "ix", 2, "ix=0\r\n", "", 1, "7"},
+        {"int zero kept", "ix", 2, "ix=0\r\n", "", 0, "0"},
+        {"int not profile-saved", "ix", 3, "ix=12\r\n", "", 0, "7"},
+        {"bool absent", "bx", 2, "", "", 0, "1"},
+        {"bool stored 0", "bx", 2, "bx=0\r\n", "", 0, "0"},
+        {"string absent", "sx", 2, "", "", 0, "dflt"},
+        {"string in the private file", "sx", 2, "", "sx=ini\r\n", 0, "ini"},
+        {"string empty, zero means default", "sx", 5, "sx=\r\n", "", 1, "dflt"},
+        {"string empty kept", "sx", 5, "sx=\r\n", "", 0, ""},
+        {"double in the profile", "rx", 2, "rx=0.25\r\n", "rx=9\r\n", 0, "0.25"},
+        {"double not in the private file", "rx", 2, "", "rx=9\r\n", 0, "1.5"},
+        {"double zero, zero means default", "rx", 2, "rx=0\r\n", "", 1, "1.5"},
+        {"colour in the profile", "cx", 2, "cx=rgb(1, 2, 3)\r\n", "", 0, "197121"},
+        {"colour in the private file", "cx", 2, "", "cx=#0000ff\r\n", 0, "16711680"},
+        {"colour absent", "cx", 2, "", "", 1, "255"},
+        {"colour ignores zero means default", "cx", 2, "cx=0\r\n", "", 1, "0"},
     };
     for (const auto& c : cases) {
         table().remove_all();
-        profile_fixture store;
-        store.profile = c.profile;
-        store.private_ini = c.private_ini;
-        store.install();
+        write_file(profile_path(), std::string("[Globals]\r\n") + c.profile);
+        write_file(private_ini_path(), std::string("[Globals]\r\n") + c.private_ini);
+        auto before = profile_stamp();
         std::string name = c.name;
         switch (name[0]) {
         case 'i': table().preset_global_int(name, c.save_type, 7, 0, c.zero_means_default, 0, 0); break;
@@ -184,8 +182,16 @@ TEST_F(GlobalsTest, PresetsOfNewGlobalsAgainstTheProfile) {
         EXPECT_EQ(c.value, value) << c.what;
         EXPECT_EQ(c.save_type, variable->save_type()) << c.what;
         EXPECT_FALSE(variable->is_changed()) << c.what;
-        EXPECT_EQ(0, store.writes) << c.what;
+        EXPECT_EQ(before, profile_stamp()) << c.what << ": a preset writes nothing";
     }
+}
+
+// Missing from the INI file, a profile value still comes from the registry under the company's
+// "Profile" key.
+TEST_F(GlobalsTest, PresetsFallBackToTheRegistry) {
+    ASSERT_EQ(1, set_registry_int("HKEY_CURRENT_USER\\Software\\Zelnor Systems\\Profile\\Globals\\ireg", 21, 1));
+    table().preset_global_int("ireg", SAVE_PROFILE, 7, 0, 0, 0, 0);
+    EXPECT_EQ(21, table().lookup("ireg")->get_int_value());
 }
 
 TEST_F(GlobalsTest, PresetOfAnExistingGlobalChangesOnlyDefaultAndSaveType) {
