@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "zln/foundation/format.h"
-#include "zln/foundation/image_hooks.h"
+#include "platform/gfx/gfx_constants.h"
+#include "platform/gfx/system_values.h"
 #include "zln/foundation/message_box_hook.h"
 #include "zln/foundation/trace.h"
 
@@ -156,7 +157,7 @@ void cl_fast_image::get_pixel_bytes(std::uint8_t* out, int x, int y) {
 }
 
 void cl_fast_image::replace_gray_with_button_face() {
-    COLORREF face = image_sys_color(COLOR_BTNFACE);
+    COLORREF face = GetSysColor(COLOR_BTNFACE);
     update_cache();
     for (int x = 0; x < GetWidth(); ++x)
         for (int y = 0; y < GetHeight(); ++y)

@@ -4,7 +4,8 @@
 #include <cmath>
 
 #include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/image_hooks.h"
+#include "platform/gfx/gfx_constants.h"
+#include "platform/gfx/system_values.h"
 #include "zln/foundation/trace.h"
 #include "zln/imaging/ximage.h"
 
@@ -66,7 +67,7 @@ void cl_ximage::swap_colors(int type) {
         case 4:
         case 5:
         case 6: display = get_global_COLORREF_value("calpha_display_color", 0, 0); break;
-        default: display = image_sys_color(COLOR_BTNFACE); break;
+        default: display = GetSysColor(COLOR_BTNFACE); break;
     }
     rgb_quad d = rgb_from_colorref(display);
     bool indexed = bits_per_pixel() <= 8;

@@ -170,7 +170,7 @@ TEST(fast_image, load_widens_palette_files_and_keeps_alpha) {
 
 TEST(fast_image, gray_background_becomes_the_button_face) {
     image_environment env;
-    env.colors[zln::COLOR_BTNFACE] = 0x00E0D0C0;
+    env.set_sys_color(COLOR_BTNFACE, 0x00E0D0C0);
     cl_fast_image img(3, 2, 24);
     img.set_pixel(0, 0, 0xC0C0C0);
     img.set_pixel(1, 1, 0xC0C0C0);

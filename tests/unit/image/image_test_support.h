@@ -12,7 +12,8 @@
 #include "image_patterns.h"
 #include "zln/foundation/application_hooks.h"
 #include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/image_hooks.h"
+#include "platform/gfx/gfx_constants.h"
+#include "platform/gfx/system_values.h"
 #include "zln/foundation/message_box_hook.h"
 #include "zln/foundation/trace.h"
 
@@ -34,13 +35,12 @@ public:
         fs::create_directories(root / "appl");
         saved_override_ = zln::get_application_hooks().application_folder_override;
         zln::get_application_hooks().application_folder_override = [this] { return root.string() + "/"; };
-        zln::system_color_hook() = [this](int index) { return colors.count(index) ? colors[index] : 0x123456u; };
         zln::clear_message_box_record();
     }
     ~image_environment() {
         zln::get_trace_hooks() = saved_trace_;
         zln::get_application_hooks().application_folder_override = saved_override_;
-        zln::system_color_hook() = nullptr;
+        zln::gfx::reset_system_values();
         for (const auto& [name, value] : globals_set_) zln::set_global_int_value(name, 0, 0);
         zln::clear_message_box_record();
     }
@@ -74,7 +74,8 @@ public:
         zln::set_global_int_value(name, value, 0);
         globals_set_[name] = value;
     }
-    std::map<int, std::uint32_t> colors;
+    // A system colour for the test; all are put back at its end.
+    void set_sys_color(int index, COLORREF colour) { SetSysColors(1, &index, &colour); }
 
 private:
     static int& counter() {

@@ -154,7 +154,9 @@ TEST(pixel_core, cairo_surfaces_carry_colours_and_alpha_both_ways) {
     for (int y = 0; y < pattern_height; ++y)
         for (int x = 0; x < pattern_width; ++x) {
             EXPECT_EQ(back.alpha(x, y), alpha_pattern(x, y));
-            if (alpha_pattern(x, y) == 255) EXPECT_EQ(back.color(x, y).red, color_pattern(x, y).red);
+            if (alpha_pattern(x, y) == 255) {
+                EXPECT_EQ(back.color(x, y).red, color_pattern(x, y).red);
+            }
         }
     pixel_image opaque = make_pattern(pattern::p16, 4);
     surface = platform::image::make_cairo_surface(opaque);

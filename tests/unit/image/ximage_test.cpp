@@ -135,7 +135,7 @@ TEST(ximage_pixels, fill_rect_orders_corners_and_leaves_out_the_far_edges) {
 
 TEST(ximage_pixels, greyed_display_changes_each_palette_entry_once) {
     image_environment env;
-    env.colors[zln::COLOR_BTNFACE] = 0x00F0E0D0;
+    env.set_sys_color(COLOR_BTNFACE, 0x00F0E0D0);
     cl_ximage img(4, 1, 8);
     img.set_palette_color(0, rgb(0, 0, 0));
     img.set_palette_color(1, rgb(192, 192, 192));
@@ -167,7 +167,7 @@ TEST(ximage_pixels, display_colours_replace_only_the_light_gray) {
         {0, 0x00C0C0C0, 0x00C0C0C0}, {7, 0x00102030, 0x00102030},
     };
     for (const auto& c : cases) {
-        env.colors[zln::COLOR_BTNFACE] = c.face;
+        env.set_sys_color(COLOR_BTNFACE, c.face);
         cl_ximage img(2, 1, 24);
         img.set_pixel_color(0, 0, rgb(192, 192, 192));
         img.set_pixel_color(1, 0, rgb(192, 192, 191));
