@@ -166,11 +166,14 @@ bool Chord(HDC dc, int left, int top, int right, int bottom, int x_start, int y_
     auto on_ellipse = [&](double a) {
         return std::pair<double, double>{geometry.cx + geometry.rx * std::cos(a), geometry.cy - geometry.ry * std::sin(a)};
     };
-    auto [sx, sy] = on_ellipse(sweep.start);
-    auto [ex, ey] = on_ellipse(sweep.start + sweep.extent);
-    auto [mx, my] = on_ellipse(sweep.start + sweep.extent / 2);
-    auto side = [&](double x, double y) { return (ex - sx) * (y - sy) - (ey - sy) * (x - sx); };
-    double arc_side = side(mx, my);
+    // Plain pairs rather than structured bindings: clang before 16 cannot capture those in a lambda.
+    std::pair<double, double> s = on_ellipse(sweep.start);
+    std::pair<double, double> e = on_ellipse(sweep.start + sweep.extent);
+    std::pair<double, double> m = on_ellipse(sweep.start + sweep.extent / 2);
+    auto side = [&](double x, double y) {
+        return (e.first - s.first) * (y - s.second) - (e.second - s.second) * (x - s.first);
+    };
+    double arc_side = side(m.first, m.second);
     return draw_ellipse_shape(dc, left, top, right, bottom, [&](const ellipse_geometry&, double x, double y) {
         return sweep.extent >= 2 * pi || side(x, y) * arc_side >= 0;
     });
