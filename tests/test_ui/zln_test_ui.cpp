@@ -1,0 +1,406 @@
+// zln_test_ui: a test-only Ruby extension that gives Ruby tests the scripted user and the inspection
+// calls of the window system. It links the same libzln_platform.so as the library, so both work on
+// the one window system of the process. Never installed.
+#include <ruby.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "platform/win/inspection.h"
+#include "platform/win/modal_loop.h"
+#include "platform/win/scripted_user.h"
+#include "platform/win/virtual_clock.h"
+#include "platform/win/window_system.h"
+#include "skp_ruby/ruby_protect.h"
+#include "tests/test_ui/test_windows.h"
+
+namespace {
+
+using namespace zln::win;
+
+// Blocks queued as scripted actions, and what they raised, kept from the garbage collector.
+VALUE queued_callbacks = Qnil;
+VALUE callback_errors = Qnil;
+
+// Runs a method body in C++; every failure becomes a Ruby exception only after the C++ frames are gone.
+template <class F>
+VALUE guarded(F&& body) {
+    VALUE result = Qnil;
+    VALUE ruby_error = Qnil;
+    int ruby_state = 0;
+    char message[512] = "";
+    VALUE error_class = Qnil;
+    try {
+        result = body();
+    } catch (const zln::ruby_exception& e) {
+        ruby_error = e.exception();
+        ruby_state = e.state();
+    } catch (const std::invalid_argument& e) {
+        std::snprintf(message, sizeof message, "%s", e.what());
+        error_class = rb_eArgError;
+    } catch (const std::exception& e) {
+        std::snprintf(message, sizeof message, "%s", e.what());
+        error_class = rb_eRuntimeError;
+    } catch (...) {
+        std::snprintf(message, sizeof message, "unknown error");
+        error_class = rb_eRuntimeError;
+    }
+    if (ruby_state != 0) zln::reraise_ruby_exception(ruby_error, ruby_state);
+    if (!NIL_P(error_class)) rb_raise(error_class, "%s", message);
+    return result;
+}
+
+long long to_integer(VALUE v) {
+    long long out = 0;
+    zln::protect([&] {
+        out = NUM2LL(v);
+        return Qnil;
+    });
+    return out;
+}
+
+std::string to_text(VALUE v) {
+    const char* data = nullptr;
+    long size = 0;
+    zln::protect([&] {
+        VALUE s = rb_obj_as_string(v);
+        data = RSTRING_PTR(s);
+        size = RSTRING_LEN(s);
+        return s;
+    });
+    return std::string(data, static_cast<size_t>(size));
+}
+
+VALUE hash_value(VALUE hash, const char* key) {
+    return zln::protect([&] { return rb_hash_aref(hash, ID2SYM(rb_intern(key))); });
+}
+
+HWND to_handle(VALUE v) { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(to_integer(v))); }
+
+VALUE from_handle(HWND hwnd) {
+    return hwnd ? ULL2NUM(static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(hwnd))) : Qnil;
+}
+
+VALUE ruby_text(const std::string& text) {
+    return zln::protect([&] { return rb_str_new(text.data(), static_cast<long>(text.size())); });
+}
+
+VALUE symbol(const char* name) { return ID2SYM(rb_intern(name)); }
+
+void set(VALUE hash, const char* key, VALUE value) {
+    zln::protect([&] { return rb_hash_aset(hash, symbol(key), value); });
+}
+
+VALUE new_hash() {
+    return zln::protect([] { return rb_hash_new(); });
+}
+
+VALUE new_array() {
+    return zln::protect([] { return rb_ary_new(); });
+}
+
+void push(VALUE array, VALUE value) {
+    zln::protect([&] { return rb_ary_push(array, value); });
+}
+
+VALUE text_array(const std::vector<std::string>& lines) {
+    VALUE out = new_array();
+    for (const auto& line : lines) push(out, ruby_text(line));
+    return out;
+}
+
+// A target: a window handle, or a Hash with :id, :class, :text, :within and :visible.
+window_query to_query(VALUE target) {
+    if (RB_INTEGER_TYPE_P(target)) return the_window(to_handle(target));
+    if (!RB_TYPE_P(target, T_HASH)) throw std::invalid_argument("a window is a handle or a Hash of :id, :class, :text");
+    window_query q;
+    if (VALUE v = hash_value(target, "id"); !NIL_P(v)) q.id = static_cast<int>(to_integer(v));
+    if (VALUE v = hash_value(target, "class"); !NIL_P(v)) q.class_name = to_text(v);
+    if (VALUE v = hash_value(target, "text"); !NIL_P(v)) q.text = to_text(v);
+    if (VALUE v = hash_value(target, "within"); !NIL_P(v)) q.within = to_handle(v);
+    q.visible_only = RTEST(hash_value(target, "visible"));
+    return q;
+}
+
+VALUE rect_value(const RECT& r) {
+    VALUE out = new_array();
+    for (LONG v : {r.left, r.top, r.right, r.bottom}) push(out, INT2NUM(v));
+    return out;
+}
+
+answer_kind to_answer_kind(VALUE v) {
+    std::string name = to_text(v);
+    for (answer_kind k : {answer_kind::message_box, answer_kind::file_picker, answer_kind::folder_picker,
+                          answer_kind::colour_dialog, answer_kind::popup_menu}) {
+        std::string known = answer_kind_name(k);
+        for (char& c : known)
+            if (c == ' ' || c == '-') c = '_';
+        if (name == known) return k;
+    }
+    throw std::invalid_argument("unknown answer kind: " + name);
+}
+
+// A queued Ruby block runs as the user's step; what it raises is kept and raised after the loop.
+void run_callback(VALUE block) {
+    try {
+        zln::protect([&] { return rb_proc_call(block, rb_ary_new()); });
+    } catch (const zln::ruby_exception& e) {
+        note_in_script_record(std::string("callback raised: ") + e.what());
+        push(callback_errors, e.exception());
+    }
+    zln::protect([&] { return rb_ary_delete(queued_callbacks, block); });
+}
+
+void raise_first_callback_error() {
+    if (RARRAY_LEN(callback_errors) == 0) return;
+    VALUE error = zln::protect([] { return rb_ary_shift(callback_errors); });
+    zln::protect([] { return rb_ary_clear(callback_errors); });
+    throw zln::ruby_exception(error, 6, "callback raised");
+}
+
+template <void (*queue)(const window_query&)>
+VALUE queue_on_window(VALUE, VALUE target) {
+    return guarded([&] {
+        queue(to_query(target));
+        return Qnil;
+    });
+}
+
+VALUE ui_reset(VALUE) {
+    return guarded([] {
+        reset_window_system();
+        zln::win::testing::register_test_window_classes();
+        zln::protect([] { return rb_ary_clear(queued_callbacks); });
+        zln::protect([] { return rb_ary_clear(callback_errors); });
+        return Qnil;
+    });
+}
+
+VALUE ui_host_window(VALUE) {
+    return guarded([] { return from_handle(host_window()); });
+}
+
+VALUE ui_set_host_title(VALUE, VALUE title) {
+    return guarded([&] {
+        set_host_window_title(to_text(title));
+        return Qnil;
+    });
+}
+
+VALUE ui_queue_click_at(VALUE, VALUE x, VALUE y) {
+    return guarded([&] {
+        queue_click_at(POINT{static_cast<LONG>(to_integer(x)), static_cast<LONG>(to_integer(y))});
+        return Qnil;
+    });
+}
+
+VALUE ui_queue_mouse_move(VALUE, VALUE x, VALUE y) {
+    return guarded([&] {
+        queue_mouse_move(POINT{static_cast<LONG>(to_integer(x)), static_cast<LONG>(to_integer(y))});
+        return Qnil;
+    });
+}
+
+VALUE ui_queue_typing(VALUE, VALUE text) {
+    return guarded([&] {
+        queue_typing(to_text(text));
+        return Qnil;
+    });
+}
+
+VALUE ui_queue_key(int argc, VALUE* argv, VALUE) {
+    return guarded([&] {
+        if (argc < 1 || argc > 2) throw std::invalid_argument("queue_key(virtual_key, modifiers = 0)");
+        unsigned modifiers = argc > 1 ? static_cast<unsigned>(to_integer(argv[1])) : 0;
+        queue_key_press(static_cast<int>(to_integer(argv[0])), modifiers);
+        return Qnil;
+    });
+}
+
+VALUE ui_queue_advance(VALUE, VALUE ms) {
+    return guarded([&] {
+        queue_advance_time(static_cast<DWORD>(to_integer(ms)));
+        return Qnil;
+    });
+}
+
+VALUE ui_queue_answer(int argc, VALUE* argv, VALUE) {
+    return guarded([&] {
+        if (argc < 2 || argc > 3) throw std::invalid_argument("queue_answer(kind, value, text = nil)");
+        std::string text = argc > 2 && !NIL_P(argv[2]) ? to_text(argv[2]) : std::string();
+        queue_answer(to_answer_kind(argv[0]), static_cast<int>(to_integer(argv[1])), text);
+        return Qnil;
+    });
+}
+
+VALUE ui_queue_callback(VALUE, VALUE description) {
+    return guarded([&] {
+        if (!rb_block_given_p()) throw std::invalid_argument("queue_callback needs a block");
+        VALUE block = zln::protect([] { return rb_block_proc(); });
+        push(queued_callbacks, block);
+        queue_callback(to_text(description), [block] { run_callback(block); });
+        return Qnil;
+    });
+}
+
+VALUE ui_pending_actions(VALUE) {
+    return guarded([] { return text_array(pending_action_descriptions()); });
+}
+
+VALUE ui_record(VALUE) {
+    return guarded([] { return text_array(scripted_user_record()); });
+}
+
+VALUE ui_modal_records(VALUE) {
+    return guarded([] {
+        VALUE out = new_array();
+        for (const auto& r : modal_loop_records()) {
+            VALUE h = new_hash();
+            set(h, "window", from_handle(r.hwnd));
+            set(h, "title", ruby_text(r.title));
+            set(h, "class_name", ruby_text(r.class_name));
+            set(h, "depth", INT2NUM(r.depth));
+            set(h, "result", LL2NUM(r.result));
+            set(h, "how", ruby_text(modal_end_name(r.how)));
+            push(out, h);
+        }
+        return out;
+    });
+}
+
+VALUE ui_find_window(VALUE, VALUE query) {
+    return guarded([&] { return from_handle(find_window(to_query(query))); });
+}
+
+VALUE ui_find_windows(VALUE, VALUE query) {
+    return guarded([&] {
+        VALUE out = new_array();
+        for (HWND h : find_windows(to_query(query))) push(out, from_handle(h));
+        return out;
+    });
+}
+
+VALUE ui_window_info(VALUE, VALUE handle) {
+    return guarded([&] {
+        window_info info = inspect_window(to_handle(handle));
+        if (!info.is_alive) return Qnil;
+        VALUE h = new_hash();
+        set(h, "class_name", ruby_text(info.class_name));
+        set(h, "text", ruby_text(info.text));
+        set(h, "id", INT2NUM(info.id));
+        set(h, "style", UINT2NUM(info.style));
+        set(h, "ex_style", UINT2NUM(info.ex_style));
+        set(h, "window_rect", rect_value(info.window_rect));
+        set(h, "client_rect", rect_value(info.client_rect));
+        set(h, "visible", info.is_visible ? Qtrue : Qfalse);
+        set(h, "enabled", info.is_enabled ? Qtrue : Qfalse);
+        set(h, "focus", info.has_focus ? Qtrue : Qfalse);
+        set(h, "active", info.is_active ? Qtrue : Qfalse);
+        set(h, "parent", from_handle(info.parent));
+        set(h, "owner", from_handle(info.owner));
+        return h;
+    });
+}
+
+VALUE ui_message_log(VALUE, VALUE handle) {
+    return guarded([&] {
+        VALUE out = new_array();
+        for (const auto& e : message_log(to_handle(handle))) {
+            VALUE entry = new_array();
+            push(entry, ruby_text(message_name(e.message)));
+            push(entry, ULL2NUM(e.wParam));
+            push(entry, LL2NUM(e.lParam));
+            push(entry, e.was_posted ? Qtrue : Qfalse);
+            push(out, entry);
+        }
+        return out;
+    });
+}
+
+VALUE ui_advance_time(VALUE, VALUE ms) {
+    return guarded([&] {
+        advance_time(static_cast<DWORD>(to_integer(ms)));
+        raise_first_callback_error();
+        return Qnil;
+    });
+}
+
+VALUE ui_now(VALUE) {
+    return guarded([] { return ULL2NUM(current_time()); });
+}
+
+// A modal dialog over the host window with one button per id ("OK" for 1, "Cancel" for 2); a click
+// on a button ends it with the button's id. Returns the result of its modal loop.
+VALUE ui_run_probe_dialog(VALUE, VALUE title, VALUE ids) {
+    return guarded([&] {
+        std::string caption = to_text(title);
+        std::vector<int> buttons;
+        VALUE list = zln::protect([&] { return rb_Array(ids); });
+        for (long i = 0; i < RARRAY_LEN(list); ++i)
+            buttons.push_back(static_cast<int>(to_integer(rb_ary_entry(list, i))));
+        HWND host = host_window();
+        HWND dialog = CreateWindowEx(0, "TestDialog", caption.c_str(), WS_POPUP | WS_CAPTION | WS_SYSMENU, 200, 200,
+                                     400, 300, host, nullptr, nullptr, nullptr);
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            int id = buttons[i];
+            std::string label = id == IDOK ? "OK" : id == IDCANCEL ? "Cancel" : "Button " + std::to_string(id);
+            CreateWindowEx(0, "TestButton", label.c_str(), WS_CHILD | WS_VISIBLE, 10 + 90 * static_cast<int>(i), 10,
+                           80, 30, dialog, reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(id)), nullptr, nullptr);
+        }
+        INT_PTR result = -1;
+        try {
+            result = run_modal_dialog(dialog, host);
+        } catch (...) {
+            DestroyWindow(dialog);
+            throw;
+        }
+        DestroyWindow(dialog);
+        raise_first_callback_error();
+        return LL2NUM(result);
+    });
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void Init_zln_test_ui() {
+    queued_callbacks = rb_ary_new();
+    rb_gc_register_address(&queued_callbacks);
+    callback_errors = rb_ary_new();
+    rb_gc_register_address(&callback_errors);
+    zln::win::testing::register_test_window_classes();
+
+    VALUE m = rb_define_module("ZlnTestUi");
+    rb_define_const(m, "SHIFT", INT2NUM(zln::win::key_shift));
+    rb_define_const(m, "CONTROL", INT2NUM(zln::win::key_control));
+    rb_define_const(m, "ALT", INT2NUM(zln::win::key_alt));
+    auto f = [m](const char* name, auto fn, int arity) {
+        // The parentheses call the function itself, not the macro that checks arities at compile time.
+        (rb_define_module_function)(m, name, reinterpret_cast<VALUE (*)(ANYARGS)>(fn), arity);
+    };
+    f("reset", ui_reset, 0);
+    f("host_window", ui_host_window, 0);
+    f("host_title=", ui_set_host_title, 1);
+    f("queue_click", queue_on_window<queue_click>, 1);
+    f("queue_double_click", queue_on_window<queue_double_click>, 1);
+    f("queue_right_click", queue_on_window<queue_right_click>, 1);
+    f("queue_mouse_move_to", queue_on_window<queue_mouse_move_to>, 1);
+    f("queue_close", queue_on_window<queue_close>, 1);
+    f("queue_click_at", ui_queue_click_at, 2);
+    f("queue_mouse_move", ui_queue_mouse_move, 2);
+    f("queue_typing", ui_queue_typing, 1);
+    f("queue_key", ui_queue_key, -1);
+    f("queue_advance", ui_queue_advance, 1);
+    f("queue_answer", ui_queue_answer, -1);
+    f("queue_callback", ui_queue_callback, 1);
+    f("pending_actions", ui_pending_actions, 0);
+    f("record", ui_record, 0);
+    f("modal_records", ui_modal_records, 0);
+    f("find_window", ui_find_window, 1);
+    f("find_windows", ui_find_windows, 1);
+    f("window_info", ui_window_info, 1);
+    f("message_log", ui_message_log, 1);
+    f("advance_time", ui_advance_time, 1);
+    f("now", ui_now, 0);
+    f("run_probe_dialog", ui_run_probe_dialog, 2);
+}
