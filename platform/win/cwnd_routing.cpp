@@ -119,8 +119,10 @@ BOOL CWnd::OnCommand(WPARAM wparam, LPARAM lparam) {
         // The control gets its own notification first (reflection); the map gets what it leaves.
         LRESULT reflected = 0;
         if (reflect_to_child(control, WM_COMMAND, wparam, lparam, &reflected)) return TRUE;
-        if (id == 0) return FALSE;
+    } else {
+        code = 0;  // a menu command or an accelerator: both reach the on_command entries
     }
+    if (id == 0) return FALSE;
     return OnCmdMsg(id, code, command_source::command, nullptr, nullptr);
 }
 

@@ -76,6 +76,8 @@ TEST_F(CWndTest, ReflectedCommandReachesTheChildOnlyWhereTheParentFallsThrough) 
     EXPECT_EQ(1, reflected.clicks);
     EXPECT_EQ(1, shared.clicks);
     EXPECT_EQ((std::vector<UINT>{3, 4}), parent.from_map);
+    parent.SendMessage(WM_COMMAND, MAKEWPARAM(5, 1), 0);  // an accelerator: no control, code 1
+    EXPECT_EQ((std::vector<UINT>{3, 4, 5}), parent.from_map);
 }
 
 class notify_parent : public CWnd {
