@@ -8,7 +8,6 @@
 // itself there).
 #include <string>
 
-#include "platform/win/afx_types.h"
 #include "platform/win/message_map.h"
 #include "platform/win/win_api.h"
 

@@ -7,6 +7,7 @@ CWnd* window_of(WPARAM wparam) { return CWnd::FromHandle(reinterpret_cast<HWND>(
 CWnd* window_of_l(LPARAM lparam) { return CWnd::FromHandle(reinterpret_cast<HWND>(lparam)); }
 UINT low(std::uintptr_t v) { return LOWORD(v); }
 UINT high(std::uintptr_t v) { return HIWORD(v); }
+CPoint point_of(LPARAM lparam) { return CPoint(GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)); }
 
 }  // namespace
 
@@ -34,16 +35,16 @@ BOOL CWnd::dispatch_common_message(UINT message, WPARAM wparam, LPARAM lparam, L
     case WM_KEYDOWN: OnKeyDown(flags, repeat, key_flags); return TRUE;
     case WM_KEYUP: OnKeyUp(flags, repeat, key_flags); return TRUE;
     case WM_CHAR: OnChar(flags, repeat, key_flags); return TRUE;
-    case WM_MOUSEMOVE: OnMouseMove(flags, CPoint(lparam)); return TRUE;
-    case WM_LBUTTONDOWN: OnLButtonDown(flags, CPoint(lparam)); return TRUE;
-    case WM_LBUTTONUP: OnLButtonUp(flags, CPoint(lparam)); return TRUE;
-    case WM_LBUTTONDBLCLK: OnLButtonDblClk(flags, CPoint(lparam)); return TRUE;
-    case WM_RBUTTONDOWN: OnRButtonDown(flags, CPoint(lparam)); return TRUE;
-    case WM_RBUTTONUP: OnRButtonUp(flags, CPoint(lparam)); return TRUE;
-    case WM_RBUTTONDBLCLK: OnRButtonDblClk(flags, CPoint(lparam)); return TRUE;
-    case WM_MOUSEHOVER: OnMouseHover(flags, CPoint(lparam)); return TRUE;
+    case WM_MOUSEMOVE: OnMouseMove(flags, point_of(lparam)); return TRUE;
+    case WM_LBUTTONDOWN: OnLButtonDown(flags, point_of(lparam)); return TRUE;
+    case WM_LBUTTONUP: OnLButtonUp(flags, point_of(lparam)); return TRUE;
+    case WM_LBUTTONDBLCLK: OnLButtonDblClk(flags, point_of(lparam)); return TRUE;
+    case WM_RBUTTONDOWN: OnRButtonDown(flags, point_of(lparam)); return TRUE;
+    case WM_RBUTTONUP: OnRButtonUp(flags, point_of(lparam)); return TRUE;
+    case WM_RBUTTONDBLCLK: OnRButtonDblClk(flags, point_of(lparam)); return TRUE;
+    case WM_MOUSEHOVER: OnMouseHover(flags, point_of(lparam)); return TRUE;
     case WM_MOUSELEAVE: OnMouseLeave(); return TRUE;
-    case WM_CONTEXTMENU: OnContextMenu(window_of(wparam), CPoint(lparam)); return TRUE;
+    case WM_CONTEXTMENU: OnContextMenu(window_of(wparam), point_of(lparam)); return TRUE;
     case WM_CAPTURECHANGED: OnCaptureChanged(window_of_l(lparam)); return TRUE;
     case WM_HSCROLL: OnHScroll(low(wparam), high(wparam), window_of_l(lparam)); return TRUE;
     case WM_VSCROLL: OnVScroll(low(wparam), high(wparam), window_of_l(lparam)); return TRUE;

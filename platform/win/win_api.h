@@ -2,6 +2,7 @@
 // The Win32-style calls of the headless window system. They keep their Win32 names, parameters and
 // results, so the system's window code reads as it was written; texts are byte strings. Everything
 // runs on the one user-interface thread.
+#include "platform/gfx/system_values.h"
 #include "platform/win/win_constants.h"
 #include "platform/win/win_types.h"
 
@@ -70,18 +71,6 @@ HWND WindowFromPoint(POINT screen_point);
 HWND ChildWindowFromPoint(HWND parent, POINT client_point);
 HWND ChildWindowFromPointEx(HWND parent, POINT client_point, UINT flags);
 
-// Rectangle arithmetic.
-BOOL SetRect(RECT* rect, int left, int top, int right, int bottom);
-BOOL SetRectEmpty(RECT* rect);
-BOOL CopyRect(RECT* to, const RECT* from);
-BOOL IsRectEmpty(const RECT* rect);
-BOOL PtInRect(const RECT* rect, POINT point);
-BOOL OffsetRect(RECT* rect, int dx, int dy);
-BOOL InflateRect(RECT* rect, int dx, int dy);
-BOOL IntersectRect(RECT* result, const RECT* a, const RECT* b);
-BOOL UnionRect(RECT* result, const RECT* a, const RECT* b);
-BOOL EqualRect(const RECT* a, const RECT* b);
-
 // Visibility, enabling, focus and activation.
 BOOL ShowWindow(HWND hwnd, int command);
 BOOL IsWindowVisible(HWND hwnd);
@@ -129,8 +118,6 @@ HWND GetCapture();
 BOOL TrackMouseEvent(TRACKMOUSEEVENT* request);
 UINT GetDoubleClickTime();
 
-// Screens and system values.
-int GetSystemMetrics(int index);
-DWORD GetSysColor(int index);
+// Screens and system values (colours and metrics come from the graphics layer's store).
 UINT GetDpiForSystem();
 UINT GetDpiForWindow(HWND hwnd);

@@ -1,20 +1,22 @@
 #pragma once
 // The basic types of the window system, shaped as the Win32 API shapes them so that the system's
-// window code reads as it was written. Handles are opaque: they are never dereferenced.
+// window code reads as it was written. Handles are opaque: they are never dereferenced. Points,
+// sizes, rectangles and colours, and the graphics handles, are the ones the graphics layer shares.
 #include <cstdint>
+
+#include "platform/gfx/gdi_handles.h"
+#include "platform/gfx/win_types.h"
 
 using BYTE = unsigned char;
 using WORD = std::uint16_t;
 using DWORD = std::uint32_t;
 using UINT = unsigned int;
 using ULONG = std::uint32_t;
-using LONG = std::int32_t;
 using SHORT = std::int16_t;
 using USHORT = std::uint16_t;
 using INT = int;
 using BOOL = int;
 using ATOM = WORD;
-using COLORREF = DWORD;
 using ULONGLONG = std::uint64_t;
 using WPARAM = std::uintptr_t;
 using LPARAM = std::intptr_t;
@@ -38,34 +40,10 @@ using DWORD_PTR = std::uintptr_t;
 ZLN_WIN_DECLARE_HANDLE(HWND);
 ZLN_WIN_DECLARE_HANDLE(HINSTANCE);
 ZLN_WIN_DECLARE_HANDLE(HMENU);
-ZLN_WIN_DECLARE_HANDLE(HBRUSH);
 ZLN_WIN_DECLARE_HANDLE(HCURSOR);
 ZLN_WIN_DECLARE_HANDLE(HICON);
-ZLN_WIN_DECLARE_HANDLE(HDC);
-ZLN_WIN_DECLARE_HANDLE(HFONT);
-ZLN_WIN_DECLARE_HANDLE(HBITMAP);
-ZLN_WIN_DECLARE_HANDLE(HPEN);
-ZLN_WIN_DECLARE_HANDLE(HRGN);
 #undef ZLN_WIN_DECLARE_HANDLE
 using HMODULE = HINSTANCE;
-using HGDIOBJ = void*;
-
-struct POINT {
-    LONG x;
-    LONG y;
-};
-
-struct SIZE {
-    LONG cx;
-    LONG cy;
-};
-
-struct RECT {
-    LONG left;
-    LONG top;
-    LONG right;
-    LONG bottom;
-};
 
 struct MSG {
     HWND hwnd;
@@ -171,7 +149,7 @@ struct DELETEITEMSTRUCT {
     ULONG_PTR itemData;
 };
 
-// The word and colour packing of the Win32 headers, as functions.
+// The word packing of the Win32 headers, as functions.
 constexpr WORD LOWORD(std::uintptr_t v) { return static_cast<WORD>(v & 0xFFFF); }
 constexpr WORD HIWORD(std::uintptr_t v) { return static_cast<WORD>((v >> 16) & 0xFFFF); }
 constexpr BYTE LOBYTE(std::uintptr_t v) { return static_cast<BYTE>(v & 0xFF); }
@@ -184,9 +162,19 @@ constexpr LPARAM MAKELPARAM(unsigned low, unsigned high) { return static_cast<LP
 constexpr LRESULT MAKELRESULT(unsigned low, unsigned high) { return static_cast<LRESULT>(MAKELONG(low, high)); }
 constexpr int GET_X_LPARAM(LPARAM l) { return static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(l))); }
 constexpr int GET_Y_LPARAM(LPARAM l) { return static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(l))); }
-constexpr COLORREF RGB(unsigned r, unsigned g, unsigned b) {
-    return static_cast<COLORREF>((r & 0xFF) | ((g & 0xFF) << 8) | ((b & 0xFF) << 16));
+
+// The rectangle calls in their Win32 form, with pointers, beside the graphics layer's reference forms.
+inline BOOL IsRectEmpty(const RECT* rect) { return !rect || IsRectEmpty(*rect) ? TRUE : FALSE; }
+inline BOOL PtInRect(const RECT* rect, POINT point) { return rect && PtInRect(*rect, point) ? TRUE : FALSE; }
+inline BOOL IntersectRect(RECT* result, const RECT* a, const RECT* b) {
+    return result && a && b && IntersectRect(result, *a, *b) ? TRUE : FALSE;
 }
-constexpr BYTE GetRValue(COLORREF c) { return static_cast<BYTE>(c & 0xFF); }
-constexpr BYTE GetGValue(COLORREF c) { return static_cast<BYTE>((c >> 8) & 0xFF); }
-constexpr BYTE GetBValue(COLORREF c) { return static_cast<BYTE>((c >> 16) & 0xFF); }
+inline BOOL UnionRect(RECT* result, const RECT* a, const RECT* b) {
+    return result && a && b && UnionRect(result, *a, *b) ? TRUE : FALSE;
+}
+inline BOOL EqualRect(const RECT* a, const RECT* b) { return a && b && *a == *b ? TRUE : FALSE; }
+inline BOOL CopyRect(RECT* to, const RECT* from) {
+    if (!to || !from) return FALSE;
+    *to = *from;
+    return TRUE;
+}

@@ -114,14 +114,15 @@ void apply_window_pos(HWND hwnd, const WINDOWPOS& pos) {
 BOOL GetWindowRect(HWND hwnd, RECT* rect) {
     window_record* w = find(hwnd);
     if (!w || !rect) return FALSE;
-    *rect = w->handle == desktop_handle() ? w->window : window_rect_on_screen(*w);
+    *rect = hwnd == desktop_handle() ? primary_screen_rect() : window_rect_on_screen(*w);
     return TRUE;
 }
 
 BOOL GetClientRect(HWND hwnd, RECT* rect) {
     window_record* w = find(hwnd);
     if (!w || !rect) return FALSE;
-    *rect = RECT{0, 0, w->client.right - w->client.left, w->client.bottom - w->client.top};
+    RECT client = hwnd == desktop_handle() ? primary_screen_rect() : w->client;
+    *rect = RECT{0, 0, client.right - client.left, client.bottom - client.top};
     return TRUE;
 }
 

@@ -82,7 +82,6 @@ store& s() {
     store& st = raw_store();
     if (!st.host_made) {
         st.host_made = true;
-        desktop_record().window = desktop_record().client = primary_screen_rect();
         make_host_window(st);
     }
     return st;
@@ -342,7 +341,6 @@ void reset_window_system() {
     reset_scripted_user();
     reset_system_value_state();
     SetLastError(ERROR_SUCCESS);
-    desktop_record().window = desktop_record().client = primary_screen_rect();
     make_host_window(st);
 }
 

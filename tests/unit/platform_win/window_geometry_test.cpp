@@ -35,7 +35,7 @@ TEST_F(GeometryTest, ClientAreaIsWhatTheFrameStylesLeave) {
         EXPECT_EQ(120, window.bottom);
         DestroyWindow(w);
     }
-    set_system_metric(SM_CYCAPTION, 30);
+    zln::gfx::set_system_metric(SM_CYCAPTION, 30);
     HWND w = CreateWindowEx(0, "TestWindow", "", WS_POPUP | WS_CAPTION, 0, 0, 200, 100, nullptr, nullptr, nullptr,
                             nullptr);
     RECT client{};
@@ -143,35 +143,32 @@ TEST_F(GeometryTest, RectangleArithmeticKeepsRightAndBottomOutside) {
     EXPECT_FALSE(PtInRect(&a, {5, 10}));
 }
 
-TEST_F(GeometryTest, ScreensAndSystemValuesHaveFixedDefaultsThatTestsSet) {
-    EXPECT_EQ(1920, GetSystemMetrics(SM_CXSCREEN));
-    EXPECT_EQ(1080, GetSystemMetrics(SM_CYSCREEN));
+TEST_F(GeometryTest, MonitorsMakeTheVirtualScreenAndResetPutsOneScreenBack) {
     EXPECT_EQ(1, GetSystemMetrics(SM_CMONITORS));
-    EXPECT_EQ(96u, GetDpiForSystem());
-    EXPECT_EQ(RGB(240, 240, 240), GetSysColor(COLOR_BTNFACE));
-    EXPECT_EQ(RGB(160, 160, 160), GetSysColor(COLOR_BTNSHADOW));
-
+    EXPECT_EQ(1920, GetSystemMetrics(SM_CXVIRTUALSCREEN));
     set_monitors({{0, 0, 1920, 1080}, {-1280, 100, 0, 1124}});
-    EXPECT_EQ(2, GetSystemMetrics(SM_CMONITORS));
-    EXPECT_EQ(-1280, GetSystemMetrics(SM_XVIRTUALSCREEN));
-    EXPECT_EQ(0, GetSystemMetrics(SM_YVIRTUALSCREEN));
-    EXPECT_EQ(3200, GetSystemMetrics(SM_CXVIRTUALSCREEN));
-    EXPECT_EQ(1124, GetSystemMetrics(SM_CYVIRTUALSCREEN));
-    EXPECT_EQ(1920, GetSystemMetrics(SM_CXSCREEN));
-    set_system_metric(SM_CXVIRTUALSCREEN, 0);  // a test may set even the computed ones
+    struct {
+        int index;
+        int value;
+    } cases[] = {
+        {SM_CMONITORS, 2},         {SM_XVIRTUALSCREEN, -1280}, {SM_YVIRTUALSCREEN, 0}, {SM_CXVIRTUALSCREEN, 3200},
+        {SM_CYVIRTUALSCREEN, 1124}, {SM_CXSCREEN, 1920},        {SM_CYSCREEN, 1080},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.value, GetSystemMetrics(c.index)) << c.index;
+    zln::gfx::set_system_metric(SM_CXVIRTUALSCREEN, 0);  // a test may set any metric, even these
     EXPECT_EQ(0, GetSystemMetrics(SM_CXVIRTUALSCREEN));
-    set_screen_dpi(144);
-    set_system_colour(COLOR_BTNFACE, RGB(1, 2, 3));
-    EXPECT_EQ(144u, GetDpiForSystem());
-    EXPECT_EQ(RGB(1, 2, 3), GetSysColor(COLOR_BTNFACE));
+    set_screen_size(1024, 768);
     RECT desktop{};
     GetWindowRect(GetDesktopWindow(), &desktop);
-    EXPECT_EQ(1920, desktop.right);
+    EXPECT_EQ(1024, desktop.right);
+    EXPECT_EQ(768, desktop.bottom);
+    zln::gfx::set_screen_dpi(144);
+    EXPECT_EQ(144u, GetDpiForWindow(host_window()));
 
     reset_window_system();
     EXPECT_EQ(96u, GetDpiForSystem());
     EXPECT_EQ(1, GetSystemMetrics(SM_CMONITORS));
-    EXPECT_EQ(RGB(240, 240, 240), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(1920, GetSystemMetrics(SM_CXSCREEN));
 }
 
 }  // namespace
