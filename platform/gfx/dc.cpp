@@ -183,6 +183,7 @@ bool DeleteDC(HDC dc) {
     dc_object* d = find_dc(dc);
     if (!d) return false;
     let_go(d->a.pen), let_go(d->a.brush), let_go(d->a.font);
+    for (const auto& s : d->saved) let_go(s.pen), let_go(s.brush), let_go(s.font);
     if (auto* b = find_bitmap(d->bitmap); b && b->selected_in == dc) b->selected_in = nullptr;
     let_go(d->bitmap);
     auto on_delete = std::move(d->on_delete);

@@ -73,6 +73,15 @@ TEST_F(dc_state, saved_states_come_back_in_order) {
     GetWindowOrgEx(dc, &org);
     EXPECT_EQ(org, (POINT{0, 0}));
     EXPECT_FALSE(RestoreDC(dc, first));
+    // A context deleted with states still saved lets go of their objects.
+    HDC other = CreateCompatibleDC(dc);
+    HBRUSH brush = CreateSolidBrush(red);
+    HGDIOBJ old = SelectObject(other, brush);
+    SaveDC(other);
+    SelectObject(other, old);
+    EXPECT_FALSE(DeleteObject(brush));
+    DeleteDC(other);
+    EXPECT_TRUE(DeleteObject(brush));
 }
 
 TEST_F(dc_state, window_origin_shifts_drawing_and_clip_box) {
