@@ -1,6 +1,7 @@
 // The class-library layer: which wrapper stands for which handle.
 #include "platform/gfx/afx_gdi.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <unordered_map>
@@ -28,13 +29,27 @@ struct handle_map {
         auto it = owners.find(h);
         if (it != owners.end() && it->second == owner) owners.erase(it);
     }
-    template <class Make>
-    Wrapper* from_handle(Handle h, Make make) {
+    // Wrappers of handles that have gone since (a released window context, a deleted object) are
+    // dropped now and then, so that the map does not grow with every context a window hands out.
+    template <class Make, class Alive>
+    Wrapper* from_handle(Handle h, Make make, Alive alive) {
         if (auto it = owners.find(h); it != owners.end()) return it->second;
+        if (temporaries.size() >= purge_at) {
+            for (auto it = temporaries.begin(); it != temporaries.end();) {
+                if (alive(it->first)) {
+                    ++it;
+                } else {
+                    it->second->Detach();
+                    it = temporaries.erase(it);
+                }
+            }
+            purge_at = std::max<std::size_t>(64, temporaries.size() * 2);
+        }
         auto& slot = temporaries[h];
         if (!slot) slot = make();
         return slot.get();
     }
+    std::size_t purge_at = 64;
 };
 
 handle_map<HGDIOBJ, CGdiObject>& objects() {
@@ -86,11 +101,14 @@ bool CGdiObject::CreateStockObject(int which) { return Attach(GetStockObject(whi
 
 CGdiObject* CGdiObject::FromHandle(HGDIOBJ object) {
     if (!object || !::GetObjectType(object)) return nullptr;
-    return objects().from_handle(object, [&] {
-        auto w = wrapper_for(::GetObjectType(object));
-        w->m_hObject = object;
-        return w;
-    });
+    return objects().from_handle(
+        object,
+        [&] {
+            auto w = wrapper_for(::GetObjectType(object));
+            w->m_hObject = object;
+            return w;
+        },
+        [](HGDIOBJ h) { return ::GetObjectType(h) != 0; });
 }
 
 bool CBrush::CreateSysColorBrush(int index) {
@@ -138,11 +156,14 @@ HDC CDC::Detach() {
 
 CDC* CDC::FromHandle(HDC dc) {
     if (!dc || ::GetDeviceCaps(dc, TECHNOLOGY) == 0) return nullptr;
-    return dcs().from_handle(dc, [&] {
-        auto w = std::make_unique<CDC>();
-        w->m_hDC = dc;
-        return w;
-    });
+    return dcs().from_handle(
+        dc,
+        [&] {
+            auto w = std::make_unique<CDC>();
+            w->m_hDC = dc;
+            return w;
+        },
+        [](HDC h) { return ::GetDeviceCaps(h, TECHNOLOGY) != 0; });
 }
 
 bool CDC::CreateCompatibleDC(CDC* dc) { return Attach(::CreateCompatibleDC(dc ? dc->m_hDC : nullptr)); }

@@ -130,6 +130,20 @@ HDC window_context(HWND w, bool whole_window, const region* limit_client) {
     return create_surface_dc(surface, POINT{base.left, base.top}, &visible, nullptr, OBJ_DC);
 }
 
+// A scroll bar at rest: the trough with a raised button at each end and the thumb at the start.
+void draw_scroll_bar(HDC dc, RECT r, bool vertical) {
+    FillRect(dc, &r, GetSysColorBrush(COLOR_SCROLLBAR));
+    int side = vertical ? r.right - r.left : r.bottom - r.top;
+    RECT first = vertical ? RECT{r.left, r.top, r.right, r.top + side} : RECT{r.left, r.top, r.left + side, r.bottom};
+    RECT last = vertical ? RECT{r.left, r.bottom - side, r.right, r.bottom} : RECT{r.right - side, r.top, r.right, r.bottom};
+    RECT thumb = first;
+    OffsetRect(&thumb, vertical ? 0 : side, vertical ? side : 0);
+    for (RECT* b : {&first, &last, &thumb}) {
+        RECT e = *b;
+        DrawEdge(dc, &e, EDGE_RAISED, BF_RECT | BF_MIDDLE);
+    }
+}
+
 void draw_default_frame(HWND w) {
     window_info info;
     if (!describe(w, info) || !info.frame) return;
@@ -170,16 +184,24 @@ void draw_default_frame(HWND w) {
         SelectObject(dc, old);
         DeleteObject(font);
     }
+    // Edges go round the client area and its scroll bars.
+    RECT inside = client;
+    if (info.frame & frame_vscroll) inside.right += GetSystemMetrics(SM_CXVSCROLL);
+    if (info.frame & frame_hscroll) inside.bottom += GetSystemMetrics(SM_CYHSCROLL);
     if (info.frame & frame_client_edge) {
-        RECT e = client;
+        RECT e = inside;
         InflateRect(&e, 2, 2);
         DrawEdge(dc, &e, EDGE_SUNKEN, BF_RECT);
     }
     if (info.frame & frame_static_edge) {
-        RECT e = client;
+        RECT e = inside;
         InflateRect(&e, 1, 1);
         DrawEdge(dc, &e, BDR_SUNKENOUTER, BF_RECT);
     }
+    if (info.frame & frame_vscroll)
+        draw_scroll_bar(dc, RECT{client.right, client.top, client.right + GetSystemMetrics(SM_CXVSCROLL), client.bottom}, true);
+    if (info.frame & frame_hscroll)
+        draw_scroll_bar(dc, RECT{client.left, client.bottom, client.right, client.bottom + GetSystemMetrics(SM_CYHSCROLL)}, false);
     ReleaseDC(w, dc);
 }
 
@@ -208,7 +230,10 @@ void paint_afresh(HWND w, bool children_too) {
 
 }  // namespace
 
-void set_window_system_hooks(window_system_hooks hooks) { state().hooks = std::move(hooks); }
+window_system_hooks set_window_system_hooks(window_system_hooks hooks) {
+    std::swap(state().hooks, hooks);
+    return hooks;
+}
 
 bool default_paint_message(HWND w, unsigned message, std::uintptr_t wparam, std::intptr_t, std::intptr_t* result) {
     std::intptr_t r = 0;

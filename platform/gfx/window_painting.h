@@ -51,6 +51,8 @@ enum frame_parts : unsigned {
     frame_caption = 8,      // a caption bar with the window text
     frame_client_edge = 16, // a sunken edge round the client area
     frame_static_edge = 32, // a thin sunken edge
+    frame_vscroll = 64,     // a vertical scroll bar right of the client area
+    frame_hscroll = 128,    // a horizontal scroll bar below the client area
 };
 
 struct window_info {
@@ -71,7 +73,8 @@ struct window_system_hooks {
     std::function<std::intptr_t(HWND, unsigned, std::uintptr_t, std::intptr_t)> send_message;
 };
 
-void set_window_system_hooks(window_system_hooks hooks);
+// Returns the hooks it replaces.
+window_system_hooks set_window_system_hooks(window_system_hooks hooks);
 
 // The handling of painting messages that windows leave to the default procedure: the paint message
 // validates, the erase message fills with the class background, the non-client paint message draws the
@@ -79,8 +82,8 @@ void set_window_system_hooks(window_system_hooks hooks);
 bool default_paint_message(HWND window, unsigned message, std::uintptr_t wparam, std::intptr_t lparam,
                            std::intptr_t* result);
 
-// Paints every window that has something to paint, parents before children (for message loops when
-// their queue is empty).
+// Paints every window that has something to paint, parents before children (message loops do this
+// when their queues are empty).
 void paint_pending_windows();
 
 // Paints the window (frame, background, content) and its visible children afresh and writes what

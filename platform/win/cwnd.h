@@ -8,6 +8,8 @@
 // itself there).
 #include <string>
 
+#include "platform/gfx/afx_gdi.h"
+#include "platform/gfx/window_painting.h"
 #include "platform/win/message_map.h"
 #include "platform/win/win_api.h"
 
@@ -109,6 +111,9 @@ public:
     virtual int OnCompareItem(int id, COMPAREITEMSTRUCT* compare);
     virtual void OnDeleteItem(int id, DELETEITEMSTRUCT* item);
     virtual HBRUSH OnCtlColor(HDC dc, CWnd* control, UINT control_type);
+    // Painting: by default the paint message validates and the erase message fills with the class brush.
+    virtual void OnPaint();
+    virtual BOOL OnEraseBkgnd(CDC* dc);
 
     // The window system's calls on this window.
     int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
@@ -132,6 +137,15 @@ public:
     int GetWindowTextLength() const { return ::GetWindowTextLength(m_hWnd); }
     void GetWindowRect(RECT* rect) const { ::GetWindowRect(m_hWnd, rect); }
     void GetClientRect(RECT* rect) const { ::GetClientRect(m_hWnd, rect); }
+    // Painting through the graphics layer; a context from GetDC goes back through ReleaseDC.
+    CDC* GetDC() { return CDC::FromHandle(::GetDC(m_hWnd)); }
+    CDC* GetWindowDC() { return CDC::FromHandle(::GetWindowDC(m_hWnd)); }
+    int ReleaseDC(CDC* dc) { return dc ? ::ReleaseDC(m_hWnd, dc->m_hDC) : 0; }
+    void Invalidate(BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, nullptr, erase); }
+    void InvalidateRect(const RECT* rect, BOOL erase = TRUE) { ::InvalidateRect(m_hWnd, rect, erase); }
+    void ValidateRect(const RECT* rect) { ::ValidateRect(m_hWnd, rect); }
+    BOOL GetUpdateRect(RECT* rect, BOOL erase = FALSE) { return ::GetUpdateRect(m_hWnd, rect, erase); }
+    void UpdateWindow() { ::UpdateWindow(m_hWnd); }
     void ClientToScreen(POINT* point) const { ::ClientToScreen(m_hWnd, point); }
     void ClientToScreen(RECT* rect) const;
     void ScreenToClient(POINT* point) const { ::ScreenToClient(m_hWnd, point); }

@@ -48,6 +48,8 @@ BOOL CWnd::dispatch_common_message(UINT message, WPARAM wparam, LPARAM lparam, L
     case WM_CAPTURECHANGED: OnCaptureChanged(window_of_l(lparam)); return TRUE;
     case WM_HSCROLL: OnHScroll(low(wparam), high(wparam), window_of_l(lparam)); return TRUE;
     case WM_VSCROLL: OnVScroll(low(wparam), high(wparam), window_of_l(lparam)); return TRUE;
+    case WM_PAINT: OnPaint(); return TRUE;
+    case WM_ERASEBKGND: *result = OnEraseBkgnd(CDC::FromHandle(reinterpret_cast<HDC>(wparam))); return TRUE;
     case WM_DRAWITEM: OnDrawItem(static_cast<int>(wparam), reinterpret_cast<DRAWITEMSTRUCT*>(lparam)); return TRUE;
     case WM_MEASUREITEM:
         OnMeasureItem(static_cast<int>(wparam), reinterpret_cast<MEASUREITEMSTRUCT*>(lparam));
@@ -128,3 +130,6 @@ HBRUSH CWnd::OnCtlColor(HDC, CWnd* control, UINT) {
     if (control && ReflectLastMsg(control->m_hWnd, &result)) return reinterpret_cast<HBRUSH>(result);
     return reinterpret_cast<HBRUSH>(Default());
 }
+
+void CWnd::OnPaint() { Default(); }
+BOOL CWnd::OnEraseBkgnd(CDC*) { return static_cast<BOOL>(Default()); }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gfx/window_painting.h"
 #include "platform/win/window_store.h"
 
 using namespace zln::win::detail;
@@ -88,6 +89,22 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         else if (w->owner)
             SendMessage(w->owner, WM_HELP, wparam, lparam);
         return 0;
+    case WM_PAINT:
+    case WM_ERASEBKGND:
+    case WM_NCPAINT:
+    case WM_CTLCOLORMSGBOX:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORDLG:
+    case WM_CTLCOLORSCROLLBAR:
+    case WM_CTLCOLORSTATIC: {
+        // Painting's defaults are the graphics layer's: validate, erase with the class brush, draw the
+        // frame, give the system colours.
+        std::intptr_t result = 0;
+        zln::gfx::default_paint_message(hwnd, message, wparam, lparam, &result);
+        return result;
+    }
     default: return 0;
     }
 }

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/gfx/window_painting.h"
 #include "platform/win/inspection.h"
 #include "platform/win/modal_loop.h"
 #include "platform/win/scripted_user.h"
@@ -281,6 +282,14 @@ VALUE ui_find_windows(VALUE, VALUE query) {
     });
 }
 
+// Paints the window and its visible children afresh and writes the picture to a PNG file.
+VALUE ui_render_window_to_png(VALUE, VALUE target, VALUE path) {
+    return guarded([&] {
+        HWND hwnd = resolve_target(to_query(target));
+        return zln::gfx::render_window_to_png(hwnd, to_text(path)) ? Qtrue : Qfalse;
+    });
+}
+
 VALUE ui_window_info(VALUE, VALUE handle) {
     return guarded([&] {
         window_info info = inspect_window(to_handle(handle));
@@ -399,6 +408,7 @@ extern "C" __attribute__((visibility("default"))) void Init_zln_test_ui() {
     f("find_window", ui_find_window, 1);
     f("find_windows", ui_find_windows, 1);
     f("window_info", ui_window_info, 1);
+    f("render_window_to_png", ui_render_window_to_png, 2);
     f("message_log", ui_message_log, 1);
     f("advance_time", ui_advance_time, 1);
     f("now", ui_now, 0);

@@ -54,6 +54,16 @@ protected:
     }
 };
 
+// One pixel of a bitmap that no context holds.
+inline COLORREF bitmap_pixel(HBITMAP b, int x, int y) {
+    HDC mem = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(mem, b);
+    COLORREF c = GetPixel(mem, x, y);
+    SelectObject(mem, old);
+    DeleteDC(mem);
+    return c;
+}
+
 constexpr COLORREF black = RGB(0, 0, 0), white = RGB(255, 255, 255), red = RGB(255, 0, 0), blue = RGB(0, 0, 255);
 
 }  // namespace zln::test

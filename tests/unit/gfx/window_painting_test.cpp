@@ -43,11 +43,11 @@ public:
             zln::gfx::default_paint_message(w, m, wp, lp, &result);
             return result;
         };
-        zln::gfx::set_window_system_hooks(hooks);
+        saved_ = zln::gfx::set_window_system_hooks(hooks);
     }
     ~window_tree() {
         for (auto& [w, _] : windows_) zln::gfx::forget_window(w);
-        zln::gfx::set_window_system_hooks({});
+        zln::gfx::set_window_system_hooks(saved_);
     }
     // rect: the window in its parent's client coordinates (screen coordinates for a top-level window).
     HWND add(HWND parent, RECT rect, window_proc proc = nullptr, unsigned frame = 0, int frame_width = 0,
@@ -72,6 +72,7 @@ public:
 
 private:
     std::map<HWND, fake_window> windows_;
+    zln::gfx::window_system_hooks saved_;  // the window system's own, put back afterwards
 };
 
 // A window whose paint handler draws through BeginPaint; everything else goes to the default handling.
@@ -97,14 +98,6 @@ window_proc solid(COLORREF colour) {
     });
 }
 
-COLORREF pixel_of(HBITMAP b, int x, int y) {
-    HDC mem = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(mem, b);
-    COLORREF c = GetPixel(mem, x, y);
-    SelectObject(mem, old);
-    DeleteDC(mem);
-    return c;
-}
 
 class window_painting : public ::testing::Test {
 protected:
@@ -243,17 +236,17 @@ TEST_F(window_painting, a_rendered_window_shows_its_visible_children_clipped_to_
     EXPECT_EQ(bm.bmWidth, 200);
     EXPECT_EQ(bm.bmHeight, 120);
     // The hidden child is not drawn; the swatch stops at the dialog's client edge (x 198).
-    EXPECT_EQ(pixel_of(picture, 2 + 110, 24 + 40), GetSysColor(COLOR_BTNFACE));
-    EXPECT_EQ(pixel_of(picture, 197, 24 + 70), RGB(0, 0, 255));
-    EXPECT_NE(pixel_of(picture, 198, 24 + 70), RGB(0, 0, 255));
-    EXPECT_EQ(pixel_of(picture, 190, 10), GetSysColor(COLOR_ACTIVECAPTION));
+    EXPECT_EQ(bitmap_pixel(picture, 2 + 110, 24 + 40), GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(bitmap_pixel(picture, 197, 24 + 70), RGB(0, 0, 255));
+    EXPECT_NE(bitmap_pixel(picture, 198, 24 + 70), RGB(0, 0, 255));
+    EXPECT_EQ(bitmap_pixel(picture, 190, 10), GetSysColor(COLOR_ACTIVECAPTION));
     EXPECT_TRUE(matches_reference(picture, "tests/unit/gfx/references/window.png"));
     DeleteObject(picture);
     // A child alone: just its own rectangle.
     picture = render_window_to_bitmap(swatch);
     GetObject(picture, sizeof bm, &bm);
     EXPECT_EQ(bm.bmWidth, 140);
-    EXPECT_EQ(pixel_of(picture, 0, 0), RGB(0, 0, 255));
+    EXPECT_EQ(bitmap_pixel(picture, 0, 0), RGB(0, 0, 255));
     DeleteObject(picture);
     std::string file = std::string(std::getenv("ZLN_TEMP")) + "/window.png";
     EXPECT_TRUE(render_window_to_png(dialog, file));
