@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "extension/application_start.h"
+#include "extension/tarn_plan_app.h"
 #include "extension/ruby_methods.h"
 #include "skp_ruby/ruby_frame.h"
 #include "skp_ruby/ruby_protect.h"

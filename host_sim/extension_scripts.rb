@@ -66,3 +66,9 @@ def rb_ok_to_save_globals
   ExtensionScripts.record(:rb_ok_to_save_globals)
   true
 end
+
+# Saves the active model's view as an image file; here only the request is kept.
+def save_model_image(path)
+  ExtensionScripts.record(:save_model_image, path)
+  true
+end

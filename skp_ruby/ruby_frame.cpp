@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "skp_ruby/ruby_values.h"
+#include "skp_ruby/ruby_call.h"
 #include "zln/foundation/format.h"
 #include "zln/foundation/trace.h"
 
@@ -14,8 +14,7 @@ void do_dll_catch(const char* method_name, const char* source_file, unsigned lin
         std::string call_stack;
         try {
             location = format("%s: (%d):: (%s)", source_file, line, method_name);
-            VALUE stack = protect([] { return rb_funcall(rb_mKernel, rb_intern("caller"), 0); });
-            call_stack = value_to_charp(stack);
+            call_stack = get_ruby_caller_text();
         } catch (...) {
         }
         try {

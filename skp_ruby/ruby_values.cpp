@@ -6,14 +6,13 @@
 
 #include "skp_ruby/ruby_call.h"
 #include "skp_ruby/ruby_protect.h"
+#include "skp_ruby/sketchup_classes.h"
 #include "zln/foundation/c_numbers.h"
 #include "zln/foundation/format.h"
 #include "zln/foundation/trace.h"
 
 namespace zln {
 namespace {
-
-bool is_kind_of(VALUE value, VALUE klass) { return !NIL_P(klass) && RTEST(rb_obj_is_kind_of(value, klass)); }
 
 std::string string_bytes(VALUE string) { return std::string(RSTRING_PTR(string), RSTRING_LEN(string)); }
 
@@ -110,7 +109,7 @@ int cl_ruby::value_to_int(VALUE value) {
     if (value == Qtrue) return 1;
     if (is_kind_of(value, rb_cString)) return atoi_text(string_bytes(value));
     if (RB_TYPE_P(value, T_BIGNUM)) {
-        rb_p_trace(value, "parm");
+        ZLN_RB_P("parm", value);
         ZLN_TRACE("cl_ruby::value_to_int", 1, 0);
         trace("Trying to convet BIGNUM to int: %#x", static_cast<unsigned long>(value));
         return static_cast<int>(num_to_ulong(value));
@@ -150,7 +149,7 @@ COLORREF parse_color_text(const std::string& text) {
 
 COLORREF value_to_COLORREF(VALUE value) {
     if (NIL_P(value)) return 0;
-    if (is_kind_of(value, cl_ruby::find_class("Sketchup::Color"))) value = cl_ruby::run_func0(value, "to_i");
+    if (is_kind_of(value, sketchup_ruby_classes().color)) value = cl_ruby::run_func0(value, "to_i");
     else if (is_kind_of(value, rb_cString)) return parse_color_text(string_bytes(value));
     if (RB_FIXNUM_P(value)) return static_cast<COLORREF>(FIX2LONG(value));
     return static_cast<COLORREF>(num_to_ulong(value));

@@ -73,6 +73,13 @@ std::string make_valid_file_name(std::string_view text) {
     return out;
 }
 
+std::string make_plain_file_name_word(std::string_view text) {
+    std::string word = make_valid_file_name(text);
+    for (auto at = word.find(".."); at != std::string::npos; at = word.find(".."))
+        word.erase(at, 1);
+    return word == "." ? "" : word;
+}
+
 std::string make_valid_file_name_no_commas(std::string_view text) {
     std::string out = make_valid_file_name(text);
     for (char& c : out)

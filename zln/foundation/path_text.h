@@ -27,5 +27,7 @@ std::string parent_of_path(std::string_view path);
 std::string get_file_extension(std::string_view path);
 std::string make_valid_file_name(std::string_view text);
 std::string make_valid_file_name_no_commas(std::string_view text);
+// A text that becomes one folder or file name: no separators, no "..", never "." alone.
+std::string make_plain_file_name_word(std::string_view text);
 
 }  // namespace zln

@@ -33,12 +33,7 @@ std::string registry_fallback_path(const std::string& section, const std::string
 
 }  // namespace
 
-std::string get_company_word() {
-    std::string word = make_valid_file_name(edition_text(edition_field::vendor));
-    for (auto at = word.find(".."); at != std::string::npos; at = word.find(".."))
-        word.erase(at, 1);
-    return word == "." ? "" : word;
-}
+std::string get_company_word() { return make_plain_file_name_word(edition_text(edition_field::vendor)); }
 
 std::string get_profile_folder() {
     std::string word = get_company_word();

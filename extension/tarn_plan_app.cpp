@@ -1,0 +1,61 @@
+#include "extension/tarn_plan_app.h"
+
+#include <ruby.h>
+
+#include "skp_ruby/model_queries.h"
+#include "skp_ruby/ruby_call.h"
+#include "skp_ruby/sketchup_classes.h"
+#include "zln/editions/application_data.h"
+#include "zln/editions/edition_hooks.h"
+#include "zln/foundation/application_hooks.h"
+#include "zln/foundation/folders.h"
+#include "zln/foundation/trace.h"
+
+namespace zln {
+namespace {
+
+void end_of_ruby(VALUE) { get_tarn_plan_app().ExitInstance(); }
+
+void connect_foundation_hooks() {
+    auto& hooks = get_trace_hooks();
+    if (!hooks.ruby_puts) hooks.ruby_puts = [](const std::string& line) { cl_ruby::puts(line); };
+    if (!hooks.appdata_folder) hooks.appdata_folder = [] { return get_appdata_folder(); };
+    hooks.is_closing = [] { return get_tarn_plan_app().closing; };
+    hooks.model_path = [] { return get_model_path(); };
+    get_application_hooks().application_folder_override = [] { return get_tarn_plan_app().application_folder; };
+    connect_edition_record();
+}
+
+}  // namespace
+
+cl_material_browser* cl_tarn_plan_app::open_material_browser = nullptr;
+
+cl_tarn_plan_app::cl_tarn_plan_app() : work_folder(get_temporary_directory() + "Tarnplan") {}
+
+bool cl_tarn_plan_app::InitInstance() {
+    cl_skp_dll_app::InitInstance();
+    return true;
+}
+
+cl_tarn_plan_app& get_tarn_plan_app() {
+    static cl_tarn_plan_app app;
+    return app;
+}
+
+cl_skp_dll_app& get_skp_dll_app() { return get_tarn_plan_app(); }
+
+void start_application_object() {
+    static bool started = false;
+    if (started) return;
+    started = true;
+    // Load: the objects exist before the application starts; the class cache asks the running Ruby.
+    current_application();
+    sketchup_ruby_classes();
+    get_tarn_plan_app();
+    connect_foundation_hooks();
+    reset_trace_clock();
+    get_tarn_plan_app().InitInstance();
+    rb_set_end_proc(end_of_ruby, Qnil);
+}
+
+}  // namespace zln

@@ -1,0 +1,42 @@
+#pragma once
+// The product's application object: the maker's common object plus what the product's report, PDF,
+// material and component subsystems share. Built on first use (at load), started once per process
+// before the Ruby class is defined, and ended when Ruby ends.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "skp_ruby/skp_dll_app.h"
+
+namespace zln {
+
+class cl_material_browser;
+
+class cl_tarn_plan_app : public cl_skp_dll_app {
+public:
+    cl_tarn_plan_app();
+
+    bool InitInstance() override;
+
+    std::vector<cl_model_layer_data> model_layers;
+    std::vector<cl_pdf_button> pdf3d_buttons;
+    std::vector<std::string> pdf_dialog_texts;
+    cl_skp_component_data component_data;
+    bool pdf_dialog_flag = true;  // read by the PDF report dialogs
+    std::string work_folder;
+    std::string product_word = "Tarnplan";
+    cl_app_material_array application_materials;
+    // The first is read by the 3D-PDF steps.
+    std::array<std::string, 7> pdf3d_texts;
+
+    // The one open material browser.
+    static cl_material_browser* open_material_browser;
+};
+
+cl_tarn_plan_app& get_tarn_plan_app();
+
+// Load and start: the SketchUp class cache, the hooks of the foundation, then InitInstance once per
+// process; Ruby's end of process runs ExitInstance.
+void start_application_object();
+
+}  // namespace zln

@@ -1,0 +1,189 @@
+module Sketchup
+  # Colours as SketchUp keeps them: to_i holds red in the low byte.
+  class Color
+    attr_accessor :red, :green, :blue, :alpha
+
+    def initialize(red = 0, green = 0, blue = 0, alpha = 255)
+      red, green, blue = red if red.is_a?(Array)
+      @red = red
+      @green = green
+      @blue = blue
+      @alpha = alpha
+    end
+
+    def to_i
+      @red | (@green << 8) | (@blue << 16)
+    end
+
+    def to_a
+      [@red, @green, @blue, @alpha]
+    end
+
+    def ==(other)
+      other.is_a?(Color) && to_a == other.to_a
+    end
+  end
+
+  class Entity
+    include AttributeHolder
+
+    @@next_id = 0
+    attr_reader :entityID
+
+    def initialize
+      @entityID = (@@next_id += 1)
+    end
+
+    def valid?
+      true
+    end
+
+    def typename
+      self.class.name.split('::').last
+    end
+  end
+
+  class Drawingelement < Entity
+    attr_accessor :material, :layer
+  end
+
+  class Face < Drawingelement
+    attr_reader :vertices_points
+
+    def initialize(points)
+      super()
+      @vertices_points = points.map { |p| Geom::Point3d.new(p) }
+    end
+
+    def normal
+      a, b, c = @vertices_points
+      ((b - a) * (c - a)).normalize
+    end
+  end
+
+  class Edge < Drawingelement
+    attr_reader :start_point, :end_point
+
+    def initialize(start_point, end_point)
+      super()
+      @start_point = Geom::Point3d.new(start_point)
+      @end_point = Geom::Point3d.new(end_point)
+    end
+
+    def length
+      (@end_point - @start_point).length
+    end
+  end
+
+  class ComponentInstance < Drawingelement
+    attr_accessor :name
+    attr_reader :definition
+
+    def initialize(definition, name = '')
+      super()
+      @definition = definition
+      @name = name
+    end
+  end
+
+  class Group < Drawingelement
+    attr_accessor :name
+    attr_reader :entities
+
+    def initialize(name = '')
+      super()
+      @name = name
+      @entities = Entities.new
+    end
+  end
+
+  class Material < Entity
+    attr_accessor :name, :color, :alpha
+
+    def initialize(name, color = Color.new(255, 255, 255), alpha = 1.0)
+      super()
+      @name = name
+      @color = color
+      @alpha = alpha
+    end
+
+    def display_name
+      @name
+    end
+  end
+
+  class ComponentDefinition < Entity
+    attr_accessor :name, :description
+    attr_reader :entities
+
+    def initialize(name, description = '')
+      super()
+      @name = name
+      @description = description
+      @entities = Entities.new
+    end
+  end
+
+  # An ordered list of entities or of the model's named objects.
+  module ItemList
+    include Enumerable
+
+    def [](index)
+      @items[index]
+    end
+
+    def each(&block)
+      @items.each(&block)
+    end
+
+    def length
+      @items.length
+    end
+    alias size length
+    alias count length
+  end
+
+  # A collection found by name or index, as the model's definitions and materials are.
+  class NamedCollection < Entity
+    include ItemList
+
+    def initialize(kind)
+      super()
+      @kind = kind
+      @items = []
+    end
+
+    def [](key)
+      key.is_a?(Integer) ? super : @items.find { |item| item.name == key.to_s }
+    end
+
+    def add(name)
+      self[name] || (@items << @kind.new(name.to_s)).last
+    end
+  end
+
+  class DefinitionList < NamedCollection
+    def initialize
+      super(ComponentDefinition)
+    end
+  end
+
+  class Materials < NamedCollection
+    def initialize
+      super(Material)
+    end
+  end
+
+  class Entities
+    include ItemList
+
+    def initialize
+      @items = []
+    end
+
+    def <<(entity)
+      @items << entity
+      entity
+    end
+  end
+end

@@ -1,0 +1,51 @@
+module Sketchup
+  class Model
+    include AttributeHolder
+    attr_accessor :path, :title, :rendering_options
+    attr_reader :definitions, :materials, :entities, :active_view, :operations, :operation_log
+
+    def initialize(path = '')
+      @path = path
+      @title = path.empty? ? '' : File.basename(path, '.skp')
+      @definitions = DefinitionList.new
+      @materials = Materials.new
+      @entities = Entities.new
+      @active_view = View.new(self)
+      @rendering_options = RenderingOptions.new
+      @operations = []
+      @operation_log = []
+    end
+
+    alias active_entities entities
+
+    def start_operation(name, *_flags)
+      @operations << name
+      @operation_log << [:start, name]
+      true
+    end
+
+    def commit_operation
+      @operation_log << [:commit]
+      true
+    end
+
+    def abort_operation
+      @operation_log << [:abort]
+      true
+    end
+
+    def valid?
+      true
+    end
+  end
+
+  @active_model = Model.new
+
+  def self.active_model
+    @active_model
+  end
+
+  def self.active_model=(model)
+    @active_model = model
+  end
+end

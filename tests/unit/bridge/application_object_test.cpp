@@ -1,0 +1,230 @@
+#include <unistd.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bridge_fixture.h"
+#include "extension/ruby_methods.h"
+#include "extension/tarn_plan_app.h"
+#include "zln/foundation/application_code.h"
+
+namespace zln {
+namespace {
+
+VALUE text(const char* s) { return rb_str_new_cstr(s); }
+
+void init(const char* prefix, const char* edition, int unit, const char* version = "23.0") {
+    const VALUE argv[] = {text(prefix), text("not read"), text(edition), INT2NUM(unit), text(version)};
+    EXPECT_EQ(Qtrue, dll_call_init(Qnil, argv));
+}
+
+using application_object_test = bridge_test;
+
+TEST_F(application_object_test, init_selects_the_edition_and_sets_the_tool_set_fields) {
+    init("", "Qadro 5D", 2);
+    const auto& edition = current_application();
+    const auto& app = get_tarn_plan_app();
+    EXPECT_EQ(11, edition.appl_number);
+    EXPECT_EQ("Qadro 5D", edition.display_name);
+    EXPECT_EQ("Qadro_5D", edition.folder_name);
+    EXPECT_EQ("ZlTools\\zlt_debug", edition.debug_folder);
+    EXPECT_EQ("qd5", edition.short_code);
+    EXPECT_EQ("23.0", edition.sketchup_version);
+    EXPECT_EQ(get_application_code(), edition.version_text);
+    EXPECT_EQ("Qadro_5D", app.app_name);
+    EXPECT_EQ("Qadro Limited", app.registry_key);
+    EXPECT_EQ("Qadro_5D", app.profile_name);
+    EXPECT_EQ(unit_millimetres, get_length_unit().unit);
+    EXPECT_EQ(unit_millimetres, app.length_unit);
+    EXPECT_TRUE(traces.has_line("REPORT: after SetRegistryKey  m_pszRegistryKey: Qadro Limited (m_pszAppName: Qadro_5D)"));
+
+    // A second call repeats the steps on the same edition without selecting anything.
+    traces.clear();
+    init("Mod::", "Qadro 5D", 4, "24.1");
+    EXPECT_EQ(0, count_lines("GET_APPLICATION_DATA"));
+    EXPECT_EQ("Mod::", app.ruby_command_prefix);
+    EXPECT_EQ("24.1", current_application().sketchup_version);
+    EXPECT_EQ(unit_metres, get_length_unit().unit);
+}
+
+TEST_F(application_object_test, an_unknown_edition_still_runs_every_step) {
+    init("", "Tarnplan", 0);
+    traces.clear();
+    init("", "Inkvane", 1);
+    EXPECT_EQ(2, traces.error_kind("Cannot find application_data for: Inkvane"));
+    EXPECT_EQ("Tarnplan", current_application().display_name);
+    EXPECT_EQ("ikv", current_application().short_code);
+    EXPECT_EQ(11, current_application().appl_number);
+    EXPECT_EQ(unit_feet, get_length_unit().unit);
+}
+
+TEST_F(application_object_test, sketchup_unit_numbers) {
+    // In the order applied: a number outside 0 to 4 keeps the unit before it.
+    const std::pair<int, int> codes[] = {{0, unit_inches},      {1, unit_feet},   {2, unit_millimetres},
+                                         {3, unit_centimetres}, {4, unit_metres}, {7, unit_metres},
+                                         {-1, unit_metres},     {5, unit_metres}};
+    for (const auto& [sketchup_unit, code] : codes) {
+        const VALUE argv[] = {INT2NUM(sketchup_unit)};
+        EXPECT_EQ(Qtrue, dll_call_set_unit(Qnil, argv));
+        EXPECT_EQ(code, get_length_unit().unit) << sketchup_unit;
+        EXPECT_EQ(code, get_skp_dll_app().length_unit) << sketchup_unit;
+    }
+}
+
+TEST_F(application_object_test, edition_texts_become_plain_words_in_the_registry_key_and_profile_name) {
+    // The record as dll_call_set_client may leave it, with texts from the model's globals.
+    auto& edition = current_application();
+    edition.display_name = "Client";
+    edition.folder_name = "My Shop/../..\\x";
+    edition.vendor = "..\\..\\Software\\Other";
+    get_skp_dll_app().do_dll_init("", "", "Client", 0, "23");
+    const auto& app = get_skp_dll_app();
+    for (const std::string& word : {app.app_name, app.registry_key}) {
+        EXPECT_EQ(std::string::npos, word.find_first_of("/\\")) << word;
+        EXPECT_EQ(std::string::npos, word.find("..")) << word;
+    }
+    EXPECT_EQ("My_Shop-.-.-x", app.app_name);
+    EXPECT_EQ(".-.-Software-Other", app.registry_key);
+    EXPECT_EQ("My_Shop/../..\\x", edition.folder_name) << "the record keeps its text, blanks aside";
+}
+
+// A window list of the window system: id, process, title.
+struct fake_window {
+    window_id id;
+    unsigned long process;
+    std::string title;
+};
+
+void install_windows(std::vector<fake_window>& windows, window_id foreground) {
+    auto& hooks = get_host_window_hooks();
+    hooks.top_level_windows = [&windows] {
+        std::vector<window_id> ids;
+        for (const auto& w : windows) ids.push_back(w.id);
+        return ids;
+    };
+    auto find = [&windows](window_id id) -> const fake_window* {
+        for (const auto& w : windows)
+            if (w.id == id) return &w;
+        return nullptr;
+    };
+    hooks.is_window = [find](window_id id) { return find(id) != nullptr; };
+    hooks.process_id = [find](window_id id) { return find(id) ? find(id)->process : 0UL; };
+    hooks.window_text = [find](window_id id) { return find(id) ? find(id)->title : std::string(); };
+    hooks.foreground_window = [foreground] { return foreground; };
+}
+
+TEST_F(application_object_test, sketchup_window_is_a_window_of_this_process_with_the_title) {
+    const unsigned long own = static_cast<unsigned long>(getpid());
+    std::vector<fake_window> windows = {
+        {0x10, own + 1, "Shed.skp - SketchUp Pro 2020"},  // another SketchUp
+        {0x20, own, "Trace window"},
+        {0x30, own, "Shed.skp - SketchUp Pro 2020"},
+    };
+    install_windows(windows, 0x99);
+    auto& app = get_skp_dll_app();
+    EXPECT_EQ(0x30u, app.get_sketchup_window());
+    EXPECT_EQ(0x30u, app.sketchup_window);
+
+    // The window found stays while it exists; once gone, the walk runs again.
+    windows.push_back({0x40, own, "Other.skp - SketchUp"});
+    windows.erase(windows.begin() + 2);
+    EXPECT_EQ(0x40u, app.get_sketchup_window());
+    EXPECT_EQ(0, count_lines("Bad window"));
+
+    windows.clear();
+    traces.clear();
+    EXPECT_EQ(0x99u, app.get_sketchup_window()) << "the foreground window stands in";
+    EXPECT_EQ(4, traces.error_kind("GET SKETCHUP WINDOW: return null"));
+    EXPECT_EQ(0x40u, app.sketchup_window);
+
+    EXPECT_EQ(0u, check_for_sketchup_window(0, "Desktop Child"));
+    EXPECT_TRUE(traces.has_line("REPORT: Bad window to check: 0 Desktop Child"));
+    EXPECT_EQ(0u, check_for_sketchup_window(0x55, "Gone"));
+    EXPECT_TRUE(traces.has_line("REPORT: Bad window to check: 0x55 Gone"));
+}
+
+TEST_F(application_object_test, start_up_fills_the_commands_and_takes_the_main_window) {
+    int filled = 0;
+    get_application_object_hooks().add_dialog_commands = [&filled] { ++filled; };
+    std::vector<fake_window> windows = {{0x30, static_cast<unsigned long>(getpid()), "x - SketchUp"}};
+    install_windows(windows, 0);
+    auto& app = get_tarn_plan_app();
+    EXPECT_TRUE(app.InitInstance());
+    EXPECT_EQ(1, filled);
+    EXPECT_EQ(0x30u, app.main_window);
+    EXPECT_TRUE(is_library_started());
+
+    get_host_window_hooks().parent_window = [] { return window_id{0x77}; };
+    app.InitInstance();
+    EXPECT_EQ(0x77u, app.main_window);
+}
+
+TEST_F(application_object_test, exit_marks_the_object_closing_for_the_trace) {
+    auto& app = get_tarn_plan_app();
+    auto& hooks = get_trace_hooks();
+    hooks.is_closing = [] { return get_tarn_plan_app().closing; };
+    std::vector<std::string> console;
+    hooks.ruby_puts = [&console](const std::string& line) { console.push_back(line); };
+    {
+        ZLN_TRACE("test::console", 0, 1);
+        trace("before exit");
+    }
+    app.ExitInstance();
+    EXPECT_TRUE(app.closing);
+    {
+        ZLN_TRACE("test::console", 0, 1);
+        trace("after exit");
+    }
+    ASSERT_EQ(1u, console.size());
+    EXPECT_NE(std::string::npos, console[0].find("before exit"));
+    EXPECT_EQ(2, count_lines(" exit"));
+}
+
+TEST_F(application_object_test, loading_a_dialog_maps_the_loader_answers) {
+    auto& app = get_skp_dll_app();
+    struct call {
+        std::string name, mode;
+        bool sub, report;
+    };
+    std::vector<call> calls;
+    int answer = 0;
+    auto& loader = support_dialog_loader();
+    const dialog_loader_hook saved = loader;
+    loader = [&](cl_dynamic_dialog* parent, const std::string& name, const std::string& mode, bool sub, int x, int y,
+                 bool report) {
+        EXPECT_EQ(nullptr, parent);
+        EXPECT_EQ(0, x + y);
+        calls.push_back({name, mode, sub, report});
+        return answer;
+    };
+    int report_tabs = 0;
+    get_application_object_hooks().load_report_tab_dialog = [&report_tabs] { ++report_tabs; };
+
+    const std::map<int, unsigned> results = {{0, 0}, {1, 1}, {2, 2}, {-1, 2}};
+    for (const auto& [loader_answer, expected] : results) {
+        answer = loader_answer;
+        EXPECT_EQ(expected, app.do_load_dialog("tplan_settings", "", "")) << loader_answer;
+    }
+    EXPECT_EQ(4u, calls.size());
+    EXPECT_EQ("tplan_settings", calls[0].name);
+    EXPECT_EQ("", calls[0].mode);
+    EXPECT_FALSE(calls[0].sub);
+    EXPECT_TRUE(calls[0].report);
+
+    app.do_load_dialog("tplan_settings", "/x/y.dcl", "parent text");
+    EXPECT_EQ("-f /x/y.dcl", calls.back().mode);
+    EXPECT_TRUE(traces.has_line("REPORT: DO LOAD DIALOG: PARENT: parent text"));
+
+    calls.clear();
+    EXPECT_EQ(1u, app.do_load_dialog("tplan_report_tabs", "", ""));
+    EXPECT_EQ(1, report_tabs);
+    EXPECT_TRUE(calls.empty()) << "the report dialog never reaches the dialog loader";
+
+    loader = nullptr;
+    EXPECT_EQ(2u, app.do_load_dialog("tplan_settings", "", "")) << "no loader: nothing can be loaded";
+    loader = saved;
+}
+
+}  // namespace
+}  // namespace zln

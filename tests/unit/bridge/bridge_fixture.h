@@ -1,0 +1,66 @@
+#pragma once
+// Shared by the bridge tests: a fresh edition table and application object state, captured trace
+// lines, and Ruby code run in the simulated host.
+#include <gtest/gtest.h>
+#include <ruby.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "skp_ruby/host_windows.h"
+#include "skp_ruby/ruby_values.h"
+#include "skp_ruby/skp_dll_app.h"
+#include "trace_capture.h"
+#include "zln/editions/application_table.h"
+#include "zln/foundation/application_hooks.h"
+#include "zln/foundation/length_unit.h"
+
+namespace zln {
+
+// Runs Ruby code at the top level; a Ruby error fails the test with its message.
+inline VALUE ruby(const std::string& code) {
+    int state = 0;
+    VALUE result = rb_eval_string_protect(code.c_str(), &state);
+    if (state) {
+        VALUE error = rb_errinfo();
+        rb_set_errinfo(Qnil);
+        ADD_FAILURE() << code << ": " << value_to_charp(rb_inspect(error));
+        return Qnil;
+    }
+    return result;
+}
+
+inline std::string ruby_text(const std::string& code) { return value_to_charp(ruby(code)); }
+
+class bridge_test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        current_application() = cl_application_data{};
+        application_table() = cl_application_table{};
+        auto& app = get_skp_dll_app();
+        app.ruby_command_prefix.clear();
+        app.sketchup_window = 0;
+        app.closing = false;
+        app.length_unit = 1;
+        get_length_unit() = cl_length_unit{};
+        get_host_window_hooks() = host_window_hooks{};
+        get_application_object_hooks() = application_object_hooks{};
+        ruby("ExtensionScripts.clear; HostSim.load_model('garden_shed')");
+    }
+    void TearDown() override {
+        get_host_window_hooks() = host_window_hooks{};
+        get_application_object_hooks() = application_object_hooks{};
+        get_skp_dll_app().ruby_command_prefix.clear();
+    }
+
+    // How many captured lines hold the part.
+    int count_lines(const std::string& part) const {
+        return static_cast<int>(std::count_if(traces.lines.begin(), traces.lines.end(),
+                                              [&](const std::string& line) { return line.find(part) != std::string::npos; }));
+    }
+
+    zln_test::trace_capture traces;
+};
+
+}  // namespace zln
