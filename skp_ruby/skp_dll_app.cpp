@@ -1,6 +1,7 @@
 #include "skp_ruby/skp_dll_app.h"
 
-#include <unistd.h>
+#include <algorithm>
+#include <cstdint>
 
 #include "zln/editions/application_table.h"
 #include "zln/foundation/application_code.h"
@@ -17,22 +18,18 @@ namespace {
 // SketchUp's unit numbers 0 to 4 in order: inches, feet, millimetres, centimetres, metres.
 constexpr int unit_codes_by_sketchup_unit[] = {unit_inches, unit_feet, unit_millimetres, unit_centimetres, unit_metres};
 
-unsigned long own_process_id() {
-    static const unsigned long id = static_cast<unsigned long>(::getpid());
+DWORD own_process_id() {
+    static const DWORD id = GetCurrentProcessId();
     return id;
 }
 
-template <class R, class... A>
-R call_or(const std::function<R(A...)>& hook, R fallback, A... args) {
-    return hook ? hook(args...) : fallback;
+std::string window_text(HWND window) {
+    std::string text(static_cast<size_t>(GetWindowTextLength(window)) + 1, '\0');
+    text.resize(static_cast<size_t>(std::max(0, GetWindowText(window, text.data(), static_cast<int>(text.size())))));
+    return text;
 }
 
 }  // namespace
-
-host_window_hooks& get_host_window_hooks() {
-    static host_window_hooks hooks;
-    return hooks;
-}
 
 application_object_hooks& get_application_object_hooks() {
     static application_object_hooks hooks;
@@ -47,8 +44,7 @@ void cl_win_app::SetRegistryKey(const std::string& key) {
 bool cl_skp_dll_app::InitInstance() {
     cl_win_app::InitInstance();
     set_library_started(true);
-    auto& windows = get_host_window_hooks();
-    main_window = windows.parent_window ? windows.parent_window() : get_sketchup_window();
+    main_window = get_sketchup_window();
     if (auto& add = get_application_object_hooks().add_dialog_commands) add();
     return true;
 }
@@ -90,30 +86,29 @@ void set_length_unit(cl_skp_dll_app& app, int sketchup_unit) {
     app.length_unit = code;
 }
 
-window_id check_for_sketchup_window(window_id window, const std::string& tag) {
-    auto& hooks = get_host_window_hooks();
-    if (window == 0 || !call_or(hooks.is_window, false, window)) {
+HWND check_for_sketchup_window(HWND window, const std::string& tag) {
+    if (!window || !IsWindow(window)) {
         ZLN_TRACE("check_for_sketchup_window", 1, 0);
-        trace("Bad window to check: %#x %s", static_cast<unsigned long long>(window), tag);
-        return 0;
+        trace("Bad window to check: %#x %s", reinterpret_cast<std::uintptr_t>(window), tag);
+        return nullptr;
     }
-    if (call_or(hooks.process_id, 0UL, window) != own_process_id()) return 0;
-    return call_or(hooks.window_text, std::string(), window).find(" - SketchUp") != std::string::npos ? window : 0;
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    if (process != own_process_id()) return nullptr;
+    return window_text(window).find(" - SketchUp") != std::string::npos ? window : nullptr;
 }
 
-window_id cl_skp_dll_app::get_sketchup_window() {
-    auto& hooks = get_host_window_hooks();
-    if (sketchup_window != 0 && call_or(hooks.is_window, false, sketchup_window)) return sketchup_window;
-    auto windows = hooks.top_level_windows ? hooks.top_level_windows() : std::vector<window_id>{};
-    for (window_id window : windows) {
-        if (check_for_sketchup_window(window, "Desktop Child") != 0) {
+HWND cl_skp_dll_app::get_sketchup_window() {
+    if (sketchup_window && IsWindow(sketchup_window)) return sketchup_window;
+    for (HWND window = GetTopWindow(GetDesktopWindow()); window; window = GetWindow(window, GW_HWNDNEXT)) {
+        if (check_for_sketchup_window(window, "Desktop Child")) {
             sketchup_window = window;
             return window;
         }
     }
     ZLN_TRACE("cl_skp_dll_app::get_sketchup_window", 4, 0);
     trace("GET SKETCHUP WINDOW: return null");
-    return call_or(hooks.foreground_window, window_id{0});
+    return GetForegroundWindow();
 }
 
 unsigned cl_skp_dll_app::do_load_dialog(const std::string& name, const std::string& file, const std::string& parent) {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "skp_ruby/application_records.h"
-#include "skp_ruby/host_windows.h"
+#include "platform/win/win_api.h"
 #include "zln/foundation/zip_file.h"
 
 namespace zln {
@@ -27,7 +27,7 @@ public:
     std::string app_name;
     std::string registry_key;
     std::string profile_name;
-    window_id main_window = 0;
+    HWND main_window = nullptr;
 };
 
 // Other subsystems' work that the start-up and dialog loading call. Each is filled by the subsystem
@@ -50,8 +50,8 @@ public:
     // The body of dll_call_init; the second text is not read.
     void do_dll_init(const std::string& prefix, const std::string& unused, const std::string& edition_name,
                      int sketchup_unit, const std::string& sketchup_version);
-    // SketchUp's main window, else the foreground window (0 when there is none).
-    window_id get_sketchup_window();
+    // SketchUp's main window, else the foreground window (null when there is none).
+    HWND get_sketchup_window();
     // 0 the dialog is open modelessly, 1 a modal dialog ended without its result, 2 with it or failed.
     unsigned do_load_dialog(const std::string& name, const std::string& file, const std::string& parent);
 
@@ -59,7 +59,7 @@ public:
     cl_zip_file& comm_pack_zip();
     cl_zip_file& other_pack_zip();
 
-    window_id sketchup_window = 0;
+    HWND sketchup_window = nullptr;
     std::string ruby_command_prefix;
     std::string application_folder;
     bool closing = false;
@@ -78,8 +78,8 @@ public:
 // number changes nothing.
 void set_length_unit(cl_skp_dll_app& app, int sketchup_unit);
 
-// The window when it is still a window of this process whose title holds " - SketchUp", else 0.
-window_id check_for_sketchup_window(window_id window, const std::string& tag);
+// The window when it is still a window of this process whose title holds " - SketchUp", else null.
+HWND check_for_sketchup_window(HWND window, const std::string& tag);
 
 // The one application object of the library (the product's).
 cl_skp_dll_app& get_skp_dll_app();

@@ -1,5 +1,3 @@
-#include <unistd.h>
-
 #include <map>
 #include <string>
 #include <vector>
@@ -8,6 +6,7 @@
 #include "extension/ruby_methods.h"
 #include "extension/tarn_plan_app.h"
 #include "zln/foundation/application_code.h"
+#include "zln/foundation/format.h"
 
 namespace zln {
 namespace {
@@ -89,75 +88,57 @@ TEST_F(application_object_test, edition_texts_become_plain_words_in_the_registry
     EXPECT_EQ("My_Shop/../..\\x", edition.folder_name) << "the record keeps its text, blanks aside";
 }
 
-// A window list of the window system: id, process, title.
-struct fake_window {
-    window_id id;
-    unsigned long process;
-    std::string title;
-};
-
-void install_windows(std::vector<fake_window>& windows, window_id foreground) {
-    auto& hooks = get_host_window_hooks();
-    hooks.top_level_windows = [&windows] {
-        std::vector<window_id> ids;
-        for (const auto& w : windows) ids.push_back(w.id);
-        return ids;
-    };
-    auto find = [&windows](window_id id) -> const fake_window* {
-        for (const auto& w : windows)
-            if (w.id == id) return &w;
-        return nullptr;
-    };
-    hooks.is_window = [find](window_id id) { return find(id) != nullptr; };
-    hooks.process_id = [find](window_id id) { return find(id) ? find(id)->process : 0UL; };
-    hooks.window_text = [find](window_id id) { return find(id) ? find(id)->title : std::string(); };
-    hooks.foreground_window = [foreground] { return foreground; };
+// A visible top-level window of the window system with a title; another process's when asked.
+HWND make_top_window(const char* title, bool foreign = false) {
+    static const bool registered = [] {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefWindowProc;
+        wc.lpszClassName = "BridgeTestTop";
+        return RegisterClass(&wc) != 0;
+    }();
+    EXPECT_TRUE(registered);
+    HWND window = CreateWindowEx(0, "BridgeTestTop", title, WS_POPUP | WS_CAPTION | WS_VISIBLE, 10, 10, 300, 200,
+                                 nullptr, nullptr, nullptr, nullptr);
+    if (foreign) win::set_window_process_id(window, GetCurrentProcessId() + 1);
+    return window;
 }
 
 TEST_F(application_object_test, sketchup_window_is_a_window_of_this_process_with_the_title) {
-    const unsigned long own = static_cast<unsigned long>(getpid());
-    std::vector<fake_window> windows = {
-        {0x10, own + 1, "Shed.skp - SketchUp Pro 2020"},  // another SketchUp
-        {0x20, own, "Trace window"},
-        {0x30, own, "Shed.skp - SketchUp Pro 2020"},
-    };
-    install_windows(windows, 0x99);
     auto& app = get_skp_dll_app();
-    EXPECT_EQ(0x30u, app.get_sketchup_window());
-    EXPECT_EQ(0x30u, app.sketchup_window);
+    HWND host = win::host_window();
+    EXPECT_EQ(host, app.get_sketchup_window()) << "the host's own window, found in the walk";
 
-    // The window found stays while it exists; once gone, the walk runs again.
-    windows.push_back({0x40, own, "Other.skp - SketchUp"});
-    windows.erase(windows.begin() + 2);
-    EXPECT_EQ(0x40u, app.get_sketchup_window());
+    // Top-level windows are walked in Z order: a newer window of another process comes first.
+    app.sketchup_window = nullptr;
+    make_top_window("Shed.skp - SketchUp Pro", true);
+    HWND trace_window = make_top_window("Trace window");
+    EXPECT_EQ(host, app.get_sketchup_window());
+    HWND newer = make_top_window("Other.skp - SketchUp");
+    EXPECT_EQ(host, app.get_sketchup_window()) << "the window found stays while it exists";
+    DestroyWindow(host);
+    EXPECT_EQ(newer, app.get_sketchup_window()) << "once gone, the walk runs again";
     EXPECT_EQ(0, count_lines("Bad window"));
 
-    windows.clear();
+    DestroyWindow(newer);
+    SetForegroundWindow(trace_window);
     traces.clear();
-    EXPECT_EQ(0x99u, app.get_sketchup_window()) << "the foreground window stands in";
+    EXPECT_EQ(trace_window, app.get_sketchup_window()) << "the foreground window stands in";
     EXPECT_EQ(4, traces.error_kind("GET SKETCHUP WINDOW: return null"));
-    EXPECT_EQ(0x40u, app.sketchup_window);
 
-    EXPECT_EQ(0u, check_for_sketchup_window(0, "Desktop Child"));
+    EXPECT_EQ(nullptr, check_for_sketchup_window(nullptr, "Desktop Child"));
     EXPECT_TRUE(traces.has_line("REPORT: Bad window to check: 0 Desktop Child"));
-    EXPECT_EQ(0u, check_for_sketchup_window(0x55, "Gone"));
-    EXPECT_TRUE(traces.has_line("REPORT: Bad window to check: 0x55 Gone"));
+    EXPECT_EQ(nullptr, check_for_sketchup_window(newer, "Gone"));
+    EXPECT_TRUE(traces.has_line(format("REPORT: Bad window to check: %#x Gone", reinterpret_cast<std::uintptr_t>(newer))));
 }
 
-TEST_F(application_object_test, start_up_fills_the_commands_and_takes_the_main_window) {
+TEST_F(application_object_test, start_up_fills_the_commands_and_takes_sketchups_window) {
     int filled = 0;
     get_application_object_hooks().add_dialog_commands = [&filled] { ++filled; };
-    std::vector<fake_window> windows = {{0x30, static_cast<unsigned long>(getpid()), "x - SketchUp"}};
-    install_windows(windows, 0);
     auto& app = get_tarn_plan_app();
     EXPECT_TRUE(app.InitInstance());
     EXPECT_EQ(1, filled);
-    EXPECT_EQ(0x30u, app.main_window);
+    EXPECT_EQ(win::host_window(), app.main_window);
     EXPECT_TRUE(is_library_started());
-
-    get_host_window_hooks().parent_window = [] { return window_id{0x77}; };
-    app.InitInstance();
-    EXPECT_EQ(0x77u, app.main_window);
 }
 
 TEST_F(application_object_test, exit_marks_the_object_closing_for_the_trace) {

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "skp_ruby/host_windows.h"
+#include "platform/win/window_system.h"
 #include "skp_ruby/ruby_values.h"
 #include "skp_ruby/skp_dll_app.h"
 #include "trace_capture.h"
@@ -40,16 +40,15 @@ protected:
         application_table() = cl_application_table{};
         auto& app = get_skp_dll_app();
         app.ruby_command_prefix.clear();
-        app.sketchup_window = 0;
+        app.sketchup_window = nullptr;
         app.closing = false;
         app.length_unit = 1;
         get_length_unit() = cl_length_unit{};
-        get_host_window_hooks() = host_window_hooks{};
         get_application_object_hooks() = application_object_hooks{};
+        win::reset_window_system();
         ruby("ExtensionScripts.clear; HostSim.load_model('garden_shed')");
     }
     void TearDown() override {
-        get_host_window_hooks() = host_window_hooks{};
         get_application_object_hooks() = application_object_hooks{};
         get_skp_dll_app().ruby_command_prefix.clear();
     }
