@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "quillpress/file_paths.h"
+#include "quillpress/text_edit.h"
 #include "quillpress/text_numbers.h"
 
 namespace quillpress {
@@ -28,19 +29,6 @@ struct argument_key {
     bool is_prefix;
     apply_record apply;
 };
-
-bool is_trailing_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
-
-std::string_view trim_end(std::string_view s) {
-    while (!s.empty() && is_trailing_space(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-std::string_view trim(std::string_view s) {
-    s = trim_end(s);
-    while (!s.empty() && is_trailing_space(s.front())) s.remove_prefix(1);
-    return s;
-}
 
 char ascii_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 

@@ -42,6 +42,7 @@ struct cl_conversion_settings {
     std::vector<std::uint32_t> font_colors;
     bool has_footer = false;
     double footer_height = 18;
+    int page_index = 0;  // pages added by the layout's page breaks
 
     std::string rtf_path;  // the report to convert
     std::string pdf_path;  // the PDF to write

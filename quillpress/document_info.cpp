@@ -4,19 +4,13 @@
 #include <cstdlib>
 
 #include "quillpress/file_paths.h"
+#include "quillpress/text_edit.h"
 
 namespace quillpress {
 namespace {
 
 constexpr std::string_view maker = "Zelnor Systems";
 constexpr std::string_view maker_web_address = "www.zelnor.example";
-
-std::string trimmed(const std::string& text) {
-    const char* space = " \t\r\n";
-    std::size_t first = text.find_first_not_of(space);
-    if (first == std::string::npos) return {};
-    return text.substr(first, text.find_last_not_of(space) - first + 1);
-}
 
 }  // namespace
 
@@ -28,7 +22,7 @@ std::string release_tag() {
 
 std::string creator_text(const std::string& creator) {
     constexpr std::string_view using_mark = "(using ";
-    std::string t = trimmed(creator);
+    std::string t = std::string(trim(creator));
     std::size_t at = t.find(using_mark);
     if (at == std::string::npos) return creator + ", version: " + release_tag();
     std::string product = t.substr(at + using_mark.size());
@@ -37,7 +31,7 @@ std::string creator_text(const std::string& creator) {
 }
 
 std::string producer_text(const std::string& author, const std::string& kit_producer) {
-    std::string producer = trimmed(author);
+    std::string producer = std::string(trim(author));
     if (producer.empty() || producer == maker) producer = std::string(maker) + ", " + std::string(maker_web_address);
     return producer + "; " + kit_producer;
 }

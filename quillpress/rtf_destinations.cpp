@@ -215,6 +215,8 @@ const rtf_color* find_rtf_color(int number) {
     return nullptr;
 }
 
+const rtf_font* first_rtf_font() { return tables().fonts.empty() ? nullptr : &tables().fonts.back(); }
+
 const rtf_style* find_rtf_style(int number) { return find_style_entry(number).get(); }
 
 void expand_rtf_style(int number) {

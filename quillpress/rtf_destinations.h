@@ -43,6 +43,8 @@ void skip_rtf_destination();
 const rtf_font* find_rtf_font(int number);
 const rtf_color* find_rtf_color(int number);
 const rtf_style* find_rtf_style(int number);
+// The entry defined first, or nullptr when no font was defined.
+const rtf_font* first_rtf_font();
 
 // Replays a style through the writer: first its based-on style (as the token "\s" with that number),
 // then its saved control words. A style already being replayed, directly or through others, is not

@@ -110,7 +110,7 @@ TEST_F(ConverterRun, SetsUpTheDocumentSavesAndOpensThePdf) {
                               "SetInformation(1, 5, \"ZLN Tarnplan QJ19qjd\")",
                               "SetInformation(1, 6, \"A. Writer; recording kit\")",
                               "SetInformation(1, 7, \"" + pdf_date(run_time) + "\")", "SetInformation(1, 8, \" \")",
-                              "SetOpenActionDestination(1, 1, -1)", "ReleaseLibrary(1)"}));
+                              "SetTextColor(1, 0, 0, 0)", "SetOpenActionDestination(1, 1, -1)", "ReleaseLibrary(1)"}));
     EXPECT_TRUE(boxes_.shown.empty());
     EXPECT_EQ(outputs(), strings{"report.pdf"}) << "the temporary file became the PDF";
     EXPECT_EQ(opener_.opened, strings{folder_ / "report.pdf"});

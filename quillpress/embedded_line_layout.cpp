@@ -1,0 +1,171 @@
+// The line layout of embedded RTF paragraphs: the runs of a line stand side by side, each in its own
+// font; a run that does not fit the rest of a line is broken where the kit wraps it.
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "quillpress/paragraph_layout.h"
+#include "quillpress/report_fonts.h"
+#include "quillpress/text_edit.h"
+#include "quillpress/writer_state.h"
+#include "quillpress/writer_tables_images.h"
+
+namespace quillpress {
+namespace {
+
+constexpr std::string_view bullet_gap = "    ";
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string without_leading_blanks(const std::string& text) {
+    std::size_t start = 0;
+    while (start < text.size() && is_blank(text[start])) ++start;
+    return text.substr(start);
+}
+
+// How many characters of a run that overflows the rest of the line go on this line: up to the kit's
+// break. A run the kit cannot break, or whose break falls inside a word, starts the next line when this
+// one already holds text (0); on a line of its own it is broken inside the word, or drawn whole when
+// it cannot be broken at all.
+std::size_t fitting_length(const std::string& text, double room, bool line_has_text) {
+    rtf_writer_state& w = writer();
+    const std::string wrapped = w.pdf().GetWrappedText(w.instance, room, "\n", text);
+    const std::size_t p = wrapped.find('\n');
+    if (p == std::string::npos || p == 0 || p >= text.size()) return line_has_text ? 0 : text.size();
+    const bool inside_word = !is_blank(text[p]) && !is_blank(text[p - 1]);
+    return inside_word && line_has_text ? 0 : p;
+}
+
+double text_width(const std::string& text) {
+    rtf_writer_state& w = writer();
+    return w.pdf().GetTextWidth(w.instance, text);
+}
+
+struct line_fill {
+    std::vector<std::size_t> runs;
+    std::size_t next = 0;  // the first run after those the line took
+    double width = 0;
+};
+
+// The runs from first on that fill a line of the given width.
+line_fill fill_line(std::size_t first, double line_width, double& bullet_width) {
+    rtf_writer_state& w = writer();
+    line_fill line;
+    double room = line_width;
+    std::size_t j = first;
+    bool overflowed = false;
+    for (; j < w.chunks.size() && (line.width < line_width || line.runs.empty()) && !overflowed; ++j) {
+        cl_paragraph_chunk& run = w.chunks[j];
+        if (run.image) break;  // an image starts its own line
+        if (j == 0 && run.bullet) {
+            if (!run.text.ends_with(bullet_gap)) run.text += bullet_gap;
+            bullet_width = text_width(run.text);
+        }
+        if (trim(run.text).empty()) continue;
+        set_html_fonts(run);
+        double width = text_width(run.text);
+        if (width > room) {
+            overflowed = true;
+            const std::size_t length = fitting_length(run.text, room, !line.runs.empty());
+            if (length == 0) break;  // the run starts the next line
+            if (length < run.text.size()) width = text_width(run.text.substr(0, length));
+        }
+        line.runs.push_back(j);
+        line.width += width;
+        room -= width;
+    }
+    line.next = j;
+    return line;
+}
+
+}  // namespace
+
+void draw_paragraph_lines(std::size_t first) {
+    rtf_writer_state& w = writer();
+    const cl_conversion_settings& s = w.page();
+    cl_pdf_kit& kit = w.pdf();
+    const int k = w.instance;
+    const bool bulleted = !w.chunks.empty() && w.chunks[0].bullet;
+    double x0 = s.left_margin;
+    double line_y = w.cursor_y;
+    double bullet_width = 0;
+    std::size_t i = first;
+    while (i < w.chunks.size()) {
+        if (w.chunks[i].image) {
+            draw_image_or_3d_area(i);
+            ++i;
+            continue;
+        }
+        // A hanging indent that leaves no room on the line is given up.
+        if (s.page_width - x0 - s.right_margin <= 0) x0 = s.left_margin;
+        const double line_width = s.page_width - x0 - s.right_margin;
+        const line_fill line = fill_line(i, line_width, bullet_width);
+        if (line.runs.empty()) {
+            i = line.next;
+            continue;
+        }
+
+        double height = 0;
+        for (std::size_t r : line.runs) {
+            set_html_fonts(w.chunks[r]);
+            height = std::max(height, kit.GetTextHeight(k));
+        }
+        line_y -= height;
+        if (line_y < s.bottom_margin) {
+            start_new_page();
+            ++w.page().page_index;
+            line_y = s.page_height - s.top_margin;
+        }
+
+        const double shown_width = std::min(line.width, line_width);
+        const std::int32_t line_justification = w.chunks[line.runs.front()].justification;
+        w.cursor_x = x0;
+        if (line_justification == rtf_justify::centred)
+            w.cursor_x = s.left_margin + (s.page_width - s.left_margin - s.right_margin) / 2 - shown_width / 2;
+        else if (line_justification == rtf_justify::right)
+            w.cursor_x = s.page_width - s.right_margin - shown_width;
+        double room = s.page_width - x0 - s.right_margin;
+
+        std::optional<std::size_t> broken;
+        for (std::size_t r : line.runs) {
+            cl_paragraph_chunk& run = w.chunks[r];
+            if (run.text.empty()) continue;
+            set_html_fonts(run);
+            if (run.bullet) kit.SetTextSize(k, 12);
+            double width = text_width(run.text);
+            // The kit aligns the text on x: its left end, centre or right end.
+            auto draw = [&](const std::string& text, double shown) {
+                double x = w.cursor_x;
+                if (run.justification == rtf_justify::centred) x += shown / 2;
+                else if (run.justification == rtf_justify::right) x += shown;
+                kit.DrawText(k, x, s.page_height - line_y, text);
+            };
+            if (width <= room) {
+                draw(run.text, width);
+                room -= width;
+            } else {
+                const std::size_t length = fitting_length(run.text, room, r != line.runs.front());
+                if (length == 0) {
+                    broken = r;
+                    break;
+                }
+                const std::string head = run.text.substr(0, length);
+                if (length < run.text.size()) width = text_width(head);
+                draw(head, width);
+                run.text = without_leading_blanks(run.text.substr(length));
+                if (!run.text.empty()) broken = r;
+                // The following lines hang under the text after the bullet.
+                if (bulleted &&
+                    (run.justification == rtf_justify::left || run.justification == rtf_justify::justified))
+                    x0 = s.left_margin + bullet_width;
+                room = 0;
+            }
+            w.cursor_x += width;
+        }
+        w.para_top = w.cursor_y = line_y;
+        i = broken ? *broken : line.next;
+    }
+}
+
+}  // namespace quillpress

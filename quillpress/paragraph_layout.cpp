@@ -1,0 +1,201 @@
+#include "quillpress/paragraph_layout.h"
+
+#include <algorithm>
+#include <string>
+
+#include "quillpress/document_info.h"
+#include "quillpress/file_paths.h"
+#include "quillpress/paragraph_flush.h"
+#include "quillpress/report_fonts.h"
+#include "quillpress/text_edit.h"
+#include "quillpress/writer_state.h"
+#include "quillpress/writer_tables_images.h"
+
+namespace quillpress {
+namespace {
+
+// A run moves the paragraph down by this many times its height.
+constexpr double line_advance = 1.15;
+constexpr std::string_view overflow_separator = "#LINEBREAKHERE#";
+
+double text_area_top(const cl_conversion_settings& s) { return s.page_height - s.top_margin; }
+
+void counted_new_page() {
+    start_new_page();
+    ++writer().page().page_index;
+}
+
+// An empty paragraph below the top of the text area takes one empty line; at the top it takes none.
+bool takes_empty_line(const rtf_writer_state& w) {
+    const auto& runs = w.chunks;
+    return runs.size() == 1 && !runs[0].image && runs[0].text.empty() && w.para_top < text_area_top(w.page());
+}
+
+// The largest image height or text size of the paragraph; a run with "%UL%" keeps only what follows it
+// and puts the text level with the image's top.
+void measure_paragraph(rtf_writer_state& w) {
+    w.max_size = 0;
+    w.paragraph_has_image = false;
+    for (cl_paragraph_chunk& run : w.chunks) {
+        std::int32_t counted;
+        if (run.image) {
+            counted = static_cast<std::int32_t>(run.height);
+            w.paragraph_has_image = true;
+        } else {
+            if (std::size_t at = run.text.find("%UL%"); at != std::string::npos) {
+                run.text.erase(0, at + 4);
+                w.text_at_top = true;
+            }
+            counted = run.size;
+        }
+        w.max_size = std::max(w.max_size, counted);
+    }
+}
+
+// Everything up to and including the first drawn separators, and the rest with its line breaks.
+bool cut_drawn_lines(std::string& wrapped, int drawn) {
+    for (int cut = 0; cut < drawn; ++cut) {
+        const std::size_t at = wrapped.find(overflow_separator);
+        if (at == std::string::npos) return false;  // every line was drawn
+        wrapped.erase(0, at + overflow_separator.size());
+    }
+    replace_every(wrapped, overflow_separator, "\r\n");
+    return true;
+}
+
+}  // namespace
+
+void draw_paragraph() {
+    rtf_writer_state& w = writer();
+    const cl_conversion_settings& s = w.page();
+    if (w.chunks.empty()) return;
+    if (takes_empty_line(w)) {
+        w.para_top = w.cursor_y - line_advance * w.char_state.size;
+        w.cursor_y = w.para_top;
+        w.para_left = w.cursor_x = s.left_margin;
+    } else {
+        measure_paragraph(w);
+        w.para_left = s.left_margin;
+        w.para_top = w.cursor_y;
+        if (w.paragraph_has_image) w.para_top = w.cursor_y - w.max_size;  // the image row's lower edge
+        else w.text_at_top = false;
+        if (w.cursor_y - w.max_size < s.bottom_margin) {
+            counted_new_page();
+            w.cursor_y = text_area_top(s);
+            if (w.paragraph_has_image) w.cursor_y = w.para_top = text_area_top(s) - w.max_size;
+        } else {
+            w.cursor_y = w.para_top;
+        }
+        w.cursor_x = s.left_margin;
+        if (w.cursor_y < s.bottom_margin) {
+            counted_new_page();
+            w.cursor_y = text_area_top(s);
+        }
+        if (w.in_embedded_rtf) {
+            for (cl_paragraph_chunk& run : w.chunks)
+                if (run.text.find("%DATE%") != std::string::npos) replace_every(run.text, "%DATE%", report_date_text());
+            draw_paragraph_lines(0);
+        } else {
+            for (std::size_t i = 0; i < w.chunks.size(); ++i) {
+                if (w.chunks[i].image) draw_image_or_3d_area(i);
+                else draw_boxed_text(i);
+            }
+        }
+    }
+    w.text_at_top = false;
+    w.chunks.clear();
+    restore_saved_font();
+}
+
+void draw_boxed_text(std::size_t run) {
+    rtf_writer_state& w = writer();
+    double y = w.para_top;
+    if (w.paragraph_has_image) {
+        // Beside an image the first line stands at the image's lower edge.
+        std::int32_t largest = 0;
+        for (const cl_paragraph_chunk& c : w.chunks)
+            if (!c.image) largest = std::max(largest, c.size);
+        y = w.para_top + largest;
+    }
+    if (w.text_at_top) y = w.para_top + w.max_size;
+    w.cursor_x = w.para_left;
+    w.cursor_y = y;
+    draw_text_box(run, w.para_left, y);
+    if (!w.paragraph_has_image) w.para_top -= line_advance * w.last_box_height;
+    w.cursor_x = w.para_left;
+    w.cursor_y = w.para_top;
+}
+
+void draw_text_box(std::size_t index, double x, double y) {
+    rtf_writer_state& w = writer();
+    const cl_conversion_settings& s = w.page();
+    cl_pdf_kit& kit = w.pdf();
+    const int k = w.instance;
+    w.last_box_height = 0;
+    const cl_paragraph_chunk& run = w.chunks[index];
+    // Text of no size shows nothing and needs no room.
+    if (run.text.empty() || run.size <= 0) return;
+    const std::string text = to_kit_wide_string(run.text, kit_text_limit);
+
+    kit.SelectFont(k, register_truetype_font(kit_font_name(run.font_face, run.style)));
+    kit.SetTextSize(k, run.size);
+    set_kit_text_colour(run.colour);
+    kit.SetTextUnderline(k, run.underline ? 1 : 0);
+    // The box reaches from x to the right margin, also beside an image; a box that would have no
+    // width starts at the left margin.
+    if (s.page_width - s.right_margin - x <= 0) x = s.left_margin;
+    const double width = s.page_width - s.right_margin - x;
+    kit.SetTextAlign(k, kit_alignment(run.justification));
+
+    // Draws what fits in a box; at the top of a page a line taller than the whole text area is drawn
+    // all the same, as no page would hold it.
+    auto draw_box = [&](double top, double height, const std::string& t, bool at_page_top) {
+        int drawn = kit.DrawTextBox(k, x, top, width, height, t, 1);
+        if (drawn <= 0 && at_page_top) drawn = kit.DrawTextBox(k, x, top, width, height, t, 0);
+        return drawn;
+    };
+    int lines = kit.GetWrappedTextLineCount(k, width, text);
+    w.last_box_height = kit.GetWrappedTextHeight(k, width, text);
+    int drawn = draw_box(s.page_height - y, y - s.bottom_margin, text, y >= text_area_top(s));
+    // What does not fit goes on as many new pages as it needs.
+    std::string rest = text;
+    while (drawn < lines) {
+        std::string wrapped = kit.GetWrappedText(k, width, std::string(overflow_separator), rest);
+        if (!cut_drawn_lines(wrapped, drawn)) break;
+        rest = std::move(wrapped);
+        start_new_page();
+        lines = kit.GetWrappedTextLineCount(k, width, rest);
+        drawn = draw_box(s.top_margin, s.page_height - s.top_margin - s.bottom_margin, rest, true);
+        w.last_box_height = kit.GetWrappedTextHeight(k, width, rest);
+        if (drawn <= 0) break;
+    }
+}
+
+void start_new_page() {
+    rtf_writer_state& w = writer();
+    cl_conversion_settings& s = w.page();
+    cl_pdf_kit& kit = w.pdf();
+    kit.NewPage(w.instance);
+    // After a change of orientation the new page gets the new size; the pages before keep theirs.
+    if (s.page_width != w.kit_page_width || s.page_height != w.kit_page_height) {
+        kit.SetPageDimensions(w.instance, s.page_width, s.page_height);
+        w.kit_page_width = s.page_width;
+        w.kit_page_height = s.page_height;
+    }
+    w.page_sizes.push_back({s.page_width, s.page_height});
+    kit.SetOrigin(w.instance, 1);
+    draw_page_background(kit, s);
+    w.para_top = w.cursor_y = text_area_top(s);
+}
+
+void break_page(cl_conversion_settings& settings) {
+    start_new_page();
+    ++settings.page_index;
+}
+
+void draw_page_background(cl_pdf_kit& kit, const cl_conversion_settings& settings) {
+    if (settings.background_path.empty() || !file_exists(native_path(settings.background_path))) return;
+    draw_first_page_background(kit, writer().instance, settings);
+}
+
+}  // namespace quillpress

@@ -1,0 +1,34 @@
+// Laying out and drawing the runs of a paragraph: report text run by run in wrapped text boxes carried
+// over to new pages as far as it needs; the paragraphs of an embedded RTF file line by line with the
+// runs of a line side by side. Also the start of every new page.
+#pragma once
+
+#include <cstddef>
+
+#include "quillpress/conversion_settings.h"
+#include "quillpress/pdf_kit/pdf_kit.h"
+
+namespace quillpress {
+
+// Draws the runs of the paragraph, then empties them and restores the font in force before bullet text.
+void draw_paragraph();
+
+// One text run in a box at the paragraph's position, the next run's position below it.
+void draw_boxed_text(std::size_t run);
+
+// The run's text wrapped in a box from (x, y), y its top in writer coordinates, continued on new pages
+// until all of it is drawn. Leaves the height of what was drawn last in last_box_height.
+void draw_text_box(std::size_t run, double x, double y);
+
+// Runs from first on, laid out line by line (embedded RTF).
+void draw_paragraph_lines(std::size_t first);
+
+// A new page with its background; the position at the top of its text area.
+void start_new_page();
+// A new page that counts in the settings' page index.
+void break_page(cl_conversion_settings& settings);
+
+// The background picture over the whole page, unless it is to be tiled.
+void draw_page_background(cl_pdf_kit& kit, const cl_conversion_settings& settings);
+
+}  // namespace quillpress

@@ -1,0 +1,47 @@
+// The records of table collection: RTF table rows read from the report, and the rows, link cells and
+// column parameters of the CSV table being drawn. They share the writer's row list.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace quillpress {
+
+struct cl_table_cell {
+    std::string text;
+    std::int32_t values[4] = {0, 0, 0, 0};
+};
+
+struct cl_table_row {
+    std::vector<cl_table_cell> cells;
+};
+
+struct hyperlink_cell {
+    std::string target;
+    std::int32_t row = 0;     // 1-based
+    std::int32_t column = 0;  // 1-based
+};
+
+struct cl_column_param {
+    std::string name;
+    std::int32_t width = 0;  // points
+    std::int32_t right_aligned = 0;
+};
+
+constexpr int rtf_max_table_cells = 20;
+
+// The RTF table row being read. Lengths in inches.
+struct rtf_table_state {
+    std::int32_t row_open = 0;  // 0: no row open
+    std::int32_t cell_count = 0;
+    std::int32_t cells_closed = 0;
+    std::array<double, rtf_max_table_cells> cell_right{};
+    double row_left = 0;
+    double cell_gap = 0;
+    // Border kind of each cell's top, left, bottom and right side; -1 none.
+    std::array<std::array<std::int32_t, 4>, rtf_max_table_cells> cell_borders{};
+};
+
+}  // namespace quillpress

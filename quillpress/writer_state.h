@@ -1,0 +1,169 @@
+// The writer side of the converter: the character and paragraph formatting that the RTF control words
+// set, the runs of the paragraph being built, and the drawing position. One conversion runs at a time,
+// so the writer state is process-wide; an embedded RTF file is read through the same state.
+//
+// Writer y values are measured upwards from the bottom edge of the page; the kit (origin top-left) gets
+// page height - y.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "quillpress/conversion_settings.h"
+#include "quillpress/pdf_kit/pdf_kit.h"
+#include "quillpress/rtf_table_types.h"
+
+namespace quillpress {
+
+// Style bits of the character formatting.
+namespace rtf_style_bit {
+enum : std::uint32_t {
+    bold = 0x001,
+    italic = 0x002,
+    strike = 0x004,
+    outline = 0x008,
+    shadow = 0x010,
+    small_caps = 0x020,
+    caps = 0x040,
+    hidden = 0x080,
+    underline = 0x100,
+    word_underline = 0x200,
+};
+}  // namespace rtf_style_bit
+
+// Paragraph justification and tab kinds, as the control words give them.
+namespace rtf_justify {
+enum : std::int32_t { none = 0, left = 2, right = 3, justified = 4, centred = 5 };
+}
+
+struct rtf_character_state {
+    std::int32_t font_number = 12;
+    std::int32_t size = 0;  // points
+    std::uint32_t style = 0;
+    double raise = 0, lower = 0;  // points
+    bool bullet_font = false;
+    std::int32_t colour_number = 0;
+};
+
+constexpr int rtf_max_tab_stops = 20;
+
+struct rtf_paragraph_state {
+    double left_indent = 0, right_indent = 0, space_before = 0, space_after = 0, line_spacing = 0.2;  // inches
+    bool tab_set = false;
+    std::int32_t tab_count = 0;
+    std::array<double, rtf_max_tab_stops> tab_positions{};
+    std::array<std::int32_t, rtf_max_tab_stops> tab_kinds = filled_kinds();  // -1 none, 19 right, 20 centre, 21 decimal
+    std::int32_t tab_leader = -1;  // -1 none, 37 dots, 38 hyphens, 39 underline, 40 thick line
+    std::int32_t justification = rtf_justify::left;
+    std::int32_t border_kind = -1;  // -1 none, 30 .. 35
+    std::uint32_t border_sides = 0;  // 1 top, 2 bottom
+
+    static std::array<std::int32_t, rtf_max_tab_stops> filled_kinds() {
+        std::array<std::int32_t, rtf_max_tab_stops> kinds;
+        kinds.fill(-1);
+        return kinds;
+    }
+};
+
+// One run of a paragraph, or one image of it.
+struct cl_paragraph_chunk {
+    bool image = false;
+    bool area_3d = false;  // the model image with its 3-D area
+    double width = 0, height = 0;  // points, image runs
+    bool bullet = false;
+    bool underline = false;
+    std::string text;
+    std::string font_face;
+    std::uint32_t style = 0;
+    std::uint32_t colour = 0;  // red + green * 256 + blue * 65536
+    std::int32_t size = 0;     // points
+    std::int32_t justification = rtf_justify::none;
+    std::string image_file;
+    std::string file_3d;
+};
+
+struct rtf_writer_state {
+    cl_pdf_kit* kit = nullptr;
+    int instance = 0;
+    cl_conversion_settings* settings = nullptr;
+
+    std::string pending_text;
+    rtf_character_state char_state, initial_char_state;
+    rtf_paragraph_state para_state, initial_para_state;
+    // The document's default font (\deff): the fallback for a font number the font table lacks.
+    std::int32_t default_font_number = -1;
+
+    std::int32_t saved_font_id = -1;
+    std::int32_t saved_font_number = -1, saved_size = 12, saved_colour_number = -1;
+    std::uint32_t saved_colour = 0;
+
+    bool in_bullet_text = false;
+    bool skip_destination = false;
+    // Length of the pending text when the ignorable destination began; what follows is the
+    // destination's own text, dropped at the end of its group.
+    std::size_t skip_mark = 0;
+    bool in_embedded_rtf = false;
+
+    std::vector<cl_paragraph_chunk> chunks;
+    std::int32_t max_size = 0;
+    bool paragraph_has_image = false;
+    double cursor_x = 0, cursor_y = 0;
+    double para_left = 0, para_top = 0;
+    double last_box_height = 0;
+
+    bool await_model_image = false, await_picture = false;
+    bool force_right = false, force_centre = false, text_at_top = false;
+    std::string fit_mode = "fit_in_space";
+    std::int32_t fill_to = 0;
+    std::string picture_path;
+
+    std::vector<cl_table_row> table_rows;
+    rtf_table_state table_state;
+    std::int32_t current_row = -1, current_cell = -1;
+    std::vector<hyperlink_cell> hyperlink_cells;
+    std::vector<cl_column_param> column_params;
+
+    rtf_character_state table_header_char_state, table_body_char_state, footer_char_state;
+    std::int32_t footer_justification = rtf_justify::left;
+    std::string table_header_face = "Times", table_body_face = "Times";
+    std::int32_t table_header_size = 12, table_body_size = 10;
+    std::uint32_t table_header_style = 0, table_body_style = 0;
+    std::uint32_t table_header_colour = 0, table_body_colour = 0;
+
+    // The page size last given to the kit, so that a page after an orientation change gets its own,
+    // and the size of every page by number - 1, for the footers.
+    double kit_page_width = 0, kit_page_height = 0;
+    std::vector<std::pair<double, double>> page_sizes;
+
+    cl_pdf_kit& pdf() const { return *kit; }
+    cl_conversion_settings& page() const { return *settings; }
+};
+
+rtf_writer_state& writer();
+
+// A fresh writer for a document: the kit's text colour black, no fonts registered, the formatting at
+// its start, the position at the top left of the text area.
+void start_writer(cl_pdf_kit& kit, int instance, cl_conversion_settings& settings);
+
+// Character and paragraph formatting to their initial values, tab stops cleared; the copies of the
+// initial values taken.
+void init_writer_state();
+// The paragraph being built and the image and alignment requests dropped; the position at the top
+// left of the text area; no table row open.
+void reset_writer();
+
+// Back to the font, size and colour in force before bullet text (also after every drawn paragraph).
+void restore_saved_font();
+
+void clear_tab_stops();
+void add_tab_stop(double position);  // inches
+void set_next_tab_kind(std::int32_t kind);
+void set_tab_leader(std::int32_t leader);
+
+// Red, green and blue of a packed colour, each from 0 to 1.
+void set_kit_text_colour(std::uint32_t colour);
+
+}  // namespace quillpress

@@ -1,0 +1,31 @@
+// What the writer hands on to table collection, CSV tables, images and embedded RTF files. The writer's
+// dispatch, flush and layout call these; their sources live beside the writer's.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace quillpress {
+
+// Table control words (the current token is one of them).
+void handle_rtf_table_attribute();
+// Row and cell boundaries: "intbl" with no row open, "cell", "row".
+void start_rtf_table_row();
+void open_rtf_table_cell();
+void end_rtf_table_cell();
+void end_rtf_table_row();
+
+// Draws CSV table index (0-based) of the settings at the paragraph position.
+void draw_csv_table(int index);
+
+// Appends an image run to the paragraph; width and height in twentieths of a point. Ends the wait for
+// a picture and empties the pending text.
+void add_image_chunk(const std::string& file, double x, double y, double width, double height);
+
+// Places image run i of the paragraph being drawn.
+void draw_image_or_3d_area(std::size_t run);
+
+// Converts an RTF file in place through the writer; 1 when it was converted, 0 otherwise.
+int insert_embedded_rtf(const std::string& file);
+
+}  // namespace quillpress
