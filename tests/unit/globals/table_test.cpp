@@ -1,6 +1,5 @@
 #include <algorithm>
 
-#include "extension/report_column_entry.h"
 #include "extension/ruby_methods.h"
 #include "globals_fixture.h"
 #include "zln/foundation/registry_access.h"
@@ -269,16 +268,6 @@ private:
     teardown_log& log_;
 };
 
-class logged_column_object : public report_column_object {
-public:
-    logged_column_object(teardown_log& log, const std::string& text) : log_(log), text_(text) {}
-    ~logged_column_object() override { log_.destroyed.push_back("column object, text still " + text_); }
-
-private:
-    teardown_log& log_;
-    const std::string& text_;
-};
-
 TEST_F(GlobalsTest, TeardownDeletesOwnedObjectsThroughTheirVirtualDestructors) {
     teardown_log log;
     table().store(std::make_unique<logged_variable>("ione", log));
@@ -287,14 +276,6 @@ TEST_F(GlobalsTest, TeardownDeletesOwnedObjectsThroughTheirVirtualDestructors) {
     std::sort(log.destroyed.begin(), log.destroyed.end());
     EXPECT_EQ((std::vector<std::string>{"ione", "itwo"}), log.destroyed);
     EXPECT_EQ(0u, table().size());
-
-    log.destroyed.clear();
-    {
-        auto entry = std::make_unique<report_column_entry>();
-        entry->text = "Quantity";
-        entry->owned = std::make_unique<logged_column_object>(log, entry->text);
-    }
-    EXPECT_EQ(std::vector<std::string>{"column object, text still Quantity"}, log.destroyed);
 }
 
 }  // namespace

@@ -1,0 +1,47 @@
+// The Ruby methods by which the extension's scripts feed a report to the library.
+#include "extension/ruby_methods.h"
+#include "extension/tarn_plan_common.h"
+#include "skp_ruby/ruby_call.h"
+#include "skp_ruby/ruby_frame.h"
+#include "skp_ruby/ruby_values.h"
+
+namespace zln {
+
+VALUE dll_call_start_report(VALUE, const VALUE* argv) {
+    return ZLN_FRAMED("Tarnplan_calls::dll_call_start_report", {
+        Tarnplan_Common().start_report(cl_ruby::value_to_int(argv[0]));
+        return Qtrue;
+    });
+}
+
+VALUE dll_call_add_attribute_field(VALUE, const VALUE* argv) {
+    return ZLN_FRAMED("Tarnplan_calls::dll_call_add_attribute_field", {
+        Tarnplan_Common().add_attribute_field(value_to_charp(argv[0]), value_to_charp(argv[1]), value_to_charp(argv[2]),
+                                              cl_ruby::value_to_int(argv[3]), cl_ruby::value_to_int(argv[4]),
+                                              value_to_CString(argv[5]), value_to_charp(argv[6]));
+        return Qtrue;
+    });
+}
+
+VALUE dll_call_start_report_row(VALUE, const VALUE*) {
+    return ZLN_FRAMED("Tarnplan_calls::dll_call_start_report_row", {
+        Tarnplan_Common().start_report_row();
+        return Qtrue;
+    });
+}
+
+VALUE dll_call_add_attribute_field_to_report_row(VALUE, const VALUE* argv) {
+    return ZLN_FRAMED("Tarnplan_calls::dll_call_add_attribute_field_to_report_row", {
+        Tarnplan_Common().add_attribute_field_to_report_row(value_to_charp(argv[0]));
+        return Qtrue;
+    });
+}
+
+VALUE dll_call_add_report_row(VALUE, const VALUE*) {
+    return ZLN_FRAMED("Tarnplan_calls::dll_call_add_report_row", {
+        Tarnplan_Common().add_report_row();
+        return Qtrue;
+    });
+}
+
+}  // namespace zln

@@ -1,0 +1,61 @@
+// zln_tarnplan_test: the library as Ruby tests load it: the same objects as ZLN_Tarnplan_20_2010.so,
+// plus an accessor that reads the report table back. Never installed.
+#include <ruby.h>
+
+#include "extension/tarn_plan_common.h"
+#include "skp_ruby/ruby_frame.h"
+#include "skp_ruby/ruby_values.h"
+#include "tests/test_lib/report_table_access.h"
+
+extern "C" void Init_ZLN_Tarnplan_20_2010();
+
+namespace {
+
+using namespace zln;
+
+VALUE texts_to_value(const std::vector<std::string>& texts) {
+    VALUE array = rb_ary_new();
+    for (const auto& text : texts) rb_ary_push(array, CString_to_value(text));
+    return array;
+}
+
+void set(VALUE hash, const char* key, VALUE value) { rb_hash_aset(hash, rb_str_new_cstr(key), value); }
+
+VALUE field_to_value(const cl_zlreports_field& field) {
+    VALUE hash = rb_hash_new();
+    set(hash, "name", CString_to_value(field.name));
+    set(hash, "title", CString_to_value(field.title));
+    set(hash, "type_code", int_to_value(static_cast<int>(field.type_code)));
+    set(hash, "decimals", int_to_value(field.decimals));
+    set(hash, "min_width", int_to_value(field.min_width));
+    set(hash, "extra", CString_to_value(field.extra));
+    set(hash, "justification", CString_to_value(field.justification));
+    return hash;
+}
+
+// The report table, the column count and the row being filled, as a Hash.
+VALUE report_table(VALUE) {
+    return ZLN_FRAMED("zln_test_report_table", {
+        const auto& common = Tarnplan_Common();
+        VALUE fields = rb_ary_new();
+        for (const auto& field : report_table_test_access::fields(common.zlreports))
+            rb_ary_push(fields, field_to_value(field));
+        VALUE rows = rb_ary_new();
+        for (const auto& row : report_table_test_access::rows(common.zlreports))
+            rb_ary_push(rows, texts_to_value(row.values));
+        VALUE hash = rb_hash_new();
+        set(hash, "fields", fields);
+        set(hash, "rows", rows);
+        set(hash, "column_count", int_to_value(common.report_column_count));
+        set(hash, "current_row", texts_to_value(common.current_report_row.values));
+        return hash;
+    });
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) void Init_zln_tarnplan_test() {
+    Init_ZLN_Tarnplan_20_2010();
+    VALUE klass = rb_const_get(rb_cObject, rb_intern("ZLN_Tarnplan"));
+    rb_define_method(klass, "zln_test_report_table", RUBY_METHOD_FUNC(report_table), 0);
+}
