@@ -1,0 +1,177 @@
+// Report fonts in globals, the report text files, plain texts made into RTF documents, and the
+// substitution tokens of a text.
+#include <filesystem>
+
+#include "report_docs_fixture.h"
+#include "zln/foundation/folders.h"
+#include "zln/foundation/path_text.h"
+#include "zln/report_dialogs/report_font_globals.h"
+#include "zln/report_docs/report_texts.h"
+#include "zln/report_docs/rtf_text.h"
+
+namespace zln {
+namespace {
+
+using zln_test::read_bytes;
+
+class report_texts : public zln_test::report_docs_test {
+protected:
+    static void set_text(const char* name, const std::string& value) { global_variables().set_global_String(name, value, 0); }
+    static std::string text(const char* name) { return global_variables().get_global_String(name, 0, 0); }
+    std::string temp_file(const std::string& name) { return with_trailing_separator(get_temporary_directory()) + name; }
+};
+
+TEST_F(report_texts, rtf_text_escapes_group_and_control_characters_and_high_bytes) {
+    EXPECT_EQ(escape_rtf_text("plain text 100%"), "plain text 100%");
+    EXPECT_EQ(escape_rtf_text("a\\b{c}"), "a\\\\b\\{c\\}");
+    EXPECT_EQ(escape_rtf_text("caf\xE9 \xA0\x80"), "caf\\'e9 \\'a0\\'80");
+}
+
+TEST_F(report_texts, font_globals_are_written_and_read_back_under_the_numbered_names) {
+    set_globals_from_font_params(3, "Arial", 14, 700, 0x12345678, 1);
+    for (const char* name : {"tplan_font_3_face", "itplan_font_3_height", "itplan_font_3_weight", "ctplan_font_3_color",
+                             "itplan_font_3_ital"})
+        EXPECT_TRUE(global_variables().lookup(name)) << name;
+    report_font_values font = get_report_font_globals(3);
+    EXPECT_EQ(font.face, "Arial");
+    EXPECT_EQ(font.height, 14);
+    EXPECT_EQ(font.weight, 700);
+    EXPECT_EQ(font.color, 0x345678u);  // low 24 bits
+    EXPECT_EQ(font.italic, 1);
+}
+
+TEST_F(report_texts, an_empty_face_is_refused_and_the_font_keeps_its_globals) {
+    set_globals_from_font_params(2, "Arial", 14, 700, 0xFF, 0);
+    set_globals_from_font_params(2, "", 20, 400, 0, 1);
+    EXPECT_EQ(capture.error_kind("Cannot set font face to nil"), 2);
+    report_font_values font = get_report_font_globals(2);
+    EXPECT_EQ(font.face, "Arial");
+    EXPECT_EQ(font.height, 14);
+}
+
+TEST_F(report_texts, ensuring_a_font_creates_its_globals_and_changes_no_existing_one) {
+    global_variables().set_global_int("itplan_font_5_height", 9, 0);
+    ensure_report_font_globals(5);
+    EXPECT_TRUE(global_variables().lookup("tplan_font_5_face"));
+    EXPECT_TRUE(global_variables().lookup("ctplan_font_5_color"));
+    EXPECT_EQ(get_report_font_globals(5).height, 9);
+}
+
+TEST_F(report_texts, text_files_hold_the_rtf_texts_and_no_plain_one) {
+    tree.file(std::filesystem::path(temp_file("tplan_report_body.rtf")).lexically_relative(tree.root).string(), "old");
+    set_text("tplan_report_intro", "{\\rtf1 intro}");
+    set_text("tplan_report_body", "Plain body");
+    write_report_text_files();
+    EXPECT_EQ(read_bytes(temp_file("tplan_report_intro.rtf")), "{\\rtf1 intro}");
+    EXPECT_FALSE(std::filesystem::exists(temp_file("tplan_report_body.rtf")));
+
+    // Not RTF when anything comes before it; a closing brace followed by text is written whole.
+    set_text("tplan_report_intro", " {\\rtf1 intro}");
+    set_text("tplan_report_body", "{\\rtf1 body} and more");
+    write_report_text_files();
+    EXPECT_FALSE(std::filesystem::exists(temp_file("tplan_report_intro.rtf")));
+    EXPECT_EQ(read_bytes(temp_file("tplan_report_body.rtf")), "{\\rtf1 body} and more");
+}
+
+class converted_texts : public report_texts {
+protected:
+    void SetUp() override {
+        report_texts::SetUp();
+        set_globals_from_font_params(1, "Arial", 16, 700, 0x0000FF, 0);
+        set_globals_from_font_params(2, "Times New Roman", 12, 400, 0x00FF00, 1);
+        set_globals_from_font_params(4, "Courier New", 10, 400, 0x000000, 0);
+        set_globals_from_font_params(5, "Arial", 9, 400, 0x800000, 1);
+    }
+};
+
+TEST_F(converted_texts, introduction_document_holds_heading_and_introduction_in_their_fonts) {
+    set_text("tplan_report_heading", "Heading");
+    set_text("tplan_report_intro", "Sample intro");
+    convert_report_texts_to_rtf();
+    EXPECT_EQ(text("tplan_report_intro"),
+              "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil\\fprq2\\fcharset0 Arial;}"
+              "{\\f1\\fnil\\fprq2\\fcharset0 Times New Roman;}{\\f2\\fnil\\fcharset0 MS Shell Dlg;}}\n"
+              "{\\colortbl ;\\red255\\green0\\blue0;\\red0\\green255\\blue0;}\n"
+              "\\viewkind4\\uc1\\pard\\cf1\\ql\\b\\f0\\fs32 Heading\\par\\b0\\i0\n"
+              "\\cf2\\ql\\i\\f1\\fs24\\par Sample intro\\cf0\\b0\\i0\\f2\\fs18\\par\n}");
+    EXPECT_EQ(text("tplan_report_heading"), "Heading");
+}
+
+TEST_F(converted_texts, documents_read_back_by_an_independent_reader_with_every_word) {
+    set_text("tplan_report_heading", "Head {1} \\ total");
+    set_text("tplan_report_intro", "Sample introduction caf\xE9");
+    set_text("tplan_report_body", "Body text");
+    set_text("tplan_report_trailer", "Trailer text");
+    convert_report_texts_to_rtf();
+    write_report_text_files();
+    auto intro = unrtf_text(temp_file("tplan_report_intro.rtf"));
+    EXPECT_TRUE(intro.quiet);
+    EXPECT_NE(intro.output.find("Head {1} \\ total"), std::string::npos) << intro.output;
+    EXPECT_NE(intro.output.find("Sample introduction caf"), std::string::npos) << intro.output;
+    auto body = unrtf_text(temp_file("tplan_report_body.rtf"));
+    EXPECT_TRUE(body.quiet);
+    EXPECT_NE(body.output.find("Body text"), std::string::npos) << body.output;
+    EXPECT_NE(body.output.find("Trailer text"), std::string::npos) << body.output;
+}
+
+TEST_F(converted_texts, sample_texts_give_a_centred_blue_heading_and_a_blue_trailer) {
+    set_text("tplan_report_intro", "Sample INTRODUCTION\r\n");
+    set_text("tplan_report_heading", "HEADING");
+    set_text("tplan_report_body", "BODY\r\n");
+    set_text("tplan_report_trailer", "Trailer");
+    convert_report_texts_to_rtf();
+    std::string intro = text("tplan_report_intro");
+    EXPECT_NE(intro.find("{\\colortbl ;\\red0\\green0\\blue255;\\red0\\green255\\blue0;}"), std::string::npos);
+    EXPECT_NE(intro.find("\\pard\\cf1\\qc\\b\\f0"), std::string::npos);
+    EXPECT_NE(text("tplan_report_body").find("{\\colortbl ;\\red0\\green0\\blue0;\\red0\\green0\\blue255;}"),
+              std::string::npos);
+}
+
+TEST_F(converted_texts, only_texts_that_need_a_document_are_converted) {
+    // Nothing to convert: no introduction document appears.
+    convert_report_texts_to_rtf();
+    EXPECT_EQ(text("tplan_report_intro"), "");
+    EXPECT_EQ(text("tplan_report_body"), "");
+
+    // RTF already: left alone whatever the heading and trailer hold.
+    set_text("tplan_report_intro", "{\\rtf1 mine}");
+    set_text("tplan_report_heading", "New heading");
+    set_text("tplan_report_body", "{\\rtf1 body}");
+    set_text("tplan_report_trailer", "New trailer");
+    convert_report_texts_to_rtf();
+    EXPECT_EQ(text("tplan_report_intro"), "{\\rtf1 mine}");
+    EXPECT_EQ(text("tplan_report_body"), "{\\rtf1 body}");
+
+    // A heading alone gives a document with an empty introduction; the trailer alone one with an empty body.
+    set_text("tplan_report_intro", "");
+    set_text("tplan_report_body", "");
+    convert_report_texts_to_rtf();
+    EXPECT_NE(text("tplan_report_intro").find(" New heading\\par"), std::string::npos);
+    EXPECT_NE(text("tplan_report_intro").find("\\par \\cf0"), std::string::npos);
+    EXPECT_NE(text("tplan_report_body").find("\\par New trailer\\cf0"), std::string::npos);
+}
+
+TEST(collect_text_tokens_cases, tokens_are_collected_once_and_odd_candidates_skipped) {
+    struct {
+        const char* text;
+        std::vector<std::string> tokens;
+    } cases[] = {
+        {"%date%: job %job_no% of %job_no% for %client-1%", {"job_no", "client-1"}},
+        {"50% of %x%", {}},
+        {"%model% %scene% %Date%", {"Date"}},
+        {"%a b% %c%", {"c"}},
+        {"100%% done", {""}},
+        {"%open", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> list;
+        collect_text_tokens(list, c.text);
+        EXPECT_EQ(list, c.tokens) << c.text;
+    }
+    std::vector<std::string> list{"client-1"};
+    collect_text_tokens(list, "%client-1% %more%");
+    EXPECT_EQ(list, (std::vector<std::string>{"client-1", "more"}));
+}
+
+}  // namespace
+}  // namespace zln
