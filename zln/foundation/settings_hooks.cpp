@@ -1,0 +1,36 @@
+#include "zln/foundation/settings_hooks.h"
+
+#include "skp_ruby/ruby_call.h"
+#include "zln/foundation/trace.h"
+
+namespace zln {
+namespace {
+
+settings_hooks make_default_hooks() {
+    settings_hooks hooks;
+    // Called by name, never through Ruby code text; the scripts define these functions at top level.
+    hooks.run_ruby_function = [](const std::string& function) { cl_ruby::run_func0(rb_mKernel, function.c_str()); };
+    return hooks;
+}
+
+}  // namespace
+
+settings_hooks& get_settings_hooks() {
+    static settings_hooks hooks = make_default_hooks();
+    return hooks;
+}
+
+void reset_settings_hooks() { get_settings_hooks() = make_default_hooks(); }
+
+void save_globals_to_model_after_settings_read() {
+    {
+        ZLN_TRACE("save_globals_to_model_after_settings_read", 0, 0);
+        trace("CALLING rb_save_globals_to_sketchup_model in read_globals_from_settings_file");
+    }
+    auto& run = get_settings_hooks().run_ruby_function;
+    if (!run) return;
+    run("rb_save_globals_to_sketchup_model");
+    run("rb_ok_to_save_globals");
+}
+
+}  // namespace zln
