@@ -1,0 +1,30 @@
+#pragma once
+// The globals of the report and PDF features, declared in one fixed sequence with their kinds,
+// defaults and save types.
+#include <cstdint>
+#include <span>
+
+namespace zln {
+
+enum class preset_kind { int_value, bool_value, text, double_value, colour };
+
+struct report_global_preset {
+    preset_kind kind;
+    const char* name;
+    std::int64_t whole = 0;   // default of an int, bool or colour
+    double real = 0;          // default of a double
+    const char* text = "";    // default of a text; null for the report title, which depends on the edition
+    int save_type = 4;
+    bool zero_means_default = false;
+    // Declared with mode 0 even when the sequence runs with mode 1, so a reset keeps the user's value.
+    bool always_mode_0 = false;
+};
+
+// The sequence, in order.
+std::span<const report_global_preset> report_global_presets();
+
+// Mode 0 declares every global of the sequence (reading profile-saved ones from the profile); mode 1
+// puts them back to their defaults, except the ones always declared with mode 0.
+void preset_report_globals(int mode);
+
+}  // namespace zln
