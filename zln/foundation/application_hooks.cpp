@@ -6,6 +6,7 @@
 #include <map>
 
 #include "zln/foundation/global_variable_table.h"
+#include "zln/foundation/language_handler.h"
 
 namespace zln {
 namespace {
@@ -26,7 +27,7 @@ application_hooks make_default_hooks() {
     hooks.application_folder_override = [] { return std::string(); };
     hooks.string_global = [](const std::string& name) { return get_global_String_value(name, 0, 0); };
     hooks.int_global = [](const std::string& name) { return get_global_int_value(name, 0, 0); };
-    hooks.translate = [](const std::string& text) { return text; };
+    hooks.translate = [](const std::string& text) { return language_handler().translate(text); };
     hooks.module_file_path = get_own_module_file_path;
     hooks.version_date_text = [] { return std::string(); };
     return hooks;

@@ -2,7 +2,8 @@
 // What the foundation's folder, file and profile functions ask of the edition record, the application
 // object, the typed globals and the translation table. The subsystems that own those fill the hooks when
 // they start; until then (and in tests) the defaults below answer: edition texts from a small table that
-// set_edition_text fills, globals from the process-wide table, texts untranslated, no version date.
+// set_edition_text fills, globals from the process-wide table, texts through the translation table, no
+// version date.
 #include <functional>
 #include <string>
 
