@@ -112,8 +112,10 @@ bool cl_language_handler::write_language_file(const std::string& path) const {
         int number = 1000;
         for (const auto& [english, translation] : entries_) {
             if (is_application_macro_text(english)) continue;
-            file.write_field_csv(format("%d: %s", number, english), true, ';');
-            file.write_field_csv(format("%d: %s", number, translation), false, ';');
+            // Joined, not formatted: a text is bytes and may hold any of them.
+            std::string prefix = format("%d: ", number);
+            file.write_field_csv(prefix + english, true, ';');
+            file.write_field_csv(prefix + translation, false, ';');
             file.write_string("\n");
             ++number;
         }

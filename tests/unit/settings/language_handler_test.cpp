@@ -66,9 +66,13 @@ TEST_F(LanguageTest, WriterNumbersFromAThousandAndSkipsMacroTexts) {
               "1002:  padded;\"1002: \"\r\n",
               read("out.txt"));
 
+    // Texts are bytes: every one of them comes back.
+    handler().set_at(std::string("nul\0byte", 8), "x");
+    ASSERT_TRUE(handler().write_language_file(path("out.txt")));
     handler().remove_all();
     ASSERT_TRUE(handler().load_language_file(path("out.txt"), true));
-    EXPECT_EQ((entry_list{{"Plain", "Schlicht"}, {"a;b", "say \"hi\""}, {"padded", ""}}), handler().entries());
+    EXPECT_EQ((entry_list{{"Plain", "Schlicht"}, {"a;b", "say \"hi\""}, {"padded", ""}, {std::string("nul\0byte", 8), "x"}}),
+              handler().entries());
 }
 
 TEST_F(LanguageTest, WriterFailsWithoutAFolder) {
