@@ -1,6 +1,6 @@
 #include "zln/foundation/settings_hooks.h"
 
-#include "skp_ruby/ruby_call.h"
+#include "skp_ruby/ruby_commands.h"
 #include "zln/foundation/trace.h"
 
 namespace zln {
@@ -8,8 +8,8 @@ namespace {
 
 settings_hooks make_default_hooks() {
     settings_hooks hooks;
-    // Called by name, never through Ruby code text; the scripts define these functions at top level.
-    hooks.run_ruby_function = [](const std::string& function) { cl_ruby::run_func0(rb_mKernel, function.c_str()); };
+    // A fixed command text; a Ruby error is traced and the globals keep their values.
+    hooks.run_ruby_function = [](const std::string& function) { run_rb_command(function); };
     return hooks;
 }
 

@@ -13,12 +13,12 @@ struct settings_hooks {
     std::function<void(const std::string& dialog)> refresh_dialog_controls;
     // Reloads one rich-text item of the open dialog (from its file, else from its global).
     std::function<void(const std::string& dialog, const std::string& item)> reload_rtf_item;
-    // Runs a function of the extension's Ruby scripts that takes no arguments; a Ruby error is traced.
+    // Runs a function of the extension's Ruby scripts that takes no arguments, as a Ruby command.
     std::function<void(const std::string& function)> run_ruby_function;
 };
 
 settings_hooks& get_settings_hooks();
-// Back to the defaults: no dialog, Ruby functions called directly.
+// Back to the defaults: no dialog, script functions run as Ruby commands.
 void reset_settings_hooks();
 
 // Tells the scripts that the globals changed, so the model takes the model-saved ones.

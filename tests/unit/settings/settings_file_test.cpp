@@ -126,6 +126,16 @@ TEST_F(SettingsTest, ScriptsAreCalledEvenForAFileOfCommentsButNotForAMissingFile
     EXPECT_EQ("rb_save_globals_to_sketchup_model,rb_ok_to_save_globals", script_calls());
 }
 
+// A failing script is reported; the globals read stay set, and the reader goes on.
+TEST_F(SettingsTest, AFailingScriptLeavesTheGlobalsRead) {
+    ruby("alias zln_kept_ok_to_save rb_ok_to_save_globals; def rb_ok_to_save_globals; raise 'broken'; end");
+    write("one.qjs", "GLOBAL;itplan_x;4\r\n");
+    read_tplan_settings(path("one.qjs"));
+    ruby("alias rb_ok_to_save_globals zln_kept_ok_to_save");
+    EXPECT_EQ("4", value_text("itplan_x"));
+    EXPECT_EQ(std::vector<std::string>{"Could not run ruby command: rb_eval(\"rb_ok_to_save_globals\")"}, error_texts());
+}
+
 TEST_F(SettingsTest, AnOpenTextTabTakesTheTextsJustRead) {
     std::string temp = get_temporary_directory();
     if (temp.back() != '/') temp += '/';

@@ -37,8 +37,11 @@ protected:
         if (!RB_TYPE_P(result, T_STRING)) return "";
         return std::string(RSTRING_PTR(result), RSTRING_LEN(result));
     }
-    // The names of the script functions called since the test began, comma-separated.
-    static std::string script_calls() { return ruby("ExtensionScripts.calls.map(&:first).join(',')"); }
+    // The names of the script functions called since the test began (rb_eval, which runs them, left
+    // out), comma-separated.
+    static std::string script_calls() {
+        return ruby("ExtensionScripts.calls.map(&:first).reject { |name| name == :rb_eval }.join(',')");
+    }
 
     std::string path(const std::string& name) const { return (folder / name).string(); }
     void write(const std::string& name, const std::string& bytes) const { write_file(folder / name, bytes); }
