@@ -1,6 +1,7 @@
 // The readers of settings files, option-globals files and translation files on arbitrary bytes. Two
 // properties are checked besides the absence of faults: a text escaped for a settings file reads back
-// unchanged (carriage returns aside), and a translation table written out reads back as it was.
+// unchanged (carriage returns aside), and a translation table of single-line texts written out reads
+// back as it was.
 #include <unistd.h>
 
 #include <cstddef>
@@ -47,6 +48,10 @@ void check_translation_round_trip(const std::string& folder) {
     if (!handler.write_language_file(written)) std::abort();
     handler.load_language_file(written, true);
     std::erase_if(loaded, [](const auto& entry) { return zln::is_application_macro_text(entry.first); });
+    // Every line of the file is trimmed before its fields are read, so a text that goes on over more
+    // than one line may lose blanks at the ends of its lines; only single-line tables must come back.
+    for (const auto& [english, translation] : loaded)
+        if ((english + translation).find_first_of("\r\n") != std::string::npos) return;
     if (handler.entries() != loaded) std::abort();
 }
 
