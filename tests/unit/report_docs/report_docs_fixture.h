@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -62,7 +63,17 @@ protected:
         std::FILE* pipe = popen((command + " 2>" + errors).c_str(), "r");
         if (!pipe) return result;
         std::array<char, 4096> buffer;
-        for (size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) result.output.append(buffer.data(), n);
+        // Ruby's timer signals interrupt reads in this process: a short read with EINTR is not the end.
+        for (;;) {
+            size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe);
+            result.output.append(buffer.data(), n);
+            if (n > 0) continue;
+            if (std::ferror(pipe) && errno == EINTR) {
+                std::clearerr(pipe);
+                continue;
+            }
+            break;
+        }
         int status = pclose(pipe);
         result.quiet = status == 0 && read_bytes(errors).empty();
         return result;
