@@ -1,51 +1,21 @@
 #include "quillpress/pdf_opener.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
 #include <cstdlib>
-#include <string_view>
-#include <fcntl.h>
-#include <thread>
-#include <vector>
 
-extern char** environ;
+#include "platform/process/child_process.h"
+#include "platform/process/shell_open.h"
 
 namespace quillpress {
 namespace {
 
-bool is_on_path(const std::string& program) {
-    if (program.find('/') != std::string::npos) return ::access(program.c_str(), X_OK) == 0;
-    const char* path = std::getenv("PATH");
-    if (!path) return false;
-    std::string_view dirs = path;
-    for (;;) {
-        std::size_t end = dirs.find(':');
-        std::string_view dir = dirs.substr(0, end);
-        std::string candidate(dir.empty() ? std::string_view(".") : dir);
-        candidate += '/';
-        candidate += program;
-        if (::access(candidate.c_str(), X_OK) == 0) return true;
-        if (end == std::string_view::npos) return false;
-        dirs.remove_prefix(end + 1);
-    }
-}
-
 // An opener normally hands the file to a viewer and ends at once; one that keeps running (a viewer
-// started directly) is left to the system when the converter ends.
-void reap_briefly(pid_t pid) {
-    using namespace std::chrono;
-    const auto limit = steady_clock::now() + seconds(5);
-    for (;;) {
-        int status = 0;
-        pid_t done = ::waitpid(pid, &status, WNOHANG);
-        if (done == pid || (done < 0 && errno != EINTR)) return;
-        if (steady_clock::now() >= limit) return;
-        std::this_thread::sleep_for(milliseconds(10));
-    }
+// started directly) is let go and reaped when it ends.
+constexpr int opener_wait_ms = 5000;
+
+bool started_and_waited(zln::platform::start_result started) {
+    if (!started.child.is_started()) return false;
+    started.child.wait_for_exit(opener_wait_ms);
+    return true;
 }
 
 }  // namespace
@@ -53,23 +23,19 @@ void reap_briefly(pid_t pid) {
 cl_spawn_opener::cl_spawn_opener(std::string program) : program_(std::move(program)) {}
 
 bool cl_spawn_opener::open(const std::string& path) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    std::vector<char*> argv{const_cast<char*>(program_.c_str()), const_cast<char*>(path.c_str()), nullptr};
-    pid_t pid = 0;
-    int error = ::posix_spawnp(&pid, program_.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) return false;
-    reap_briefly(pid);
-    return true;
+    return started_and_waited(zln::platform::start_process({program_, path}));
 }
 
+bool cl_shell_opener::open(const std::string& path) { return started_and_waited(zln::platform::shell_open(path)); }
+
 std::unique_ptr<cl_pdf_opener> make_configured_opener() {
-    const char* configured = std::getenv("QUILLPRESS_OPENER");
-    std::string program = configured ? configured : "xdg-open";
-    if (program.empty() || (!configured && !is_on_path(program))) return nullptr;
-    return std::make_unique<cl_spawn_opener>(program);
+    if (const char* configured = std::getenv("QUILLPRESS_OPENER")) {
+        if (!*configured) return nullptr;
+        return std::make_unique<cl_spawn_opener>(configured);
+    }
+    bool has_program = !zln::platform::find_program(zln::platform::get_association(".pdf")).empty() ||
+                       !zln::platform::find_program("xdg-open").empty();
+    return has_program ? std::make_unique<cl_shell_opener>() : nullptr;
 }
 
 }  // namespace quillpress

@@ -1,6 +1,6 @@
-// Opening the finished PDF for the user. The opener is a program started with the PDF as its one
-// argument (an argument vector, never a shell). QUILLPRESS_OPENER names it; set but empty, nothing is
-// opened; unset, xdg-open is used when it is installed.
+// Opening the finished PDF for the user. QUILLPRESS_OPENER names the program, started with the PDF as
+// its one argument; set but empty, nothing is opened; unset, the PDF goes to the program the association
+// table names for ".pdf", else to xdg-open when it is installed.
 #pragma once
 
 #include <memory>
@@ -15,6 +15,7 @@ public:
     virtual bool open(const std::string& path) = 0;
 };
 
+// The named program.
 class cl_spawn_opener : public cl_pdf_opener {
 public:
     explicit cl_spawn_opener(std::string program);
@@ -22,6 +23,12 @@ public:
 
 private:
     std::string program_;
+};
+
+// The associated program, else xdg-open.
+class cl_shell_opener : public cl_pdf_opener {
+public:
+    bool open(const std::string& path) override;
 };
 
 // The opener the environment asks for, or nothing.

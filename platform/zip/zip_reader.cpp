@@ -3,6 +3,7 @@
 #include <zip.h>
 
 #include <new>
+#include <utility>
 
 namespace platform::zip {
 
@@ -68,6 +69,25 @@ long long zip_reader::find(const std::string& name) const {
         if (stored && is_safe_member_name(stored) && same_name(name, stored)) return i;
     }
     return -1;
+}
+
+bool zip_reader::list(std::vector<member_entry>& out) const {
+    out.clear();
+    if (!archive_) return false;
+    zip_int64_t count = zip_get_num_entries(archive_, 0);
+    if (count < 0) return false;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        auto index = static_cast<zip_uint64_t>(i);
+        const char* stored = zip_get_name(archive_, index, ZIP_FL_ENC_RAW);
+        if (!stored) return false;
+        member_entry entry{stored, false};
+        zip_uint8_t system = 0;
+        zip_uint32_t attributes = 0;
+        if (zip_file_get_external_attributes(archive_, index, 0, &system, &attributes) == 0 && system == ZIP_OPSYS_UNIX)
+            entry.is_link = ((attributes >> 16) & 0170000) == 0120000;
+        out.push_back(std::move(entry));
+    }
+    return true;
 }
 
 bool zip_reader::read(long long index, const std::string& password, std::vector<std::uint8_t>& out, std::string* error) {

@@ -9,6 +9,11 @@ struct zip;
 
 namespace platform::zip {
 
+struct member_entry {
+    std::string name;      // as stored
+    bool is_link = false;  // a symbolic link made on a Unix system
+};
+
 class zip_reader {
 public:
     zip_reader() = default;
@@ -26,6 +31,9 @@ public:
     long long find(const std::string& name) const;
     // The member's bytes, whole; false (and the reason) when it cannot be read or its data is damaged.
     bool read(long long index, const std::string& password, std::vector<std::uint8_t>& out, std::string* error = nullptr);
+
+    // Every member, in stored order; false when the central directory cannot be read.
+    bool list(std::vector<member_entry>& out) const;
 
     static bool is_safe_member_name(const std::string& name);
 

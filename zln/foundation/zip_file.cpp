@@ -19,7 +19,7 @@ const char* password_state(const std::string& password) { return password.empty(
 
 }  // namespace
 
-cl_zip_file::cl_zip_file() : archive_(std::make_unique<platform::zip::zip_reader>()) {}
+cl_zip_file::cl_zip_file() : archive_(std::make_unique<::platform::zip::zip_reader>()) {}
 
 cl_zip_file::~cl_zip_file() { close(); }
 

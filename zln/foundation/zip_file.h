@@ -33,7 +33,7 @@ public:
     std::int64_t member_length() const { return static_cast<std::int64_t>(member_data_.size()); }
 
 private:
-    std::unique_ptr<platform::zip::zip_reader> archive_;
+    std::unique_ptr<::platform::zip::zip_reader> archive_;
     std::string archive_path_;
     std::string member_name_;
     std::vector<std::uint8_t> member_data_;

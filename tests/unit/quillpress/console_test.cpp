@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "quillpress/message_box.h"
+#include "platform/process/shell_open.h"
 #include "quillpress/pdf_opener.h"
 #include "quillpress_test_support.h"
 
@@ -70,6 +71,21 @@ TEST(PdfOpener, ConfiguredByTheEnvironment) {
         scoped_env path("PATH", "/nonexistent");
         EXPECT_EQ(make_configured_opener(), nullptr) << "no xdg-open to be found";
     }
+}
+
+TEST(PdfOpener, WithoutTheVariableThePdfGoesToItsAssociatedProgram) {
+    test::temp_folder folder;
+    scoped_env registry("ZLN_REGISTRY", (folder / "registry").c_str());
+    scoped_env opener("QUILLPRESS_OPENER", nullptr);
+    scoped_env path("PATH", "/nonexistent");
+    const std::string viewer = folder / "viewer";
+    test::write_file(viewer, "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"" + (folder / "args") + "\"\n");
+    std::filesystem::permissions(viewer, std::filesystem::perms::owner_all);
+    ASSERT_TRUE(zln::platform::set_association(".pdf", viewer));
+    auto configured = make_configured_opener();
+    ASSERT_NE(configured, nullptr);
+    EXPECT_TRUE(configured->open(folder / "the report.pdf"));
+    EXPECT_EQ(test::read_file(folder / "args"), "[" + (folder / "the report.pdf") + "]\n");
 }
 
 }  // namespace

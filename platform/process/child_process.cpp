@@ -1,0 +1,189 @@
+#include "platform/process/child_process.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+extern char** environ;
+
+namespace zln::platform {
+namespace {
+
+int open_pidfd(pid_t pid) {
+#ifdef SYS_pidfd_open
+    return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0));
+#else
+    return -1;
+#endif
+}
+
+// Children let go when no reaper thread could be made; looked at again at every start.
+std::mutex& pending_mutex() {
+    static std::mutex m;
+    return m;
+}
+std::vector<pid_t>& pending_children() {
+    static std::vector<pid_t> list;
+    return list;
+}
+
+void reap_pending_children() {
+    std::lock_guard<std::mutex> lock(pending_mutex());
+    auto& list = pending_children();
+    for (auto it = list.begin(); it != list.end();) {
+        int status = 0;
+        pid_t done = ::waitpid(*it, &status, WNOHANG);
+        if (done == *it || (done < 0 && errno == ECHILD)) it = list.erase(it);
+        else ++it;
+    }
+}
+
+void hand_to_reaper(pid_t pid) {
+    try {
+        std::thread([pid] {
+            int status = 0;
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        std::lock_guard<std::mutex> lock(pending_mutex());
+        pending_children().push_back(pid);
+    }
+}
+
+int decode_status(int status) {
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return -1;
+}
+
+}  // namespace
+
+child_process::child_process(pid_t pid) : pid_(pid), pidfd_(pid > 0 ? open_pidfd(pid) : -1) {}
+
+child_process::~child_process() { release(); }
+
+child_process::child_process(child_process&& other) noexcept
+    : pid_(std::exchange(other.pid_, -1)),
+      ended_(std::exchange(other.ended_, false)),
+      status_(std::exchange(other.status_, -1)),
+      pidfd_(std::exchange(other.pidfd_, -1)) {}
+
+child_process& child_process::operator=(child_process&& other) noexcept {
+    if (this != &other) {
+        release();
+        pid_ = std::exchange(other.pid_, -1);
+        ended_ = std::exchange(other.ended_, false);
+        status_ = std::exchange(other.status_, -1);
+        pidfd_ = std::exchange(other.pidfd_, -1);
+    }
+    return *this;
+}
+
+bool child_process::collect(int options) {
+    if (ended_ || pid_ <= 0) return ended_;
+    for (;;) {
+        int status = 0;
+        pid_t done = ::waitpid(pid_, &status, options);
+        if (done == pid_) {
+            ended_ = true;
+            status_ = decode_status(status);
+            return true;
+        }
+        if (done == 0) return false;
+        if (errno == EINTR) continue;
+        // ECHILD: the host reaped it first; any other failure leaves nothing to wait for either.
+        ended_ = true;
+        status_ = -1;
+        return true;
+    }
+}
+
+bool child_process::wait_for_exit(int milliseconds) {
+    if (pid_ <= 0) return true;
+    if (ended_) return true;
+    if (milliseconds < 0) return collect(0);
+    if (collect(WNOHANG) || milliseconds == 0) return ended_;
+    using clock = std::chrono::steady_clock;
+    const auto deadline = clock::now() + std::chrono::milliseconds(milliseconds);
+    for (;;) {
+        auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now()).count();
+        if (left <= 0) return collect(WNOHANG);
+        if (pidfd_ >= 0) {
+            pollfd watch{pidfd_, POLLIN, 0};
+            int ready = ::poll(&watch, 1, static_cast<int>(left));
+            if (ready < 0 && errno != EINTR) {
+                ::close(pidfd_);
+                pidfd_ = -1;
+            }
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(left < 5 ? left : 5));
+        }
+        if (collect(WNOHANG)) return true;
+    }
+}
+
+void child_process::release() {
+    if (pidfd_ >= 0) ::close(pidfd_);
+    pidfd_ = -1;
+    if (pid_ > 0 && !ended_ && !collect(WNOHANG)) hand_to_reaper(pid_);
+    pid_ = -1;
+    ended_ = false;
+    status_ = -1;
+}
+
+start_result start_process(const std::vector<std::string>& argv, const start_options& options) {
+    reap_pending_children();
+    start_result result;
+    if (argv.empty() || argv[0].empty()) {
+        result.error = ENOENT;
+        return result;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (options.discard_output) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    }
+    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    if (!options.working_folder.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, options.working_folder.c_str());
+
+    // The child starts with the default signal dispositions and an empty mask, whatever the host set.
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = -1;
+    result.error = ::posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    if (result.error == 0) result.child = child_process(pid);
+    return result;
+}
+
+std::string start_error_text(int error) { return std::strerror(error); }
+
+}  // namespace zln::platform

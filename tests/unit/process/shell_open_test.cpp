@@ -1,0 +1,77 @@
+// The association table in the registry store and opening files and addresses with their programs.
+#include "platform/process/shell_open.h"
+
+#include "process_test_support.h"
+
+namespace process_test {
+namespace {
+
+namespace platform = zln::platform;
+
+class shell_open_test : public process_fixture {};
+
+TEST_F(shell_open_test, associations_are_stored_per_key_without_letter_case) {
+    EXPECT_EQ(platform::get_association(".pdf"), "");
+    ASSERT_TRUE(platform::set_association(".PDF", "viewer"));
+    EXPECT_EQ(platform::get_association(".pdf"), "viewer");
+    ASSERT_TRUE(platform::set_association(".pdf", "/opt/other viewer"));
+    EXPECT_EQ(platform::get_association(".Pdf"), "/opt/other viewer");
+    for (const char* bad : {"", ".", "a\\b", "../x", "Software\\Classes"}) {
+        EXPECT_FALSE(platform::set_association(bad, "x")) << bad;
+        EXPECT_EQ(platform::get_association(bad), "") << bad;
+    }
+}
+
+TEST_F(shell_open_test, the_executable_for_a_file_is_its_associated_program_when_that_can_run) {
+    std::string viewer = write_program(stub_bin + "/viewer", "exit 0\n");
+    std::string report = tree.file("Report.PDF");
+    EXPECT_EQ(platform::find_executable(report), "") << "nothing associated yet";
+    platform::set_association(".pdf", "viewer");
+    EXPECT_EQ(platform::find_executable(report), viewer) << "a bare name is found on PATH";
+    EXPECT_EQ(platform::find_executable(tree.path("missing.pdf")), "") << "the file must exist";
+    platform::set_association(".pdf", tree.file("plain_file", "data"));
+    EXPECT_EQ(platform::find_executable(report), "") << "not executable";
+    platform::set_association(".pdf", tree.folder("a_folder"));
+    EXPECT_EQ(platform::find_executable(report), "") << "not a regular file";
+    EXPECT_EQ(platform::find_executable(tree.file("no_extension")), "");
+}
+
+TEST_F(shell_open_test, a_file_opens_with_its_association_and_its_absolute_path_as_one_argument) {
+    std::string viewer = write_argv_recorder(tree.path("viewer"), tree.path("viewer.args"));
+    platform::set_association(".csv", viewer);
+    std::string file = tree.file("-odd name; $(x).csv");
+    auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(tree.root);
+    auto r = platform::shell_open("-odd name; $(x).csv");
+    std::filesystem::current_path(cwd);
+    ASSERT_TRUE(r.child.is_started());
+    r.child.wait_for_exit(-1);
+    EXPECT_EQ(zln_test::read_bytes(tree.path("viewer.args")), "[" + file + "]\n");
+    EXPECT_FALSE(std::filesystem::exists(tree.path("xdg-open.args")));
+}
+
+TEST_F(shell_open_test, without_an_association_xdg_open_opens_and_without_it_nothing_starts) {
+    std::string file = tree.file("notes.txt");
+    auto r = platform::shell_open(file);
+    ASSERT_TRUE(r.child.is_started());
+    r.child.wait_for_exit(-1);
+    EXPECT_EQ(zln_test::read_bytes(tree.path("xdg-open.args")), "[" + file + "]\n");
+
+    env.set("PATH", stub_bin);
+    std::filesystem::remove(stub_bin + "/xdg-open");
+    auto none = platform::shell_open(file);
+    EXPECT_FALSE(none.child.is_started());
+    EXPECT_EQ(none.error, ENOENT);
+}
+
+TEST_F(shell_open_test, addresses_open_with_the_program_of_their_scheme) {
+    std::string browser = write_argv_recorder(tree.path("browser"), tree.path("browser.args"));
+    platform::set_association("https", browser);
+    auto r = platform::shell_open("HTTPS://example.org/a b?c=1&d=2");
+    ASSERT_TRUE(r.child.is_started());
+    r.child.wait_for_exit(-1);
+    EXPECT_EQ(zln_test::read_bytes(tree.path("browser.args")), "[HTTPS://example.org/a b?c=1&d=2]\n");
+}
+
+}  // namespace
+}  // namespace process_test

@@ -1,0 +1,131 @@
+// Folders packed and unpacked through 7z; archives whose members would land outside the folder refused.
+#include "zln/foundation/zip_archive.h"
+
+#include "platform/process/child_process.h"
+#include "process_test_support.h"
+#include "zln/foundation/application_hooks.h"
+#include "zln/foundation/zip_file.h"
+
+namespace process_test {
+namespace {
+
+class zip_archive_test : public process_fixture {
+protected:
+    // A small tree with what packing must keep: nesting, blanks, a hidden file, an empty folder, bytes.
+    std::string make_fixture_tree(const std::string& where) {
+        tree.file(where + "/top.txt", "top\r\n");
+        tree.file(where + "/.hidden", "dot");
+        tree.file(where + "/Sub Folder/Nested File.TXT", "nested");
+        tree.file(where + "/Sub Folder/deeper/bytes.bin", std::string("\0\x01\xff\x80", 4));
+        tree.folder(where + "/empty");
+        return tree.path(where);
+    }
+    static int diff_trees(const std::string& a, const std::string& b) {
+        auto r = zln::platform::start_process({"diff", "-r", a, b});
+        r.child.wait_for_exit(-1);
+        return r.child.exit_status();
+    }
+};
+
+TEST_F(zip_archive_test, a_tree_packed_and_unpacked_comes_back_the_same) {
+    std::string source = make_fixture_tree("source");
+    std::string zip = tree.path("packed.zip");
+    ASSERT_TRUE(zln::create_zip_file_from_folder(source, zip));
+    std::string target = tree.path("target");
+    ASSERT_TRUE(zln::create_folder_from_zip_file(zip, target));
+    EXPECT_EQ(diff_trees(source, target), 0);
+    EXPECT_TRUE(capture.has_line("PROCESS ENDED: create_folder_from_zip_file: exit status 0"));
+
+    // The folder's content is packed, not the folder; members are found in another letter case.
+    zln::cl_zip_file reader;
+    ASSERT_EQ(reader.open_zip(zip, false, ""), 0);
+    EXPECT_EQ(reader.open_member("sub folder\\NESTED FILE.txt", false, ""), 0);
+    EXPECT_EQ(std::string(reader.member_data().begin(), reader.member_data().end()), "nested");
+    EXPECT_EQ(reader.open_member("source/top.txt", false, ""), -1);
+}
+
+TEST_F(zip_archive_test, unpacking_empties_the_folder_first_and_packing_replaces_the_old_archive) {
+    std::string zip = tree.path("packed.zip");
+    ASSERT_TRUE(zln::create_zip_file_from_folder(make_fixture_tree("first"), zip));
+    tree.file("second/only_here.txt", "2");
+    ASSERT_TRUE(zln::create_zip_file_from_folder(tree.path("second"), zip));
+    zln::cl_zip_file reader;
+    ASSERT_EQ(reader.open_zip(zip, true, ""), 0);
+    EXPECT_EQ(reader.open_member("top.txt", true, ""), -1) << "nothing of the old archive survives";
+    EXPECT_EQ(reader.open_member("only_here.txt", true, ""), 0);
+    reader.close();
+
+    tree.file("target/stale.txt", "old");
+    tree.file("target/old folder/stale.txt", "old");
+    ASSERT_TRUE(zln::create_folder_from_zip_file(zip, tree.path("target")));
+    EXPECT_EQ(diff_trees(tree.path("second"), tree.path("target")), 1) << "only the emptied folder is left";
+    EXPECT_FALSE(std::filesystem::exists(tree.path("target/stale.txt")));
+    EXPECT_FALSE(std::filesystem::exists(tree.path("target/old folder/stale.txt")));
+    EXPECT_TRUE(std::filesystem::exists(tree.path("target/only_here.txt")));
+}
+
+TEST_F(zip_archive_test, members_that_would_land_outside_the_folder_are_refused_before_anything_is_touched) {
+    const std::vector<std::vector<zip_entry>> hostile = {
+        {{"fine.txt", "x"}, {"../escape.txt", "x"}},
+        {{"sub/../../escape.txt", "x"}},
+        {{"..\\escape.txt", "x"}},
+        {{"/tmp/escape.txt", "x"}},
+        {{"C:\\escape.txt", "x"}},
+        {{"link", tree.root, 0120777}, {"link/escape.txt", "x"}},
+    };
+    std::string target = tree.folder("box/target");
+    tree.file("box/target/keep.txt", "mine");
+    for (const auto& entries : hostile) {
+        capture.clear();
+        std::string zip = tree.path("hostile.zip");
+        write_zip(zip, entries);
+        EXPECT_FALSE(zln::create_folder_from_zip_file(zip, target)) << entries.back().name;
+        EXPECT_EQ(capture.error_kind("Cannot unpack " + zip + ": "), 2) << entries.back().name;
+        EXPECT_EQ(zln_test::read_bytes(target + "/keep.txt"), "mine") << "the folder was not emptied";
+        EXPECT_FALSE(std::filesystem::exists(tree.path("box/escape.txt")));
+        EXPECT_FALSE(std::filesystem::exists(tree.path("escape.txt")));
+        EXPECT_FALSE(std::filesystem::exists(target + "/link"));
+    }
+    write_zip(tree.path("not_hostile.zip"), {{"a..b/..c/x..", "fine"}});
+    EXPECT_TRUE(zln::create_folder_from_zip_file(tree.path("not_hostile.zip"), target));
+    EXPECT_EQ(zln_test::read_bytes(target + "/a..b/..c/x.."), "fine");
+}
+
+TEST_F(zip_archive_test, missing_inputs_and_a_missing_7z_give_false) {
+    EXPECT_FALSE(zln::create_folder_from_zip_file(tree.path("none.zip"), tree.path("t")));
+    EXPECT_TRUE(capture.has_line("ZIP FILE does_file_exist: " + tree.path("none.zip")));
+    EXPECT_EQ(capture.error_kind("'ZIP FILE' does not exist: " + tree.path("none.zip")), 2);
+    EXPECT_FALSE(zln::create_zip_file_from_folder(tree.path("no folder"), tree.path("x.zip")));
+    EXPECT_TRUE(capture.has_line("Folder does_file_exist: " + tree.path("no folder")));
+
+    zln::set_edition_text(zln::edition_field::display_name, "Tarnplan Pro");
+    env.set("PATH", stub_bin);
+    tree.folder("src");
+    EXPECT_FALSE(zln::create_zip_file_from_folder(tree.path("src"), tree.path("x.zip")));
+    std::string beside = zln::get_7Zip();
+    EXPECT_EQ(capture.error_kind("Cannot locate 7z: " + beside + ". Please reinstall: Tarnplan Pro"), 2);
+    EXPECT_FALSE(std::filesystem::exists(tree.path("x.zip")));
+}
+
+TEST_F(zip_archive_test, the_exit_status_of_7z_is_traced_and_a_failed_run_keeps_the_old_archive) {
+    write_program(stub_bin + "/7z", "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + tree.path("7z.args") +
+                                        "'\npwd >> '" + tree.path("7z.args") + "'\nexit 2\n");
+    std::string zip = tree.file("old.zip", "old archive");
+    std::string source = tree.folder("src");
+    EXPECT_TRUE(zln::create_zip_file_from_folder(source, zip));
+    EXPECT_TRUE(capture.has_line("PROCESS ENDED: create_zip_file_from_folder: exit status 2"));
+    EXPECT_EQ(zln_test::read_bytes(zip), "old archive");
+    std::string args = zln_test::read_bytes(tree.path("7z.args"));
+    EXPECT_EQ(args.substr(0, args.find("/.zln-pack-")), "[a]\n[-tzip]\n[-y]\n[" + tree.root);
+    EXPECT_NE(args.find("/new.zip]\n[" + source + "/.]\n"), std::string::npos) << args;
+    EXPECT_EQ(std::vector<std::string>(1, "old.zip"), [&] {
+        std::vector<std::string> names;  // the scratch folder is gone again
+        for (const auto& e : std::filesystem::directory_iterator(tree.root))
+            if (e.path().extension() == ".zip" || e.path().filename().string().rfind(".zln", 0) == 0)
+                names.push_back(e.path().filename().string());
+        return names;
+    }());
+}
+
+}  // namespace
+}  // namespace process_test
