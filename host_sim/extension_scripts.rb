@@ -1,6 +1,8 @@
 # Minimal versions of the extension's own Ruby scripts: the library's caller, not the system. Each
 # records its calls so tests can see what the library asked of them.
 
+require 'fileutils'
+
 module ExtensionScripts
   @calls = []
 
@@ -67,8 +69,12 @@ def rb_ok_to_save_globals
   true
 end
 
-# Saves the active model's view as an image file; here only the request is kept.
+# Saves the active model's view as an image file: the simulated view is a fixed picture of the sample
+# models. A path whose folder does not exist gets nothing, as SketchUp would save nothing there.
 def save_model_image(path)
   ExtensionScripts.record(:save_model_image, path)
+  return false if Sketchup.active_model.nil? || !File.directory?(File.dirname(path))
+
+  FileUtils.cp(File.join(HostSim::MODELS_DIR, 'model_view.png'), path)
   true
 end

@@ -5,10 +5,9 @@
 #include <string>
 #include <vector>
 
-namespace zln {
+#include "zln/report_docs/report_records.h"  // cl_pdf_button, cl_report_font
 
-struct cl_pdf_button {};    // a page button of PDF and 3D-PDF reports (PDF report dialogs)
-struct cl_report_font {};   // a report font (report documents, PDF report dialogs)
+namespace zln {
 
 // The arrays that the PDF report dialogs and the report documents share through the application object.
 struct pdf_shared_arrays {

@@ -128,10 +128,8 @@ std::string make_converter_arguments(const converter_argument_inputs& inputs) {
     page_size_inches page = get_report_page_inches();
     double left = inches_of("rzlreports_left_margin");
     double right = inches_of("rzlreports_right_margin");
-    // The margins are taken to whole inches here, not converted to points.
-    double whole_left = std::floor(left + 0.49999);
-    double whole_right = std::floor(right + 0.49999);
-    records.number("SKP_IMAGE_WIDTH", inches_to_points(page.width - whole_right - whole_left));
+    // The converter stretches the model image to this width: the text width, so it stays between the margins.
+    records.number("SKP_IMAGE_WIDTH", inches_to_points(page.width - right - left));
     records.number("SKP_IMAGE_HEIGHT", inches_to_points(inches_of("rtplan_skp_image_ht")));
     int page_width = inches_to_points(page.width);
     int page_height = inches_to_points(page.height);

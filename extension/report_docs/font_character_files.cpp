@@ -103,9 +103,7 @@ std::string font_file_word(const std::string& face) {
     std::string word;
     for (char c : face)
         if (c != ' ') word += c;
-    word = make_valid_file_name_no_commas(word);
-    for (auto at = word.find(".."); at != std::string::npos; at = word.find("..")) word.erase(at, 1);
-    return word == "." ? "" : word;
+    return make_plain_file_name_word(make_valid_file_name_no_commas(word));
 }
 
 void write_font_character_files(const std::string& work_folder) {

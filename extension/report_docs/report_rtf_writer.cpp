@@ -246,11 +246,4 @@ int write_tplan_rtf_file(const std::string& path) {
     return file.close() ? 1 : 2;
 }
 
-std::string get_extension_with_dot(const std::string& path) {
-    std::string name = get_file_name_part(path);
-    std::size_t dot = name.rfind('.');
-    if (dot == std::string::npos || name.find(' ', dot) != std::string::npos) return "";
-    return name.substr(dot);
-}
-
 }  // namespace zln

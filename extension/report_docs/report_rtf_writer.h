@@ -11,7 +11,4 @@ namespace zln {
 // it could not be created or the image-area piece could not be read (both reported as errors).
 int write_tplan_rtf_file(const std::string& path);
 
-// The extension of a path with its dot (".rtf"); empty when the file name has none.
-std::string get_extension_with_dot(const std::string& path);
-
 }  // namespace zln

@@ -132,6 +132,10 @@ module Sketchup
       @items[index]
     end
 
+    def at(index)
+      self[index]
+    end
+
     def each(&block)
       @items.each(&block)
     end

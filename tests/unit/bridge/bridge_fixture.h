@@ -11,6 +11,7 @@
 #include "platform/win/window_system.h"
 #include "skp_ruby/ruby_values.h"
 #include "skp_ruby/skp_dll_app.h"
+#include "ruby_code.h"
 #include "trace_capture.h"
 #include "zln/editions/application_table.h"
 #include "zln/foundation/application_hooks.h"
@@ -18,20 +19,8 @@
 
 namespace zln {
 
-// Runs Ruby code at the top level; a Ruby error fails the test with its message.
-inline VALUE ruby(const std::string& code) {
-    int state = 0;
-    VALUE result = rb_eval_string_protect(code.c_str(), &state);
-    if (state) {
-        VALUE error = rb_errinfo();
-        rb_set_errinfo(Qnil);
-        ADD_FAILURE() << code << ": " << value_to_charp(rb_inspect(error));
-        return Qnil;
-    }
-    return result;
-}
-
-inline std::string ruby_text(const std::string& code) { return value_to_charp(ruby(code)); }
+using zln_test::ruby;
+using zln_test::ruby_text;
 
 class bridge_test : public ::testing::Test {
 protected:

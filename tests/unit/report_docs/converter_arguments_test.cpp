@@ -123,8 +123,8 @@ TEST_F(converter_arguments, lengths_fonts_and_the_end_of_the_file) {
     EXPECT_EQ(record("PAGE_HEIGHT"), "*@KEY:PAGE_HEIGHT;595");
     EXPECT_EQ(record("LEFT_MARGIN"), "*@KEY:LEFT_MARGIN;54");
     EXPECT_EQ(record("RIGHT_MARGIN"), "*@KEY:RIGHT_MARGIN;29");
-    // The margins are taken to whole inches (1 and 0) for the image width: (11.69 - 1) x 72.
-    EXPECT_EQ(record("SKP_IMAGE_WIDTH"), "*@KEY:SKP_IMAGE_WIDTH;770");
+    // The model image is as wide as the text: (11.69 - 0.75 - 0.4) x 72.
+    EXPECT_EQ(record("SKP_IMAGE_WIDTH"), "*@KEY:SKP_IMAGE_WIDTH;759");
     EXPECT_EQ(record("FONT-FACE_2"), "*@KEY:FONT-FACE_2;Times New Roman");
     EXPECT_EQ(record("FONT-SIZE_2"), "*@KEY:FONT-SIZE_2;12");
     std::string text = make_converter_arguments(inputs);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ruby_code.h"
 #include "trace_capture.h"
 #include "zln/foundation/application_hooks.h"
 #include "zln/foundation/global_variable_table.h"

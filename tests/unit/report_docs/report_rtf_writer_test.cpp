@@ -182,14 +182,5 @@ TEST(report_page_size, page_sizes_by_name_and_custom_sizes) {
     global_variables().remove_all();
 }
 
-TEST(report_rtf_writer_paths, extension_with_dot) {
-    struct {
-        const char* path;
-        const char* extension;
-    } cases[] = {{"/a/b/report.rtf", ".rtf"}, {"C:\\x.y\\name", ""}, {"/a/name.tar.gz", ".gz"},
-                 {"/a/name. x", ""},           {"/a/name.", "."},    {"", ""}};
-    for (const auto& c : cases) EXPECT_EQ(get_extension_with_dot(c.path), c.extension) << c.path;
-}
-
 }  // namespace
 }  // namespace zln

@@ -1,0 +1,90 @@
+# The extension's report scripts, minimal: the text substitutions the library asks for, and the walk
+# over the model that feeds a report to the library and has it made, as the Create Report dialog's
+# "tplan_create_report" does. Each records its calls.
+require 'csv'
+require 'fileutils'
+
+module ExtensionScripts
+  # The report columns by default: attribute key, title, type word, decimals, minimum width, extra,
+  # justification. "$name" and "$description" are the definition's own.
+  REPORT_COLUMNS = [
+    ['$name', 'Name', 'Text', -1, 0, 'n', 'left'],
+    ['zln_price', 'Price', 'Currency', 2, 0, 'n', 'Right']
+  ].freeze
+
+  # The texts of a report that the scripts substitute before the library makes it.
+  REPORT_TEXTS = %w[tplan_report_title tplan_report_heading tplan_report_caption tplan_report_trailer
+                    tplan_report_intro tplan_report_body].freeze
+
+  class << self
+    # The library's private temporary folder, where the scripts leave the report table.
+    def temporary_folder
+      File.join(ENV['ZLN_TEMP'] || ENV['TMPDIR'] || '/tmp', "zln-#{Process.uid}")
+    end
+
+    # The value of a column for one component instance.
+    def report_value(instance, key)
+      definition = instance.definition
+      case key
+      when '$name' then definition.name
+      when '$description' then definition.description
+      else
+        value = instance.get_attribute('zln_attributes', key)
+        value = definition.get_attribute('zln_attributes', key) if value.nil?
+        value.nil? ? '' : value.to_s
+      end
+    end
+
+    def report_rows(model, columns)
+      model.entities.grep(Sketchup::ComponentInstance).map do |instance|
+        columns.map { |column| report_value(instance, column[0]) }
+      end
+    end
+  end
+end
+
+# Fills the global named by the argument followed by "_substituted" with its text, "%model%",
+# "%scene%" and "%date%" filled in. In an RTF text the values are written as RTF text.
+def do_text_substitutions(name)
+  ExtensionScripts.record(:do_text_substitutions, name)
+  library = ExtensionScripts.library
+  text = library.dll_call_get_global_String(name).to_s.dup.force_encoding(Encoding::BINARY)
+  model = Sketchup.active_model
+  values = { 'model' => model ? model.title.to_s : '', 'scene' => '', 'date' => Time.now.strftime('%B %-d, %Y') }
+  rtf = text.start_with?('{\\rtf')
+  text = text.gsub(/%(model|scene|date)%/) do
+    value = values[Regexp.last_match(1)].dup.force_encoding(Encoding::BINARY)
+    rtf ? value.gsub(/[\\{}]/) { |c| "\\#{c}" } : value
+  end
+  library.dll_call_set_global_String("#{name}_substituted", text)
+  true
+end
+
+# Feeds the active model's components to the library as a report of the given columns, leaves the
+# report table and the model's view where the library takes them, and has the report made.
+def tplan_create_report(columns = ExtensionScripts::REPORT_COLUMNS)
+  ExtensionScripts.record(:tplan_create_report)
+  library = ExtensionScripts.library
+  model = Sketchup.active_model
+  ExtensionScripts::REPORT_TEXTS.each { |name| do_text_substitutions(name) }
+
+  folder = ExtensionScripts.temporary_folder
+  FileUtils.mkdir_p(folder)
+  view = File.join(folder, 'ZLN_report_view.png')
+  save_model_image(view)
+  library.dll_call_set_global_String('szlreports_temp_image', view)
+
+  rows = ExtensionScripts.report_rows(model, columns)
+  library.dll_call_start_report(columns.length)
+  columns.each { |column| library.dll_call_add_attribute_field(*column) }
+  rows.each do |row|
+    library.dll_call_start_report_row
+    row.each { |value| library.dll_call_add_attribute_field_to_report_row(value) }
+    library.dll_call_add_report_row
+  end
+  CSV.open(File.join(folder, 'ZLN_tplan_report_attrs.csv'), 'w', row_sep: "\r\n") do |csv|
+    csv << columns.map { |column| column[1] }
+    rows.each { |row| csv << row }
+  end
+  library.dll_call_create_report
+end

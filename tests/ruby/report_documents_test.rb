@@ -1,0 +1,115 @@
+require_relative 'test_helper'
+require 'open3'
+require File.join(ZlnTestEnv::LIB_DIR, 'ZLN_Tarnplan_20_2010')
+
+# A report made as the extension's scripts make one: a sample model, the report's settings in the
+# globals, the scripts' walk over the model feeding the library, the library's report files, then the
+# converter run on them.
+class ReportDocumentsTest < Minitest::Test
+  WORK = File.join(ENV['ZLN_APPDATA'], 'Tarnplan', 'PDF_Data')
+  CONVERTER = File.join(ZlnTestEnv::LIB_DIR, 'quillpress', 'quillpress')
+  GOLDEN = File.join(ZlnTestEnv::SOURCE_DIR, 'tests', 'fixtures', 'report_docs', 'garden_shed_arguments.txt')
+
+  def dll
+    @dll ||= ZLN_Tarnplan.new
+  end
+
+  def setup
+    ExtensionScripts.clear
+    ExtensionScripts.library = dll
+    HostSim.load_model('garden_shed')
+    @out = File.join(ZLN_TEST_ROOT, "out_#{name}")
+    FileUtils.mkdir_p(@out)
+    texts = {
+      'tplan_report_title' => 'Garden Shed Report', 'tplan_report_heading' => 'Parts of %model%',
+      'tplan_report_intro' => 'Sample introduction of the shed.', 'tplan_report_caption' => 'Front view',
+      'tplan_report_body' => 'Body text after the table.', 'tplan_report_trailer' => 'Trailer text',
+      'tplan_report_output_folder' => @out, 'tplan_report_file_name' => 'shed', 'tplan_page_size' => 'Letter',
+      'szlreports_author' => 'A. Writer', 'tplan_project_name' => 'Shed project'
+    }
+    texts.each { |key, value| dll.dll_call_set_global_String(key, value) }
+    (0..8).each do |n|
+      dll.dll_call_set_global_String("tplan_font_#{n}_face", 'Arial')
+      dll.dll_call_set_global_int("itplan_font_#{n}_height", n.zero? ? 20 : 12)
+      dll.dll_call_set_global_int("itplan_font_#{n}_weight", n <= 1 ? 700 : 400)
+      dll.dll_call_set_global_String("s3dpdf_font_face_#{n}", n.zero? ? 'Times New Roman' : 'Arial')
+      dll.dll_call_set_global_int("i3dpdf_font_size_#{n}", n.zero? ? 20 : 12)
+    end
+    %w[rzlreports_left_margin rzlreports_right_margin rzlreports_top_margin rzlreports_bottom_margin].each do |margin|
+      dll.dll_call_set_global_double(margin, 0.5)
+    end
+    dll.dll_call_set_global_double('rtplan_skp_image_ht', 3.0)
+    dll.dll_call_set_global_int('izlreports_page_image_type', 1)
+    %w[bzlreports_include_report bzlreports_embed_fonts bzlreports_subset_embeded_fonts].each do |flag|
+      dll.dll_call_set_global_bool(flag, true)
+    end
+  end
+
+  def make_report
+    _, err = capture_subprocess_io { tplan_create_report }
+    err
+  end
+
+  # Runs the converter on the argument file; returns its standard error and exit status.
+  def convert
+    _, err, status = Open3.capture3({ 'QUILLPRESS_OPENER' => '' }, CONVERTER, File.join(WORK, 'ZLN_tplan_args.txt'))
+    [err, status]
+  end
+
+  def pdf_text(path)
+    text, status = Open3.capture2('pdftotext', '-layout', path, '-')
+    assert status.success?
+    text
+  end
+
+  def assert_sound_pdf(path)
+    assert File.exist?(path), "no PDF at #{path}"
+    _, status = Open3.capture2e('qpdf', '--check', path)
+    assert status.success?, "qpdf --check #{path}"
+  end
+
+  def test_report_files_and_the_converted_report
+    err = make_report
+    assert_includes err, 'sreport_folder:'
+    %w[ZLN_tplan_temp.rtf tplan_report_intro.rtf tplan_report_body.rtf ZLN_tplan_report_attrs.csv
+       ZLN_pdf_report_files/ZLN_pdf_report.png].each { |file| assert File.exist?(File.join(WORK, file)), file }
+    assert_equal [['tplan_report_body'], ['tplan_report_intro']],
+                 ExtensionScripts.calls.select { |c| c[0] == :do_text_substitutions }.last(2).map { |c| c[1..] }
+
+    arguments = File.binread(File.join(WORK, 'ZLN_tplan_args.txt'))
+    normal = arguments.gsub(WORK, '@WORK@').gsub(@out, '@OUT@')
+    File.binwrite(GOLDEN, normal) if ENV['ZLN_UPDATE_REFERENCES']
+    assert_equal File.binread(GOLDEN), normal
+
+    err, status = convert
+    assert status.success?, err
+    pdf = File.join(@out, 'shed.pdf')
+    assert_sound_pdf(pdf)
+    text = pdf_text(pdf)
+    ['Garden Shed Report', 'Front view'].each { |part| assert_includes text, part }
+  end
+
+  def test_a_title_cannot_redirect_the_report
+    elsewhere = File.join(ZLN_TEST_ROOT, 'x')
+    dll.dll_call_set_global_String('tplan_report_title', "Plan *@KEY:PDF;#{elsewhere}\n*@KEY:PDF;#{elsewhere}")
+    make_report
+    err, status = convert
+    assert status.success?, err
+    pdf = File.join(@out, 'shed.pdf')
+    assert_sound_pdf(pdf)
+    assert_includes pdf_text(pdf), "Plan * @KEY:PDF;#{elsewhere}"
+    refute File.exist?(elsewhere)
+  end
+
+  def test_character_files_hold_every_character_of_their_face
+    dll.dll_call_set_global_String('tplan_report_body', "Caf\xE9 au lait".b)
+    make_report
+    # The body piece's two fonts are both Arial; the title alone is in Times New Roman.
+    arial = File.binread(File.join(WORK, 'Arial_chars.txt'))
+    assert_includes arial, "\xE9".b
+    assert_equal arial.bytes.sort.uniq, arial.bytes, 'each character once, in ascending order'
+    assert_equal ' GRSadehnoprt'.b, File.binread(File.join(WORK, 'TimesNewRoman_chars.txt'))
+    err, status = convert
+    assert status.success?, err
+  end
+end
