@@ -78,3 +78,85 @@ def save_model_image(path)
   FileUtils.cp(File.join(HostSim::MODELS_DIR, 'model_view.png'), path)
   true
 end
+
+# Attribute mappings: which attribute of the model's components stands for an attribute definition.
+# The scripts keep them in one dictionary of the model and hand them to the library as lines
+# "name*@value" in the global tplan_model_zln_attributes.
+module ExtensionScripts
+  MAPPED_DICTIONARY = 'ZLN_Mapped_Attributes'
+  DYNAMIC_DICTIONARY = 'dynamic_attributes'
+end
+
+def tplan_get_mapped_attrs
+  ExtensionScripts.record(:tplan_get_mapped_attrs)
+  model = Sketchup.active_model
+  dictionary = model && model.attribute_dictionary(ExtensionScripts::MAPPED_DICTIONARY)
+  text = dictionary ? dictionary.map { |name, value| "#{name}*@#{value}\n" }.join : ''
+  ExtensionScripts.library.dll_call_set_global_value('tplan_model_zln_attributes', text)
+  true
+end
+
+def tplan_clear_mapped_attributes
+  ExtensionScripts.record(:tplan_clear_mapped_attributes)
+  model = Sketchup.active_model
+  model.attribute_dictionaries.delete(ExtensionScripts::MAPPED_DICTIONARY) if model
+  true
+end
+
+# Names every dynamic-component attribute of the model's definitions in the settings globals that the
+# field list reads (name, units, label; numbered from 1, ended by an empty name). Attributes whose names
+# begin with "_" are the components' own bookkeeping.
+def rb_set_globals_for_all_attributes
+  ExtensionScripts.record(:rb_set_globals_for_all_attributes)
+  model = Sketchup.active_model
+  return false if model.nil?
+
+  names = []
+  units = {}
+  labels = {}
+  model.definitions.each do |definition|
+    dictionary = definition.attribute_dictionary(ExtensionScripts::DYNAMIC_DICTIONARY)
+    next if dictionary.nil?
+
+    dictionary.keys.reject { |key| key.start_with?('_') }.each do |key|
+      next if names.include?(key)
+
+      names << key
+      units[key] = dictionary["_#{key}_units"].to_s
+      labels[key] = dictionary["_#{key}_formlabel"].to_s
+    end
+  end
+  library = ExtensionScripts.library
+  names.each.with_index(1) do |name, i|
+    library.dll_call_set_global_value("tplan_report_dc_att_name#{i}", name)
+    library.dll_call_set_global_value("tplan_report_dc_att_units#{i}", units[name])
+    library.dll_call_set_global_value("tplan_report_dc_att_label#{i}", labels[name])
+  end
+  library.dll_call_set_global_value("tplan_report_dc_att_name#{names.size + 1}", '')
+  true
+end
+
+# The objects the library hands attribute definitions over in: one writer per member, every call
+# recorded in order.
+module ExtensionScripts
+  class AttributeSetting
+    MEMBERS = %i[sname stitle sformat idecimals imin_width blank_if_zero extend_from show_total
+                 do_substitutions on_instance skip_if no_drill is_list calculation list_in skip_for_sorting
+                 suppress_from_report allow_view allow_edit allow_report alignment multi_line
+                 indent_by_level].freeze
+
+    attr_reader(*MEMBERS)
+    attr_reader :writes
+
+    def initialize
+      @writes = []
+    end
+
+    MEMBERS.each do |member|
+      define_method("#{member}=") do |value|
+        @writes << [member, value]
+        instance_variable_set("@#{member}", value)
+      end
+    end
+  end
+end

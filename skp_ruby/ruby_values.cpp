@@ -160,4 +160,17 @@ VALUE int_to_value(int value) { return INT2NUM(value); }
 VALUE double_to_value(double value) { return DBL2NUM(value); }
 VALUE CString_to_value(const std::string& text) { return rb_str_new_cstr(text.c_str()); }
 
+VALUE CString_bytes_to_value(const std::string& text) {
+    std::string utf8;
+    for (unsigned char byte : text) {
+        if (byte < 0x80) {
+            utf8.push_back(static_cast<char>(byte));
+        } else {
+            utf8.push_back(static_cast<char>(0xC0 | byte >> 6));
+            utf8.push_back(static_cast<char>(0x80 | (byte & 0x3F)));
+        }
+    }
+    return rb_utf8_str_new(utf8.data(), static_cast<long>(utf8.size()));
+}
+
 }  // namespace zln

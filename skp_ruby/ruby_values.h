@@ -26,5 +26,7 @@ VALUE bool_to_value(bool value);
 VALUE int_to_value(int value);
 VALUE double_to_value(double value);
 VALUE CString_to_value(const std::string& text);
+// The inverse of value_to_CString_bytes: every byte becomes the code point of its value, in a UTF-8 String.
+VALUE CString_bytes_to_value(const std::string& text);
 
 }  // namespace zln

@@ -6,6 +6,7 @@
 #include <variant>
 
 #include "extension/reports/report_field.h"
+#include "extension/reports/report_field_members.h"
 #include "zln/foundation/ascii_text.h"
 #include "zln/foundation/global_variable_table.h"
 #include "zln/foundation/text_utilities.h"
@@ -14,15 +15,12 @@
 namespace zln {
 namespace {
 
-using member_ptr = std::variant<std::string cl_report_field::*, int cl_report_field::*, bool cl_report_field::*,
-                                double cl_report_field::*>;
-
 // How a global maps onto the definition; plain globals hold the member as it is.
 enum class edit_rule { plain, name, title, type_code, decimals, calculation, alignment, material_flag, material };
 
 struct edit_global {
     const char* global;
-    member_ptr member;
+    report_field_member member;
     edit_rule rule = edit_rule::plain;
     bool written_for_new = true;
 };
@@ -61,7 +59,7 @@ constexpr int edit_global_count = static_cast<int>(std::size(edit_globals));
 
 constexpr int no_save_type = 0;
 
-void write_member(const char* global, const cl_report_field& field, const member_ptr& member) {
+void write_member(const char* global, const cl_report_field& field, const report_field_member& member) {
     std::visit(
         [&](auto pointer) {
             const auto& value = field.*pointer;
@@ -74,7 +72,7 @@ void write_member(const char* global, const cl_report_field& field, const member
         member);
 }
 
-void read_member(const char* global, cl_report_field& field, const member_ptr& member) {
+void read_member(const char* global, cl_report_field& field, const report_field_member& member) {
     std::visit(
         [&](auto pointer) {
             auto& value = field.*pointer;
@@ -112,9 +110,7 @@ std::string name_from_global(const char* global) {
 std::string title_from_global(const char* global, const std::string& name) {
     std::string title = trim_blanks(get_global_String_value(global, 0, no_save_type));
     if (!title.empty()) return title;
-    title = name;
-    if (!title.empty()) title[0] = to_upper_ascii(title.substr(0, 1))[0];
-    return title;
+    return with_first_upper_ascii(name);
 }
 
 }  // namespace

@@ -3,11 +3,16 @@
 // its column heading, type word, alignment, decimals and width, its place in the report) and the
 // switches that the report writer, the attribute dialogs and the Ruby side read. The definition is
 // keyed by its name everywhere.
+#include <ruby.h>
+
 #include <string>
 
 #include "extension/reports/type_words.h"
 
 namespace zln {
+
+class cl_input_file;
+class cl_output_file;
 
 class cl_report_field {
 public:
@@ -26,6 +31,13 @@ public:
     void set_edit_attribute_globals() const;
     void set_add_attribute_globals() const;
     void get_from_edit_globals();
+
+    // One block of an attribute definition file: written from "START_ATT" to "END_ATT"; read from the
+    // line after "START_ATT" to "END_ATT", a "sname" line naming another definition, or the end of the file.
+    void save_to_file(cl_output_file& file) const;
+    void load_from_file(cl_input_file& file);
+    // Calls the attribute writers of one object that the extension's Ruby side reads definitions from.
+    void save_to_ruby_object(VALUE object) const;
 
     bool operator==(const cl_report_field&) const = default;
 

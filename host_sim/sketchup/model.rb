@@ -18,19 +18,25 @@ module Sketchup
 
     alias active_entities entities
 
+    # An operation is one undo step: aborting it takes back what it changed. Here that is the model's
+    # own attribute dictionaries, which is what the library changes inside operations.
     def start_operation(name, *_flags)
       @operations << name
       @operation_log << [:start, name]
+      @attributes_at_start = Marshal.load(Marshal.dump(attribute_dictionaries))
       true
     end
 
     def commit_operation
       @operation_log << [:commit]
+      @attributes_at_start = nil
       true
     end
 
     def abort_operation
       @operation_log << [:abort]
+      @attribute_dictionaries = @attributes_at_start if @attributes_at_start
+      @attributes_at_start = nil
       true
     end
 

@@ -1,7 +1,9 @@
 // zln_tarnplan_test: the library as Ruby tests load it: the same objects as ZLN_Tarnplan_20_2010.so,
-// plus an accessor that reads the report table back. Never installed.
+// plus an accessor that reads the report table back and a call of the attribute refresh that the
+// define-attributes dialog's Ruby method makes. Never installed.
 #include <ruby.h>
 
+#include "extension/reports/attribute_stores.h"
 #include "extension/tarn_plan_common.h"
 #include "skp_ruby/ruby_frame.h"
 #include "skp_ruby/ruby_values.h"
@@ -52,10 +54,19 @@ VALUE report_table(VALUE) {
     });
 }
 
+// Refreshes the attribute definitions from the model and the Ruby side and stores them again.
+VALUE reread_attributes(VALUE) {
+    return ZLN_FRAMED("zln_test_reread_attributes", {
+        reread_tplan_attributes_in_model();
+        return Qtrue;
+    });
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void Init_zln_tarnplan_test() {
     Init_ZLN_Tarnplan_20_2010();
     VALUE klass = rb_const_get(rb_cObject, rb_intern("ZLN_Tarnplan"));
     rb_define_method(klass, "zln_test_report_table", RUBY_METHOD_FUNC(report_table), 0);
+    rb_define_method(klass, "zln_test_reread_attributes", RUBY_METHOD_FUNC(reread_attributes), 0);
 }

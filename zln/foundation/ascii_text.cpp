@@ -20,6 +20,12 @@ std::string to_upper_ascii(std::string_view text) {
     return out;
 }
 
+std::string with_first_upper_ascii(std::string_view text) {
+    std::string out(text);
+    if (!out.empty()) out[0] = upper(out[0]);
+    return out;
+}
+
 bool equals_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)

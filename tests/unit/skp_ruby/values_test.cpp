@@ -105,6 +105,16 @@ TEST(RubyValuesTest, Utf8TextBecomesOneBytePerCharacter) {
     EXPECT_EQ("", value_to_CString_bytes(eval("''")));
 }
 
+TEST(RubyValuesTest, BytesGoBackAsUtf8AndReturnUnchanged) {
+    std::string every_byte;
+    for (int b = 0; b < 256; ++b) every_byte.push_back(static_cast<char>(b));
+    VALUE text = CString_bytes_to_value(every_byte);
+    EXPECT_TRUE(RTEST(rb_funcall(text, rb_intern("valid_encoding?"), 0)));
+    EXPECT_EQ(every_byte, value_to_CString_bytes(text));
+    rb_gv_set("$zln_text", CString_bytes_to_value("caf\xE9"));
+    EXPECT_EQ(Qtrue, eval("$zln_text == \"caf\\u00e9\" && $zln_text.encoding == Encoding::UTF_8"));
+}
+
 TEST(RubyValuesTest, ResultBuilders) {
     EXPECT_EQ(Qtrue, bool_to_value(true));
     EXPECT_EQ(Qfalse, bool_to_value(false));
