@@ -63,6 +63,19 @@ std::string option_key_text(const std::string& name, const char* word) { return 
 
 VALUE ruby_bytes(const std::string& text) { return rb_str_new(text.data(), static_cast<long>(text.size())); }
 
+// A stored title is UTF-8; one that is not (earlier versions wrote titles back as single bytes) is taken
+// byte for byte, so such a model still gives its list.
+std::string title_bytes(VALUE value) {
+    try {
+        return value_to_CString_bytes(value);
+    } catch (const ruby_exception&) {
+        if (!RB_TYPE_P(value, T_STRING)) throw;
+        ZLN_TRACE("cl_report_data::fill_report_fields_array", 0, 0);
+        trace("Title is not UTF-8, taken as it is: %s", value_to_CString(value));
+        return value_to_CString(value);
+    }
+}
+
 void read_option(VALUE model, cl_report_field& field, const std::string& name, const option_key& key) {
     VALUE value = cl_ruby::get_skp_attribute_value(model, attribute_definitions_dictionary, option_key_text(name, key.word), Qnil);
     std::visit(
@@ -70,7 +83,7 @@ void read_option(VALUE model, cl_report_field& field, const std::string& name, c
             auto& member = field.*pointer;
             using T = std::decay_t<decltype(member)>;
             if constexpr (std::is_same_v<T, std::string>) {
-                if (key.rule == text_rule::title) member = trim_blanks(value_to_CString_bytes(value));
+                if (key.rule == text_rule::title) member = trim_blanks(title_bytes(value));
                 else if (key.rule == text_rule::untrimmed) member = value_to_CString(value);
                 else member = trim_blanks(value_to_CString(value));
             } else if constexpr (std::is_same_v<T, bool>) {

@@ -102,6 +102,17 @@ TEST_F(model_store_test, a_title_beyond_ascii_crosses_as_utf8_both_ways) {
     }
 }
 
+TEST_F(model_store_test, a_title_stored_as_single_bytes_is_taken_as_it_is) {
+    ruby("m = Sketchup.active_model; d = 'zln_attribute_definitions';"
+         "m.set_attribute(d, 'zln_attr_definitions', 1); m.set_attribute(d, 'zln_attr_def_0', 'width');"
+         "m.set_attribute(d, 'width; title', \"Caf\\xE9\".b)");
+    ASSERT_EQ(1, read_report_fields_from_model(list()));
+    EXPECT_EQ("Caf\xE9", list().report_fields.element_at(0).stitle);
+    EXPECT_TRUE(traces.has_line("Title is not UTF-8, taken as it is"));
+    list().save_report_fields_in_sketchup();
+    EXPECT_EQ("Café", ruby_text("Sketchup.active_model.get_attribute('zln_attribute_definitions', 'width; title')"));
+}
+
 TEST_F(model_store_test, a_ruby_error_part_way_aborts_the_operation_and_keeps_the_old_dictionary) {
     list().report_fields.add(cl_report_field("width"));
     list().report_fields.add(cl_report_field("depth"));
