@@ -10,7 +10,4 @@ void write_attribute_definitions_csv();
 // and stores it in the model.
 void reread_tplan_attributes_in_model();
 
-// Turns the plain report texts into RTF documents; the report documents supply it.
-void convert_report_texts_to_rtf();
-
 }  // namespace zln

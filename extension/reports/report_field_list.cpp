@@ -17,6 +17,7 @@
 #include "zln/foundation/path_text.h"
 #include "zln/foundation/text_file.h"
 #include "zln/foundation/trace.h"
+#include "zln/report_docs/report_texts.h"
 
 namespace zln {
 namespace {
