@@ -199,10 +199,4 @@ void cl_zlreports::make_report() {
     show_report();
 }
 
-// Starting the converter comes with the process runner; until then the report ends with its files.
-__attribute__((weak)) void cl_zlreports::show_report() {
-    ZLN_TRACE("cl_zlreports::show_report", 0, 0);
-    trace("not built yet: the converter is not started (%s)", text_of("szln_rtf_arg_file"));
-}
-
 }  // namespace zln

@@ -40,6 +40,8 @@ class ReportDocumentsTest < Minitest::Test
     end
     dll.dll_call_set_global_double('rtplan_skp_image_ht', 3.0)
     dll.dll_call_set_global_int('izlreports_page_image_type', 1)
+    # The library waits for the converter it starts, so the runs below do not overlap it.
+    dll.dll_call_set_global_bool('btplan_launch_report', true)
     %w[bzlreports_include_report bzlreports_embed_fonts bzlreports_subset_embeded_fonts].each do |flag|
       dll.dll_call_set_global_bool(flag, true)
     end
@@ -87,6 +89,22 @@ class ReportDocumentsTest < Minitest::Test
     assert_sound_pdf(pdf)
     text = pdf_text(pdf)
     ['Garden Shed Report', 'Front view'].each { |part| assert_includes text, part }
+  end
+
+  def test_the_library_starts_the_converter_and_opens_the_report_and_its_table
+    opened = File.join(ZLN_TEST_ROOT, 'opened.txt')
+    FileUtils.rm_f(opened)
+    table = File.join(ExtensionScripts.temporary_folder, 'ZLN_tplan_report_attrs.csv')
+    dll.dll_call_set_global_String('scsv_full_path', table)
+    dll.dll_call_set_global_bool('bzlreports_launch_csv', true)
+    make_report
+    pdf = File.join(@out, 'shed.pdf')
+    assert_sound_pdf(pdf)
+    assert_includes pdf_text(pdf), 'Garden Shed Report'
+    assert_includes File.binread(File.join(WORK, 'ZLN_tplan_make_pdf.bat')), "\"#{CONVERTER}\" "
+    # The converter opened its PDF, the library the table; each path came as one argument.
+    30.times { break if File.exist?(opened) && File.read(opened).lines.size >= 2; sleep 0.1 }
+    assert_equal [pdf, table].sort, File.read(opened).lines.map(&:chomp).sort
   end
 
   def test_a_title_cannot_redirect_the_report

@@ -17,6 +17,17 @@ module ZlnTestEnv
     end
   end
 
+  # Files and addresses that the library or the converter open go to a stub xdg-open, first on PATH, that
+  # writes its arguments to "opened.txt" in the folder: no viewer of the machine is ever started.
+  def self.put_stub_opener_on_path(root)
+    bin = File.join(root, 'bin')
+    Dir.mkdir(bin) unless Dir.exist?(bin)
+    opener = File.join(bin, 'xdg-open')
+    File.write(opener, "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done >> '#{File.join(root, 'opened.txt')}'\n")
+    File.chmod(0o755, opener)
+    ENV['PATH'] = "#{bin}:#{ENV['PATH']}"
+  end
+
   # Runs Ruby code in a child interpreter with the host loaded; returns [stdout, stderr, status].
   def self.run_child(code, library: nil)
     require 'open3'
@@ -29,5 +40,6 @@ end
 ZLN_TEST_ROOT = Dir.mktmpdir('zln_ruby_')
 Minitest.after_run { FileUtils.rm_rf(ZLN_TEST_ROOT) }
 ZlnTestEnv.point_folders_at(ZLN_TEST_ROOT)
+ZlnTestEnv.put_stub_opener_on_path(ZLN_TEST_ROOT)
 $LOAD_PATH.unshift(File.join(ZlnTestEnv::SOURCE_DIR, 'host_sim'))
 require 'sketchup'

@@ -2,6 +2,7 @@
 // library's units get a running Ruby interpreter with the simulated host loaded, as SketchUp gives.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -19,6 +20,16 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(path);
         setenv(name, path.c_str(), 1);
     }
+    // Whatever a test opens goes to a stub opener first on PATH: no viewer of the machine is ever started.
+    std::string bin = std::string(folder) + "/bin";
+    std::filesystem::create_directories(bin);
+    if (std::FILE* opener = std::fopen((bin + "/xdg-open").c_str(), "w")) {
+        std::fputs("#!/bin/sh\nexit 0\n", opener);
+        std::fclose(opener);
+        std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
+    }
+    const char* path = std::getenv("PATH");
+    setenv("PATH", (bin + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
     ::testing::InitGoogleTest(&argc, argv);
 #ifdef ZLN_TEST_WITH_RUBY
     ruby_init();

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,12 @@ namespace process_test {
 // Writes an executable shell script (the child is a program like any other; nothing here starts it
 // through a shell).
 inline std::string write_program(const std::string& path, const std::string& body) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        ADD_FAILURE() << "cannot write " << path;
+        return path;
+    }
     std::string text = "#!/bin/sh\n" + body;
     std::fwrite(text.data(), 1, text.size(), f);
     std::fclose(f);

@@ -72,7 +72,9 @@ TEST_F(report_maker, a_report_leaves_its_files_in_the_work_folder) {
     EXPECT_NE(calls("save_model_image").find("ZLN_model_view.png"), std::string::npos);
     EXPECT_EQ(cl_ximage(work + "ZLN_pdf_report_files/ZLN_pdf_report.png").width(), 480);
     EXPECT_FALSE(fs::exists(work + "Arial_chars.txt"));  // fonts not embedded
-    EXPECT_TRUE(capture.has_line("not built yet: the converter is not started"));
+    // Last, the converter is started on the argument file.
+    EXPECT_TRUE(capture.has_line("Report: " + tree.path("application/quillpress/quillpress") + " " + work +
+                                 "ZLN_tplan_args.txt"));
 }
 
 TEST_F(report_maker, the_next_report_starts_from_an_empty_work_folder) {

@@ -1,0 +1,218 @@
+// Starting the converter on a finished report, the 3D-PDF step and opening the results, with stub
+// programs for the converter, solidsheet and the openers.
+#include <ruby.h>
+
+#include <fstream>
+
+#include "extension/report_docs/report_folders.h"
+#include "extension/reports/zlreports.h"
+#include "platform/process/shell_open.h"
+#include "process_test_support.h"
+#include "skp_ruby/skp_dll_app.h"
+#include "zln/editions/application_data.h"
+#include "zln/foundation/application_hooks.h"
+#include "zln/foundation/folders.h"
+#include "zln/foundation/global_variable_table.h"
+
+namespace process_test {
+namespace {
+
+namespace fs = std::filesystem;
+using zln::global_variables;
+
+void set(const char* name, const std::string& value) { global_variables().set_global_String(name, value, 0); }
+void set_int(const char* name, int value) { global_variables().set_global_int(name, value, 0); }
+void set_flag(const char* name, bool value) { global_variables().set_global_bool(name, value, 0); }
+
+class show_report_test : public process_fixture {
+protected:
+    void SetUp() override {
+        process_fixture::SetUp();
+        global_variables().remove_all();
+        env.set("ZLN_APPDATA", tree.folder("appdata"));
+        tree.folder("app/appl");
+        zln::get_application_hooks().application_folder_override = [this] { return tree.path("app/"); };
+        zln::get_application_hooks().module_file_path = [this] { return tree.path("lib/ZLN_Tarnplan_20_2010.so"); };
+        zln::reset_folder_caches();
+        tree.folder("lib/bin_Pdf");
+        tree.folder("app/quillpress");
+        rb_eval_string("HostSim.load_model('untitled')");
+        zln::current_application().display_name = "Tarnplan Pro";
+        zln::get_skp_dll_app().length_unit = 11;
+
+        zln::get_report_work_folder();
+        work = zln::report_work_folder();
+        tree.folder("out");
+        maker.work_folder_mode = true;
+        maker.output_path = tree.path("out/shed report.pdf");
+        maker.csv_path = tree.file("out/shed report.csv", "Name\r\n");
+        set("szln_rtf_arg_file", work + "ZLN_tplan_args.txt");
+        set("tplan_project_name", "Shed project");
+        set("spdf_full_path", maker.output_path);
+        set("szln_current_batch_folder", tree.folder("batch"));
+        set_int("itplan_report_format", 0);
+        set_int("izlreports_page_image_type", 1);
+    }
+    void TearDown() override {
+        global_variables().remove_all();
+        process_fixture::TearDown();
+        zln::reset_folder_caches();
+    }
+
+    // The stub converter records its arguments, then runs the rest of its script.
+    void converter(const std::string& then) {
+        write_program(tree.path("app/quillpress/quillpress"),
+                      "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + tree.path("converter.args") + "'\n" + then);
+    }
+    // A converter that takes a moment and then writes the PDF.
+    void converter_writing_the_pdf() { converter("sleep 0.3\nprintf 'converter pdf' > '" + maker.output_path + "'\n"); }
+    // The stub solidsheet records its arguments and the PDF it found, then adds to it.
+    void solidsheet() {
+        write_program(tree.path("lib/bin_Pdf/solidsheet"),
+                      "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + tree.path("solidsheet.args") +
+                          "'\nprintf 'pdf: %s\\n' \"$(cat '" + maker.output_path + "')\" >> '" + tree.path("solidsheet.args") +
+                          "'\nprintf ' +3D' >> '" + maker.output_path + "'\n");
+    }
+    std::string normalised(std::string text) const {
+        for (auto at = text.find(tree.root); at != std::string::npos; at = text.find(tree.root)) text.replace(at, tree.root.size(), "@ROOT@");
+        return text;
+    }
+    void expect_golden(const std::string& name, const std::string& text) {
+        std::string path = std::string(ZLN_SOURCE_DIR) + "/tests/fixtures/report_show/" + name;
+        if (std::getenv("ZLN_UPDATE_REFERENCES")) {
+            fs::create_directories(fs::path(path).parent_path());
+            std::ofstream(path, std::ios::binary) << text;
+            return;
+        }
+        EXPECT_EQ(zln_test::read_bytes(path), text) << "golden file " << path;
+    }
+
+    zln::cl_zlreports maker;
+    std::string work;
+};
+
+TEST_F(show_report_test, a_report_not_to_be_shown_is_left_to_the_converter_after_one_step) {
+    converter("exec sleep 1000\n");
+    set_flag("btplan_launch_report", false);
+    virtual_wait_clock clock;
+    maker.show_report();
+    EXPECT_EQ(clock.steps, (std::vector<int>{0, 500}));
+    EXPECT_TRUE(process_exists(clock.last_pid)) << "the converter goes on by itself";
+    EXPECT_EQ(wait_for_file(tree.path("converter.args")), "[" + work + "ZLN_tplan_args.txt]\n");
+    EXPECT_EQ(wait_window_events(), (std::vector<std::string>{"open:Processing|Processing: Shed project Report.\n\nPlease wait...",
+                                                              "update:50:", "close"}));
+    EXPECT_FALSE(fs::exists(tree.path("xdg-open.args"))) << "the library opens no ordinary PDF";
+    expect_golden("ZLN_tplan_make_pdf.bat", normalised(zln_test::read_bytes(work + "ZLN_tplan_make_pdf.bat")));
+}
+
+TEST_F(show_report_test, a_report_to_be_shown_is_waited_for_until_the_converter_ends) {
+    converter("exec sleep 1000\n");
+    set_flag("btplan_launch_report", true);
+    virtual_wait_clock clock;
+    clock.end_at_ms = 1500;
+    maker.show_report();
+    EXPECT_EQ(clock.steps, (std::vector<int>{0, 500, 500, 500}));
+    EXPECT_FALSE(process_exists(clock.last_pid));
+    EXPECT_FALSE(fs::exists(tree.path("xdg-open.args"))) << "the converter opens an ordinary PDF itself";
+}
+
+TEST_F(show_report_test, a_3d_report_waits_for_the_converter_then_gets_its_views_and_is_opened) {
+    converter_writing_the_pdf();
+    solidsheet();
+    std::string viewer = write_argv_recorder(tree.path("viewer"), tree.path("viewer.args"));
+    zln::platform::set_association(".pdf", viewer);
+    set_int("izlreports_page_image_type", 3);
+    set_flag("blu_vyqrender_mode", true);
+    set_flag("btplan_launch_report", false);
+    maker.show_report();
+    // Even without the report to be shown, solidsheet only starts once the converter's PDF is complete.
+    EXPECT_EQ(zln_test::read_bytes(tree.path("solidsheet.args")),
+              "[" + tree.path("batch/vyq_render_params.txt") + "]\npdf: converter pdf\n");
+    EXPECT_EQ(zln_test::read_bytes(maker.output_path), "converter pdf +3D");
+    EXPECT_FALSE(fs::exists(tree.path("viewer.args")));
+    expect_golden("vyq_render_params.txt", normalised(zln_test::read_bytes(tree.path("batch/vyq_render_params.txt"))));
+    EXPECT_EQ(global_variables().get_global_String("slast_batch_option_globals", 0, 0), tree.path("batch/option_globals.txt"));
+    EXPECT_TRUE(fs::exists(tree.path("batch/option_globals.txt")));
+    EXPECT_TRUE(capture.has_line("PROCESS ENDED: solidsheet: exit status 0"));
+
+    set_flag("btplan_launch_report", true);
+    maker.show_report();
+    EXPECT_EQ(wait_for_file(tree.path("viewer.args")), "[" + maker.output_path + "]\n");
+}
+
+TEST_F(show_report_test, the_3d_step_names_a_saved_model_and_reports_what_stops_it) {
+    converter_writing_the_pdf();
+    set_int("izlreports_page_image_type", 3);
+    rb_eval_string("HostSim.load_model('garden_shed')");
+    maker.show_report();
+    EXPECT_EQ(capture.error_kind("Unable to start Batch Rendering Process.\nPlease Reboot your computer and try again.\n"
+                                 "If that fails, please try Uninstalling and Reinstalling Lumetra vYq.\nCommand line: " +
+                                 tree.path("lib/bin_Pdf/solidsheet") + " " + tree.path("batch/vyq_render_params.txt")),
+              2);
+    std::string params = zln_test::read_bytes(tree.path("batch/vyq_render_params.txt"));
+    EXPECT_NE(params.find("*@KEY:MODEL_NAME;Garden Shed.skp\r\n*@KEY:MODEL_PATH;C:\\Users\\Ann\\Documents\\Models\\Garden "
+                          "Shed.skp\r\n"),
+              std::string::npos)
+        << params;
+    EXPECT_EQ(zln_test::read_bytes(maker.output_path), "converter pdf") << "the PDF stays as the converter wrote it";
+
+    capture.clear();
+    set("szln_current_batch_folder", tree.path("no such folder"));
+    maker.show_report();
+    EXPECT_EQ(capture.error_kind("Error writing batch params file:\n" + tree.path("no such folder/vyq_render_params.txt")), 2);
+    set("szln_current_batch_folder", "");
+    maker.show_report();
+    EXPECT_EQ(capture.error_kind("Error writing batch params file:\n/vyq_render_params.txt"), 2);
+    EXPECT_FALSE(fs::exists("/vyq_render_params.txt"));
+}
+
+TEST_F(show_report_test, the_csv_opens_with_its_association_or_the_settings_command_with_the_path_as_one_argument) {
+    converter("exit 0\n");
+    set_flag("bzlreports_launch_csv", true);
+    std::string sheet = write_argv_recorder(tree.path("sheet"), tree.path("sheet.args"));
+    zln::platform::set_association(".csv", sheet);
+    maker.show_report();
+    EXPECT_EQ(wait_for_file(tree.path("sheet.args")), "[" + maker.csv_path + "]\n");
+
+    fs::remove(tree.path("sheet.args"));
+    maker.csv_open_path = tree.file("out/open this; $(x).csv");
+    maker.show_report();
+    EXPECT_EQ(wait_for_file(tree.path("sheet.args")), "[" + maker.csv_open_path + "]\n");
+
+    std::string tool = write_argv_recorder(tree.path("my tools/table tool"), tree.path("tool.args"));
+    set("szlreports_csv_launch_command", "\"" + tool + "\" --sep ;");
+    maker.show_report();
+    EXPECT_EQ(wait_for_file(tree.path("tool.args")), "[--sep]\n[;]\n[" + maker.csv_open_path + "]\n");
+
+    std::string command = "\"" + tool + "\" " + std::string(4096, 'x');
+    set("szlreports_csv_launch_command", command);
+    maker.show_report();
+    EXPECT_EQ(capture.error_kind("Could not launch .CSV file.\nCMD_LINE: " + command + " " + maker.csv_open_path), 2);
+    set("szlreports_csv_launch_command", "\"" + tree.path("missing tool") + "\"");
+    maker.show_report();
+    EXPECT_EQ(capture.error_kind("Could not launch .CSV file.\nCMD_LINE: \"" + tree.path("missing tool") + "\" " +
+                                 maker.csv_open_path),
+              2);
+}
+
+TEST_F(show_report_test, without_the_work_folder_mode_only_the_csv_step_runs_and_without_a_converter_nothing) {
+    converter("exit 0\n");
+    set_flag("bzlreports_launch_csv", true);
+    maker.work_folder_mode = false;
+    maker.show_report();
+    EXPECT_EQ(wait_for_file(tree.path("xdg-open.args")), "[" + maker.csv_path + "]\n");
+    EXPECT_FALSE(fs::exists(tree.path("converter.args")));
+
+    fs::remove(tree.path("xdg-open.args"));
+    fs::remove(tree.path("app/quillpress/quillpress"));
+    maker.work_folder_mode = true;
+    maker.show_report();
+    std::string program = tree.path("app/quillpress/quillpress");
+    EXPECT_EQ(capture.error_kind("'EXE file' does not exist: " + program), 2);
+    EXPECT_EQ(capture.error_kind("QUILLPRESS not found: " + program), 2);
+    EXPECT_TRUE(wait_window_events().empty());
+    EXPECT_FALSE(fs::exists(tree.path("xdg-open.args"))) << "the CSV step does not run either";
+}
+
+}  // namespace
+}  // namespace process_test
