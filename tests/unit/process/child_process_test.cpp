@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -106,7 +107,10 @@ TEST_F(child_process_test, a_child_someone_else_reaped_counts_as_ended) {
     auto r = start_process({write_program(tree.path("quick"), "exit 7\n")});
     ASSERT_TRUE(r.child.is_started());
     int status = 0;
-    ASSERT_EQ(::waitpid(r.child.pid(), &status, 0), r.child.pid());  // as the host's own waits may do
+    pid_t reaped = -1;
+    while ((reaped = ::waitpid(r.child.pid(), &status, 0)) < 0 && errno == EINTR) {
+    }
+    ASSERT_EQ(reaped, r.child.pid());  // as the host's own waits may do
     EXPECT_TRUE(r.child.wait_for_exit(500));
     EXPECT_TRUE(r.child.has_ended());
     EXPECT_EQ(r.child.exit_status(), -1);
