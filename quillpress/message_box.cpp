@@ -23,7 +23,20 @@ bool fits(box_answer answer, box_buttons buttons) {
     return answer == box_answer::retry || answer == box_answer::cancel;
 }
 
+cl_message_boxes*& installed_conversion_boxes() {
+    static cl_message_boxes* boxes = nullptr;
+    return boxes;
+}
+
 }  // namespace
+
+void set_conversion_message_boxes(cl_message_boxes* boxes) { installed_conversion_boxes() = boxes; }
+
+box_answer show_conversion_message(const std::string& caption, const std::string& text) {
+    if (cl_message_boxes* boxes = installed_conversion_boxes()) return boxes->show(caption, text, box_buttons::ok);
+    static cl_console_message_boxes console;
+    return console.show(caption, text, box_buttons::ok);
+}
 
 box_answer default_answer(box_buttons buttons) {
     return buttons == box_buttons::ok ? box_answer::ok : box_answer::cancel;

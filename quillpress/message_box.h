@@ -28,6 +28,11 @@ private:
     std::deque<std::string> answers_;
 };
 
+// The boxes a conversion shows its own failures in (a table, picture or embedded file it cannot open):
+// those the run installed, else console boxes. The run installs its boxes for its own length.
+void set_conversion_message_boxes(cl_message_boxes* boxes);
+box_answer show_conversion_message(const std::string& caption, const std::string& text);
+
 // The answer a box takes when nobody gives one. A retry box answers cancel, so an unattended run ends
 // instead of retrying without end.
 box_answer default_answer(box_buttons buttons);

@@ -32,13 +32,9 @@ bool replace_marker(std::string& text, std::string_view marker, const std::strin
     return true;
 }
 
-// Colour parts not given in the table (-1, the automatic colour) count as 0.
-std::uint32_t colour_part(int value) { return static_cast<std::uint32_t>(std::clamp(value, 0, 255)); }
-
 std::uint32_t run_colour(std::int32_t colour_number) {
     const rtf_color* c = find_rtf_color(colour_number);
-    if (!c) return 0;
-    return colour_part(c->red) | colour_part(c->green) << 8 | colour_part(c->blue) << 16;
+    return c ? packed_colour(*c) : 0;
 }
 
 void set_bit(std::uint32_t& bits, std::uint32_t bit, bool on) { bits = on ? bits | bit : bits & ~bit; }
@@ -69,7 +65,14 @@ void page_marker(rtf_writer_state& w, const std::string& text) {
     w.para_top = w.cursor_y = text_area_top(s);
 }
 
+// Colour parts not given in the table (-1, the automatic colour) count as 0.
+std::uint32_t colour_part(int value) { return static_cast<std::uint32_t>(std::clamp(value, 0, 255)); }
+
 }  // namespace
+
+std::uint32_t packed_colour(const rtf_color& c) {
+    return colour_part(c.red) | colour_part(c.green) << 8 | colour_part(c.blue) << 16;
+}
 
 int csv_table_index(std::string_view text) {
     constexpr std::size_t after = std::string_view("%TABLE BODY").size();

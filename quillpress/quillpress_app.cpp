@@ -61,6 +61,12 @@ std::string absolute_path(const std::string& path) {
     return error ? path : absolute.string();
 }
 
+// The conversion shows its own failures in the run's boxes while the run lasts.
+struct conversion_boxes_scope {
+    explicit conversion_boxes_scope(cl_message_boxes& boxes) { set_conversion_message_boxes(&boxes); }
+    ~conversion_boxes_scope() { set_conversion_message_boxes(nullptr); }
+};
+
 bool is_3d_save(const cl_conversion_settings& s) {
     return s.application_name == "Tarnplan" && s.use_u3d && !s.u3d_file.empty();
 }
@@ -81,6 +87,7 @@ int CquillpressApp::InitInstance(const std::vector<std::string>& args, cl_conver
 }
 
 int CquillpressApp::run(const std::vector<std::string>& args, cl_conversion_settings& s) {
+    conversion_boxes_scope boxes_scope(services_.boxes);
     kit_binding binding;
     binding.kit = load_quick_pdf_library();
     if (binding.kit) binding.id = binding.kit->CreateLibrary();

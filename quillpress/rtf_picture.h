@@ -1,9 +1,36 @@
-// The reader of picture groups in the RTF report.
+// The reader of picture groups in the RTF report. Each picture becomes a JPEG file in the run's picture
+// folder, handed to the writer as an image run: a Windows metafile through its bitmap records, any
+// other picture data decoded by its content (PNG, JPEG, GIF, BMP, ...).
 #pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/image/pixel_image.h"
 
 namespace quillpress {
 
 // Destination reader for a picture group, the picture word current.
 void read_rtf_picture();
+
+// One control word of a picture group as the pre-scan reads it; value 0 when it has none.
+struct cl_rtf_control_word {
+    std::string word;
+    std::int32_t value = 0;
+};
+
+struct cl_picture_scan {
+    std::vector<cl_rtf_control_word> words;  // in reading order
+    std::optional<platform::image::pixel_image> bitmap;  // made only for a metafile
+    int goal_width = 0, goal_height = 0;  // twips
+};
+
+// Reads the rest of the picture group from the stream's position on, byte by byte, and makes the
+// bitmap of a metafile picture; first_byte is a byte the tokenizer already took from the stream (-1:
+// none). Leaves the stream anywhere: the caller puts it back.
+cl_picture_scan process_rtf_picture_words(std::FILE* stream, int first_byte = -1);
 
 }  // namespace quillpress

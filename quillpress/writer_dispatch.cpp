@@ -4,6 +4,7 @@
 
 #include "quillpress/paragraph_flush.h"
 #include "quillpress/paragraph_layout.h"
+#include "quillpress/picture_files.h"
 #include "quillpress/rtf_destinations.h"
 #include "quillpress/rtf_reader.h"
 #include "quillpress/rtf_to_pdf.h"
@@ -96,8 +97,11 @@ void handle_rtf_paragraph_attribute() {
     const double v = inches_of_twips(parameter);
     switch (token().minor) {
     case rtf_minor::paragraph_attr_pard:
-        w.table_rows.clear();
-        w.current_row = w.current_cell = -1;
+        // Word-style tables repeat "pard" in every cell: the row being read stays open.
+        if (w.table_state.row_open == 0) {
+            w.table_rows.clear();
+            w.current_row = w.current_cell = -1;
+        }
         p = w.initial_para_state;
         p.tab_set = false;
         expand_rtf_style(0);
@@ -209,6 +213,10 @@ void install_writer_callbacks() {
 }
 
 void convert_rtf_to_pdf(std::FILE* input, cl_pdf_kit& kit, int instance, cl_conversion_settings& settings) {
+    // The kit holds every picture once it is drawn: the run's picture files go with the conversion.
+    struct picture_files_scope {
+        ~picture_files_scope() { remove_picture_temp_folder(); }
+    } pictures;
     start_writer(kit, instance, settings);
     clear_packed_rtf_colors();
     init_rtf_reader();

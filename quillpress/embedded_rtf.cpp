@@ -1,0 +1,97 @@
+// RTF files embedded in the report ("ZLN_rtf_file:" paragraphs), converted in place through the same
+// reader and writer, their paragraphs laid out line by line.
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "quillpress/file_paths.h"
+#include "quillpress/message_box.h"
+#include "quillpress/rtf_reader.h"
+#include "quillpress/writer_state.h"
+#include "quillpress/writer_tables_images.h"
+
+namespace quillpress {
+namespace {
+
+void reset_saved_font(rtf_writer_state& w) {
+    w.saved_font_id = -1;
+    w.saved_font_number = -1;
+    w.saved_size = 12;
+    w.saved_colour = 0;
+    w.saved_colour_number = -1;
+}
+
+// The report's input as the reader left it (stream, the byte it read ahead, the current token); the
+// embedded file is read in between and the report goes on where it was.
+class reader_input_scope {
+public:
+    explicit reader_input_scope(std::FILE* file) : saved_(rtf_reader()) {
+        rtf_reader_state& r = rtf_reader();
+        r.pushed_back = -1;
+        set_rtf_input_file(file);
+    }
+    ~reader_input_scope() {
+        rtf_reader_state& r = rtf_reader();
+        r.input = saved_.input;
+        r.pushed_back = saved_.pushed_back;
+        r.token = saved_.token;
+    }
+
+private:
+    struct saved {
+        explicit saved(const rtf_reader_state& r) : input(r.input), pushed_back(r.pushed_back), token(r.token) {}
+        std::FILE* input;
+        int pushed_back;
+        rtf_token token;
+    } saved_;
+};
+
+struct embedded_file {
+    std::FILE* file = nullptr;
+    ~embedded_file() {
+        if (file) std::fclose(file);
+    }
+};
+
+std::FILE* open_embedded(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return nullptr;
+    return std::fopen(path.c_str(), "rb");
+}
+
+}  // namespace
+
+int insert_embedded_rtf(const std::string& file) {
+    rtf_writer_state& w = writer();
+    // Embedded files do not nest.
+    if (w.in_embedded_rtf) return 0;
+    w.in_embedded_rtf = true;
+    w.in_bullet_text = false;
+    reset_saved_font(w);
+
+    embedded_file in;
+    in.file = open_embedded(native_path(file));
+    if (!in.file) {
+        show_conversion_message("ZLN QUILLPRESS Error", "Error opening embedded RTF file:\n\n" + file);
+        w.in_embedded_rtf = false;
+        return 0;
+    }
+    {
+        // The embedded file's own default font holds only inside it.
+        struct embedded_scope {
+            std::int32_t default_font = writer().default_font_number;
+            ~embedded_scope() {
+                writer().in_embedded_rtf = false;
+                writer().default_font_number = default_font;
+            }
+        } scope;
+        reader_input_scope input(in.file);
+        read_rtf_stream();
+    }
+    // Half the last text size as room below the embedded text.
+    w.para_top = w.cursor_y = w.para_top - w.saved_size / 2;
+    reset_saved_font(w);
+    return 1;
+}
+
+}  // namespace quillpress

@@ -1,0 +1,175 @@
+#include "quillpress/kit_tables.h"
+
+#include <cstdio>
+
+#include "quillpress/file_paths.h"
+#include "quillpress/paragraph_layout.h"
+#include "quillpress/report_fonts.h"
+#include "quillpress/writer_state.h"
+
+namespace quillpress {
+namespace {
+
+constexpr double table_border_width = 0.1;
+constexpr double table_line_advance = 1.15;
+// Kit alignment codes: horizontal 0 left, 2 right; + 6 puts the header text at the foot of its cell.
+constexpr int align_right = 2, align_bottom = 6;
+
+int table_columns(const rtf_writer_state& w) {
+    return w.table_rows.empty() ? 0 : static_cast<int>(w.table_rows.front().cells.size());
+}
+
+// The web address a cell's text holds: from its first "http:" (else its first "https:"), in any
+// letter case, up to the first blank or markup. Taken from the text, not from the cell's markup.
+std::string link_target(const std::string& text) {
+    const std::string lower = ascii_lower(text);
+    std::size_t at = lower.find("http:");
+    if (at == std::string::npos) at = lower.find("https:");
+    if (at == std::string::npos) return {};
+    const std::size_t end = text.find_first_of(" \t\r\n<", at);
+    return text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+void set_cell_range_colour(cl_pdf_kit& kit, int k, int t, int first_row, int last_row, int columns,
+                           std::uint32_t colour) {
+    kit.SetTableCellTextColor(k, t, first_row, 1, last_row, columns, (colour & 0xFF) / 255.0,
+                              ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0);
+}
+
+// Draws rows from first on below the header row of a new page; a row taller than a whole page can never
+// be drawn and is left out, so that the rows after it still are. Answers the height drawn and moves
+// first past the rows drawn.
+double draw_rows_below(int t, double x, double top, double height, int& first, int rows) {
+    rtf_writer_state& w = writer();
+    cl_pdf_kit& kit = w.pdf();
+    for (; first <= rows; ++first) {
+        const double drawn = kit.DrawTableRows(w.instance, t, x, top, height, first, 0);
+        const int last = kit.GetTableLastDrawnRow(w.instance, t);
+        if (last >= first) {
+            first = last + 1;
+            return drawn;
+        }
+        std::fprintf(stderr, "Table row %d is taller than a page: left out\n", first);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int add_kit_table_cell(int t, int column, int row, const std::string& text) {
+    rtf_writer_state& w = writer();
+    cl_pdf_kit& kit = w.pdf();
+    const int k = w.instance;
+    const int rows = static_cast<int>(w.table_rows.size());
+    const int columns = table_columns(w);
+    if (t == -1) {
+        if (rows <= 0 || columns <= 0) return -1;
+        t = kit.CreateTable(k, rows, columns);
+        if (t == -1) return -1;
+        kit.SetTableBorderColor(k, t, 0, 0.3, 0.204, 0);
+        kit.SetTableBorderWidth(k, t, 0, table_border_width);
+        kit.SetTableCellTextSize(k, t, 1, 1, 1, columns, w.table_header_size);
+        kit.SetTableCellBackgroundColor(k, t, 1, 1, 1, columns, 0.8, 0.8, 0.8);
+        kit.SetTableCellBackgroundColor(k, t, 2, 1, rows, columns, 0.9, 0.9, 0.9);
+    }
+    if (column < 1 || column > columns || row < 1 || row > rows) return t;
+
+    const bool header = row == 1;
+    const std::uint32_t style = header ? w.table_header_style : w.table_body_style;
+    const int font = register_truetype_font(kit_font_name(header ? w.table_header_face : w.table_body_face, style));
+    kit.SelectFont(k, font);
+    kit.SetTextColor(k, 0, 0, 0);
+    kit.SetTextSize(k, header ? w.table_header_size : w.table_body_size);
+    const bool bold = style & rtf_style_bit::bold, italic = style & rtf_style_bit::italic;
+    std::string content = text;
+    if (bold && italic) {
+        kit.SetHTMLBoldItalicFont(k, "Default", font);
+        content = "<b><i>" + text + "</i></b>";
+    } else if (bold) {
+        kit.SetHTMLBoldFont(k, "Default", font);
+        content = "<b>" + text + "</b>";
+    } else if (italic) {
+        kit.SetHTMLItalicFont(k, "Default", font);
+        content = "<i>" + text + "</i>";
+    } else {
+        kit.SetHTMLNormalFont(k, "Default", font);
+    }
+    if (std::string target = link_target(text); !target.empty())
+        w.hyperlink_cells.push_back({std::move(target), row, column});
+    kit.SetTableCellContent(k, t, row, column, to_kit_wide_string(content, kit_text_limit));
+    return t;
+}
+
+void draw_kit_table(int t) {
+    rtf_writer_state& w = writer();
+    cl_conversion_settings& s = w.page();
+    cl_pdf_kit& kit = w.pdf();
+    const int k = w.instance;
+    const int rows = static_cast<int>(w.table_rows.size());
+    const int columns = table_columns(w);
+    if (t == -1 || rows <= 0 || columns <= 0) return;
+
+    auto param = [&](int column) {
+        const auto i = static_cast<std::size_t>(column);
+        return i < w.column_params.size() ? w.column_params[i] : cl_column_param{};
+    };
+    double scale = 1;
+    if (s.fit_tables_to_width) {
+        double total = table_border_width;
+        for (int i = 1; i <= columns; ++i) total += param(i).width + table_border_width;
+        scale = (s.page_width - s.left_margin - s.right_margin - table_border_width) / total;
+    }
+    double table_width = table_border_width;
+    for (int i = 1; i <= columns; ++i) {
+        const double width = scale * param(i).width;
+        kit.SetTableColumnWidth(k, t, i, i, width);
+        table_width += width + table_border_width;
+        const int a = param(i).right_aligned ? align_right : 0;
+        kit.SetTableCellAlignment(k, t, 1, i, 1, i, a + align_bottom);
+        kit.SetTableCellAlignment(k, t, 2, i, rows, i, a);
+    }
+    kit.SetTableCellTextSize(k, t, 1, 1, 1, columns, w.table_header_size);
+    kit.SetTableCellTextSize(k, t, 2, 1, rows, columns, w.table_body_size);
+    set_cell_range_colour(kit, k, t, 1, 1, columns, w.table_header_colour);
+    set_cell_range_colour(kit, k, t, 2, rows, columns, w.table_body_colour);
+
+    const double x = s.left_margin + (s.page_width - s.left_margin - s.right_margin) / 2 - table_width / 2;
+    const double h = kit.DrawTableRows(k, t, x, s.page_height - w.para_top, w.para_top - s.bottom_margin, 1, 0);
+    add_table_hyperlinks(t);
+    w.para_top -= h;
+
+    // The rest goes on new pages, each led by the header row (unless no row fitted at all so far).
+    int next = kit.GetTableLastDrawnRow(k, t) + 1;
+    while (next <= rows) {
+        break_page(s);
+        const double text_height = s.page_height - s.top_margin - s.bottom_margin;
+        double header = 0;
+        if (next > 1) {
+            header = kit.DrawTableRows(k, t, x, s.top_margin, text_height, 1, 1);
+            w.para_top -= header;
+        }
+        const double body = draw_rows_below(t, x, s.top_margin + header, text_height - header, next, rows);
+        // Links land on the page their cells were drawn on.
+        add_table_hyperlinks(t);
+        w.para_top = w.cursor_y = w.para_top - body;
+    }
+    w.para_top -= table_line_advance * w.table_body_size;
+}
+
+void add_table_hyperlinks(int t) {
+    rtf_writer_state& w = writer();
+    cl_pdf_kit& kit = w.pdf();
+    const int k = w.instance;
+    for (hyperlink_cell& link : w.hyperlink_cells) {
+        if (link.target.empty()) continue;
+        const double left = kit.GetTableCellDblProperty(k, t, link.row, link.column, cell_left);
+        const double top = kit.GetTableCellDblProperty(k, t, link.row, link.column, cell_top);
+        const double width = kit.GetTableCellDblProperty(k, t, link.row, link.column, cell_width);
+        const double height = kit.GetTableCellDblProperty(k, t, link.row, link.column, cell_height);
+        if (width == 0 || height == 0) continue;
+        kit.AddLinkToWeb(k, left, top, width, height, to_kit_wide_string(link.target), 0);
+        link.target.clear();
+    }
+}
+
+}  // namespace quillpress

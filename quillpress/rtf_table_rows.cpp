@@ -1,0 +1,108 @@
+// The RTF table words of a report: rows and cells collected into the writer's row list with their
+// right edges and borders. Nothing draws these rows; the text of a cell is taken off the paragraph.
+#include <cstdio>
+
+#include "quillpress/rtf_reader.h"
+#include "quillpress/writer_state.h"
+#include "quillpress/writer_tables_images.h"
+
+namespace quillpress {
+namespace {
+
+const rtf_token& token() { return rtf_current_token(); }
+
+// The border kind of a border word (30 to 35), or -1 for any other token.
+int border_kind() {
+    const rtf_token& t = token();
+    if (t.token_class != rtf_class::control || t.major != rtf_major::paragraph_attr) return -1;
+    if (t.minor >= rtf_minor::paragraph_attr_brdrs && t.minor <= rtf_minor::paragraph_attr_brdrhair) return t.minor;
+    return -1;
+}
+
+// The border words that follow a cell border word describe that side of the cell being defined; the
+// first other token is routed as if it had just been read.
+void read_cell_border(int side) {
+    rtf_table_state& table = writer().table_state;
+    if (table.cell_count >= rtf_max_table_cells) {
+        std::fputs("Borders specified for too many cells\n", stderr);
+        return;
+    }
+    for (;;) {
+        get_rtf_token_skip_newlines();
+        const int kind = border_kind();
+        if (kind < 0) break;
+        table.cell_borders[static_cast<std::size_t>(table.cell_count)][static_cast<std::size_t>(side)] = kind;
+    }
+    route_rtf_token();
+}
+
+bool is_cell_of_table(const rtf_writer_state& w, int row, int cell) {
+    if (row < 0 || static_cast<std::size_t>(row) >= w.table_rows.size()) return false;
+    return cell >= 0 && static_cast<std::size_t>(cell) < w.table_rows[static_cast<std::size_t>(row)].cells.size();
+}
+
+}  // namespace
+
+void handle_rtf_table_attribute() {
+    rtf_table_state& table = writer().table_state;
+    const int parameter = token().parameter == rtf_no_parameter ? 0 : token().parameter;
+    const double inches = parameter / 1440.0;
+    switch (token().minor) {
+    case rtf_minor::table_attr_trowd:
+        table = rtf_table_state{};
+        for (auto& borders : table.cell_borders) borders.fill(-1);
+        break;
+    case rtf_minor::table_attr_cellx:
+        if (table.cell_count < rtf_max_table_cells) table.cell_right[static_cast<std::size_t>(table.cell_count++)] = inches;
+        break;
+    case rtf_minor::table_attr_trleft: table.row_left = inches; break;
+    case rtf_minor::table_attr_trgaph: table.cell_gap = inches; break;
+    case rtf_minor::table_attr_clbrdrt: read_cell_border(0); break;
+    case rtf_minor::table_attr_clbrdrl: read_cell_border(1); break;
+    case rtf_minor::table_attr_clbrdrb: read_cell_border(2); break;
+    case rtf_minor::table_attr_clbrdrr: read_cell_border(3); break;
+    default: break;  // row alignment, row height and merged cells do not matter here
+    }
+}
+
+void start_rtf_table_row() {
+    rtf_writer_state& w = writer();
+    if (w.current_row <= static_cast<std::int32_t>(w.table_rows.size())) {
+        w.table_rows.emplace_back();
+        w.current_row = static_cast<std::int32_t>(w.table_rows.size()) - 1;
+    }
+    ++w.table_state.row_open;
+}
+
+void open_rtf_table_cell() {
+    rtf_writer_state& w = writer();
+    const rtf_table_state& table = w.table_state;
+    if (table.cells_closed >= table.cell_count) return;
+    // A cell word with no row to hold its cell (no "intbl" before it) opens nothing.
+    if (w.current_row < 0 || static_cast<std::size_t>(w.current_row) >= w.table_rows.size()) return;
+    auto& cells = w.table_rows[static_cast<std::size_t>(w.current_row)].cells;
+    cells.emplace_back();
+    w.current_cell = static_cast<std::int32_t>(cells.size()) - 1;
+}
+
+void end_rtf_table_cell() {
+    rtf_writer_state& w = writer();
+    rtf_table_state& table = w.table_state;
+    // Once every defined cell is closed, the text stays pending.
+    if (table.cells_closed >= table.cell_count) return;
+    if (is_cell_of_table(w, w.current_row, w.current_cell))
+        w.table_rows[static_cast<std::size_t>(w.current_row)].cells[static_cast<std::size_t>(w.current_cell)].text =
+            " " + w.pending_text + " ";
+    w.pending_text.clear();
+    ++table.cells_closed;
+}
+
+void end_rtf_table_row() {
+    rtf_writer_state& w = writer();
+    ++w.current_row;
+    w.current_cell = -1;
+    w.table_state.row_open = 0;
+    w.table_state.cells_closed = 0;
+}
+
+}  // namespace quillpress
