@@ -1,5 +1,6 @@
 #include "quillpress/metafile_bitmap.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
@@ -105,9 +106,13 @@ std::optional<found_bitmap> last_bitmap_record(const record_reader& in) {
     return found;
 }
 
+// A picture with no bitmap keeps its place as white; its pixels beyond this many a side would show nothing more.
+constexpr int max_blank_side = 1024;
+
 img::pixel_image white_bitmap(int width, int height) {
     img::pixel_image image;
-    if (image.create(width, height, 24)) std::fill(image.bits(), image.bits() + image.bits_size(), 0xFF);
+    if (image.create(std::min(width, max_blank_side), std::min(height, max_blank_side), 24))
+        std::fill(image.bits(), image.bits() + image.bits_size(), 0xFF);
     return image;
 }
 
@@ -141,16 +146,14 @@ std::optional<img::pixel_image> convert_metafile_to_bitmap(std::string data, boo
     const record_reader in(data);
     const std::optional<found_bitmap> record = last_bitmap_record(in);
     if (record) {
-        picture.width = record->width > 0 && record->height > 0 ? record->width : 100;
-        picture.height = record->width > 0 && record->height > 0 ? record->height : 100;
+        const bool sized = record->width > 0 && record->height > 0;
+        picture.width = sized ? record->width : 100;
+        picture.height = sized ? record->height : 100;
     }
-    if (!img::is_size_allowed(picture.width, picture.height, 24)) return std::nullopt;
-
-    std::optional<img::pixel_image> bitmap = record ? decode_packed_bitmap(record->dib) : std::nullopt;
-    if (!bitmap) return white_bitmap(picture.width, picture.height);
-    if (bitmap->width() != picture.width || bitmap->height() != picture.height)
-        return bitmap->resampled(picture.width, picture.height, img::resample_mode::bilinear);
-    return bitmap;
+    if (picture.width < 1 || picture.height < 1) return std::nullopt;
+    // The bitmap keeps its own pixels: the picture's place on the page comes from its goal size.
+    if (std::optional<img::pixel_image> bitmap = record ? decode_packed_bitmap(record->dib) : std::nullopt) return bitmap;
+    return white_bitmap(picture.width, picture.height);
 }
 
 }  // namespace quillpress

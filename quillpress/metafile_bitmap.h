@@ -24,8 +24,9 @@ struct cl_metafile_picture {
     int width = 100, height = 100;
 };
 
-// The bitmap of the metafile data (hexadecimal text unless raw), of the picture's pixel size as the
-// bitmap records leave it. Nothing when no bitmap of that size can be made.
+// The bitmap of the metafile data (hexadecimal text unless raw): that of its last bitmap record, else a
+// white one of the picture's pixel size (at most 1024 a side). The picture's size becomes the record's
+// source size. Nothing for a picture without a size.
 std::optional<platform::image::pixel_image> convert_metafile_to_bitmap(std::string data, bool raw,
                                                                        cl_metafile_picture& picture);
 

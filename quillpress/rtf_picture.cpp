@@ -287,6 +287,8 @@ cl_picture_scan process_rtf_picture_words(std::FILE* stream, int first_byte) {
     cl_metafile_picture size = metafile_pixel_size(mode, picw, pich, result.goal_width, result.goal_height);
     if (std::optional<std::string> bytes = scanner.read(*data))
         result.bitmap = convert_metafile_to_bitmap(std::move(*bytes), data->raw, size);
+    result.pixel_width = size.width;
+    result.pixel_height = size.height;
     return result;
 }
 
@@ -305,7 +307,7 @@ void read_rtf_picture() {
     if (folder.empty()) show_conversion_message("RichText Error", "Error opening image file for writing - " + jpeg);
     if (scan.bitmap && !folder.empty()) {
         save_picture_as_jpeg(*scan.bitmap, jpeg);
-        add_image_chunk(jpeg, scan.bitmap->width(), scan.bitmap->height(), scan.goal_width, scan.goal_height);
+        add_image_chunk(jpeg, scan.pixel_width, scan.pixel_height, scan.goal_width, scan.goal_height);
     }
 
     const picture_tokens p = read_picture_tokens(!scan.bitmap && !folder.empty());

@@ -25,6 +25,7 @@ struct cl_rtf_control_word {
 struct cl_picture_scan {
     std::vector<cl_rtf_control_word> words;  // in reading order
     std::optional<platform::image::pixel_image> bitmap;  // made only for a metafile
+    int pixel_width = 0, pixel_height = 0;  // the metafile picture's size in pixels
     int goal_width = 0, goal_height = 0;  // twips
 };
 

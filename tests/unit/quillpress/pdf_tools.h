@@ -89,31 +89,61 @@ inline std::multimap<std::string, word_box> word_boxes(const std::string& pdf, i
     return boxes;
 }
 
-// A page rendered at 72 dpi in grey: one pixel a point, (0, 0) at the top left; 255 is white.
-class grey_page {
+// A page rendered at 72 dpi by pdftoppm: one pixel a point, (0, 0) at the top left, bytes_per_pixel
+// bytes a pixel (1 grey, 3 colour).
+class rendered_page {
 public:
-    grey_page(const std::string& pdf, int page) {
+    rendered_page(const std::string& pdf, int page, int bytes_per_pixel) : bytes_per_pixel_(bytes_per_pixel) {
         const auto n = std::to_string(page);
-        pixels_ = run_tool("pdftoppm -r 72 -gray -f " + n + " -l " + n + " '" + pdf + "'").output;
+        const std::string grey = bytes_per_pixel == 1 ? " -gray" : "";
+        pixels_ = run_tool("pdftoppm -r 72" + grey + " -f " + n + " -l " + n + " '" + pdf + "'").output;
         std::istringstream header(pixels_);
         std::string magic;
         int maximum = 0;
         header >> magic >> width_ >> height_ >> maximum;
-        if (magic != "P5" || !header) width_ = height_ = 0;
+        if (magic != (bytes_per_pixel == 1 ? "P5" : "P6") || !header) width_ = height_ = 0;
         start_ = static_cast<std::size_t>(header.tellg()) + 1;
     }
     int width() const { return width_; }
     int height() const { return height_; }
-    int at(int x, int y) const {
-        if (x < 0 || y < 0 || x >= width_ || y >= height_) return -1;
-        return static_cast<unsigned char>(
-            pixels_[start_ + static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x)]);
+
+protected:
+    bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+    // Byte k of the pixel.
+    int byte(int x, int y, int k) const {
+        const std::size_t pixel = static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x);
+        return static_cast<unsigned char>(pixels_[start_ + pixel * static_cast<std::size_t>(bytes_per_pixel_) +
+                                                  static_cast<std::size_t>(k)]);
     }
 
 private:
+    int bytes_per_pixel_;
     std::string pixels_;
     int width_ = 0, height_ = 0;
     std::size_t start_ = 0;
+};
+
+// In grey; 255 is white, -1 outside the page.
+class grey_page : public rendered_page {
+public:
+    grey_page(const std::string& pdf, int page) : rendered_page(pdf, page, 1) {}
+    int at(int x, int y) const { return inside(x, y) ? byte(x, y, 0) : -1; }
+};
+
+// In colour, as "r g b" with each part rounded to the nearest of 0, 64, 128, 192, 255, so that JPEG
+// noise and edges blur less.
+class colour_page : public rendered_page {
+public:
+    colour_page(const std::string& pdf, int page) : rendered_page(pdf, page, 3) {}
+    std::string at(int x, int y) const {
+        if (!inside(x, y)) return "outside";
+        std::string rgb;
+        for (int k = 0; k < 3; ++k) {
+            const int level = (byte(x, y, k) + 32) / 64 * 64;
+            rgb += (k ? " " : "") + std::to_string(level > 255 ? 255 : level);
+        }
+        return rgb;
+    }
 };
 
 }  // namespace quillpress::testing

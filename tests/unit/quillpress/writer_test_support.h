@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "quillpress/conversion_settings.h"
+#include "quillpress/message_box.h"
 #include "quillpress/pdf_kit/recording_kit.h"
 #include "quillpress/report_fonts.h"
 #include "quillpress/rtf_reader.h"
@@ -165,6 +166,17 @@ public:
     std::shared_ptr<cl_kit_recording> recording = std::make_shared<cl_kit_recording>();
     cl_recording_kit kit{recording};
     cl_conversion_settings settings;
+};
+
+// The boxes a conversion shows while the test runs, as "caption: text".
+struct conversion_boxes : cl_message_boxes {
+    conversion_boxes() { set_conversion_message_boxes(this); }
+    ~conversion_boxes() override { set_conversion_message_boxes(nullptr); }
+    box_answer show(const std::string& caption, const std::string& text, box_buttons) override {
+        shown.push_back(caption + ": " + text);
+        return box_answer::ok;
+    }
+    std::vector<std::string> shown;
 };
 
 // An RTF document with a font table of Arial (0), Courier New (1) and Symbol (2), red as colour 1.

@@ -1,0 +1,248 @@
+// Reports with CSV tables, pictures, the model image and embedded RTF files converted by the program,
+// read back with the standard PDF tools and looked at as rendered pages.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <cstdlib>
+#include <map>
+#include <set>
+
+#include "pdf_tools.h"
+#include "quillpress_test_support.h"
+
+namespace quillpress {
+namespace {
+
+namespace fs = std::filesystem;
+using strings = std::vector<std::string>;
+using testing::lines_of;
+using testing::run_tool;
+
+class ReportContent : public ::testing::Test {
+protected:
+    // Converts the report with the program; the records come after the RTF and PDF paths. Answers the
+    // exit status; standard error goes to err_.
+    int convert(const std::string& rtf, const std::string& records) {
+        test::write_file(folder_ / "args.txt", "*@KEY:RTF;" + rtf + "\r\n*@KEY:PDF;" + pdf() +
+                                                   "\r\n*@KEY:LAUNCH_PDF;0\r\n" + records + "\r\n");
+        const std::string command = "env QUILLPRESS_OPENER= timeout 120 " + std::string(ZLN_BINARY_DIR) +
+                                    "/bin/quillpress '" + (folder_ / "args.txt") + "' 2>'" + (folder_ / "err.txt") + "'";
+        const int status = std::system(command.c_str());
+        err_ = test::read_file(folder_ / "err.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string pdf() const { return folder_ / "report.pdf"; }
+    int pages() const { return std::stoi(testing::pdf_info(pdf())["Pages"]); }
+    // Every word of the page's text, in reading order.
+    strings words(int page) const {
+        strings out;
+        std::istringstream text(testing::page_text(pdf(), page));
+        for (std::string w; text >> w;) out.push_back(w);
+        return out;
+    }
+    bool passes_check() const { return run_tool("qpdf --check '" + pdf() + "' >/dev/null; echo $?").output == "0\n"; }
+    // The images of the document as "page width height", from pdfimages.
+    strings images() const {
+        strings out;
+        for (const auto& line : lines_of(run_tool("pdfimages -list '" + pdf() + "'").output)) {
+            std::istringstream fields(line);
+            std::string page, num, type, width, height;
+            if (fields >> page >> num >> type >> width >> height && type == "image")
+                out.push_back(page + " " + width + " " + height);
+        }
+        return out;
+    }
+    // Web links of each page, by page number.
+    std::map<int, std::set<std::string>> links() const {
+        const std::string py =
+            "import json,sys\n"
+            "d=json.load(sys.stdin); o=d['qpdf'][1]\n"
+            "for p in d['pages']:\n"
+            "  v=o['obj:'+p['object']]['value']; a=v.get('/Annots',[])\n"
+            "  a=o['obj:'+a]['value'] if isinstance(a,str) else a\n"
+            "  for r in a:\n"
+            "    act=o['obj:'+r]['value'].get('/A')\n"
+            "    act=o['obj:'+act]['value'] if isinstance(act,str) else act\n"
+            "    if act and '/URI' in act: print(p['pageposfrom1'], act['/URI'][2:])\n";
+        test::write_file(folder_ / "links.py", py);
+        std::map<int, std::set<std::string>> out;
+        for (const auto& line : lines_of(run_tool("qpdf --json '" + pdf() + "' | python3 '" + (folder_ / "links.py") + "'").output)) {
+            const auto blank = line.find(' ');
+            out[std::stoi(line.substr(0, blank))].insert(line.substr(blank + 1));
+        }
+        return out;
+    }
+
+    test::temp_folder folder_;
+    std::string err_;
+};
+
+// The report fonts the library writes; 6 and 7 are the table header and body.
+std::string report_font_records() {
+    const char* faces[9] = {"Arial", "Arial", "Times New Roman", "Arial", "Times New Roman",
+                            "Times New Roman", "Arial", "Arial", "Times New Roman"};
+    const int weights[9] = {700, 700, 400, 400, 400, 400, 700, 400, 400};
+    const int sizes[9] = {18, 14, 12, 12, 12, 10, 10, 10, 10};
+    std::string records;
+    for (int n = 0; n < 9; ++n) {
+        const std::string i = std::to_string(n);
+        records += "*@KEY:FONT-FACE_" + i + ";" + faces[n] + "\r\n*@KEY:FONT-ITAL_" + i + ";0\r\n*@KEY:FONT-WEIGHT_" + i +
+                   ";" + std::to_string(weights[n]) + "\r\n*@KEY:FONT-SIZE_" + i + ";" + std::to_string(sizes[n]) +
+                   "\r\n*@KEY:FONT-COLOR_" + i + ";0\r\n";
+    }
+    return records;
+}
+
+std::string item(int i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "Item%02d", i);
+    return name;
+}
+
+TEST_F(ReportContent, ACsvTableGoesOverPagesWithItsHeaderAlignedColumnsAndLinks) {
+    std::string csv = "Name,Qty,Cost,Link\r\n";
+    for (int i = 1; i <= 30; ++i) {
+        char cost[16];
+        std::snprintf(cost, sizeof cost, "%.2f", i * 1.5);
+        csv += item(i) + "," + std::to_string(i) + "," + cost + ",see http://example.com/" + item(i) + " now\r\n";
+    }
+    csv += "Total,465,,\r\n";
+    test::write_file(folder_ / "table.csv", csv);
+    fs::copy_file(test::fixture_path("report_skeleton.rtf"), folder_ / "report.rtf");
+    ASSERT_EQ(convert(folder_ / "report.rtf", "*@KEY:TITLE;Furniture\r\n*@KEY:BODY;Body after the table\r\n"
+                                              "*@KEY:CSV;" + (folder_ / "table.csv") + "\r\n*@KEY:PAGE_HEIGHT;400\r\n"
+                                              "*@KEY:COLUMN_WIDTH;0;100\r\n*@KEY:COLUMN_WIDTH;3;250\r\n" +
+                                              report_font_records()),
+              0)
+        << err_;
+    ASSERT_TRUE(passes_check());
+    const int n = pages();
+    ASSERT_GE(n, 2);
+
+    std::multiset<std::string> items;
+    const auto page_links = links();
+    for (int page = 1; page <= n; ++page) {
+        SCOPED_TRACE(page);
+        const strings w = words(page);
+        std::set<std::string> page_items;
+        for (const auto& word : w)
+            if (word.starts_with("Item")) page_items.insert(word), items.insert(word);
+        if (page_items.empty()) continue;
+        EXPECT_EQ(std::count(w.begin(), w.end(), "Name"), 1) << "the header row on every page of the table";
+        // Each link lies on the page of its cell.
+        std::set<std::string> expected_links;
+        for (const auto& name : page_items) expected_links.insert("http://example.com/" + name);
+        EXPECT_EQ(page_links.count(page) ? page_links.at(page) : std::set<std::string>{}, expected_links);
+
+        // Qty and Cost are right-aligned: their numbers end at one x, whatever their length.
+        const auto boxes = testing::word_boxes(pdf(), page);
+        std::set<long> qty_ends, cost_ends;
+        for (const auto& [word, box] : boxes) {
+            if (word.find_first_not_of("0123456789") == std::string::npos) qty_ends.insert(std::lround(box.x_max));
+            if (word.find('.') != std::string::npos && word.find_first_not_of("0123456789.") == std::string::npos)
+                cost_ends.insert(std::lround(box.x_max));
+        }
+        EXPECT_EQ(qty_ends.size(), 1u);
+        EXPECT_EQ(cost_ends.size(), 1u);
+    }
+    EXPECT_EQ(items.size(), 30u);
+    EXPECT_EQ(std::set<std::string>(items.begin(), items.end()).size(), 30u) << "each row once";
+    const auto last = testing::word_boxes(pdf(), n);
+    const auto total = last.find("Total"), sum = last.find("465"), body = last.find("Body");
+    ASSERT_NE(total, last.end()) << "the totals row with its empty cells";
+    ASSERT_NE(sum, last.end());
+    EXPECT_NEAR(total->second.y_max, sum->second.y_max, 0.5);
+    ASSERT_NE(body, last.end()) << "the body follows the table";
+    EXPECT_GT(body->second.y_min, total->second.y_max);
+}
+
+TEST_F(ReportContent, ATableRowTallerThanAPageIsLeftOutAndTheRestDrawn) {
+    std::string tall = "\"";
+    for (int i = 0; i < 60; ++i) tall += "line\n";
+    test::write_file(folder_ / "table.csv", "Name,Notes\nfirst,short\nsecond," + tall + "\"\nthird,short\n");
+    fs::copy_file(test::fixture_path("report_skeleton.rtf"), folder_ / "report.rtf");
+    ASSERT_EQ(convert(folder_ / "report.rtf", "*@KEY:CSV;" + (folder_ / "table.csv") + "\r\n*@KEY:PAGE_HEIGHT;300\r\n"), 0);
+    EXPECT_EQ(err_, "Table row 3 is taller than a page: left out\n");
+    std::string all;
+    for (int page = 1; page <= pages(); ++page)
+        for (const auto& w : words(page)) all += w + " ";
+    EXPECT_NE(all.find("first short"), std::string::npos) << all;
+    EXPECT_NE(all.find("third short"), std::string::npos) << all;
+    EXPECT_EQ(all.find("second"), std::string::npos) << all;
+}
+
+// The first pixel of the colour at or below row from, scanning rows top down.
+std::pair<int, int> find_colour(const testing::colour_page& page, const std::string& colour, int from = 0) {
+    for (int y = from; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x)
+            if (page.at(x, y) == colour) return {x, y};
+    return {-1, -1};
+}
+
+TEST_F(ReportContent, PicturesOfTheRtfAreDrawnAsTheyLook) {
+    ASSERT_EQ(convert(test::fixture_path("pictures.rtf"), ""), 0) << err_;
+    ASSERT_TRUE(passes_check());
+    EXPECT_EQ(images(), (strings{"1 40 20", "1 40 20", "1 64 48"}));
+    EXPECT_EQ(words(1), (strings{"Before", "the", "metafile", "After", "the", "metafile", "After", "the", "PNG", "After",
+                                 "the", "JPEG"}));
+
+    // The metafile's bitmap (120 x 60 points) and the PNG (60 x 30): red, green over blue, black.
+    const testing::colour_page page(pdf(), 1);
+    const auto [x1, y1] = find_colour(page, "255 0 0");
+    ASSERT_GE(x1, 0);
+    EXPECT_EQ(page.at(x1 + 30, y1 + 15), "255 0 0");
+    EXPECT_EQ(page.at(x1 + 90, y1 + 15), "0 192 0");
+    EXPECT_EQ(page.at(x1 + 30, y1 + 45), "0 0 255");
+    EXPECT_EQ(page.at(x1 + 90, y1 + 45), "0 0 0");
+    EXPECT_EQ(page.at(x1 + 30, y1 + 62), "255 255 255") << "60 points high";
+    const auto [x2, y2] = find_colour(page, "255 0 0", y1 + 61);
+    ASSERT_GE(x2, 0);
+    EXPECT_EQ(page.at(x2 + 45, y2 + 7), "0 192 0");
+    EXPECT_EQ(page.at(x2 + 15, y2 + 22), "0 0 255");
+    EXPECT_EQ(page.at(x2 + 62, y2 + 7), "255 255 255") << "60 points wide";
+    const auto [x3, y3] = find_colour(page, "255 255 0", y2 + 31);
+    ASSERT_GE(y3, 0) << "the photograph's yellow top";
+    EXPECT_EQ(page.at(x3 + 10, y3 + 68), "0 128 0") << "and its green foot";
+}
+
+TEST_F(ReportContent, TheModelImageTakesThePlaceOfThePictureWithItsThreeDArea) {
+    ASSERT_EQ(convert(test::fixture_path("model_image.rtf"), "*@KEY:SKP_IMAGE;" + test::fixture_path("quadrants.png") +
+                                                                "\r\n*@KEY:U3D;" + test::fixture_path("model.u3d") + "\r\n"),
+              0)
+        << err_;
+    ASSERT_TRUE(passes_check());
+    EXPECT_EQ(images(), strings{"1 40 20"}) << "the model image only, not the picture it replaces";
+    const std::string json = run_tool("qpdf --json '" + pdf() + "'").output;
+    EXPECT_NE(json.find("\"/Subtype\": \"/3D\""), std::string::npos);
+    // The 3-D area covers the image: the picture's 360 x 216 points, centred between the margins.
+    const testing::colour_page page(pdf(), 1);
+    const auto [x, y] = find_colour(page, "255 0 0");
+    EXPECT_NEAR(x, 126, 1);
+    EXPECT_EQ(page.at(126 + 270, y + 54), "0 192 0");
+    EXPECT_EQ(page.at(126 + 270, y + 162), "0 0 0");
+    EXPECT_EQ(words(1), (strings{"After", "the", "model", "image"}));
+}
+
+TEST_F(ReportContent, AnEmbeddedRtfFileIsConvertedInPlace) {
+    std::string report = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\f0\\fs20 Report text\\par "
+                         "ZLN_rtf_file:" + test::fixture_path("embedded.rtf") + "\\par After the embedded file\\par}";
+    test::write_file(folder_ / "report.rtf", report);
+    ASSERT_EQ(convert(folder_ / "report.rtf", ""), 0) << err_;
+    ASSERT_TRUE(passes_check());
+    EXPECT_EQ(images(), strings{"1 40 20"});
+    const strings w = words(1);
+    const std::string text = std::accumulate(w.begin(), w.end(), std::string(), [](std::string a, const std::string& b) {
+        return a + b + " ";
+    });
+    EXPECT_EQ(text, "Report text Embedded text in boldand blue. Embedded end After the embedded file ");
+}
+
+TEST_F(ReportContent, AWordTableIsReadToItsEndWithoutDrawingItsRows) {
+    ASSERT_EQ(convert(test::fixture_path("word_table.rtf"), ""), 0) << err_;
+    EXPECT_EQ(words(1), (strings{"Before", "the", "table", "After", "the", "table", "And", "the", "last", "paragraph"}));
+}
+
+}  // namespace
+}  // namespace quillpress
