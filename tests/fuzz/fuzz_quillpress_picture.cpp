@@ -1,0 +1,22 @@
+// Any bytes as the rest of a picture group (pre-scanned, metafile sizes, record walk) and as metafile
+// data given raw: the scan and the walk must end and read nothing outside the data.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "quillpress/metafile_bitmap.h"
+#include "quillpress/rtf_picture.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace quillpress;
+    std::vector<char> bytes(data, data + size);
+    if (std::FILE* in = size ? ::fmemopen(bytes.data(), size, "rb") : nullptr) {
+        process_rtf_picture_words(in, '\\');
+        std::fclose(in);
+    }
+    cl_metafile_picture picture{64, 64};
+    convert_metafile_to_bitmap(std::string(bytes.begin(), bytes.end()), true, picture);
+    return 0;
+}
