@@ -45,8 +45,10 @@ img::pixel_image flattened_onto_white(const img::pixel_image& picture) {
 std::string get_picture_temp_folder() {
     std::string& folder = picture_folder();
     if (!folder.empty() && is_folder(folder)) return folder + "/";
-    std::string pattern = zln::platform::get_known_folder_path(zln::platform::known_folder::temp_root) +
-                          "/quillpress_pictures_XXXXXX";
+    const std::string root = zln::platform::get_known_folder_path(zln::platform::known_folder::temp_root);
+    std::error_code ignored;
+    std::filesystem::create_directories(root, ignored);  // a missing temporary folder is made
+    std::string pattern = root + "/quillpress_pictures_XXXXXX";
     if (!::mkdtemp(pattern.data())) {
         folder.clear();
         return {};

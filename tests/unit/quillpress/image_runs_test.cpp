@@ -169,6 +169,20 @@ TEST(PlacedImage, StandsByItsJustificationWithItsBorderAndArea) {
     }
 }
 
+TEST(MarkedPicture, ImageMarkersPlaceAWidthPictureAtTheirSide) {
+    test::temp_folder folder;
+    const std::string picture = picture_file(folder, "chair.png", 200, 100);
+    test::writer_run left;
+    left.convert(test::rtf_document("\\fs20 %IMAGE_LEFT%" + picture + " WIDTH:100\\par Text beside\\par"));
+    EXPECT_EQ(left.calls_of("DrawImage"), strings{"DrawImage(1, 36, 36, 100, 50)"});
+    ASSERT_EQ(left.drawn().size(), 1u);
+    EXPECT_EQ(left.drawn()[0].x, 136) << "the next paragraph's text starts at the image's right edge";
+
+    test::writer_run right;
+    right.convert(test::rtf_document("\\fs20 %IMAGE_RIGHT%" + picture + " WIDTH:100\\par"));
+    EXPECT_EQ(right.calls_of("DrawImage"), strings{"DrawImage(1, 476, 36, 100, 50)"}) << "against the right margin";
+}
+
 class EmbeddedRtf : public ::testing::Test {
 protected:
     std::string embedded(const std::string& name, const std::string& body) {

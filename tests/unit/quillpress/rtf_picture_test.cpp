@@ -302,5 +302,18 @@ TEST(RtfPicture, DataThatIsNoPictureStillTakesItsPlace) {
     EXPECT_EQ(r.recording->calls_of("DrawImage"), std::vector<std::string>{"DrawImage(1, 36, 36, 20, 10)"});
 }
 
+TEST(RtfPicture, WithoutAFolderForItsFileAPictureIsReportedAndPassedOver) {
+    const std::string temp = std::getenv("ZLN_TEMP");
+    ::setenv("ZLN_TEMP", "/dev/null/pictures", 1);
+    test::conversion_boxes boxes;
+    picture_run r(test::rtf_document("\\fs20 {\\pict\\picwgoal400\\pichgoal200\\pngblip 89504e47}after\\par"));
+    ::setenv("ZLN_TEMP", temp.c_str(), 1);
+    EXPECT_EQ(boxes.shown, std::vector<std::string>{"RichText Error: Error opening image file for writing - "
+                                                    "ZLN_temp_rtf_image_0.jpg"});
+    EXPECT_TRUE(r.kit.pictures.empty());
+    EXPECT_EQ(test::texts_of(test::drawn_texts(*r.recording)), std::vector<std::string>{"after"})
+        << "the picture's data is not report text";
+}
+
 }  // namespace
 }  // namespace quillpress
