@@ -1,12 +1,17 @@
 // Any bytes as an RTF report, read with callbacks that answer the style word as the writer does, so
-// the tables, the stylesheet and style replay are all reached.
+// the tables, the stylesheet and style replay are all reached. Picture groups go to the picture
+// reader, which hands its pictures to a writer on the recording kit.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <vector>
 
+#include "quillpress/conversion_settings.h"
+#include "quillpress/pdf_kit/recording_kit.h"
+#include "quillpress/picture_files.h"
 #include "quillpress/rtf_destinations.h"
 #include "quillpress/rtf_reader.h"
+#include "quillpress/writer_state.h"
 
 namespace {
 
@@ -30,6 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<char> bytes(data, data + size);
     std::FILE* input = size ? ::fmemopen(bytes.data(), size, "rb") : std::tmpfile();
     if (!input) return 0;
+    cl_conversion_settings settings;
+    cl_recording_kit kit;
+    start_writer(kit, 1, settings);
     init_rtf_reader();
     clear_packed_rtf_colors();
     set_rtf_input_file(input);
@@ -41,5 +49,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int style = 0; style < 4; ++style) expand_rtf_style(style);
     set_rtf_input_file(nullptr);
     std::fclose(input);
+    remove_picture_temp_folder();
     return 0;
 }
