@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/win/afx_app.h"
 #include "platform/win/modal_loop.h"
 #include "platform/win/window_system.h"
 
@@ -141,19 +142,16 @@ BOOL CWnd::CreateEx(DWORD ex_style, const char* class_name, const char* window_n
         PostNcDestroy();
         return FALSE;
     }
-    auto& pending = object_layer::get().being_created;
-    pending.push_back(this);
+    begin_taking_next_window();
     HWND hwnd = nullptr;
-    bool attached = false;
     try {
         hwnd = ::CreateWindowEx(cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style), cs.x, cs.y,
                                 cs.cx, cs.cy, cs.hwndParent, cs.hMenu, cs.hInstance, cs.lpCreateParams);
     } catch (...) {
-        pending.pop_back();
+        end_taking_next_window();
         throw;
     }
-    attached = pending.back() == nullptr;
-    pending.pop_back();
+    bool attached = end_taking_next_window();
     // Note that `this` may be gone now: a window that failed after it was made has had its
     // PostNcDestroy, which may delete the object.
     if (!attached) {
@@ -161,6 +159,24 @@ BOOL CWnd::CreateEx(DWORD ex_style, const char* class_name, const char* window_n
         return FALSE;
     }
     return hwnd ? TRUE : FALSE;
+}
+
+void CWnd::begin_taking_next_window() { object_layer::get().being_created.push_back(this); }
+
+bool CWnd::end_taking_next_window() {
+    auto& pending = object_layer::get().being_created;
+    bool attached = pending.back() == nullptr;
+    pending.pop_back();
+    return attached;
+}
+
+CWnd* CWnd::GetSafeOwner(CWnd* parent, HWND* top_level) {
+    HWND hwnd = parent ? parent->m_hWnd : nullptr;
+    if (!hwnd)
+        if (CWnd* main = AfxGetMainWnd()) hwnd = main->m_hWnd;
+    while (hwnd && (::GetWindowLongPtr(hwnd, GWL_STYLE) & WS_CHILD)) hwnd = ::GetParent(hwnd);
+    if (top_level) *top_level = hwnd;
+    return FromHandle(hwnd);
 }
 
 BOOL CWnd::CreateEx(DWORD ex_style, const char* class_name, const char* window_name, DWORD style, const RECT& rect,

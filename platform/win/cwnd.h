@@ -31,6 +31,9 @@ public:
     // object that lives until the window is destroyed. Null for a null or stale handle.
     static CWnd* FromHandle(HWND hwnd);
     static CWnd* FromHandlePermanent(HWND hwnd);
+    // The window a message box or dialog without a parent of its own hangs under: the top-level window
+    // of the parent, or of the application's main window when there is no parent.
+    static CWnd* GetSafeOwner(CWnd* parent = nullptr, HWND* top_level = nullptr);
     BOOL Attach(HWND hwnd);
     HWND Detach();
     // Takes over an existing window's messages; its own procedure still does the default handling.
@@ -188,7 +191,16 @@ public:
     }
     BOOL KillTimer(UINT_PTR id) { return ::KillTimer(m_hWnd, id); }
 
+    // A message box owned by this window; the caption defaults to the application's name.
+    int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);
+
 protected:
+    // The object takes the messages of the next window the system creates (a window made for it by
+    // another layer, such as a dialog from a template) before that window's first message; the end
+    // call says whether it did.
+    void begin_taking_next_window();
+    bool end_taking_next_window();
+
     // The procedure the window had before this object took its messages (its class's, for windows
     // this object created); the default handling calls it.
     WNDPROC m_pfnSuper = nullptr;

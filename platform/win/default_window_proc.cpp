@@ -7,7 +7,7 @@
 
 using namespace zln::win::detail;
 
-namespace {
+namespace zln::win::detail {
 
 // The client area inside the frame, caption, edges and scroll bars that the styles ask for.
 void shrink_to_client(RECT& r, DWORD style, DWORD ex_style) {
@@ -28,6 +28,10 @@ void shrink_to_client(RECT& r, DWORD style, DWORD ex_style) {
     r.right = std::max(r.right, r.left);
     r.bottom = std::max(r.bottom, r.top);
 }
+
+}  // namespace zln::win::detail
+
+namespace {
 
 LRESULT copy_text(const std::string& text, WPARAM size, LPARAM buffer) {
     if (size == 0 || !buffer) return 0;
@@ -120,3 +124,16 @@ void compute_client_rect(HWND hwnd) {
 }
 
 }  // namespace zln::win::detail
+
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD ex_style) {
+    if (!rect) return FALSE;
+    constexpr int probe_size = 100000;
+    RECT probe{0, 0, probe_size, probe_size};
+    shrink_to_client(probe, style, ex_style);
+    rect->left -= probe.left;
+    rect->top -= probe.top;
+    rect->right += probe_size - probe.right;
+    rect->bottom += probe_size - probe.bottom;
+    if (menu) rect->top -= GetSystemMetrics(SM_CYMENU);
+    return TRUE;
+}

@@ -107,6 +107,7 @@ std::string message_name(UINT message) {
 #define ZLN_WIN_MESSAGE_NAME(name, value) \
     case value: return #name;
         ZLN_WIN_MESSAGES(ZLN_WIN_MESSAGE_NAME)
+        ZLN_WIN_CONTROL_MESSAGES(ZLN_WIN_MESSAGE_NAME)
 #undef ZLN_WIN_MESSAGE_NAME
     default: break;
     }

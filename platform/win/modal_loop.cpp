@@ -119,12 +119,13 @@ INT_PTR run_modal_loop(HWND hwnd, const modal_loop_options& options) {
                 end_frame(frame, -1, modal_end::quit);
                 break;
             }
-            if (!run_message_filter(m)) {
+            if (!run_message_filter(m) && !(options.message_filter && options.message_filter(m))) {
                 TranslateMessage(&m);
                 DispatchMessage(&m);
             }
             continue;
         }
+        if (options.on_idle && options.on_idle(hwnd)) continue;
         if (perform_next_action()) continue;
         cancel_when_idle(frame, record, options);
     }

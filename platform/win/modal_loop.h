@@ -35,6 +35,12 @@ struct modal_loop_options {
     // What the user does to cancel the window; by default WM_COMMAND IDCANCEL (BN_CLICKED) from the
     // child with id IDCANCEL, as the Escape key does in a dialog.
     std::function<void(HWND)> cancel_action;
+    // A step of the loop's own before translation and dispatch (a dialog's keyboard handling): true
+    // when it took the message. The object layer's PreTranslateMessage walk comes first.
+    std::function<bool(MSG&)> message_filter;
+    // Called when no message waits, before the scripted user's next action is performed: true when it
+    // did something itself (a box that takes the answer waiting for it).
+    std::function<bool(HWND)> on_idle;
 };
 
 // Runs a loop for the window until it is ended; returns the result it was ended with.

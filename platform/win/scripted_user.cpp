@@ -23,34 +23,6 @@ script_state& ss() {
     return state;
 }
 
-// A person can only reach a window that is shown and that no disabled window holds.
-HWND reachable_target(const window_query& query, const std::string& what) {
-    HWND target = resolve_target(query);
-    if (!target) {
-        note_in_script_record(what + ": no window matches " + describe_query(query));
-        return nullptr;
-    }
-    if (!IsWindowVisible(target)) {
-        note_in_script_record(what + ": refused, window " + handle_text(target) + " is hidden");
-        return nullptr;
-    }
-    for (HWND h = target; h && h != GetDesktopWindow(); h = GetAncestor(h, GA_PARENT)) {
-        if (!IsWindowEnabled(h)) {
-            note_in_script_record(what + ": refused, window " + handle_text(h) + " is disabled");
-            return nullptr;
-        }
-    }
-    return target;
-}
-
-POINT centre_on_screen(HWND hwnd) {
-    RECT r{};
-    GetClientRect(hwnd, &r);
-    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    ClientToScreen(hwnd, &p);
-    return p;
-}
-
 enum class click_kind { single, double_click, right };
 
 void click(POINT p, HWND target, click_kind kind) {
@@ -241,6 +213,11 @@ std::optional<scripted_answer> take_answer(answer_kind kind, const std::string& 
     return answer;
 }
 
+bool next_action_is_answer(answer_kind kind) {
+    auto& queue = ss().queue;
+    return !queue.empty() && queue.front().answer && queue.front().answer->kind == kind;
+}
+
 size_t pending_action_count() { return ss().queue.size(); }
 
 std::vector<std::string> pending_action_descriptions() {
@@ -262,6 +239,34 @@ void note_in_script_record(const std::string& text) {
 }  // namespace zln::win
 
 namespace zln::win::detail {
+
+// A person can only reach a window that is shown and that no disabled window holds.
+HWND reachable_target(const window_query& query, const std::string& what) {
+    HWND target = resolve_target(query);
+    if (!target) {
+        zln::win::note_in_script_record(what + ": no window matches " + describe_query(query));
+        return nullptr;
+    }
+    if (!IsWindowVisible(target)) {
+        zln::win::note_in_script_record(what + ": refused, window " + handle_text(target) + " is hidden");
+        return nullptr;
+    }
+    for (HWND h = target; h && h != GetDesktopWindow(); h = GetAncestor(h, GA_PARENT)) {
+        if (!IsWindowEnabled(h)) {
+            zln::win::note_in_script_record(what + ": refused, window " + handle_text(h) + " is disabled");
+            return nullptr;
+        }
+    }
+    return target;
+}
+
+POINT centre_on_screen(HWND hwnd) {
+    RECT r{};
+    GetClientRect(hwnd, &r);
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(hwnd, &p);
+    return p;
+}
 
 void reset_scripted_user() { zln::win::clear_scripted_user(); }
 

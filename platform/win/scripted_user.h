@@ -18,7 +18,7 @@ const char* answer_kind_name(answer_kind kind);
 
 struct scripted_answer {
     answer_kind kind = answer_kind::message_box;
-    int value = 0;     // button id, menu command, colour, or 0 for cancel
+    int value = 0;     // button id, menu command, colour (-1 cancels a colour dialog), or 0 for cancel
     std::string text;  // chosen path
 };
 
@@ -60,6 +60,8 @@ bool perform_next_action();
 // The head of the queue when it is an answer of this kind (taken); otherwise nothing. Either way
 // the record says what happened.
 std::optional<scripted_answer> take_answer(answer_kind kind, const std::string& asked_for);
+// Whether the head of the queue is an answer of this kind (nothing is taken or recorded).
+bool next_action_is_answer(answer_kind kind);
 
 size_t pending_action_count();
 std::vector<std::string> pending_action_descriptions();

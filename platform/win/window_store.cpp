@@ -328,6 +328,8 @@ void remove_window_listener(window_listener* listener) {
 
 void set_message_filter(message_filter filter) { raw_store().filter = filter; }
 
+bool filter_message(MSG& msg) { return detail::run_message_filter(msg); }
+
 void reset_window_system() {
     store& st = s();
     for (HWND top : top_level_windows())
@@ -339,6 +341,7 @@ void reset_window_system() {
     reset_focus_and_activation();
     reset_modal_loops();
     reset_scripted_user();
+    reset_dialog_layer();
     reset_system_value_state();
     SetLastError(ERROR_SUCCESS);
     make_host_window(st);

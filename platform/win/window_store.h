@@ -72,6 +72,7 @@ bool has_posted_message(HWND hwnd, UINT message, WPARAM wparam);
 const std::string* registered_message_name(UINT message);
 
 // Coordinates.
+void shrink_to_client(RECT& window_rect, DWORD style, DWORD ex_style);
 POINT client_origin_on_screen(HWND hwnd);
 RECT window_rect_on_screen(const window_record& w);
 void compute_client_rect(HWND hwnd);
@@ -109,6 +110,12 @@ void cursor_moved();                     // hover and leave tracking follow the 
 void modal_loops_forget(HWND hwnd);
 void reset_modal_loops();
 void reset_scripted_user();
+// The dialog layer's records and state: message boxes, pickers, menus, the clipboard.
+void reset_dialog_layer();
+// The window the query names when a person could act on it (shown, and held by no disabled window);
+// otherwise null, with a note in the script record of why.
+HWND reachable_target(const window_query& query, const std::string& what);
+POINT centre_on_screen(HWND hwnd);
 
 // The layers that observe windows.
 void notify_window_created(HWND hwnd);

@@ -41,6 +41,8 @@ void remove_window_listener(window_listener* listener);
 // walk): true means the message was taken and is not dispatched.
 using message_filter = bool (*)(MSG& msg);
 void set_message_filter(message_filter filter);
+// Runs that step for a message a program's own pump took; true when it was taken.
+bool filter_message(MSG& msg);
 
 // Sources of messages that are made only when the posted and input queues are empty (painting).
 // A source fills msg and answers true when it has one for the filter window (null: any window).

@@ -8,7 +8,12 @@
 #include <string>
 
 #include "platform/gfx/window_painting.h"
+#include "platform/win/clipboard.h"
+#include "platform/win/common_dialogs.h"
+#include "platform/win/control_api.h"
 #include "platform/win/inspection.h"
+#include "platform/win/menus.h"
+#include "platform/win/message_box.h"
 #include "platform/win/modal_loop.h"
 #include "platform/win/scripted_user.h"
 #include "platform/win/virtual_clock.h"
@@ -270,6 +275,133 @@ VALUE ui_modal_records(VALUE) {
     });
 }
 
+VALUE ui_queue_choose(VALUE, VALUE target, VALUE entry) {
+    return guarded([&] {
+        if (RB_TYPE_P(entry, T_STRING))
+            queue_choose_entry(to_query(target), -1, to_text(entry));
+        else
+            queue_choose_entry(to_query(target), static_cast<int>(to_integer(entry)));
+        return Qnil;
+    });
+}
+
+VALUE ui_queue_drag_slider(VALUE, VALUE target, VALUE position) {
+    return guarded([&] {
+        queue_drag_slider(to_query(target), static_cast<int>(to_integer(position)));
+        return Qnil;
+    });
+}
+
+VALUE ui_queue_spin(VALUE, VALUE target, VALUE up) {
+    return guarded([&] {
+        queue_spin_click(to_query(target), RTEST(up));
+        return Qnil;
+    });
+}
+
+const char* end_name(message_box_end how) {
+    switch (how) {
+    case message_box_end::answered: return "answered";
+    case message_box_end::clicked: return "clicked";
+    case message_box_end::unanswered: return "unanswered";
+    }
+    return "?";
+}
+
+// Every message box, picker, colour dialog and pop-up menu so far, as Hashes.
+VALUE ui_message_boxes(VALUE) {
+    return guarded([] {
+        VALUE out = new_array();
+        for (const auto& r : message_box_records()) {
+            VALUE h = new_hash();
+            set(h, "text", ruby_text(r.text));
+            set(h, "caption", ruby_text(r.caption));
+            set(h, "type", UINT2NUM(r.type));
+            set(h, "owner", from_handle(r.owner));
+            set(h, "answer", INT2NUM(r.answer));
+            set(h, "how", ruby_text(end_name(r.how)));
+            push(out, h);
+        }
+        return out;
+    });
+}
+
+VALUE ui_file_pickers(VALUE) {
+    return guarded([] {
+        VALUE out = new_array();
+        for (const auto& r : file_picker_records()) {
+            VALUE h = new_hash();
+            VALUE filters = new_array();
+            for (const auto& [display, patterns] : r.filters) push(filters, text_array({display, patterns}));
+            set(h, "save", r.is_save ? Qtrue : Qfalse);
+            set(h, "title", ruby_text(r.title));
+            set(h, "filters", filters);
+            set(h, "filter_index", UINT2NUM(r.filter_index));
+            set(h, "default_extension", ruby_text(r.default_extension));
+            set(h, "flags", UINT2NUM(r.flags));
+            set(h, "initial_folder", ruby_text(r.initial_folder));
+            set(h, "initial_file", ruby_text(r.initial_file));
+            set(h, "chosen", r.chosen ? Qtrue : Qfalse);
+            set(h, "result", ruby_text(r.result));
+            push(out, h);
+        }
+        return out;
+    });
+}
+
+VALUE ui_folder_pickers(VALUE) {
+    return guarded([] {
+        VALUE out = new_array();
+        for (const auto& r : folder_picker_records()) {
+            VALUE h = new_hash();
+            set(h, "title", ruby_text(r.title));
+            set(h, "flags", UINT2NUM(r.flags));
+            set(h, "start_selection", ruby_text(r.start_selection));
+            set(h, "status_text", ruby_text(r.status_text));
+            set(h, "chosen", r.chosen ? Qtrue : Qfalse);
+            set(h, "result", ruby_text(r.result));
+            push(out, h);
+        }
+        return out;
+    });
+}
+
+VALUE ui_colour_dialogs(VALUE) {
+    return guarded([] {
+        VALUE out = new_array();
+        for (const auto& r : colour_dialog_records()) {
+            VALUE h = new_hash();
+            set(h, "initial", UINT2NUM(r.initial));
+            set(h, "flags", UINT2NUM(r.flags));
+            set(h, "chosen", r.chosen ? Qtrue : Qfalse);
+            set(h, "result", UINT2NUM(r.result));
+            push(out, h);
+        }
+        return out;
+    });
+}
+
+VALUE ui_popup_menus(VALUE) {
+    return guarded([] {
+        VALUE out = new_array();
+        for (const auto& r : popup_menu_records()) {
+            VALUE h = new_hash();
+            VALUE items = new_array();
+            for (const auto& item : r.items) push(items, ruby_text(item.text));
+            set(h, "items", items);
+            set(h, "x", INT2NUM(r.at.x));
+            set(h, "y", INT2NUM(r.at.y));
+            set(h, "chosen", UINT2NUM(r.chosen));
+            push(out, h);
+        }
+        return out;
+    });
+}
+
+VALUE ui_clipboard_text(VALUE) {
+    return guarded([] { return ruby_text(clipboard_text()); });
+}
+
 VALUE ui_find_window(VALUE, VALUE query) {
     return guarded([&] { return from_handle(find_window(to_query(query))); });
 }
@@ -402,6 +534,15 @@ extern "C" __attribute__((visibility("default"))) void Init_zln_test_ui() {
     f("queue_advance", ui_queue_advance, 1);
     f("queue_answer", ui_queue_answer, -1);
     f("queue_callback", ui_queue_callback, 1);
+    f("queue_choose", ui_queue_choose, 2);
+    f("queue_drag_slider", ui_queue_drag_slider, 2);
+    f("queue_spin", ui_queue_spin, 2);
+    f("message_boxes", ui_message_boxes, 0);
+    f("file_pickers", ui_file_pickers, 0);
+    f("folder_pickers", ui_folder_pickers, 0);
+    f("colour_dialogs", ui_colour_dialogs, 0);
+    f("popup_menus", ui_popup_menus, 0);
+    f("clipboard_text", ui_clipboard_text, 0);
     f("pending_actions", ui_pending_actions, 0);
     f("record", ui_record, 0);
     f("modal_records", ui_modal_records, 0);

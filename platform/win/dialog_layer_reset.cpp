@@ -1,0 +1,17 @@
+// What the window system's reset puts back of the dialog layer.
+#include "platform/win/clipboard.h"
+#include "platform/win/common_dialogs.h"
+#include "platform/win/menus.h"
+#include "platform/win/message_box.h"
+#include "platform/win/window_store.h"
+
+namespace zln::win::detail {
+
+void reset_dialog_layer() {
+    clear_message_box_records();
+    clear_common_dialog_records();
+    reset_menus();
+    reset_clipboard();
+}
+
+}  // namespace zln::win::detail

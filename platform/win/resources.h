@@ -1,0 +1,25 @@
+#pragma once
+// The library's built-in resources: dialog templates and bitmaps, registered by id when the library
+// loads (by the subsystem that owns them) and found by id as resources are.
+#include <cstdint>
+#include <functional>
+
+#include "platform/win/dialog_template.h"
+
+inline const char* MAKEINTRESOURCE(UINT id) { return reinterpret_cast<const char*>(static_cast<std::uintptr_t>(id & 0xFFFF)); }
+inline bool IS_INTRESOURCE(const char* name) { return (reinterpret_cast<std::uintptr_t>(name) >> 16) == 0; }
+
+namespace zln::win {
+
+// A later registration under the same id replaces the earlier one.
+void register_dialog_resource(UINT id, const dialog_template& t);
+// The template of the id in DLGTEMPLATE form (it stays valid for the life of the process), or null.
+LPCDLGTEMPLATE find_dialog_resource(UINT id);
+
+// The function makes a new bitmap each time the resource is loaded; the loader owns it.
+void register_bitmap_resource(UINT id, std::function<HBITMAP()> make);
+
+}  // namespace zln::win
+
+// A new bitmap made from the registered resource (the caller deletes it); null for an unknown id.
+HBITMAP LoadBitmap(HINSTANCE instance, const char* name);
