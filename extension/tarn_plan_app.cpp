@@ -5,11 +5,13 @@
 #include "skp_ruby/model_queries.h"
 #include "skp_ruby/ruby_call.h"
 #include "skp_ruby/sketchup_classes.h"
+#include "zln/dialog_runtime/sleep_dialog.h"
 #include "zln/editions/application_data.h"
 #include "zln/editions/edition_hooks.h"
 #include "zln/foundation/application_hooks.h"
 #include "zln/foundation/folders.h"
 #include "zln/foundation/trace.h"
+#include "zln/foundation/window_utilities.h"
 
 namespace zln {
 namespace {
@@ -23,6 +25,9 @@ void connect_foundation_hooks() {
     hooks.is_closing = [] { return get_tarn_plan_app().closing; };
     hooks.model_path = [] { return get_model_path(); };
     get_application_hooks().application_folder_override = [] { return get_tarn_plan_app().application_folder; };
+    get_owner_window_hooks().sketchup_window = [] { return get_tarn_plan_app().get_sketchup_window(); };
+    get_owner_window_hooks().main_window = [] { return get_tarn_plan_app().main_window; };
+    set_wait_window_maker(open_sleep_wait_window);
     connect_edition_record();
 }
 

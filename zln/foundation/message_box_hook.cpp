@@ -40,19 +40,20 @@ void set_message_box_handler(message_box_handler handler) {
     state().handler = std::move(handler);
 }
 
-int call_message_box_hook(const std::string& text, const std::string& caption, unsigned flags) {
+int call_message_box_hook(const std::string& text, const std::string& caption, unsigned flags, void* owner) {
     message_box_handler handler;
-    message_box_call call{text, caption, flags};
+    message_box_call call{text, caption, flags, owner};
     {
+        // Every box is recorded, and an answer queued here is taken first, with or without a handler.
         std::lock_guard lock(hook_mutex());
-        handler = state().handler;
-        if (!handler) {
-            state().record.push_back(call);
-            if (state().answers.empty()) return cancel_answer(flags);
+        state().record.push_back(call);
+        if (!state().answers.empty()) {
             int answer = state().answers.front();
             state().answers.pop_front();
             return answer;
         }
+        handler = state().handler;
+        if (!handler) return cancel_answer(flags);
     }
     return handler(call);
 }
