@@ -229,6 +229,15 @@ TEST_F(CsvTable, ATableGoesOnOverPagesWithItsHeaderAndLeavesOutARowNoPageHolds) 
     EXPECT_DOUBLE_EQ(writer().para_top, 756 - 12 - 20 - 1.15 * 8);
 }
 
+TEST_F(CsvTable, ATableWithNoRoomLeftStartsOnTheNextPageWithItsHeaderOnce) {
+    writer_run r(table_settings(csv("H\n1\n2\n")));
+    for (double last : {0.0, 3.0}) r.recording->answer("GetTableLastDrawnRow", last);
+    r.convert(rtf_document(markers));
+    EXPECT_EQ(r.calls_of("DrawTableRows"),
+              (strings{"DrawTableRows(1, 1, 300.9, 36, 720, 1, 0)", "DrawTableRows(1, 1, 300.9, 36, 720, 1, 0)"}));
+    EXPECT_EQ(r.calls_of("NewPage").size(), 1u);
+}
+
 TEST_F(CsvTable, AMissingFileIsReportedAndATableBeyondTheListIsNothing) {
     test::conversion_boxes boxes;
     cl_conversion_settings s = table_settings(folder_ / "missing.csv");
