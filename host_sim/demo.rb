@@ -60,6 +60,7 @@ end
 library.dll_call_set_global_double('rtplan_skp_image_ht', 3.0)
 library.dll_call_set_global_int('izlreports_page_image_type', 1)
 library.dll_call_set_global_bool('bzlreports_include_report', true)
+library.dll_call_set_global_bool('btplan_fit_tables_to_width', true)
 # The report is to be shown: the library waits for the converter, so the PDF is complete below.
 library.dll_call_set_global_bool('btplan_launch_report', true)
 

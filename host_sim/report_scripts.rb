@@ -22,8 +22,14 @@ module ExtensionScripts
       File.join(ENV['ZLN_TEMP'] || ENV['TMPDIR'] || '/tmp', "zln-#{Process.uid}")
     end
 
-    # The value of a column for one component instance.
-    def report_value(instance, key)
+    # The value of a column for one component instance; a number with the column's decimals when it
+    # gives them (0 or more).
+    def report_value(instance, key, decimals = -1)
+      value = raw_report_value(instance, key)
+      value.is_a?(Numeric) && decimals >= 0 ? format("%.#{decimals}f", value) : value.to_s
+    end
+
+    def raw_report_value(instance, key)
       definition = instance.definition
       case key
       when '$name' then definition.name
@@ -31,13 +37,13 @@ module ExtensionScripts
       else
         value = instance.get_attribute('zln_attributes', key)
         value = definition.get_attribute('zln_attributes', key) if value.nil?
-        value.nil? ? '' : value.to_s
+        value.nil? ? '' : value
       end
     end
 
     def report_rows(model, columns)
       model.entities.grep(Sketchup::ComponentInstance).map do |instance|
-        columns.map { |column| report_value(instance, column[0]) }
+        columns.map { |column| report_value(instance, column[0], column[3]) }
       end
     end
   end
