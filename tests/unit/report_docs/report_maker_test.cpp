@@ -107,7 +107,7 @@ TEST_F(report_maker, missing_installation_files_stop_the_report_with_an_error) {
         make();
         EXPECT_NE(capture.error_kind(std::string(c.error) + path), -1) << c.file;
         EXPECT_FALSE(fs::exists(work + "ZLN_tplan_args.txt")) << c.file;
-        EXPECT_FALSE(capture.has_line("not built yet: the converter is not started")) << c.file;
+        EXPECT_FALSE(capture.has_line("RUN PROCESS")) << c.file;
         tree.file("application/quillpress/" + std::string(c.file), kept);
     }
     // A project template of its own needs no default template.
@@ -136,7 +136,7 @@ TEST_F(report_maker, a_report_document_that_cannot_be_written_stops_the_report) 
     make();
     EXPECT_FALSE(capture.errors.empty());
     EXPECT_FALSE(fs::exists(work + "ZLN_tplan_args.txt"));
-    EXPECT_FALSE(capture.has_line("not built yet: the converter is not started"));
+    EXPECT_FALSE(capture.has_line("RUN PROCESS"));
 }
 
 TEST_F(report_maker, without_a_reports_folder_nothing_is_written) {
