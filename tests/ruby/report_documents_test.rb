@@ -42,7 +42,8 @@ class ReportDocumentsTest < Minitest::Test
     dll.dll_call_set_global_int('izlreports_page_image_type', 1)
     # The library waits for the converter it starts, so the runs below do not overlap it.
     dll.dll_call_set_global_bool('btplan_launch_report', true)
-    %w[bzlreports_include_report bzlreports_embed_fonts bzlreports_subset_embeded_fonts].each do |flag|
+    %w[bzlreports_include_report bzlreports_embed_fonts bzlreports_subset_embeded_fonts
+       btplan_fit_tables_to_width].each do |flag|
       dll.dll_call_set_global_bool(flag, true)
     end
   end
@@ -88,7 +89,12 @@ class ReportDocumentsTest < Minitest::Test
     pdf = File.join(@out, 'shed.pdf')
     assert_sound_pdf(pdf)
     text = pdf_text(pdf)
-    ['Garden Shed Report', 'Front view'].each { |part| assert_includes text, part }
+    ['Garden Shed Report', 'Parts of Garden Shed', 'Sample introduction of the shed.', 'Front view',
+     'Body text after the table.', 'Trailer text'].each { |part| assert_includes text, part }
+    rows = text.lines.map { |line| line.split(/\s{2,}/).map(&:strip).reject(&:empty?) }
+    [%w[Name Price], ['Wall Panel', '85.00'], ['Wall Panel', '85.00'], ['Door', '140.00']].each do |cells|
+      assert_includes rows, cells
+    end
   end
 
   def test_the_library_starts_the_converter_and_opens_the_report_and_its_table
