@@ -3,7 +3,7 @@
 // them: choosing a list or combo entry, dragging a trackbar, clicking an up-down control.
 #include <string>
 
-#include "platform/win/inspection.h"
+#include "platform/win/window_queries.h"
 #include "platform/win/win_api.h"
 
 struct SCROLLINFO {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/inspection.h"
+#include "platform/win/window_queries.h"
 #include "platform/win/win_api.h"
 
 namespace zln::win {

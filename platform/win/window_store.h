@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/win/inspection.h"
+#include "platform/win/window_queries.h"
 #include "platform/win/win_api.h"
 #include "platform/win/window_system.h"
 

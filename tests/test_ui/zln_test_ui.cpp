@@ -11,7 +11,7 @@
 #include "platform/win/clipboard.h"
 #include "platform/win/common_dialogs.h"
 #include "platform/win/control_api.h"
-#include "platform/win/inspection.h"
+#include "platform/win/window_queries.h"
 #include "platform/win/menus.h"
 #include "platform/win/message_box.h"
 #include "platform/win/modal_loop.h"

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/win/inspection.h"
+#include "platform/win/window_queries.h"
 #include "platform/win/modal_loop.h"
 #include "platform/win/scripted_user.h"
 #include "platform/win/virtual_clock.h"

@@ -1,5 +1,5 @@
 // Finding windows and reading their state and message logs, without sending any message.
-#include "platform/win/inspection.h"
+#include "platform/win/window_queries.h"
 
 #include "platform/win/window_store.h"
 
