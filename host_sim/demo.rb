@@ -35,6 +35,10 @@ library.dll_call_init('', '', 'Tarnplan', 2, '23.1.340')
 HostSim.load_model('garden_shed_kit')
 
 name = 'garden_shed_kit_parts'
+# A fresh run replaces the previous sample, as a user who confirms the overwrite would have it.
+pdf = File.join(out, "#{name}.pdf")
+csv = File.join(out, "#{name}.csv")
+FileUtils.rm_f([pdf, csv])
 {
   'tplan_report_title' => 'Garden Shed Kit - Parts and Prices',
   'tplan_report_heading' => 'Parts list of %model%',
@@ -76,9 +80,7 @@ STDERR.reopen(saved_stderr)
 
 # The scripts keep the user's copy of the report table beside the PDF.
 table = File.join(ExtensionScripts.temporary_folder, 'ZLN_tplan_report_attrs.csv')
-csv = File.join(out, "#{name}.csv")
 FileUtils.cp(table, csv)
-pdf = File.join(out, "#{name}.pdf")
 abort "demo: no report was made (#{pdf}); see #{log}" unless File.exist?(pdf)
 puts "PDF: #{pdf}"
 puts "CSV: #{csv}"
