@@ -48,6 +48,26 @@ class ReportDocumentsTest < Minitest::Test
     end
   end
 
+  # The model's attribute definitions: the two columns the scripts feed are reported, the definitions
+  # the library adds by itself are kept out of the report.
+  def define_report_columns(model)
+    reported = {
+      '$name' => { 'title' => 'Name', 'format' => 'Text', 'just' => 'left', 'report_order' => 0 },
+      'zln_price' => { 'title' => 'Price', 'format' => 'Currency', 'just' => 'Right', 'report_order' => 1,
+                       'decimals' => 2, 'imin_width' => 60 }
+    }
+    kept_out = %w[$count cost description manufacturer model_no weight extended_cost extended_weight]
+    definitions = reported.map { |name, options| [name, options.merge('allow_report' => true)] } +
+                  kept_out.map { |name| [name, { 'allow_report' => true, 'suppress_from_report' => true }] }
+    dictionary = 'zln_attribute_definitions'
+    model.set_attribute(dictionary, 'zln_attr_definitions', definitions.size)
+    definitions.each_with_index do |(name, options), index|
+      model.set_attribute(dictionary, "zln_attr_def_#{index}", name)
+      options.each { |word, value| model.set_attribute(dictionary, "#{name}; #{word}", value) }
+    end
+    capture_subprocess_io { dll.dll_call_fill_report_fields_array }
+  end
+
   def make_report
     _, err = capture_subprocess_io { tplan_create_report }
     err
@@ -72,6 +92,7 @@ class ReportDocumentsTest < Minitest::Test
   end
 
   def test_report_files_and_the_converted_report
+    define_report_columns(Sketchup.active_model)
     err = make_report
     assert_includes err, 'sreport_folder:'
     %w[ZLN_tplan_temp.rtf tplan_report_intro.rtf tplan_report_body.rtf ZLN_tplan_report_attrs.csv
