@@ -5,6 +5,7 @@
 #include "skp_ruby/model_queries.h"
 #include "skp_ruby/ruby_call.h"
 #include "skp_ruby/sketchup_classes.h"
+#include "zln/dialog_language/dialog_command_table.h"
 #include "zln/dialog_runtime/sleep_dialog.h"
 #include "zln/editions/application_data.h"
 #include "zln/editions/edition_hooks.h"
@@ -29,6 +30,7 @@ void connect_foundation_hooks() {
     get_owner_window_hooks().main_window = [] { return get_tarn_plan_app().main_window; };
     set_wait_window_maker(open_sleep_wait_window);
     connect_edition_record();
+    get_application_object_hooks().add_dialog_commands = add_dialog_commands;
 }
 
 }  // namespace

@@ -1,0 +1,116 @@
+// Construction of dialog items with their type defaults, tree links, trace description and value table.
+#include "zln/dialog_language/dialog_item.h"
+
+#include "zln/dialog_language/dcl_load_state.h"
+#include "zln/foundation/format.h"
+#include "zln/foundation/trace.h"
+
+namespace zln {
+
+cl_dialog_item::cl_dialog_item(std::string name, int control_type, cl_dialog_item* parent, cl_dcl_load_state* load)
+    : control_type(control_type), name(std::move(name)), parent(parent) {
+    if (load) {
+        attributes.moveable_x = load->moveable_x;
+        attributes.moveable_y = load->moveable_y;
+    }
+    if (parent) parent->append_child(this);
+    set_type_defaults(load);
+}
+
+cl_dialog_item::~cl_dialog_item() = default;
+
+void cl_dialog_item::append_child(cl_dialog_item* child) {
+    if (!first_child) first_child = child;
+    if (last_child) last_child->next_sibling = child;
+    last_child = child;
+}
+
+void cl_dialog_item::set_type_defaults(cl_dcl_load_state* load) {
+    cl_dcl_data& a = attributes;
+    if (parent && !parent->attributes.group_alignment.empty()) {
+        a.align = parent->attributes.group_alignment;
+        a.group_alignment = parent->attributes.group_alignment;
+    } else {
+        a.align = "l";
+        a.group_alignment.clear();
+    }
+    if (parent && parent->attributes.getvals != 0) a.getvals = parent->attributes.getvals;
+    a.imargx = 3;
+    a.imargy = 2;
+    a.margx = 3;
+    a.margy = 2;
+    extra_top = 0;
+    extra_bottom = 0;
+
+    auto no_inner_margins = [&a] { a.imargx = a.imargy = 0; };
+    auto no_margins = [&a, &no_inner_margins] {
+        a.margx = a.margy = 0;
+        no_inner_margins();
+    };
+    auto group_frame = [&] {
+        extra_top = 9;
+        extra_bottom = 2;
+        a.margx = a.margy = 2;
+    };
+    switch (control_type) {
+    case 0: case 5: case 11: case 37:
+        break;
+    case 7:
+        group_frame();
+        break;
+    case 8:
+        row_flag = 1;
+        group_frame();
+        break;
+    case 9:
+        no_inner_margins();
+        a.nocolor_swap = 1;
+        break;
+    case 13: case 15: case 33:
+        a.align = "c";
+        if (a.getvals != 2) a.getvals = 1;
+        no_inner_margins();
+        break;
+    case 16:
+        row_flag = 1;
+        no_margins();
+        break;
+    case 3:
+        no_margins();
+        break;
+    case 27:
+        row_flag = 1;
+        no_margins();
+        a.align = "r";
+        a.nosizex = 1;
+        a.nosizey = 1;
+        break;
+    default:
+        if (control_type > 39) {
+            std::string message = "Dialog control type not known: " + name;
+            if (load) {
+                load->dlg_error(message);
+            } else {
+                ZLN_TRACE("cl_dialog_item::set_type_defaults", 2, 0);
+                trace("%s", message);
+            }
+            break;
+        }
+        no_inner_margins();
+        break;
+    }
+}
+
+std::string cl_dialog_item::get_debug_text() const {
+    std::string text = format("%s sid: %s: bskip: %d global: %s :", name, attributes.sid, bskip, attributes.option_global);
+    if (!attributes.label.empty()) text += " LB: " + attributes.label;
+    if (!attributes.image_name.empty()) text += " IM: " + attributes.image_name;
+    return text;
+}
+
+int cl_dialog_item::add_value_table_entry(const cl_dcl_value& entry) {
+    value_table.push_back(entry);
+    return static_cast<int>(value_table.size()) - 1;
+}
+
+}  // namespace zln

@@ -1,0 +1,69 @@
+// The build side of the dynamic dialog: construction, the template's extent, title, control lookup
+// and the item list.
+#include "zln/dialog_language/dynamic_dialog.h"
+
+#include <algorithm>
+
+#include "zln/dialog_language/dialog_control_kinds.h"
+#include "zln/dialog_language/running_event.h"
+
+namespace zln {
+
+cl_dynamic_dialog::cl_dynamic_dialog(CWnd* parent, std::string application_name, std::string dialog_name)
+    : dialog_name(std::move(dialog_name)), application_name(std::move(application_name)),
+      root_item(this->dialog_name, 5, nullptr) {
+    m_pParentWnd = parent;
+    // Only these dialogs go without a sizing frame; three of them are tool windows.
+    bool fixed_frame = this->dialog_name == "lumetra_tovrin_start_rendering";
+    template_style = fixed_frame ? 0x10C80040 : 0x10CC0040;
+    template_ex_style = 1;
+    for (const char* tool : {"grovekit_settings", "lumetra_background_size", "lumetra_material_params"}) {
+        if (this->dialog_name == tool) {
+            template_style = 0x10C80040;
+            template_ex_style = 64;
+        }
+    }
+    accepts_dropped_files = this->dialog_name == "ovdll_get_rpc_obj";
+}
+
+cl_dynamic_dialog::~cl_dynamic_dialog() {
+    if (running_event_dialog() == this) running_event_dialog_alive() = false;
+    if (current_dynamic_dialog() == this) current_dynamic_dialog() = nullptr;
+}
+
+void cl_dynamic_dialog::include_rect(const RECT& rect) {
+    RECT extent{template_x, template_y, template_x + template_cx, template_y + template_cy};
+    extent.left = std::min(extent.left, rect.left);
+    extent.top = std::min(extent.top, rect.top);
+    if (rect.right > extent.right) extent.right = rect.right + 5;
+    if (rect.bottom > extent.bottom) extent.bottom = rect.bottom + 5;
+    template_x = extent.left;
+    template_y = extent.top;
+    template_cx = extent.right - extent.left;
+    template_cy = extent.bottom - extent.top;
+}
+
+void cl_dynamic_dialog::set_dialog_title(const std::string& text) {
+    title = text;
+    if (m_hWnd && ::IsWindow(m_hWnd)) ::SetWindowText(m_hWnd, title.c_str());
+}
+
+std::string cl_dynamic_dialog::get_window_class_name(const cl_dialog_item*, int class_code) const {
+    return window_class_name_of(class_code);
+}
+
+cl_dialog_item* cl_dynamic_dialog::get_control(const std::string& sid) const {
+    if (sid.empty()) return nullptr;
+    for (const auto& item : items)
+        if (item && item->attributes.sid == sid) return item.get();
+    return nullptr;
+}
+
+cl_dialog_item* cl_dynamic_dialog::register_item(std::unique_ptr<cl_dialog_item> item) {
+    item->index = static_cast<int>(items.size());
+    item->control_id = 7000 + 10 * item->index;
+    items.push_back(std::move(item));
+    return items.back().get();
+}
+
+}  // namespace zln

@@ -1,0 +1,27 @@
+// Fallback bodies for the dialog commands and the window creation whose subsystem has not supplied
+// them: the subsystem's own definition replaces the weak one at link time.
+#include "zln/dialog_language/dialog_command_bodies.h"
+#include "zln/dialog_language/dynamic_dialog.h"
+#include "zln/foundation/trace.h"
+
+namespace zln {
+namespace {
+
+int not_built_yet(const char* name) {
+    ZLN_TRACE("dlg_commands::not_built_yet", 0, 0);
+    trace("not built yet: %s", name);
+    return 0;
+}
+
+}  // namespace
+
+#define ZLN_DIALOG_COMMAND(name, category, count, types) \
+    __attribute__((weak)) int name(cl_dialog_command&) { return not_built_yet(#name); }
+#include "zln/dialog_language/dialog_commands.def"
+
+__attribute__((weak)) int cl_dynamic_dialog::create_dialog_window() {
+    not_built_yet("cl_dynamic_dialog::create_dialog_window");
+    return -1;
+}
+
+}  // namespace zln
