@@ -51,10 +51,11 @@ class EntryPointsTest < Minitest::Test
       p dll.dll_call_is_debug
       p dll.dll_call_send_transform(1, 'x')
       p dll.dll_call_get_bezier_curves(nil, [1])
+      p dll.dll_call_start_new_mesh
       p dll.dll_call_start_memory_check
       p dll.dll_call_end_memory_check
     RUBY
     assert status.success?, err
-    assert_equal %w[false true true nil nil], out.lines.map(&:chomp)
+    assert_equal %w[false true true true nil nil], out.lines.map(&:chomp)
   end
 end

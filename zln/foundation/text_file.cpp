@@ -52,6 +52,8 @@ bool cl_stdio_file::open_with_flags(const std::string& path, unsigned flags, std
     int fd = -1;
     if ((flags & mode_write) == 0) {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    } else if (platform::is_special_file(platform::replacement_target(path))) {
+        fd = platform::open_special_file_for_writing(platform::replacement_target(path));
     } else if (flags & mode_no_truncate) {
         fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
     } else {
@@ -85,7 +87,7 @@ void cl_stdio_file::close_stream() {
 bool cl_stdio_file::close() {
     if (!stream_) return true;
     if (temp_path_.empty()) {
-        bool flushed = std::fflush(stream_) == 0;
+        bool flushed = !write_failed_ && std::fflush(stream_) == 0;
         close_stream();
         return flushed;
     }

@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
+#include <thread>
 
 #include "trace_capture.h"
 #include "zln/foundation/application_hooks.h"
 #include "zln/foundation/folders.h"
 #include "zln/foundation/message_box_hook.h"
+#include "platform/folders/replace_file.h"
 #include "zln/foundation/text_file.h"
 
 namespace fs = std::filesystem;
@@ -156,6 +161,82 @@ TEST_F(TextFiles, AWriteThroughALinkKeepsTheLink) {
     write_text("settings.txt", "new");
     EXPECT_TRUE(fs::is_symlink(tree.path("app/settings.txt")));
     EXPECT_EQ(zln_test::read_bytes(target), "new");
+}
+
+// A file that is not a regular one (a FIFO, a device) is written in place or refused, never replaced
+// by a regular file; a directory is refused. Both writers keep the rule.
+TEST_F(TextFiles, ASpecialFileIsWrittenInPlaceOrRefusedNeverReplaced) {
+    std::string fifo_read = tree.path("app/read.fifo");
+    std::string fifo_alone = tree.path("app/alone.fifo");
+    ASSERT_EQ(::mkfifo(fifo_read.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(fifo_alone.c_str(), 0600), 0);
+    std::string regular = tree.file("app/plain.txt", "old");
+    std::string linked = tree.file("real/linked.txt", "old");
+    fs::create_symlink(linked, tree.path("app/link.txt"));
+    tree.folder("app/folder");
+
+    struct row {
+        std::string path;
+        bool succeeds;
+        std::string content_after;  // read back from a regular file; empty: not read
+    };
+    const row rows[] = {
+        {regular, true, "text\r\n"},
+        {tree.path("app/link.txt"), true, "text\r\n"},
+        {fifo_read, true, ""},
+        {fifo_alone, false, ""},  // nobody reads it: refused at once, never waiting
+        {"/dev/null", true, ""},
+        {"/dev/full", false, ""},  // the device's write error is a failure
+        {tree.path("app/folder"), false, ""},
+    };
+    auto kind_of = [](const std::string& path) {
+        struct stat info {};
+        ::lstat(path.c_str(), &info);
+        return info.st_mode & S_IFMT;
+    };
+    for (const auto& r : rows) {
+        for (int writer = 0; writer < 2; ++writer) {
+            SCOPED_TRACE(r.path + (writer ? " through replace_file_contents" : " through cl_output_file"));
+            auto kind_before = kind_of(r.path);
+            std::string received;
+            std::thread reader;
+            if (r.path == fifo_read) {
+                int fd = ::open(fifo_read.c_str(), O_RDONLY | O_NONBLOCK);
+                ASSERT_GE(fd, 0);
+                // Reads until the whole text came (end of file before the writer opens is no end here).
+                reader = std::thread([fd, &received] {
+                    char buffer[64];
+                    for (int tries = 0; received.size() < 6 && tries < 5000; ++tries) {
+                        ssize_t n = ::read(fd, buffer, sizeof buffer);
+                        if (n > 0) received.append(buffer, static_cast<size_t>(n));
+                        else std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                    }
+                    ::close(fd);
+                });
+            }
+            bool ok = false;
+            if (writer == 0) {
+                zln::cl_output_file out;
+                if (out.open_with_flags(r.path, zln::cl_stdio_file::mode_create | zln::cl_stdio_file::mode_write |
+                                                    zln::cl_stdio_file::type_text)) {
+                    try {
+                        out.write_string("text\n");
+                        ok = out.close();
+                    } catch (const zln::file_error&) {
+                    }
+                }
+            } else {
+                ok = zln::platform::replace_file_contents(r.path, "text\r\n");
+            }
+            if (reader.joinable()) reader.join();
+            EXPECT_EQ(ok, r.succeeds);
+            EXPECT_EQ(kind_of(r.path), kind_before);
+            if (!r.content_after.empty()) EXPECT_EQ(zln_test::read_bytes(r.path), r.content_after);
+            if (r.path == fifo_read) EXPECT_EQ(received, "text\r\n");
+        }
+    }
+    EXPECT_TRUE(fs::is_symlink(tree.path("app/link.txt")));
+    EXPECT_EQ(std::distance(fs::directory_iterator(tree.path("app")), fs::directory_iterator()), 6);  // nothing left beside them
 }
 
 TEST_F(TextFiles, ModeThreeProvesTheFileAndLeavesItOpenAndEmpty) {
