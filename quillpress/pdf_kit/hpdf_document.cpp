@@ -99,30 +99,75 @@ bool cl_hpdf_document::set_page_size(double width, double height) {
 
 double cl_hpdf_document::page_height() { return pages_.empty() ? page_height_ : HPDF_Page_GetHeight(page()); }
 
-void cl_hpdf_document::draw_text_line(int id, double size, const cl_kit_colour& colour, bool underlined, double x,
-                                      double baseline, const std::string& text) {
-    if (text.empty() || !(size > 0)) return;
-    size = std::min(size, static_cast<double>(HPDF_MAX_FONTSIZE));
-    const std::string shown = font_text(id, text);
-    // TextOut takes a C string: the text ends at a zero byte as it would in the kit.
-    const std::string drawn = shown.substr(0, shown.find('\0'));
+void cl_hpdf_document::show_text(text_state& state, int id, double size, const cl_kit_colour& colour, double x,
+                                 double baseline, std::string_view text) {
+    std::string moved;
+    const std::string_view shown = shown_text(id, text, moved);
+    // ShowText takes a C string: the text ends at a zero byte as it would in the kit.
+    const std::string drawn(shown.substr(0, shown.find('\0')));
     HPDF_Page p = page();
-    HPDF_Page_BeginText(p);
-    HPDF_Page_SetFontAndSize(p, font(id).font, static_cast<HPDF_REAL>(size));
-    HPDF_Page_SetRGBFill(p, static_cast<HPDF_REAL>(colour.red), static_cast<HPDF_REAL>(colour.green),
-                         static_cast<HPDF_REAL>(colour.blue));
-    HPDF_Page_TextOut(p, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(baseline), drawn.c_str());
+    HPDF_Font f = font(id).font;
+    if (f != state.font || size != state.size) {
+        HPDF_Page_SetFontAndSize(p, f, static_cast<HPDF_REAL>(size));
+        state.font = f;
+        state.size = size;
+    }
+    if (colour.red != state.colour.red || colour.green != state.colour.green || colour.blue != state.colour.blue) {
+        HPDF_Page_SetRGBFill(p, static_cast<HPDF_REAL>(colour.red), static_cast<HPDF_REAL>(colour.green),
+                             static_cast<HPDF_REAL>(colour.blue));
+        state.colour = colour;
+    }
+    HPDF_Page_SetTextMatrix(p, 1, 0, 0, 1, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(baseline));
+    HPDF_Page_ShowText(p, drawn.c_str());
+}
+
+void cl_hpdf_document::draw_text_line(int id, double size, const cl_kit_colour& colour, bool underlined, double x,
+                                      double baseline, std::string_view text) {
+    draw_text_lines(id, size, colour, underlined, {{x, baseline, text}});
+}
+
+void cl_hpdf_document::draw_text_lines(int id, double size, const cl_kit_colour& colour, bool underlined,
+                                       const std::vector<text_line>& lines) {
+    if (!(size > 0)) return;
+    size = std::min(size, static_cast<double>(HPDF_MAX_FONTSIZE));
+    HPDF_Page p = page();
+    text_state state;
+    bool open = false;
+    for (const text_line& line : lines) {
+        if (line.text.empty()) continue;
+        if (!open) HPDF_Page_BeginText(p);
+        open = true;
+        show_text(state, id, size, colour, line.x, line.baseline, line.text);
+    }
+    if (!open) return;
     HPDF_Page_EndText(p);
-    if (underlined) {
-        const double width = text_width(id, size, text);
-        const double y = baseline - size * 0.1;
-        HPDF_Page_SetRGBStroke(p, static_cast<HPDF_REAL>(colour.red), static_cast<HPDF_REAL>(colour.green),
-                               static_cast<HPDF_REAL>(colour.blue));
-        HPDF_Page_SetLineWidth(p, static_cast<HPDF_REAL>(size / 20));
-        HPDF_Page_MoveTo(p, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(y));
-        HPDF_Page_LineTo(p, static_cast<HPDF_REAL>(x + width), static_cast<HPDF_REAL>(y));
+    if (!underlined) return;
+    HPDF_Page_SetRGBStroke(p, static_cast<HPDF_REAL>(colour.red), static_cast<HPDF_REAL>(colour.green),
+                           static_cast<HPDF_REAL>(colour.blue));
+    HPDF_Page_SetLineWidth(p, static_cast<HPDF_REAL>(size / 20));
+    for (const text_line& line : lines) {
+        if (line.text.empty()) continue;
+        const double width = text_width(id, size, line.text);
+        const double y = line.baseline - size * 0.1;
+        HPDF_Page_MoveTo(p, static_cast<HPDF_REAL>(line.x), static_cast<HPDF_REAL>(y));
+        HPDF_Page_LineTo(p, static_cast<HPDF_REAL>(line.x + width), static_cast<HPDF_REAL>(y));
         HPDF_Page_Stroke(p);
     }
+}
+
+void cl_hpdf_document::draw_texts(const std::vector<cl_table_text>& texts) {
+    text_state state;
+    HPDF_Page p = page();
+    const double height = page_height();
+    bool open = false;
+    for (const cl_table_text& t : texts) {
+        if (t.text.empty() || !(t.size > 0)) continue;
+        if (!open) HPDF_Page_BeginText(p);
+        open = true;
+        show_text(state, t.font_id, std::min(t.size, static_cast<double>(HPDF_MAX_FONTSIZE)), t.colour, t.x,
+                  height - t.baseline, t.text);
+    }
+    if (open) HPDF_Page_EndText(p);
 }
 
 void cl_hpdf_document::fill_rect(double left, double top, double width, double height, const cl_kit_colour& colour) {
@@ -133,6 +178,25 @@ void cl_hpdf_document::fill_rect(double left, double top, double width, double h
     HPDF_Page_Rectangle(p, static_cast<HPDF_REAL>(left), static_cast<HPDF_REAL>(page_height() - top - height),
                         static_cast<HPDF_REAL>(width), static_cast<HPDF_REAL>(height));
     HPDF_Page_Fill(p);
+}
+
+void cl_hpdf_document::fill_rects(const std::vector<cl_table_fill>& fills) {
+    HPDF_Page p = page();
+    const double height = page_height();
+    const cl_kit_colour* current = nullptr;
+    for (const cl_table_fill& f : fills) {
+        if (!(f.width > 0 && f.height > 0)) continue;
+        if (!current || f.colour.red != current->red || f.colour.green != current->green ||
+            f.colour.blue != current->blue) {
+            HPDF_Page_SetRGBFill(p, static_cast<HPDF_REAL>(f.colour.red), static_cast<HPDF_REAL>(f.colour.green),
+                                 static_cast<HPDF_REAL>(f.colour.blue));
+            current = &f.colour;
+        }
+        // Each rectangle its own path: overlapping edges are painted as before, one over the other.
+        HPDF_Page_Rectangle(p, static_cast<HPDF_REAL>(f.left), static_cast<HPDF_REAL>(height - f.top - f.height),
+                            static_cast<HPDF_REAL>(f.width), static_cast<HPDF_REAL>(f.height));
+        HPDF_Page_Fill(p);
+    }
 }
 
 }  // namespace quillpress

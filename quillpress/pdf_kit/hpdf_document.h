@@ -7,9 +7,12 @@
 #include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "quillpress/pdf_kit/font_resolver.h"
 #include "quillpress/pdf_kit/kit_image_decoder.h"
 #include "quillpress/pdf_kit/kit_table.h"
 
@@ -78,11 +81,25 @@ public:
     double ascent(int font_id, double size) override;
     double descent(int font_id, double size) override;
     double line_height(int id, double size) { return ascent(id, size) + descent(id, size); }
+    // The lines of a text wrapped to a width in the current font and size. A run's line count, height,
+    // box and wrapped text ask for the same wrapping one after the other: the last one is kept.
+    const std::vector<std::string_view>& wrapped_lines(double width, const std::string& text);
     // Draws one line of text with its left end at x on the baseline (PDF coordinates).
     void draw_text_line(int font_id, double size, const cl_kit_colour& colour, bool underline, double x,
-                        double baseline, const std::string& text);
+                        double baseline, std::string_view text);
+    // Lines of one font, size and colour in one text object, each with its left end at x on its baseline.
+    struct text_line {
+        double x, baseline;
+        std::string_view text;
+    };
+    void draw_text_lines(int font_id, double size, const cl_kit_colour& colour, bool underline,
+                         const std::vector<text_line>& lines);
+    // Draws many texts in one text object, setting font, size and colour only where they change.
+    void draw_texts(const std::vector<cl_table_text>& texts);
     // Top-down coordinates: top is measured from the top of the page.
     void fill_rect(double left, double top, double width, double height, const cl_kit_colour& colour);
+    // Rectangles in order, the fill colour set once for each run of rectangles of one colour.
+    void fill_rects(const std::vector<cl_table_fill>& fills);
 
     // Images: ids from 1; the selected image is the one loaded last.
     int add_image(const std::string& path);
@@ -102,8 +119,26 @@ private:
     int current_ = 0;  // index into pages_
     double page_width_ = 612, page_height_ = 792;
 
+    // Text as the font shows it, without a copy where nothing is moved.
+    std::string_view shown_text(int id, std::string_view text, std::string& moved);
+    struct text_state {
+        HPDF_Font font = nullptr;
+        double size = -1;
+        cl_kit_colour colour{-1, -1, -1};
+    };
+    void show_text(text_state& state, int font_id, double size, const cl_kit_colour& colour, double x,
+                   double baseline, std::string_view text);
+
     std::vector<cl_hpdf_font> fonts_;
     std::map<std::string, int> font_by_file_;
+    // Every face asked for, found or not: a face that cannot be found is not looked for again.
+    std::map<std::string, std::optional<cl_resolved_font>> resolved_by_name_;
+    struct wrap_memo {
+        int font_id = -1;
+        double size = 0, width = 0;
+        std::string text;
+        std::vector<std::string_view> lines;  // views into text
+    } last_wrap_;
     cl_hpdf_font fallback_font_;
     std::vector<cl_hpdf_image> images_;
     std::map<std::string, int> image_by_content_;

@@ -7,6 +7,7 @@
 
 #include "quillpress/pdf_kit/font_resolver.h"
 #include "quillpress/pdf_kit/hpdf_document.h"
+#include "quillpress/pdf_kit/text_wrap.h"
 
 namespace quillpress {
 namespace {
@@ -25,7 +26,10 @@ void mark_whole_font(HPDF_FontDef def) {
 }  // namespace
 
 int cl_hpdf_document::add_font(const std::string& font_name, int embed, const std::string* subset) {
-    const auto resolved = resolve_truetype_font(parse_kit_font_name(font_name));
+    auto known = resolved_by_name_.find(font_name);
+    if (known == resolved_by_name_.end())
+        known = resolved_by_name_.emplace(font_name, resolve_truetype_font(parse_kit_font_name(font_name))).first;
+    const std::optional<cl_resolved_font>& resolved = known->second;
     if (!resolved) return -1;
     const std::string key = resolved->file + "#" + std::to_string(resolved->index);
     int id = 0;
@@ -67,18 +71,37 @@ std::string cl_hpdf_document::font_text(int id, const std::string& text) {
     return font(id).symbol_text ? symbol_text_to_windows_1252(text) : text;
 }
 
+std::string_view cl_hpdf_document::shown_text(int id, std::string_view text, std::string& moved) {
+    if (!font(id).symbol_text) return text;
+    moved = symbol_text_to_windows_1252(std::string(text));
+    return moved;
+}
+
 double cl_hpdf_document::text_width(int id, double size, std::string_view text) {
     if (text.empty() || !(size > 0)) return 0;
-    const std::string shown = font_text(id, std::string(text));
+    std::string moved;
+    const std::string_view shown = shown_text(id, text, moved);
+    HPDF_Font measured = font(id).font;
     // libharu measures at most one string's length at a time; widths add up (no kerning).
     double units = 0;
     for (std::size_t at = 0; at < shown.size(); at += HPDF_LIMIT_MAX_STRING_LEN) {
         const std::size_t n = std::min<std::size_t>(HPDF_LIMIT_MAX_STRING_LEN, shown.size() - at);
-        units += HPDF_Font_TextWidth(font(id).font, reinterpret_cast<const HPDF_BYTE*>(shown.data() + at),
+        units += HPDF_Font_TextWidth(measured, reinterpret_cast<const HPDF_BYTE*>(shown.data() + at),
                                      static_cast<HPDF_UINT>(n))
                      .width;
     }
     return units * size / 1000.0;
+}
+
+const std::vector<std::string_view>& cl_hpdf_document::wrapped_lines(double width, const std::string& text) {
+    wrap_memo& m = last_wrap_;
+    if (m.font_id == font_id && m.size == text_size && m.width == width && m.text == text) return m.lines;
+    m.font_id = font_id;
+    m.size = text_size;
+    m.width = width;
+    m.text = text;
+    m.lines = wrap_text_views(m.text, width, [this](std::string_view s) { return text_width(font_id, text_size, s); });
+    return m.lines;
 }
 
 double cl_hpdf_document::ascent(int id, double size) {

@@ -4,13 +4,20 @@
 
 #include "quillpress/pdf_kit/cell_markup.h"
 #include "quillpress/pdf_kit/hpdf_kit_class.h"
-#include "quillpress/pdf_kit/text_wrap.h"
 
 namespace quillpress {
 namespace {
 
-std::vector<std::string> wrap(cl_hpdf_document& d, double width, const std::string& text) {
-    return wrap_text(text, width, [&](std::string_view s) { return d.text_width(d.font_id, d.text_size, s); });
+std::string joined(const std::vector<std::string_view>& lines, std::string_view separator) {
+    std::size_t size = 0;
+    for (std::string_view line : lines) size += line.size() + separator.size();
+    std::string out;
+    out.reserve(size);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i) out += separator;
+        out += lines[i];
+    }
+    return out;
 }
 
 // The left end of a text of the given width aligned within [left, left + width_of_box].
@@ -108,7 +115,7 @@ int cl_hpdf_kit::DrawText(int instance, double x, double y, const std::string& t
 int cl_hpdf_kit::DrawTextBox(int instance, double x, double y, double width, double height, const std::string& text,
                              int options) {
     return run(instance, "DrawTextBox", [&](cl_hpdf_document& d) {
-        const auto lines = wrap(d, width, text);
+        const auto& lines = d.wrapped_lines(width, text);
         const double line_height = d.line_height(d.font_id, d.text_size);
         if (lines.empty() || !(line_height > 0)) return 0;
         int fit = height >= line_height ? static_cast<int>(std::floor(height / line_height + 1e-9)) : 0;
@@ -117,12 +124,14 @@ int cl_hpdf_kit::DrawTextBox(int instance, double x, double y, double width, dou
         const double top = d.top_down(y);
         const double ascent = d.ascent(d.font_id, d.text_size);
         const double page_height = d.page_height();
+        std::vector<cl_hpdf_document::text_line> shown;
+        shown.reserve(static_cast<std::size_t>(drawn));
         for (int i = 0; i < drawn; ++i) {
-            const auto& line = lines[static_cast<std::size_t>(i)];
+            const std::string_view line = lines[static_cast<std::size_t>(i)];
             const double left = aligned_left(d.text_align, x, width, d.text_width(d.font_id, d.text_size, line));
-            d.draw_text_line(d.font_id, d.text_size, d.text_colour, d.underline, left,
-                             page_height - (top + ascent + i * line_height), line);
+            shown.push_back({left, page_height - (top + ascent + i * line_height), line});
         }
+        d.draw_text_lines(d.font_id, d.text_size, d.text_colour, d.underline, shown);
         return drawn;
     });
 }
@@ -138,18 +147,18 @@ double cl_hpdf_kit::GetTextHeight(int instance) {
 std::string cl_hpdf_kit::GetWrappedText(int instance, double width, const std::string& separator,
                                         const std::string& text) {
     return run(instance, "GetWrappedText",
-               [&](cl_hpdf_document& d) { return join_lines(wrap(d, width, text), separator); });
+               [&](cl_hpdf_document& d) { return joined(d.wrapped_lines(width, text), separator); });
 }
 
 double cl_hpdf_kit::GetWrappedTextHeight(int instance, double width, const std::string& text) {
     return run(instance, "GetWrappedTextHeight", [&](cl_hpdf_document& d) {
-        return static_cast<double>(wrap(d, width, text).size()) * d.line_height(d.font_id, d.text_size);
+        return static_cast<double>(d.wrapped_lines(width, text).size()) * d.line_height(d.font_id, d.text_size);
     });
 }
 
 int cl_hpdf_kit::GetWrappedTextLineCount(int instance, double width, const std::string& text) {
     return run(instance, "GetWrappedTextLineCount",
-               [&](cl_hpdf_document& d) { return static_cast<int>(wrap(d, width, text).size()); });
+               [&](cl_hpdf_document& d) { return static_cast<int>(d.wrapped_lines(width, text).size()); });
 }
 
 }  // namespace quillpress

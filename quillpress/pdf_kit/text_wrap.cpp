@@ -1,5 +1,7 @@
 #include "quillpress/pdf_kit/text_wrap.h"
 
+#include <cmath>
+
 namespace quillpress {
 namespace {
 
@@ -7,48 +9,107 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 // Tolerates the rounding of summed glyph widths against a width computed from the same widths.
 constexpr double width_slack = 1e-6;
+// Widths are added up piece by piece; a sum this close to the limit is settled by measuring the whole
+// line, so a break never depends on the order in which widths were added.
+constexpr double sum_doubt = 1e-7;
+// A word is measured in pieces of at most this many characters, so that a word far wider than the line
+// costs no more than the line.
+constexpr std::size_t measure_piece = 64;
 
-void wrap_paragraph(std::string_view text, double width, const text_measure& measure,
-                    std::vector<std::string_view>& lines) {
-    std::size_t pos = 0;
-    bool first = true;
-    if (text.empty()) {
-        lines.push_back(text.substr(0, 0));
-        return;
-    }
-    while (pos < text.size()) {
-        if (!first) {
-            while (pos < text.size() && is_blank(text[pos])) ++pos;
-            if (pos == text.size()) break;
-        }
-        // The longest run of whole words from pos that fits.
-        std::size_t best = std::string_view::npos;
-        std::size_t first_word_end = std::string_view::npos;
-        std::size_t i = pos;
-        while (i < text.size()) {
-            while (i < text.size() && is_blank(text[i])) ++i;
-            if (i == text.size()) break;
-            while (i < text.size() && !is_blank(text[i])) ++i;
-            if (first_word_end == std::string_view::npos) first_word_end = i;
-            if (measure(text.substr(pos, i - pos)) <= width + width_slack)
-                best = i;
-            else
-                break;
-        }
-        if (first_word_end == std::string_view::npos) {  // only blanks left in a first line
-            lines.emplace_back(text.substr(pos));
+class paragraph_wrapper {
+public:
+    paragraph_wrapper(std::string_view text, double width, const text_measure& measure,
+                      std::vector<std::string_view>& lines)
+        : text_(text), limit_(width + width_slack), measure_(measure), lines_(lines) {}
+
+    void wrap() {
+        if (text_.empty()) {
+            lines_.push_back(text_.substr(0, 0));
             return;
         }
-        if (best == std::string_view::npos) {  // the word alone is too wide: break it
-            std::size_t k = 1;
-            while (pos + k < first_word_end && measure(text.substr(pos, k + 1)) <= width + width_slack) ++k;
-            best = pos + k;
+        std::size_t pos = 0;
+        bool first = true;
+        while (pos < text_.size()) {
+            if (!first) {
+                while (pos < text_.size() && is_blank(text_[pos])) ++pos;
+                if (pos == text_.size()) break;
+            }
+            std::size_t first_word_end = std::string_view::npos;
+            const std::size_t best = longest_fitting_words(pos, first_word_end);
+            if (first_word_end == std::string_view::npos) {  // only blanks left in a first line
+                lines_.emplace_back(text_.substr(pos));
+                return;
+            }
+            const std::size_t end = best != std::string_view::npos ? best : broken_word_end(pos, first_word_end);
+            lines_.emplace_back(text_.substr(pos, end - pos));
+            pos = end;
+            first = false;
         }
-        lines.emplace_back(text.substr(pos, best - pos));
-        pos = best;
-        first = false;
     }
-}
+
+private:
+    // Whether the line [start, end) whose pieces add up to sum fits.
+    bool fits(std::size_t start, std::size_t end, double sum) const {
+        if (std::abs(sum - limit_) < sum_doubt) return measure_(text_.substr(start, end - start)) <= limit_;
+        return sum <= limit_;
+    }
+
+    // The width of [from, to) added to sum, piece by piece; stops early once past the limit.
+    double add_width(double sum, std::size_t from, std::size_t to) const {
+        while (from < to) {
+            const std::size_t n = std::min(measure_piece, to - from);
+            sum += measure_(text_.substr(from, n));
+            from += n;
+            if (sum > limit_ + sum_doubt) break;
+        }
+        return sum;
+    }
+
+    // The end of the longest run of whole words from pos that fits, npos when not even the first word
+    // does. Also gives the end of the first word (npos when only blanks follow).
+    std::size_t longest_fitting_words(std::size_t pos, std::size_t& first_word_end) {
+        std::size_t best = std::string_view::npos;
+        double sum = 0;
+        std::size_t i = pos;
+        while (i < text_.size()) {
+            std::size_t end = i;
+            while (end < text_.size() && is_blank(text_[end])) ++end;
+            if (end == text_.size()) break;
+            // The rest of a word broken on the line before has no blank: its end is known.
+            if (end < word_end_ && end >= word_start_) end = word_end_;
+            else
+                while (end < text_.size() && !is_blank(text_[end])) ++end;
+            if (first_word_end == std::string_view::npos) first_word_end = end;
+            const double with_word = add_width(sum, i, end);
+            if (!fits(pos, end, with_word)) break;
+            sum = with_word;
+            best = end;
+            i = end;
+        }
+        return best;
+    }
+
+    // A word too wide for a line alone: as many of its characters as fit, at least one.
+    std::size_t broken_word_end(std::size_t pos, std::size_t word_end) {
+        word_start_ = pos;
+        word_end_ = word_end;
+        std::size_t k = 1;
+        double sum = measure_(text_.substr(pos, 1));
+        while (pos + k < word_end) {
+            const double with_next = sum + measure_(text_.substr(pos + k, 1));
+            if (!fits(pos, pos + k + 1, with_next)) break;
+            sum = with_next;
+            ++k;
+        }
+        return pos + k;
+    }
+
+    std::string_view text_;
+    double limit_;
+    const text_measure& measure_;
+    std::vector<std::string_view>& lines_;
+    std::size_t word_start_ = 0, word_end_ = 0;  // the word being broken over lines
+};
 
 }  // namespace
 
@@ -58,8 +119,9 @@ std::vector<std::string_view> wrap_text_views(std::string_view text, double widt
     std::size_t start = 0;
     for (;;) {
         std::size_t end = text.find_first_of("\r\n", start);
-        wrap_paragraph(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start),
-                       width, measure, lines);
+        paragraph_wrapper(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start),
+                          width, measure, lines)
+            .wrap();
         if (end == std::string_view::npos) break;
         start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
     }

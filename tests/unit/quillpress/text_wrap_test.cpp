@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "quillpress/pdf_kit/text_wrap.h"
 
 namespace quillpress {
@@ -44,6 +46,76 @@ TEST(WrapText, JoinedLinesRoundTripThroughHardBreaks) {
     auto lines = wrap_text(text, 12, char_count);
     ASSERT_GT(lines.size(), 3u);
     EXPECT_EQ(wrap_text(join_lines(lines, "\r\n"), 12, char_count), lines);
+}
+
+// The rule stated plainly: each line measured whole, one more word at a time; a word too wide alone
+// broken after as many characters as fit, at least one.
+std::vector<std::string> measured_whole(std::string_view text, double width, const text_measure& measure) {
+    std::vector<std::string> lines;
+    auto blank = [](char c) { return c == ' ' || c == '\t'; };
+    std::size_t start = 0;
+    while (start <= text.size() && !text.empty()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        const std::string_view para = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::size_t pos = 0;
+        if (para.empty()) lines.emplace_back();
+        for (bool first = true; pos < para.size(); first = false) {
+            if (!first) {
+                while (pos < para.size() && blank(para[pos])) ++pos;
+                if (pos == para.size()) break;
+            }
+            std::size_t best = std::string_view::npos, first_end = std::string_view::npos, i = pos;
+            while (i < para.size()) {
+                while (i < para.size() && blank(para[i])) ++i;
+                if (i == para.size()) break;
+                while (i < para.size() && !blank(para[i])) ++i;
+                if (first_end == std::string_view::npos) first_end = i;
+                if (measure(para.substr(pos, i - pos)) > width + 1e-6) break;
+                best = i;
+            }
+            if (first_end == std::string_view::npos) {
+                lines.emplace_back(para.substr(pos));
+                break;
+            }
+            if (best == std::string_view::npos) {
+                best = pos + 1;
+                while (best < first_end && measure(para.substr(pos, best + 1 - pos)) <= width + 1e-6) ++best;
+            }
+            lines.emplace_back(para.substr(pos, best - pos));
+            pos = best;
+        }
+        if (end == std::string_view::npos) break;
+        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+    }
+    return lines;
+}
+
+TEST(WrapText, BreaksWhereLinesMeasuredWholeWouldBreak) {
+    // Uneven character widths, so that widths added word by word round differently from a whole line.
+    const text_measure uneven = [](std::string_view s) {
+        double w = 0;
+        for (char c : s) w += 0.3 + (static_cast<unsigned char>(c) % 7) * 0.173;
+        return w * 1.1;
+    };
+    std::mt19937 random(25);
+    const std::string alphabet = "abcdefghijklmnopqrstuvwxyz      \t\n";
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        const int length = static_cast<int>(random() % 400);
+        for (int i = 0; i < length; ++i) text += alphabet[random() % alphabet.size()];
+        if (round % 10 == 0) text += std::string(300, 'w');  // a word far wider than a line
+        const double width = 1 + static_cast<double>(random() % 4000) / 100.0;
+        SCOPED_TRACE(text + " at " + std::to_string(width));
+        ASSERT_EQ(wrap_text(text, width, uneven), measured_whole(text, width, uneven));
+    }
+}
+
+TEST(WrapText, AWordOfAMillionCharactersIsBrokenIntoFullLines) {
+    const std::string word(1 << 20, 'x');
+    const auto lines = wrap_text(word, 100, char_count);
+    ASSERT_EQ(lines.size(), (word.size() + 99) / 100);
+    EXPECT_EQ(lines.front().size(), 100u);
+    EXPECT_EQ(lines.back().size(), word.size() % 100);
 }
 
 }  // namespace
