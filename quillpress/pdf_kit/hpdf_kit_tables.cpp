@@ -59,8 +59,6 @@ int cl_hpdf_kit::SetTableCellContent(int instance, int table_id, int row, int co
     return run(instance, "SetTableCellContent", [&](cl_hpdf_document& d) {
         cl_kit_table* t = table(d, table_id);
         if (!t || !t->has_cell(row, column)) return 0;
-        cl_kit_cell& cell = t->cell(row, column);
-        cell.content = html;
         // The markup fonts in force now serve this cell; one not set falls back to a related one and
         // finally to the selected font.
         auto chosen = [&](int style) { return d.has_font(d.html_fonts[style]) ? d.html_fonts[style] : 0; };
@@ -68,7 +66,7 @@ int cl_hpdf_kit::SetTableCellContent(int instance, int table_id, int row, int co
         const int bold = chosen(cell_bold) ? chosen(cell_bold) : plain;
         const int italic = chosen(cell_italic) ? chosen(cell_italic) : plain;
         const int bold_italic = chosen(cell_bold_italic) ? chosen(cell_bold_italic) : (chosen(cell_bold) ? bold : italic);
-        cell.fonts = {plain, bold, italic, bold_italic};
+        t->set_content(row, column, html, {plain, bold, italic, bold_italic});
         return 1;
     });
 }
@@ -78,10 +76,7 @@ int cl_hpdf_kit::SetTableCellAlignment(int instance, int table_id, int first_row
     return run(instance, "SetTableCellAlignment", [&](cl_hpdf_document& d) {
         cl_kit_table* t = table(d, table_id);
         if (!t || alignment < 0 || alignment > 8) return 0;
-        return t->for_range(first_row, first_column, last_row, last_column,
-                            [&](cl_kit_cell& cell) { cell.alignment = alignment; })
-                   ? 1
-                   : 0;
+        return t->set_alignment(first_row, first_column, last_row, last_column, alignment) ? 1 : 0;
     });
 }
 
@@ -91,10 +86,7 @@ int cl_hpdf_kit::SetTableCellTextSize(int instance, int table_id, int first_row,
         cl_kit_table* t = table(d, table_id);
         if (!t || !(size >= 0)) return 0;
         const double clamped = std::min(size, static_cast<double>(HPDF_MAX_FONTSIZE));
-        return t->for_range(first_row, first_column, last_row, last_column,
-                            [&](cl_kit_cell& cell) { cell.text_size = clamped; })
-                   ? 1
-                   : 0;
+        return t->set_text_size(first_row, first_column, last_row, last_column, clamped) ? 1 : 0;
     });
 }
 
@@ -104,10 +96,7 @@ int cl_hpdf_kit::SetTableCellTextColor(int instance, int table_id, int first_row
         cl_kit_table* t = table(d, table_id);
         if (!t) return 0;
         const cl_kit_colour colour{colour_part(red), colour_part(green), colour_part(blue)};
-        return t->for_range(first_row, first_column, last_row, last_column,
-                            [&](cl_kit_cell& cell) { cell.text_colour = colour; })
-                   ? 1
-                   : 0;
+        return t->set_text_colour(first_row, first_column, last_row, last_column, colour) ? 1 : 0;
     });
 }
 
@@ -117,13 +106,7 @@ int cl_hpdf_kit::SetTableCellBackgroundColor(int instance, int table_id, int fir
         cl_kit_table* t = table(d, table_id);
         if (!t) return 0;
         const cl_kit_colour colour{colour_part(red), colour_part(green), colour_part(blue)};
-        return t->for_range(first_row, first_column, last_row, last_column,
-                            [&](cl_kit_cell& cell) {
-                                cell.has_background = true;
-                                cell.background = colour;
-                            })
-                   ? 1
-                   : 0;
+        return t->set_background(first_row, first_column, last_row, last_column, colour) ? 1 : 0;
     });
 }
 
@@ -133,11 +116,8 @@ double cl_hpdf_kit::DrawTableRows(int instance, int table_id, double x, double y
         cl_kit_table* t = table(d, table_id);
         if (!t) return 0.0;
         const cl_table_drawing drawing = t->draw_rows(x, d.top_down(y), height, first_row, last_row, d);
-        for (const auto& fill : drawing.fills) d.fill_rect(fill.left, fill.top, fill.width, fill.height, fill.colour);
-        const double page_height = d.page_height();
-        for (const auto& text : drawing.texts)
-            d.draw_text_line(text.font_id, text.size, text.colour, false, text.x, page_height - text.baseline,
-                             text.text);
+        d.fill_rects(drawing.fills);
+        d.draw_texts(drawing.texts);
         return drawing.height;
     });
 }
@@ -153,7 +133,7 @@ double cl_hpdf_kit::GetTableCellDblProperty(int instance, int table_id, int row,
     return run(instance, "GetTableCellDblProperty", [&](cl_hpdf_document& d) {
         cl_kit_table* t = table(d, table_id);
         if (!t || !t->has_cell(row, column)) return 0.0;
-        const cl_kit_cell& cell = t->cell(row, column);
+        const cl_kit_cell_place cell = t->place(row, column);
         if (cell.width <= 0 && cell.height <= 0) return 0.0;  // not drawn yet
         switch (property) {
         case cell_left: return cell.left;

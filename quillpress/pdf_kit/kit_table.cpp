@@ -16,28 +16,93 @@ cl_kit_table::cl_kit_table(int rows, int columns, double text_size)
     : column_widths(static_cast<std::size_t>(columns), default_column_width),
       rows_(rows),
       columns_(columns),
-      cells_(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns)) {
-    for (auto& c : cells_) c.text_size = text_size;
-}
+      text_size_(text_size),
+      cells_(static_cast<std::size_t>(rows)) {}
 
 bool cl_kit_table::has_cell(int row, int column) const {
     return row >= 1 && row <= rows_ && column >= 1 && column <= columns_;
 }
 
-cl_kit_cell& cl_kit_table::cell(int row, int column) {
-    return cells_[static_cast<std::size_t>(row - 1) * static_cast<std::size_t>(columns_) +
-                  static_cast<std::size_t>(column - 1)];
+void cl_kit_table::set_content(int row, int column, std::string content, const std::array<int, 4>& fonts) {
+    if (!has_cell(row, column)) return;
+    auto& cells = cells_[static_cast<std::size_t>(row - 1)];
+    if (cells.empty()) cells.resize(static_cast<std::size_t>(columns_));
+    cells[static_cast<std::size_t>(column - 1)] = {std::move(content), fonts};
 }
 
 const cl_kit_cell& cl_kit_table::cell(int row, int column) const {
-    return const_cast<cl_kit_table*>(this)->cell(row, column);
+    static const cl_kit_cell empty;
+    if (!has_cell(row, column)) return empty;
+    const auto& cells = cells_[static_cast<std::size_t>(row - 1)];
+    return cells.empty() ? empty : cells[static_cast<std::size_t>(column - 1)];
 }
 
-std::vector<cl_kit_table::laid_line> cl_kit_table::lay_out_cell(const cl_kit_cell& cell, double inner_width,
+bool cl_kit_table::add_rule(range_rule rule) {
+    rule.first_row = std::max(rule.first_row, 1);
+    rule.first_column = std::max(rule.first_column, 1);
+    rule.last_row = std::min(rule.last_row, rows_);
+    rule.last_column = std::min(rule.last_column, columns_);
+    if (rule.first_row > rule.last_row || rule.first_column > rule.last_column) return false;
+    // A rule that the new one covers whole can no longer show anywhere.
+    std::erase_if(rules_, [&](const range_rule& r) {
+        return r.what == rule.what && r.first_row >= rule.first_row && r.last_row <= rule.last_row &&
+               r.first_column >= rule.first_column && r.last_column <= rule.last_column;
+    });
+    rules_.push_back(rule);
+    return true;
+}
+
+bool cl_kit_table::set_alignment(int first_row, int first_column, int last_row, int last_column, int alignment) {
+    return add_rule({first_row, first_column, last_row, last_column, attribute::alignment, alignment, 0, {}});
+}
+
+bool cl_kit_table::set_text_size(int first_row, int first_column, int last_row, int last_column, double size) {
+    return add_rule({first_row, first_column, last_row, last_column, attribute::text_size, 0, size, {}});
+}
+
+bool cl_kit_table::set_text_colour(int first_row, int first_column, int last_row, int last_column,
+                                   const cl_kit_colour& colour) {
+    return add_rule({first_row, first_column, last_row, last_column, attribute::text_colour, 0, 0, colour});
+}
+
+bool cl_kit_table::set_background(int first_row, int first_column, int last_row, int last_column,
+                                  const cl_kit_colour& colour) {
+    return add_rule({first_row, first_column, last_row, last_column, attribute::background, 0, 0, colour});
+}
+
+cl_kit_cell_style cl_kit_table::style(int row, int column) const {
+    cl_kit_cell_style style;
+    style.text_size = text_size_;
+    for (const range_rule& r : rules_) {
+        if (row < r.first_row || row > r.last_row || column < r.first_column || column > r.last_column) continue;
+        switch (r.what) {
+        case attribute::alignment: style.alignment = r.alignment; break;
+        case attribute::text_size: style.text_size = r.size; break;
+        case attribute::text_colour: style.text_colour = r.colour; break;
+        case attribute::background:
+            style.has_background = true;
+            style.background = r.colour;
+            break;
+        }
+    }
+    return style;
+}
+
+cl_kit_cell_place cl_kit_table::place(int row, int column) const {
+    if (!has_cell(row, column) || places_.empty()) return {};
+    const row_place& p = places_[static_cast<std::size_t>(row - 1)];
+    if (!p.drawn) return {};
+    double left = p.x + border_width;
+    for (int c = 1; c < column; ++c) left += column_widths[static_cast<std::size_t>(c - 1)] + border_width;
+    return {left, p.top, column_widths[static_cast<std::size_t>(column - 1)], p.height};
+}
+
+std::vector<cl_kit_table::laid_line> cl_kit_table::lay_out_cell(const cl_kit_cell& cell,
+                                                                 const cl_kit_cell_style& style, double inner_width,
                                                                  cl_table_measure& measure) const {
     const cl_cell_text parsed = parse_cell_markup(cell.content);
     const std::string_view all = parsed.text;
-    const double size = cell.text_size;
+    const double size = style.text_size;
     // Runs of one style inside [begin, end) of the parsed text.
     auto for_each_run = [&](std::size_t begin, std::size_t end, auto fn) {
         while (begin < end) {
@@ -61,11 +126,12 @@ std::vector<cl_kit_table::laid_line> cl_kit_table::lay_out_cell(const cl_kit_cel
         views.push_back(all);
     else
         views = wrap_text_views(all, inner_width, measure_view);
+    lines.reserve(views.size());
     for (std::string_view view : views) {
         laid_line line;
         const auto begin = static_cast<std::size_t>(view.data() - all.data());
         for_each_run(begin, begin + view.size(), [&](int font, std::string_view run) {
-            line.pieces.push_back({line.width, 0, font, size, cell.text_colour, std::string(run)});
+            line.pieces.push_back({line.width, 0, font, size, style.text_colour, std::string(run)});
             line.width += measure.text_width(font, size, run);
             line.ascent = std::max(line.ascent, measure.ascent(font, size));
             line.descent = std::max(line.descent, measure.descent(font, size));
@@ -79,15 +145,59 @@ std::vector<cl_kit_table::laid_line> cl_kit_table::lay_out_cell(const cl_kit_cel
     return lines;
 }
 
-double cl_kit_table::row_height(int row, cl_table_measure& measure) const {
-    double height = 0;
+cl_kit_table::laid_row cl_kit_table::lay_out_row(int row, cl_table_measure& measure) const {
+    laid_row laid;
+    laid.row = row;
+    laid.cells.reserve(static_cast<std::size_t>(columns_));
     for (int c = 1; c <= columns_; ++c) {
+        laid_cell cell;
+        cell.style = style(row, c);
         const auto inner = column_widths[static_cast<std::size_t>(c - 1)] - 2 * padding_x;
-        double content = 0;
-        for (const auto& line : lay_out_cell(cell(row, c), inner, measure)) content += line.ascent + line.descent;
-        height = std::max(height, content + 2 * padding_y);
+        cell.lines = lay_out_cell(this->cell(row, c), cell.style, inner, measure);
+        for (const auto& line : cell.lines) cell.content_height += line.ascent + line.descent;
+        laid.height = std::max(laid.height, cell.content_height + 2 * padding_y);
+        laid.cells.push_back(std::move(cell));
     }
-    return height;
+    return laid;
+}
+
+double cl_kit_table::row_height(int row, cl_table_measure& measure) const { return lay_out_row(row, measure).height; }
+
+void cl_kit_table::draw_row(laid_row& row, double x, double table_width, cl_table_drawing& drawing,
+                            std::vector<cl_table_fill>& borders) {
+    const double bw = border_width;
+    const double h = row.height, row_top = row.top;
+    places_[static_cast<std::size_t>(row.row - 1)] = {x, row_top, h, true};
+    double left = x + bw;
+    for (int c = 1; c <= columns_; ++c) {
+        laid_cell& cl = row.cells[static_cast<std::size_t>(c - 1)];
+        const double w = column_widths[static_cast<std::size_t>(c - 1)];
+        if (cl.style.has_background) drawing.fills.push_back({left, row_top, w, h, cl.style.background});
+        const int horizontal = cl.style.alignment % 3;
+        const int vertical = (cl.style.alignment / 3) % 3;
+        double y = row_top + padding_y;
+        if (vertical == 1) y = row_top + (h - cl.content_height) / 2;
+        if (vertical == 2) y = row_top + h - padding_y - cl.content_height;
+        for (auto& line : cl.lines) {
+            double line_x = left + padding_x;
+            if (horizontal == 1) line_x = left + (w - line.width) / 2;
+            if (horizontal == 2) line_x = left + w - padding_x - line.width;
+            const double baseline = y + line.ascent;
+            for (auto& piece : line.pieces) {
+                piece.x += line_x;
+                piece.baseline = baseline;
+                drawing.texts.push_back(std::move(piece));
+            }
+            y += line.ascent + line.descent;
+        }
+        if (bw > 0 && c < columns_) borders.push_back({left + w, row_top, bw, h, border_colour});
+        left += w + bw;
+    }
+    if (bw > 0) {
+        borders.push_back({x, row_top - bw, table_width, bw, border_colour});  // above the row
+        borders.push_back({x, row_top, bw, h, border_colour});                 // left edge
+        borders.push_back({x + table_width - bw, row_top, bw, h, border_colour});
+    }
 }
 
 cl_table_drawing cl_kit_table::draw_rows(double x, double top, double height, int first_row, int last_row,
@@ -102,61 +212,24 @@ cl_table_drawing cl_kit_table::draw_rows(double x, double top, double height, in
     double table_width = bw;
     for (double w : column_widths) table_width += w + bw;
 
+    // Each row is laid out once: for its height, then drawn from the same layout.
     double used = bw;
-    std::vector<std::pair<int, double>> placed;  // row, its top
+    std::vector<laid_row> placed;
     for (int r = first_row; r <= end_row; ++r) {
-        const double h = row_height(r, measure);
-        if (used + h + bw > height + fit_slack) break;
-        placed.emplace_back(r, top + used);
-        used += h + bw;
+        laid_row row = lay_out_row(r, measure);
+        if (used + row.height + bw > height + fit_slack) break;
+        row.top = top + used;
+        used += row.height + bw;
+        placed.push_back(std::move(row));
     }
     if (placed.empty()) return drawing;
-    drawing.last_row = placed.back().first;
+    drawing.last_row = placed.back().row;
     drawing.height = used;
     last_drawn_row = std::max(last_drawn_row, drawing.last_row);
+    if (places_.empty()) places_.resize(static_cast<std::size_t>(rows_));
 
     std::vector<cl_table_fill> borders;
-    for (const auto& [r, row_top] : placed) {
-        const double h = row_height(r, measure);
-        double left = x + bw;
-        for (int c = 1; c <= columns_; ++c) {
-            cl_kit_cell& cl = cell(r, c);
-            const double w = column_widths[static_cast<std::size_t>(c - 1)];
-            cl.left = left;
-            cl.top = row_top;
-            cl.width = w;
-            cl.height = h;
-            if (cl.has_background) drawing.fills.push_back({left, row_top, w, h, cl.background});
-
-            auto lines = lay_out_cell(cl, w - 2 * padding_x, measure);
-            double content = 0;
-            for (const auto& line : lines) content += line.ascent + line.descent;
-            const int horizontal = cl.alignment % 3;
-            const int vertical = (cl.alignment / 3) % 3;
-            double y = row_top + padding_y;
-            if (vertical == 1) y = row_top + (h - content) / 2;
-            if (vertical == 2) y = row_top + h - padding_y - content;
-            for (auto& line : lines) {
-                double line_x = left + padding_x;
-                if (horizontal == 1) line_x = left + (w - line.width) / 2;
-                if (horizontal == 2) line_x = left + w - padding_x - line.width;
-                const double baseline = y + line.ascent;
-                for (auto& piece : line.pieces) {
-                    piece.x += line_x;
-                    piece.baseline = baseline;
-                    drawing.texts.push_back(std::move(piece));
-                }
-                y += line.ascent + line.descent;
-            }
-            if (bw > 0 && c < columns_) borders.push_back({left + w, row_top, bw, h, border_colour});
-            left += w + bw;
-        }
-        if (bw > 0) {
-            borders.push_back({x, row_top - bw, table_width, bw, border_colour});  // above the row
-            borders.push_back({x, row_top, bw, h, border_colour});                 // left edge
-            borders.push_back({x + table_width - bw, row_top, bw, h, border_colour});
-        }
-    }
+    for (laid_row& row : placed) draw_row(row, x, table_width, drawing, borders);
     if (bw > 0) borders.push_back({x, top + used - bw, table_width, bw, border_colour});  // below the last row
     drawing.fills.insert(drawing.fills.end(), borders.begin(), borders.end());
     return drawing;

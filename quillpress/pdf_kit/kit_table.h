@@ -17,15 +17,22 @@ struct cl_kit_colour {
     double red = 0, green = 0, blue = 0;
 };
 
+// What a cell holds of its own; everything else comes from the ranges the table's attributes were set on.
 struct cl_kit_cell {
-    std::string content;                 // cell markup
-    std::array<int, 4> fonts{};          // kit font ids for plain, bold, italic, bold italic
-    int alignment = 0;                   // horizontal + 3 x vertical
+    std::string content;         // cell markup
+    std::array<int, 4> fonts{};  // kit font ids for plain, bold, italic, bold italic
+};
+
+struct cl_kit_cell_style {
+    int alignment = 0;  // horizontal + 3 x vertical
     double text_size = 10;
     cl_kit_colour text_colour;
     bool has_background = false;
     cl_kit_colour background;
-    // Where the cell was drawn last (top-down); zero until drawn.
+};
+
+// Where a cell was drawn last (top-down); zero until drawn.
+struct cl_kit_cell_place {
     double left = 0, top = 0, width = 0, height = 0;
 };
 
@@ -67,11 +74,18 @@ public:
     int rows() const { return rows_; }
     int columns() const { return columns_; }
     bool has_cell(int row, int column) const;
-    cl_kit_cell& cell(int row, int column);
+    // A row's cells are made when its first content is set; a cell never set is empty.
+    void set_content(int row, int column, std::string content, const std::array<int, 4>& fonts);
     const cl_kit_cell& cell(int row, int column) const;
-    // Calls fn for every cell of the range clipped to the table; false when no cell of it exists.
-    template <class Fn>
-    bool for_range(int first_row, int first_column, int last_row, int last_column, Fn fn);
+
+    // Attributes of a range of cells, clipped to the table; false when no cell of it exists. A later
+    // range overrides an earlier one where they overlap.
+    bool set_alignment(int first_row, int first_column, int last_row, int last_column, int alignment);
+    bool set_text_size(int first_row, int first_column, int last_row, int last_column, double size);
+    bool set_text_colour(int first_row, int first_column, int last_row, int last_column, const cl_kit_colour& colour);
+    bool set_background(int first_row, int first_column, int last_row, int last_column, const cl_kit_colour& colour);
+    cl_kit_cell_style style(int row, int column) const;
+    cl_kit_cell_place place(int row, int column) const;
 
     std::vector<double> column_widths;
     double border_width = 1;
@@ -80,7 +94,7 @@ public:
 
     double row_height(int row, cl_table_measure& measure) const;
     // Lays out rows first_row..last_row (0: to the end) from (x, top) downwards, as many as fit in
-    // height; records where each cell went.
+    // height; records where each row went.
     cl_table_drawing draw_rows(double x, double top, double height, int first_row, int last_row,
                                cl_table_measure& measure);
 
@@ -89,23 +103,43 @@ private:
         double width = 0, ascent = 0, descent = 0;
         std::vector<cl_table_text> pieces;  // x relative to the line start, baseline unset
     };
-    std::vector<laid_line> lay_out_cell(const cl_kit_cell& cell, double inner_width,
+    struct laid_cell {
+        cl_kit_cell_style style;
+        std::vector<laid_line> lines;
+        double content_height = 0;
+    };
+    struct laid_row {
+        int row = 0;
+        double top = 0, height = 0;
+        std::vector<laid_cell> cells;
+    };
+    std::vector<laid_line> lay_out_cell(const cl_kit_cell& cell, const cl_kit_cell_style& style, double inner_width,
                                         cl_table_measure& measure) const;
+    laid_row lay_out_row(int row, cl_table_measure& measure) const;
+    void draw_row(laid_row& row, double x, double table_width, cl_table_drawing& drawing,
+                  std::vector<cl_table_fill>& borders);
+
+    enum class attribute { alignment, text_size, text_colour, background };
+    struct range_rule {
+        int first_row, first_column, last_row, last_column;
+        attribute what;
+        int alignment;
+        double size;
+        cl_kit_colour colour;
+    };
+    bool add_rule(range_rule rule);
+
+    struct row_place {
+        double x = 0, top = 0, height = 0;
+        bool drawn = false;
+    };
 
     int rows_;
     int columns_;
-    std::vector<cl_kit_cell> cells_;
+    double text_size_;
+    std::vector<std::vector<cl_kit_cell>> cells_;  // by row; empty until the row gets content
+    std::vector<range_rule> rules_;
+    std::vector<row_place> places_;  // by row; empty until the first drawing
 };
-
-template <class Fn>
-bool cl_kit_table::for_range(int first_row, int first_column, int last_row, int last_column, Fn fn) {
-    bool any = false;
-    for (int r = first_row < 1 ? 1 : first_row; r <= last_row && r <= rows_; ++r)
-        for (int c = first_column < 1 ? 1 : first_column; c <= last_column && c <= columns_; ++c) {
-            fn(cell(r, c));
-            any = true;
-        }
-    return any;
-}
 
 }  // namespace quillpress

@@ -22,8 +22,7 @@ cl_kit_table make_table(int rows, int columns) {
     table.border_width = 0.5;
     for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= columns; ++c) {
-            table.cell(r, c).content = "r" + std::to_string(r) + "c" + std::to_string(c);
-            table.cell(r, c).fonts = {1, 2, 1, 2};
+            table.set_content(r, c, "r" + std::to_string(r) + "c" + std::to_string(c), {1, 2, 1, 2});
         }
     table.column_widths = {100, 50};
     return table;
@@ -36,8 +35,8 @@ TEST(KitTable, CellsSitBetweenBordersAndHeightsAddUp) {
     const auto drawing = table.draw_rows(10, 20, 1000, 1, 0, m);
     EXPECT_EQ(drawing.last_row, 3);
     EXPECT_DOUBLE_EQ(drawing.height, 0.5 + 3 * (row + 0.5));
-    const auto& a = table.cell(2, 1);
-    const auto& b = table.cell(2, 2);
+    const auto a = table.place(2, 1);
+    const auto b = table.place(2, 2);
     EXPECT_DOUBLE_EQ(a.left, 10.5);
     EXPECT_DOUBLE_EQ(b.left, 10.5 + 100 + 0.5);
     EXPECT_DOUBLE_EQ(a.top, 20 + 0.5 + row + 0.5);
@@ -46,7 +45,7 @@ TEST(KitTable, CellsSitBetweenBordersAndHeightsAddUp) {
     // Every text lies inside its cell.
     for (const auto& t : drawing.texts) {
         const int r = t.text[1] - '0', c = t.text[3] - '0';
-        const auto& cell = table.cell(r, c);
+        const auto cell = table.place(r, c);
         EXPECT_GE(t.x, cell.left);
         EXPECT_LE(t.x + m.text_width(t.font_id, t.size, t.text), cell.left + cell.width);
         EXPECT_GT(t.baseline, cell.top);
@@ -82,7 +81,7 @@ TEST(KitTable, DrawsAsManyRowsAsFitAndRemembersTheFurthestRow) {
 TEST(KitTable, LongCellTextWrapsAndLineBreaksAndStylesApply) {
     fixed_measure m;
     auto table = make_table(1, 2);
-    table.cell(1, 1).content = "<b>Total</b> of all the walls<br/>second";
+    table.set_content(1, 1, "<b>Total</b> of all the walls<br/>second", {1, 2, 1, 2});
     const auto drawing = table.draw_rows(0, 0, 1000, 1, 1, m);
     // Column 1 holds 96 points of text: bold "Total" (50) and " of all" (35) fill the first line.
     std::vector<std::pair<int, std::string>> pieces;
@@ -90,7 +89,7 @@ TEST(KitTable, LongCellTextWrapsAndLineBreaksAndStylesApply) {
         if (t.x < 100) pieces.emplace_back(t.font_id, t.text);
     EXPECT_EQ(pieces, (std::vector<std::pair<int, std::string>>{
                           {2, "Total"}, {1, " of all"}, {1, "the walls"}, {1, "second"}}));
-    EXPECT_DOUBLE_EQ(table.cell(1, 2).height, 3 * 10 + 2 * cl_kit_table::padding_y);
+    EXPECT_DOUBLE_EQ(table.place(1, 2).height, 3 * 10 + 2 * cl_kit_table::padding_y);
 }
 
 TEST(KitTable, AlignmentCodesPlaceTextInTheCell) {
@@ -107,9 +106,9 @@ TEST(KitTable, AlignmentCodesPlaceTextInTheCell) {
                           alignment_case{6, 0.5 + pad, 0.5 + 20 + pad_y + 8},
                           alignment_case{8, 100.5 - pad - 10, 0.5 + 20 + pad_y + 8}}) {
         auto table = make_table(1, 2);
-        table.cell(1, 1).content = "ab";
-        table.cell(1, 1).alignment = c.code;
-        table.cell(1, 2).content = "a<br/>b<br/>c";
+        table.set_content(1, 1, "ab", {1, 2, 1, 2});
+        table.set_alignment(1, 1, 1, 1, c.code);
+        table.set_content(1, 2, "a<br/>b<br/>c", {1, 2, 1, 2});
         const auto drawing = table.draw_rows(0, 0, 1000, 1, 0, m);
         ASSERT_EQ(drawing.texts.front().text, "ab");
         EXPECT_DOUBLE_EQ(drawing.texts.front().x, c.x) << c.code;
@@ -120,8 +119,7 @@ TEST(KitTable, AlignmentCodesPlaceTextInTheCell) {
 TEST(KitTable, BackgroundsComeBeforeBordersAndNoBorderMeansNone) {
     fixed_measure m;
     auto table = make_table(2, 2);
-    table.cell(1, 1).has_background = true;
-    table.cell(1, 1).background = {0.8, 0.8, 0.8};
+    table.set_background(1, 1, 1, 1, {0.8, 0.8, 0.8});
     auto drawing = table.draw_rows(0, 0, 1000, 1, 0, m);
     ASSERT_FALSE(drawing.fills.empty());
     EXPECT_DOUBLE_EQ(drawing.fills.front().colour.red, 0.8);
@@ -129,7 +127,29 @@ TEST(KitTable, BackgroundsComeBeforeBordersAndNoBorderMeansNone) {
     table.border_width = 0;
     drawing = table.draw_rows(0, 0, 1000, 1, 0, m);
     EXPECT_EQ(drawing.fills.size(), 1u);
-    EXPECT_DOUBLE_EQ(table.cell(2, 2).left, 100);
+    EXPECT_DOUBLE_EQ(table.place(2, 2).left, 100);
+}
+
+TEST(KitTable, RangesApplyInOrderAndACellNeverSetIsEmpty) {
+    cl_kit_table table(3, 2, 10);
+    EXPECT_TRUE(table.set_background(1, 1, 3, 2, {0.9, 0.9, 0.9}));
+    EXPECT_TRUE(table.set_background(1, 1, 1, 2, {0.8, 0.8, 0.8}));
+    EXPECT_TRUE(table.set_text_size(2, 2, 9, 9, 14)) << "clipped to the table";
+    EXPECT_TRUE(table.set_text_size(3, 1, 3, 1, 6));
+    EXPECT_FALSE(table.set_alignment(4, 1, 9, 2, 2)) << "no cell in the range";
+    EXPECT_DOUBLE_EQ(table.style(1, 2).background.red, 0.8);
+    EXPECT_DOUBLE_EQ(table.style(3, 1).background.red, 0.9);
+    EXPECT_DOUBLE_EQ(table.style(2, 1).text_size, 10);
+    EXPECT_DOUBLE_EQ(table.style(3, 2).text_size, 14);
+    EXPECT_DOUBLE_EQ(table.style(3, 1).text_size, 6);
+    EXPECT_EQ(table.style(3, 2).alignment, 0);
+    EXPECT_EQ(table.cell(2, 1).content, "");
+    EXPECT_DOUBLE_EQ(table.place(1, 1).height, 0) << "not drawn yet";
+    fixed_measure m;
+    const auto drawing = table.draw_rows(0, 0, 1000, 1, 0, m);
+    EXPECT_EQ(drawing.last_row, 3);
+    EXPECT_TRUE(drawing.texts.empty());
+    EXPECT_DOUBLE_EQ(table.place(3, 2).height, 14 + 2 * cl_kit_table::padding_y) << "the tallest empty cell";
 }
 
 TEST(CellMarkup, TagsStyleTheTextAndOtherAnglesStayText) {
