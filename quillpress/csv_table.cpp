@@ -52,6 +52,8 @@ void read_table_rows(std::FILE* file, std::vector<cl_table_row>& rows) {
     while (read_csv_field(file, 0, field)) {
         if (field.empty()) continue;
         cl_table_row row;
+        // Rows mostly have as many cells as the header row.
+        if (!rows.empty()) row.cells.reserve(rows.front().cells.size());
         row.cells.push_back(cell_of(field));
         while (read_csv_field(file, 1, field)) row.cells.push_back(cell_of(field));
         rows.push_back(std::move(row));
@@ -164,9 +166,10 @@ void draw_csv_table(int index) {
 
     w.column_params.clear();
     w.hyperlink_cells.clear();
+    w.first_pending_link = 0;
     int t = -1;
     for (std::size_t i = 0; i < w.table_rows.size(); ++i) {
-        const auto& cells = w.table_rows[i].cells;
+        auto& cells = w.table_rows[i].cells;
         for (std::size_t j = 0; j < cells.size(); ++j) {
             std::string text = cells[j].text;
             if (i == 0) {
@@ -174,10 +177,14 @@ void draw_csv_table(int index) {
                 set_column_param(j, text);
             } else {
                 text = std::string(trim(text));
-                select_table_font(w.table_body_face, w.table_body_style, w.table_body_size, false);
+                // The body font stays the same along a row.
+                if (j == 0) select_table_font(w.table_body_face, w.table_body_style, w.table_body_size, false);
             }
             t = add_kit_table_cell(t, static_cast<int>(j) + 1, static_cast<int>(i) + 1, text);
         }
+        // A body row handed to the kit is not kept a second time; the header row gives the table's
+        // column count.
+        if (i > 0) std::vector<cl_table_cell>().swap(cells);
     }
     // Drawn after the last row, however many cells that row has.
     draw_kit_table(t);

@@ -160,15 +160,25 @@ void add_table_hyperlinks(int t) {
     rtf_writer_state& w = writer();
     cl_pdf_kit& kit = w.pdf();
     const int k = w.instance;
-    for (hyperlink_cell& link : w.hyperlink_cells) {
-        if (link.target.empty()) continue;
-        const double left = kit.GetTableCellDblProperty(k, t, link.row, link.column, cell_left);
-        const double top = kit.GetTableCellDblProperty(k, t, link.row, link.column, cell_top);
-        const double width = kit.GetTableCellDblProperty(k, t, link.row, link.column, cell_width);
-        const double height = kit.GetTableCellDblProperty(k, t, link.row, link.column, cell_height);
-        if (width == 0 || height == 0) continue;
-        kit.AddLinkToWeb(k, left, top, width, height, to_kit_wide_string(link.target), 0);
-        link.target.clear();
+    auto& links = w.hyperlink_cells;
+    if (w.first_pending_link > links.size()) w.first_pending_link = 0;
+    if (w.first_pending_link == links.size()) return;
+    // Links come row by row: none past the last row drawn has a place yet, and a long table would
+    // otherwise ask for every later link on every page.
+    const int last_drawn = kit.GetTableLastDrawnRow(k, t);
+    for (std::size_t i = w.first_pending_link; i < links.size(); ++i) {
+        hyperlink_cell& link = links[i];
+        if (link.row > last_drawn) break;
+        if (!link.target.empty()) {
+            const double left = kit.GetTableCellDblProperty(k, t, link.row, link.column, cell_left);
+            const double top = kit.GetTableCellDblProperty(k, t, link.row, link.column, cell_top);
+            const double width = kit.GetTableCellDblProperty(k, t, link.row, link.column, cell_width);
+            const double height = kit.GetTableCellDblProperty(k, t, link.row, link.column, cell_height);
+            if (width == 0 || height == 0) continue;
+            kit.AddLinkToWeb(k, left, top, width, height, to_kit_wide_string(link.target), 0);
+            link.target.clear();
+        }
+        if (i == w.first_pending_link) ++w.first_pending_link;
     }
 }
 

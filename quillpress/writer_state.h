@@ -124,6 +124,7 @@ struct rtf_writer_state {
     rtf_table_state table_state;
     std::int32_t current_row = -1, current_cell = -1;
     std::vector<hyperlink_cell> hyperlink_cells;
+    std::size_t first_pending_link = 0;  // every link before it is added or can never be
     std::vector<cl_column_param> column_params;
 
     rtf_character_state table_header_char_state, table_body_char_state, footer_char_state;

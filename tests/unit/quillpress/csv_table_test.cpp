@@ -197,10 +197,15 @@ TEST_F(CsvTable, AShortLastRowIsDrawnWithItsMissingCellsEmpty) {
 TEST_F(CsvTable, RowsAreReadUpToAnEmptyLineAndLinesWithoutAFirstFieldAreSkipped) {
     writer_run r(table_settings(csv("A,B\n,skipped\n\"x\ny\",z\n\nnever,read\n")));
     r.convert(rtf_document(markers));
+    const auto contents = calls(r, "SetTableCellContent");
+    ASSERT_EQ(contents.size(), 4u);
+    EXPECT_EQ(contents[2].args[4], "x<br/>y");
+    EXPECT_EQ(r.calls_of("CreateTable"), strings{"CreateTable(1, 2, 2)"});
+    // The body rows, now cells of the kit's table, are not kept a second time.
     const auto& rows = writer().table_rows;
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[1].cells[0].text, "x<br/>y");
-    EXPECT_EQ(r.calls_of("CreateTable"), strings{"CreateTable(1, 2, 2)"});
+    EXPECT_EQ(rows[0].cells.size(), 2u);
+    EXPECT_TRUE(rows[1].cells.empty());
 }
 
 TEST_F(CsvTable, LinkTargetsAreTakenFromTheCellTextNotItsMarkup) {
