@@ -1,4 +1,6 @@
 // The converter program: one argument, the argument file.
+#include <malloc.h>
+
 #include <string>
 #include <vector>
 
@@ -8,6 +10,10 @@
 #include "quillpress/quillpress_app.h"
 
 int main(int argc, char** argv) {
+    // A large report frees thousands of page streams at the save; giving each back to the system
+    // at once (and asking for it again) costs more than the whole conversion.
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 16 * 1024 * 1024);
     quillpress::cl_console_message_boxes boxes;
     std::unique_ptr<quillpress::cl_pdf_opener> opener = quillpress::make_configured_opener();
     quillpress::CquillpressApp app({boxes, opener.get()});
