@@ -1,6 +1,8 @@
-// The converter's benchmark: the program converts a generated report of 2,000 CSV rows and a text
-// report of about 100 pages. For each: pages per second, wall time of a conversion and the peak
-// memory of the converter process.
+// The converter's benchmark: the program converts generated reports (CSV tables of 2,000, 10,000 and
+// 200,000 rows, text of about 100 and 1,000 pages, an introduction of one paragraph of 1 MB, a report of
+// one line). For each: pages per second, wall and CPU time of a conversion, the converter's peak memory,
+// and its CPU time as a ratio to the ceiling, a minimal libharu program drawing the same text or table
+// cells with the same fonts, measured in the same run, conversion and ceiling taking turns.
 #include <benchmark/benchmark.h>
 
 #include <spawn.h>
@@ -14,6 +16,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 extern char** environ;
 
@@ -40,29 +43,58 @@ int count_pages(const fs::path& pdf) {
     return pages;
 }
 
+// A report and the command line of its ceiling.
 struct report {
     std::string name;
     fs::path args, pdf;
+    std::vector<std::string> ceiling;
+    int iterations = 3;
 };
 
-struct conversion {
+struct process_run {
     bool ok = false;
     long peak_kib = 0;
+    double cpu = 0, wall = 0;
 };
 
-conversion run_converter(const report& r) {
-    conversion result;
-    std::string program = QUILLPRESS_PROGRAM, args = r.args.string();
-    char* argv[] = {program.data(), args.data(), nullptr};
+double seconds(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
+
+process_run run_program(std::vector<std::string> argv_text) {
+    process_run result;
+    std::vector<char*> argv;
+    for (std::string& a : argv_text) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const auto start = std::chrono::steady_clock::now();
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0) return result;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return result;
     int status = 0;
     rusage usage{};
     if (wait4(pid, &status, 0, &usage) != pid) return result;
+    result.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     result.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     result.peak_kib = usage.ru_maxrss;
+    result.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
     return result;
 }
+
+// The TrueType file fontconfig gives for a pattern: the ceiling draws with the files the converter finds.
+std::string font_file(const std::string& pattern) {
+    std::string file;
+    if (FILE* pipe = popen(("fc-match -f '%{file}' '" + pattern + "'").c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) file.append(buffer, n);
+        pclose(pipe);
+    }
+    return file;
+}
+
+std::vector<std::string> text_ceiling(const fs::path& runs, const fs::path& pdf) {
+    return {CEILING_PROGRAM, "text", runs.string(), pdf.string(), font_file("Liberation Serif:style=Regular"),
+            font_file("Liberation Serif:style=Bold"), font_file("Liberation Serif:style=Italic")};
+}
+
+process_run run_converter(const report& r) { return run_program({QUILLPRESS_PROGRAM, r.args.string()}); }
 
 std::string arguments(const fs::path& rtf, const fs::path& pdf, const std::string& records) {
     std::string args = "*@KEY:RTF;" + rtf.string() + "\r\n*@KEY:PDF;" + pdf.string() + "\r\n*@KEY:LAUNCH_PDF;0\r\n" +
@@ -80,61 +112,114 @@ std::string arguments(const fs::path& rtf, const fs::path& pdf, const std::strin
     return args + "\r\n";
 }
 
-// The library's report skeleton with a table of 2,000 rows.
-report csv_report(const fs::path& folder) {
+const fs::path skeleton = std::string(ZLN_SOURCE_DIR) + "/tests/fixtures/quillpress/report_skeleton.rtf";
+
+// The library's report skeleton with a table of the given number of rows.
+report csv_report(const fs::path& folder, int rows, int iterations) {
     std::string csv = "Name,Material,Qty,Cost,Link\r\n";
-    for (int i = 1; i <= 2000; ++i) {
+    csv.reserve(static_cast<std::size_t>(rows) * 70);
+    for (int i = 1; i <= rows; ++i) {
         char row[160];
         std::snprintf(row, sizeof row, "Chair %04d,\"Oak, oiled\",%d,%d.%02d,http://example.com/parts/%04d\r\n", i,
                       i % 12 + 1, i * 3 % 500, i % 100, i);
         csv += row;
     }
-    write_file(folder / "table.csv", csv);
-    fs::copy_file(std::string(ZLN_SOURCE_DIR) + "/tests/fixtures/quillpress/report_skeleton.rtf", folder / "table.rtf",
-                  fs::copy_options::overwrite_existing);
-    report r{"csv_2000_rows", folder / "table_args.txt", folder / "table.pdf"};
-    write_file(r.args, arguments(folder / "table.rtf", r.pdf,
-                                 "*@KEY:TITLE;Chairs\r\n*@KEY:CSV;" + (folder / "table.csv").string() +
+    const std::string name = "csv_" + std::to_string(rows) + "_rows";
+    write_file(folder / (name + ".csv"), csv);
+    fs::copy_file(skeleton, folder / (name + ".rtf"), fs::copy_options::overwrite_existing);
+    report r{name, folder / (name + "_args.txt"), folder / (name + ".pdf"), {}, iterations};
+    write_file(r.args, arguments(folder / (name + ".rtf"), r.pdf,
+                                 "*@KEY:TITLE;Chairs\r\n*@KEY:CSV;" + (folder / (name + ".csv")).string() +
                                      "\r\n*@KEY:COLUMN_WIDTH;0;90\r\n*@KEY:COLUMN_WIDTH;1;90\r\n"
                                      "*@KEY:COLUMN_WIDTH;4;200\r\n"));
+    r.ceiling = {CEILING_PROGRAM, "table", (folder / (name + ".csv")).string(), (folder / (name + "_ceiling.pdf")).string(),
+                 font_file("Liberation Sans:style=Regular"), font_file("Liberation Sans:style=Bold")};
     return r;
 }
 
-// Paragraphs of running text, bold and italic runs among them, enough for about 100 pages.
-report text_report(const fs::path& folder) {
+// Paragraphs of running text, bold and italic runs among them: 7.8 paragraphs a page.
+report text_report(const fs::path& folder, int pages, int iterations) {
     std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}"
                       "{\\colortbl;\\red0\\green0\\blue128;}\r\n\\pard\\f0\\fs20\r\n";
-    for (int i = 1; i <= 780; ++i) {
-        rtf += "Paragraph " + std::to_string(i) + ": the chairs of the ground floor stand in rows of six, "
+    std::string runs;
+    for (int i = 1; i <= pages * 78 / 10; ++i) {
+        const std::string n = std::to_string(i);
+        rtf += "Paragraph " + n + ": the chairs of the ground floor stand in rows of six, "
                "\\b oak with oiled seats\\b0 , and the tables of the meeting rooms \\i seat eight\\i0  each; "
                "\\cf1 every piece is counted once\\cf0  in the quantities of this report.\\par\r\n";
+        runs += "R\t10\tParagraph " + n + ": the chairs of the ground floor stand in rows of six, \n"
+                "B\t10\toak with oiled seats\nR\t10\t, and the tables of the meeting rooms \n"
+                "I\t10\tseat eight\nR\t10\t each; \nR\t10\tevery piece is counted once\n"
+                "R\t10\t in the quantities of this report.\n";
     }
     rtf += "}";
-    write_file(folder / "text.rtf", rtf);
-    report r{"text_100_pages", folder / "text_args.txt", folder / "text.pdf"};
-    write_file(r.args, arguments(folder / "text.rtf", r.pdf, ""));
+    const std::string name = "text_" + std::to_string(pages) + "_pages";
+    write_file(folder / (name + ".rtf"), rtf);
+    write_file(folder / (name + "_runs.txt"), runs);
+    report r{name, folder / (name + "_args.txt"), folder / (name + ".pdf"), {}, iterations};
+    write_file(r.args, arguments(folder / (name + ".rtf"), r.pdf, ""));
+    r.ceiling = text_ceiling(folder / (name + "_runs.txt"), folder / (name + "_ceiling.pdf"));
     return r;
 }
 
+// The report skeleton with an introduction of one paragraph of the given size, in words; the converter
+// draws a run of text up to the kit's text limit, and so does the ceiling.
+report introduction_report(const fs::path& folder, std::size_t bytes) {
+    const std::string words = "the chairs of the ground floor stand in rows of six and the tables seat eight each ";
+    std::string text;
+    while (text.size() < bytes) text += words;
+    text.resize(bytes);
+    std::string rtf = read_file(skeleton);
+    const std::string caption = "%CAPTION%\\par";
+    rtf.insert(rtf.find(caption) + caption.size(), "\r\n\\pard\\nowidctlpar\\cf4\\f4\\fs20 %INTRO%\\par");
+    const std::string name = "introduction_" + std::to_string(bytes >> 10) + "_KiB";
+    write_file(folder / (name + ".rtf"), rtf);
+    write_file(folder / (name + "_runs.txt"), "R\t10\t" + text.substr(0, 65535) + "\n");
+    report r{name, folder / (name + "_args.txt"), folder / (name + ".pdf"), {}, 3};
+    write_file(r.args, arguments(folder / (name + ".rtf"), r.pdf, "*@KEY:TITLE;Chairs\r\n*@KEY:INTRO;" + text + "\r\n"));
+    r.ceiling = text_ceiling(folder / (name + "_runs.txt"), folder / (name + "_ceiling.pdf"));
+    return r;
+}
+
+// The report skeleton with a title only: what starting the converter costs.
+report one_line_report(const fs::path& folder) {
+    fs::copy_file(skeleton, folder / "one_line.rtf", fs::copy_options::overwrite_existing);
+    write_file(folder / "one_line_runs.txt", "R\t18\tChairs\n");
+    report r{"one_line_report", folder / "one_line_args.txt", folder / "one_line.pdf", {}, 10};
+    write_file(r.args, arguments(folder / "one_line.rtf", r.pdf, "*@KEY:TITLE;Chairs\r\n"));
+    r.ceiling = text_ceiling(folder / "one_line_runs.txt", folder / "one_line_ceiling.pdf");
+    return r;
+}
+
+// Conversion and ceiling take turns, so that a change in the machine's speed touches both alike.
 void convert_report(benchmark::State& state, const report& r) {
-    long peak_kib = 0;
-    double wall = 0;
+    process_run worst;
+    double wall = 0, cpu = 0, ceiling_cpu = 0;
+    long ceiling_peak_kib = 0;
     for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        const conversion c = run_converter(r);
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!c.ok) {
-            state.SkipWithError("the converter failed");
+        const process_run c = run_converter(r);
+        const process_run yardstick = run_program(r.ceiling);
+        if (!c.ok || !yardstick.ok) {
+            state.SkipWithError(c.ok ? "the ceiling failed" : "the converter failed");
             return;
         }
-        peak_kib = std::max(peak_kib, c.peak_kib);
+        wall += c.wall;
+        cpu += c.cpu;
+        ceiling_cpu += yardstick.cpu;
+        worst.peak_kib = std::max(worst.peak_kib, c.peak_kib);
+        ceiling_peak_kib = std::max(ceiling_peak_kib, yardstick.peak_kib);
     }
     const int pages = count_pages(r.pdf);
     const double iterations = static_cast<double>(state.iterations());
     state.counters["pages"] = pages;
-    state.counters["pages_per_s"] = benchmark::Counter(pages * iterations, benchmark::Counter::kIsRate);
+    state.counters["pages_per_s"] = pages * iterations / wall;
     state.counters["wall_s"] = wall / iterations;
-    state.counters["peak_MiB"] = static_cast<double>(peak_kib) / 1024.0;
+    state.counters["cpu_s"] = cpu / iterations;
+    state.counters["peak_MiB"] = static_cast<double>(worst.peak_kib) / 1024.0;
+    state.counters["ceiling_cpu_s"] = ceiling_cpu / iterations;
+    state.counters["ceiling_pages"] = count_pages(r.ceiling[3]);
+    state.counters["ceiling_peak_MiB"] = static_cast<double>(ceiling_peak_kib) / 1024.0;
+    state.counters["x_ceiling"] = ceiling_cpu > 0 ? cpu / ceiling_cpu : 0;
 }
 
 }  // namespace
@@ -145,11 +230,13 @@ int main(int argc, char** argv) {
     const fs::path folder = pattern;
     ::setenv("QUILLPRESS_OPENER", "", 1);  // never open the PDFs
 
-    for (const report& r : {csv_report(folder), text_report(folder)}) {
+    for (const report& r : {one_line_report(folder), csv_report(folder, 2000, 3), csv_report(folder, 10000, 3),
+                            csv_report(folder, 200000, 1), text_report(folder, 100, 3), text_report(folder, 1000, 3),
+                            introduction_report(folder, 1 << 20)}) {
         benchmark::RegisterBenchmark(r.name.c_str(), [r](benchmark::State& state) { convert_report(state, r); })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()
-            ->Iterations(3);
+            ->Iterations(r.iterations);
     }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
