@@ -5,6 +5,7 @@
 // cells with the same fonts, measured in the same run, conversion and ceiling taking turns.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -34,12 +35,22 @@ std::string read_file(const fs::path& path) {
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Pages of a PDF the converter wrote (its page objects are never compressed).
+// Pages of a PDF the converter wrote (its page objects are never compressed). Read in pieces: a child's
+// peak memory counts the most this process ever held.
 int count_pages(const fs::path& pdf) {
-    const std::string data = read_file(pdf);
+    const std::string key = "/Type /Page";
+    std::ifstream in(pdf, std::ios::binary);
+    std::string data, piece(1 << 20, '\0');
     int pages = 0;
-    for (std::size_t at = data.find("/Type /Page"); at != std::string::npos; at = data.find("/Type /Page", at + 1))
-        if (at + 11 >= data.size() || data[at + 11] != 's') ++pages;
+    while (in.read(piece.data(), static_cast<std::streamsize>(piece.size())) || in.gcount() > 0) {
+        data += piece.substr(0, static_cast<std::size_t>(in.gcount()));
+        std::size_t at = data.find(key), keep = data.size() > key.size() ? data.size() - key.size() : 0;
+        for (; at != std::string::npos && at + key.size() < data.size(); at = data.find(key, at + 1)) {
+            if (data[at + key.size()] != 's') ++pages;
+            keep = at + 1;
+        }
+        data.erase(0, std::min(keep, data.size()));
+    }
     return pages;
 }
 
@@ -225,14 +236,18 @@ void convert_report(benchmark::State& state, const report& r) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A child's peak memory counts the most this process ever held: keep that small.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
     std::string pattern = (fs::temp_directory_path() / "quillpress_bench_XXXXXX").string();
     if (!::mkdtemp(pattern.data())) return 2;
     const fs::path folder = pattern;
     ::setenv("QUILLPRESS_OPENER", "", 1);  // never open the PDFs
 
-    for (const report& r : {one_line_report(folder), csv_report(folder, 2000, 3), csv_report(folder, 10000, 3),
+    const std::vector<report> reports{one_line_report(folder), csv_report(folder, 2000, 3), csv_report(folder, 10000, 3),
                             csv_report(folder, 200000, 1), text_report(folder, 100, 3), text_report(folder, 1000, 3),
-                            introduction_report(folder, 1 << 20)}) {
+                            introduction_report(folder, 1 << 20)};
+    malloc_trim(0);
+    for (const report& r : reports) {
         benchmark::RegisterBenchmark(r.name.c_str(), [r](benchmark::State& state) { convert_report(state, r); })
             ->Unit(benchmark::kMillisecond)
             ->UseRealTime()

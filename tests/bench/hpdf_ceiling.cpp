@@ -9,6 +9,7 @@
 //       CSV_FILE: the header row and the body rows; plain fields, or quoted without quotes inside.
 #include <hpdf.h>
 #include <hpdf_fontdef.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -245,6 +246,9 @@ int draw_table(const char* csv_file, const char* out, const char* regular, const
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the converter does: no giving memory back to the system page stream by page stream at the save.
+    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+    mallopt(M_TOP_PAD, 16 * 1024 * 1024);
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "text" && argc == 7) return draw_text(argv[2], argv[3], argv[4], argv[5], argv[6]);
     if (mode == "table" && argc == 6) return draw_table(argv[2], argv[3], argv[4], argv[5]);
