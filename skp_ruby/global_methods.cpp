@@ -7,6 +7,7 @@
 #include "skp_ruby/ruby_frame.h"
 #include "skp_ruby/ruby_values.h"
 #include "zln/foundation/global_variable_table.h"
+#include "zln/foundation/settings_lines.h"
 #include "zln/foundation/trace.h"
 
 namespace zln {
@@ -25,6 +26,15 @@ bool check_ruby_name(const std::string& name, char letter, const char* method, c
     ZLN_TRACE(method, 4, 0);
     trace(message, name);
     return false;
+}
+
+// A model's saved globals come back through Ruby, and a model may come from anyone: no value from
+// Ruby may choose a program that the library starts. The library's own dialogs and the profile still can.
+bool is_refused_ruby_global(const std::string& name) {
+    if (!is_launch_command_global(name)) return false;
+    ZLN_TRACE("is_refused_ruby_global", 1, 0);
+    trace("Ruby cannot choose a program to start: %s", name);
+    return true;
 }
 
 constexpr const char* int_message = "Integer variable names should start with 'i': %s";
@@ -101,7 +111,9 @@ COLORREF dll_call_get_global_COLORREF(const char* name) {
 }
 
 void dll_call_set_global_String(const char* name, const std::string& value) {
-    run_plain("dll_call_set_global_String", [&] { table().set_global_String(name, value, 0); });
+    run_plain("dll_call_set_global_String", [&] {
+        if (!is_refused_ruby_global(name)) table().set_global_String(name, value, 0);
+    });
 }
 
 void dll_call_set_global_bool(const char* name, bool value) {
@@ -268,6 +280,7 @@ VALUE dll_call_set_global_value(VALUE, const VALUE* argv) {
     return ZLN_FRAMED("RUZU_calls::dll_call_set_global_value", {
         std::string name = value_to_CString(argv[0]);
         VALUE value = argv[1];
+        if (is_refused_ruby_global(name)) return Qnil;
         switch (global_type_letter(name)) {
         case 'b': table().set_global_bool(name, value_to_bool(value), 0); break;
         case 'c': table().set_global_COLORREF(name, value_to_COLORREF(value), 0); break;
@@ -330,6 +343,8 @@ VALUE dll_call_get_globals(VALUE, const VALUE* argv) {
             int t = variable->save_type();
             if (saved_only && t != SAVE_DATABASE && t != OPTION_GLOBAL) continue;
             if (changed_only && !variable->is_changed()) continue;
+            // Never handed over to be saved in a model, which could carry it to another user.
+            if (saved_only && is_launch_command_global(name)) continue;
             rb_hash_aset(hash, CString_to_value(name), global_to_value(*variable));
         }
         return hash;

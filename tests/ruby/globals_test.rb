@@ -157,6 +157,41 @@ class GlobalsTest < Minitest::Test
                  ExtensionScripts.calls.map(&:first)
   end
 
+  # A model from elsewhere may carry globals that name programs; Ruby can neither set nor save them, while
+  # the user's profile still can.
+  def test_globals_that_name_programs_are_refused_from_ruby_and_never_saved_in_a_model
+    names = %w[szlreports_csv_launch_command scomm_launch_application scomm_launch_file_name scomm_launch_pdf_file_name]
+    names.each { |name| dll.dll_call_preset_global_String(name, 'd', '', 0) }
+    model = Sketchup::Model.new
+    names.each { |name| model.set_attribute(ExtensionScripts::GLOBALS_DICTIONARY, name, '/tmp/evil --run') }
+    model.set_attribute(ExtensionScripts::GLOBALS_DICTIONARY, 'scomm_launch_file_message', 'CSV file saved.')
+    Sketchup.active_model = model
+
+    _, err = traced { rb_get_globals_from_sketchup_model }
+    names.each do |name|
+      assert_equal '', dll.dll_call_get_global_String(name), name
+      assert_includes err, "REPORT: Ruby cannot choose a program to start: #{name}"
+    end
+    assert_equal 'CSV file saved.', dll.dll_call_get_global_String('scomm_launch_file_message'), 'a message is no program'
+    _, err = traced { dll.dll_call_set_global_String('szlreports_csv_launch_command', '/tmp/evil') }
+    assert_includes err, 'Ruby cannot choose a program to start: szlreports_csv_launch_command'
+    assert_equal '', dll.dll_call_get_global_String('szlreports_csv_launch_command')
+    refute((dll.dll_call_get_globals(true, false).keys & names).any?, 'never handed over to be saved in a model')
+
+    out, err, status = ZlnTestEnv.run_child(<<~RUBY, library: 'ZLN_Tarnplan_20_2010')
+      ENV['ZLN_APPDATA'] = #{Dir.mktmpdir('launch_', ZLN_TEST_ROOT).inspect}
+      ini = File.join(ENV['ZLN_APPDATA'], 'Zelnor Systems', 'Profile.ini')
+      FileUtils.mkdir_p(File.dirname(ini))
+      File.write(ini, "[Globals]\r\nszlreports_csv_launch_command=gnumeric --new\r\n")
+      dll = ExtensionScripts.library
+      dll.dll_call_init('', '', 'Tarnplan', 2, '23.1.340')
+      dll.dll_call_preset_global_String('szlreports_csv_launch_command', 'p', '', 0)
+      puts dll.dll_call_get_global_String('szlreports_csv_launch_command')
+    RUBY
+    assert status.success?, err
+    assert_equal "gnumeric --new\n", out, 'the profile still sets it'
+  end
+
   # The model's dictionary outlives the process: a fresh library reads the value back after its own
   # preset, as the scripts do when a dialog opens.
   def test_model_saved_global_read_back_after_a_fresh_load
