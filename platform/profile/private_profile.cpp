@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/folders/file_lock.h"
 #include "platform/folders/known_folders.h"
 #include "platform/folders/replace_file.h"
 #include "platform/registry/registry_image.h"
@@ -80,6 +81,24 @@ bool holds_line_end(const std::string& text) { return text.find_first_of("\r\n")
 // A name without a folder names a file in the stand-in for the system folder.
 bool is_bare_name(const std::string& file) { return file.find_first_of("/\\") == std::string::npos; }
 
+// Two processes (two SketchUp windows) write the same files: each read, change and rename holds the
+// lock file beside the target, so no change is lost to another writer's rename.
+file_lock lock_beside(const std::string& target) {
+    auto slash = target.find_last_of('/');
+    std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+    std::string name = target.substr(folder.size());
+    file_lock held;
+    held.lock(folder + "." + name + ".lock");
+    // While the lock is held no one else is writing, so fresh files of this target are left-overs of a
+    // writer that was killed.
+    std::error_code ignored;
+    std::string leftover = "." + name + ".new-";
+    std::filesystem::directory_iterator entry(folder.empty() ? "." : folder, ignored), end;
+    for (; entry != end; entry.increment(ignored))
+        if (entry->path().filename().string().rfind(leftover, 0) == 0) std::filesystem::remove(entry->path(), ignored);
+    return held;
+}
+
 }  // namespace
 
 std::string profile_file_path(const std::string& file) {
@@ -114,6 +133,7 @@ bool write_profile_entry(const std::string& section, const std::string& key, con
         std::error_code ignored;
         std::filesystem::create_directories(get_known_folder_path(known_folder::appdata), ignored);
     }
+    file_lock held = lock_beside(replacement_target(path));
     auto lines = read_lines(path);
     std::string line = trimmed(key) + "=" + value;
     if (auto span = find_section(lines, section)) {

@@ -1,8 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
 
+#include <cerrno>
+
+#include "platform/folders/file_lock.h"
 #include "platform/profile/private_profile.h"
 #include "trace_capture.h"
 
@@ -93,6 +99,69 @@ TEST(PrivateProfile, AnUnchangedValueIsNotWrittenAgain) {
     stat(file.c_str(), &after);
     EXPECT_NE(before.st_ino, after.st_ino);
     EXPECT_EQ(zln_test::read_bytes(file), "[Globals]\r\nk=w\r\n");
+}
+
+// Waits for the forked child, also through signals that interrupt the wait.
+pid_t wait_for(pid_t pid, int& status) {
+    pid_t result;
+    do {
+        result = ::waitpid(pid, &status, 0);
+    } while (result < 0 && errno == EINTR);
+    return result;
+}
+
+TEST(PrivateProfile, TwoProcessesWritingAtOnceLoseNothing) {
+    zln_test::temp_tree tree;
+    std::string file = tree.path("Profile.ini");
+    constexpr int per_process = 300;
+    std::vector<pid_t> writers;
+    for (int p = 0; p < 2; ++p) {
+        pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            bool all = true;
+            for (int k = 0; k < per_process; ++k)
+                all = write_profile_entry("Globals", "p" + std::to_string(p) + "_" + std::to_string(k), std::to_string(k), file) && all;
+            ::_exit(all ? 0 : 1);
+        }
+        writers.push_back(pid);
+    }
+    for (pid_t pid : writers) {
+        int status = 0;
+        ASSERT_EQ(wait_for(pid, status), pid) << std::strerror(errno);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    int found = 0;
+    for (int p = 0; p < 2; ++p)
+        for (int k = 0; k < per_process; ++k)
+            found += read_profile_entry("Globals", "p" + std::to_string(p) + "_" + std::to_string(k), "", 64, file) ==
+                     std::to_string(k);
+    EXPECT_EQ(found, 2 * per_process);
+}
+
+TEST(PrivateProfile, AWriterWaitsForTheLockAndRemovesTheFilesOfAKilledWriter) {
+    zln_test::temp_tree tree;
+    std::string file = tree.path("Profile.ini");
+    std::string leftover = tree.file(".Profile.ini.new-4242-17", "[Globals]\r\nhalf");
+    std::string other = tree.file(".Other.ini.new-4242-17", "not ours");
+    zln::platform::file_lock held;
+    ASSERT_TRUE(held.lock(tree.path(".Profile.ini.lock")));
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        held.release();  // the child's copy only: the lock stays with the test until it lets go
+        ::_exit(write_profile_entry("Globals", "k", "v", file) ? 0 : 1);
+    }
+    ::usleep(200 * 1000);
+    EXPECT_TRUE(std::filesystem::exists(leftover)) << "nothing is removed while another writer holds the lock";
+    EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "the writer waits";
+    held.release();
+    int status = 0;
+    ASSERT_EQ(wait_for(pid, status), pid) << std::strerror(errno);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(zln_test::read_bytes(file), "[Globals]\r\nk=v\r\n");
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_TRUE(std::filesystem::exists(other));
 }
 
 TEST(PrivateProfile, ANameWithoutAFolderIsInTheApplicationDataFolder) {
