@@ -144,6 +144,8 @@ void child_process::release() {
     status_ = -1;
 }
 
+constexpr int passed_descriptor = 3;
+
 start_result start_process(const std::vector<std::string>& argv, const start_options& options) {
     reap_pending_children();
     start_result result;
@@ -158,7 +160,18 @@ start_result start_process(const std::vector<std::string>& argv, const start_opt
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     }
-    posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
+    if (!options.output_file.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, options.output_file.c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    }
+    // A descriptor that already is 3 is moved first, as duplicating it onto itself would keep its
+    // close-on-exec mark.
+    int passed = options.pass_descriptor;
+    int moved = passed == passed_descriptor ? ::fcntl(passed, F_DUPFD_CLOEXEC, passed_descriptor + 1) : -1;
+    if (moved >= 0) passed = moved;
+    if (passed >= 0) posix_spawn_file_actions_adddup2(&actions, passed, passed_descriptor);
+    posix_spawn_file_actions_addclosefrom_np(&actions, passed >= 0 ? passed_descriptor + 1 : STDERR_FILENO + 1);
     if (!options.working_folder.empty())
         posix_spawn_file_actions_addchdir_np(&actions, options.working_folder.c_str());
 
@@ -180,6 +193,7 @@ start_result start_process(const std::vector<std::string>& argv, const start_opt
     result.error = ::posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
+    if (moved >= 0) ::close(moved);
     if (result.error == 0) result.child = child_process(pid);
     return result;
 }

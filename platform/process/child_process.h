@@ -1,6 +1,6 @@
 #pragma once
 // Starting programs: always an argument vector (never a shell), standard input from /dev/null, no open
-// descriptor of ours passed on. Every child is reaped: by its owner's waits, or, once let go while it
+// descriptor of ours passed on unless one is named. Every child is reaped: by its owner's waits, or, once let go while it
 // still runs, by a reaper of its own.
 #include <sys/types.h>
 
@@ -12,6 +12,8 @@ namespace zln::platform {
 struct start_options {
     std::string working_folder;   // "" keeps the caller's current folder
     bool discard_output = false;  // standard output and error to /dev/null, as a hidden console has them
+    std::string output_file;      // when set: standard output and error go to this file, made or emptied
+    int pass_descriptor = -1;     // when set: this open descriptor of ours is the child's descriptor 3
 };
 
 class child_process {

@@ -8,9 +8,11 @@ namespace zln {
 // when none is found; the path beside the library is returned then.
 std::string get_7Zip();
 
-// Unpacks the archive into the folder, which is made when missing and emptied first. An archive with a
-// member that would land outside the folder (an absolute name, "..", a symbolic link) is refused before
-// anything is touched.
+// Unpacks the archive into the folder, which is made when missing and emptied first. The archive is
+// unpacked into a fresh folder beside it and checked first: an archive with a member that would land
+// outside the folder (an absolute name, "..", a symbolic link), one that 7z does not see as a zip file,
+// a run of 7z that fails, or unpacked entries other than plain files and folders leave the folder as it
+// was, with the error shown.
 bool create_folder_from_zip_file(const std::string& zip, const std::string& folder);
 // Packs the folder's content (not the folder itself) into the zip file, replacing an existing one.
 bool create_zip_file_from_folder(const std::string& folder, const std::string& zip);

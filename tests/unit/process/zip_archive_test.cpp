@@ -9,6 +9,8 @@
 namespace process_test {
 namespace {
 
+namespace fs = std::filesystem;
+
 class zip_archive_test : public process_fixture {
 protected:
     // A small tree with what packing must keep: nesting, blanks, a hidden file, an empty folder, bytes.
@@ -89,6 +91,59 @@ TEST_F(zip_archive_test, members_that_would_land_outside_the_folder_are_refused_
     write_zip(tree.path("not_hostile.zip"), {{"a..b/..c/x..", "fine"}});
     EXPECT_TRUE(zln::create_folder_from_zip_file(tree.path("not_hostile.zip"), target));
     EXPECT_EQ(zln_test::read_bytes(target + "/a..b/..c/x.."), "fine");
+}
+
+TEST_F(zip_archive_test, a_bad_archive_is_refused_and_leaves_the_target_as_it_was) {
+    std::string good = tree.path("good.zip");
+    ASSERT_TRUE(zln::create_zip_file_from_folder(make_fixture_tree("source"), good));
+    std::string good_bytes = zln_test::read_bytes(good);
+
+    std::string corrupt = good_bytes;  // the members' bytes damaged, the directory intact
+    for (std::size_t at = 40; at < corrupt.size() / 2; at += 7) corrupt[at] = static_cast<char>(corrupt[at] ^ 0x5a);
+    tree.file("payload/inner.txt", "from the tar");
+    auto tar = zln::platform::start_process({"tar", "-cf", tree.path("plain.tar"), "-C", tree.path("payload"), "inner.txt"});
+    tar.child.wait_for_exit(-1);
+    std::string tar_then_zip = zln_test::read_bytes(tree.path("plain.tar")) + good_bytes;
+    // A tar file with a zip appended whose offsets count from the file's start: a zip to libzip, a tar
+    // to 7z.
+    fs::copy_file(tree.path("plain.tar"), tree.path("polyglot.zip"));
+    auto append = zln::platform::start_process(
+        {"python3", "-c", "import sys, zipfile\nwith zipfile.ZipFile(sys.argv[1], 'a') as z: z.writestr('inner.txt', 'zip')",
+         tree.path("polyglot.zip")});
+    append.child.wait_for_exit(-1);
+    ASSERT_EQ(append.child.exit_status(), 0);
+    write_zip(tree.path("linked.zip"), {{"fine.txt", "x"}, {"link", "/etc/passwd", 0120777}});
+
+    const std::vector<std::pair<std::string, std::string>> bad = {
+        {"corrupt.zip", corrupt},
+        {"truncated.zip", good_bytes.substr(0, good_bytes.size() / 2)},
+        {"tar_then_zip.zip", tar_then_zip},
+        {"polyglot.zip", zln_test::read_bytes(tree.path("polyglot.zip"))},
+        {"garbage.zip", "this is no archive at all"},
+        {"linked.zip", zln_test::read_bytes(tree.path("linked.zip"))},
+    };
+    std::string target = tree.folder("box/target");
+    tree.file("box/target/keep.txt", "mine");
+    tree.file("box/target/old/deep.txt", "old");
+    for (const auto& [name, bytes] : bad) {
+        capture.clear();
+        std::string zip = tree.file("bad/" + name, bytes);
+        EXPECT_FALSE(zln::create_folder_from_zip_file(zip, target)) << name;
+        EXPECT_EQ(capture.error_kind("Cannot unpack " + zip + ": "), 2) << name;
+        if (name == "polyglot.zip") {
+            EXPECT_EQ(capture.error_kind("not a zip file"), 2) << capture.errors.at(0).second;
+        }
+        EXPECT_EQ(zln_test::read_bytes(target + "/keep.txt"), "mine") << name;
+        EXPECT_EQ(zln_test::read_bytes(target + "/old/deep.txt"), "old") << name;
+        std::vector<std::string> box;
+        for (const auto& e : fs::directory_iterator(tree.path("box"))) box.push_back(e.path().filename().string());
+        EXPECT_EQ(box, std::vector<std::string>{"target"}) << name << ": no unpacking folder is left";
+    }
+
+    ASSERT_TRUE(zln::create_folder_from_zip_file(good, target));
+    EXPECT_EQ(diff_trees(tree.path("source"), target), 1) << "only the emptied old folder is left over";
+    EXPECT_FALSE(fs::exists(target + "/keep.txt"));
+    EXPECT_EQ(zln_test::read_bytes(target + "/Sub Folder/Nested File.TXT"), "nested");
 }
 
 TEST_F(zip_archive_test, missing_inputs_and_a_missing_7z_give_false) {
