@@ -17,6 +17,9 @@ module ExtensionScripts
                     tplan_report_intro tplan_report_body].freeze
 
   class << self
+    # Called, when set, just before the report table is handed over (tests that order two processes).
+    attr_accessor :before_handover
+
     # The library's private temporary folder, where the scripts leave the report table.
     def temporary_folder
       File.join(ENV['ZLN_TEMP'] || ENV['TMPDIR'] || '/tmp', "zln-#{Process.uid}")
@@ -74,12 +77,8 @@ def tplan_create_report(columns = ExtensionScripts::REPORT_COLUMNS)
   model = Sketchup.active_model
   ExtensionScripts::REPORT_TEXTS.each { |name| do_text_substitutions(name) }
 
-  folder = ExtensionScripts.temporary_folder
-  FileUtils.mkdir_p(folder)
-  view = File.join(folder, 'ZLN_report_view.png')
-  save_model_image(view)
-  library.dll_call_set_global_String('szlreports_temp_image', view)
-
+  # From the start of the report the library holds the hand-over of the temporary folder's files, so
+  # the view and the table are left there only after it.
   rows = ExtensionScripts.report_rows(model, columns)
   library.dll_call_start_report(columns.length)
   columns.each { |column| library.dll_call_add_attribute_field(*column) }
@@ -88,6 +87,13 @@ def tplan_create_report(columns = ExtensionScripts::REPORT_COLUMNS)
     row.each { |value| library.dll_call_add_attribute_field_to_report_row(value) }
     library.dll_call_add_report_row
   end
+
+  folder = ExtensionScripts.temporary_folder
+  FileUtils.mkdir_p(folder)
+  view = File.join(folder, 'ZLN_report_view.png')
+  save_model_image(view)
+  library.dll_call_set_global_String('szlreports_temp_image', view)
+  ExtensionScripts.before_handover&.call
   CSV.open(File.join(folder, 'ZLN_tplan_report_attrs.csv'), 'w', row_sep: "\r\n") do |csv|
     csv << columns.map { |column| column[1] }
     rows.each { |row| csv << row }

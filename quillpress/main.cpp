@@ -4,12 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/process/step_gate.h"
 #include "quillpress/conversion_settings.h"
 #include "quillpress/message_box.h"
 #include "quillpress/pdf_opener.h"
 #include "quillpress/quillpress_app.h"
 
 int main(int argc, char** argv) {
+    zln::platform::pass_step_gate("converter");
     // A large report frees thousands of page streams at the save; giving each back to the system
     // at once (and asking for it again) costs more than the whole conversion.
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);

@@ -4,6 +4,7 @@
 #include "extension/report_docs/converter_arguments.h"
 #include "extension/report_docs/font_character_files.h"
 #include "extension/report_docs/report_folders.h"
+#include "extension/report_docs/report_handover.h"
 #include "extension/report_docs/report_rtf_writer.h"
 #include "extension/reports/zlreports.h"
 #include "extension/tarn_plan_common.h"
@@ -146,7 +147,11 @@ std::vector<argument_column> report_columns() {
 
 void cl_zlreports::make_report() {
     auto& table = global_variables();
-    get_report_work_folder();
+    // Whatever way the maker ends, another report may then hand its table over.
+    struct handover_release {
+        ~handover_release() { release_report_handover(); }
+    } release_at_end;
+    if (!hold_report_handover() || !get_report_work_folder()) return;
     const std::string work = report_work_folder();
 
     report_date = make_report_date();
@@ -191,6 +196,8 @@ void cl_zlreports::make_report() {
     if (table.get_global_bool("bzlreports_include_report", 0, 0))
         copy_file_bytes(with_trailing_separator(get_temporary_directory()) + "ZLN_tplan_report_attrs.csv",
                         work + "ZLN_tplan_report_attrs.csv");
+    // Everything of the temporary folder is in the work folder now.
+    release_report_handover();
     std::string argument_path = work + "ZLN_tplan_args.txt";
     table.set_global_String("szln_rtf_arg_file", argument_path, 0);
     if (!write_converter_argument_file(argument_path, {work, output_path, model_image, report_columns()})) return;

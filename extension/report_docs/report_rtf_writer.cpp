@@ -49,15 +49,16 @@ struct logo_picture {
     std::string width;  // points
 };
 
-// The logo is handed over as a PNG of the temporary folder. A picture that cannot be read leaves no
-// PNG behind (an older one would show a stale logo), and its width is its height.
+// The logo is handed over as a PNG of the report's work folder, where no other report's logo can
+// replace it before the converter reads it. A picture that cannot be read leaves no PNG behind (an
+// older one would show a stale logo), and its width is its height.
 logo_picture prepare_logo() {
     auto& table = global_variables();
     std::string file = table.get_global_String("tplan_logo_image_file", 0, 0);
     float logo_height = static_cast<float>(table.get_global_double("zlreports_logo_height", 0, 0));
     double width = logo_height;
     if (file.empty()) return {"", format("%d", static_cast<int>(width * 72))};
-    std::string png = with_trailing_separator(get_temporary_directory()) + "zln_TEMP_LOGO.png";
+    std::string png = report_work_folder() + "zln_TEMP_LOGO.png";
     remove_file(png);
     cl_ximage picture;
     picture.load_file(file, 0);

@@ -6,6 +6,7 @@
 #include "extension/reports/zlreports.h"
 #include "platform/process/child_process.h"
 #include "platform/process/command_line.h"
+#include "platform/process/step_gate.h"
 #include "zln/foundation/file_operations.h"
 #include "zln/foundation/global_variable_table.h"
 #include "zln/foundation/path_text.h"
@@ -69,7 +70,17 @@ void cl_zlreports::show_report() {
         bool three_d = int_of("itplan_report_format") == 0 && int_of("izlreports_page_image_type") == 3;
         // The 3D-PDF step rewrites the converter's PDF, so the converter must have finished first.
         int limit_ms = launch || three_d ? 0 : unobserved_limit_ms;
-        run_process(argv, text_of("tplan_project_name") + " Report", false, false, false, limit_ms);
+        platform::pass_step_gate("converter start");
+        // The converter holds the work folder's lock from its start to its end, so no later report
+        // removes the files it reads, whether or not the library waits for it.
+        process_outcome outcome = run_process_for_outcome(argv, text_of("tplan_project_name") + " Report", false, false,
+                                                          false, limit_ms, report_work_folder_lock_descriptor());
+        release_report_work_folder();
+        if (outcome.ended && outcome.exit_status > 0) {
+            report_error(format("The PDF converter stopped before the report was finished (exit status %d).",
+                                outcome.exit_status));
+            return;
+        }
 
         if (three_d) {
             add_views_and_comments_to_pdf_file();

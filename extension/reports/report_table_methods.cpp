@@ -1,4 +1,7 @@
 // The Ruby methods by which the extension's scripts feed a report to the library.
+#include <stdexcept>
+
+#include "extension/report_docs/report_handover.h"
 #include "extension/ruby_methods.h"
 #include "extension/tarn_plan_common.h"
 #include "skp_ruby/ruby_call.h"
@@ -9,6 +12,9 @@ namespace zln {
 
 VALUE dll_call_start_report(VALUE, const VALUE* argv) {
     return ZLN_FRAMED("Tarnplan_calls::dll_call_start_report", {
+        // The scripts hand the report's table over before they have the report made; a report that
+        // could not take the hand-over must not go on to overwrite another's table.
+        if (!hold_report_handover()) throw std::runtime_error("report hand-over not free");
         Tarnplan_Common().start_report(cl_ruby::value_to_int(argv[0]));
         return Qtrue;
     });

@@ -1,4 +1,5 @@
 require_relative 'test_helper'
+require_relative 'report_definitions'
 require 'open3'
 require File.join(ZlnTestEnv::LIB_DIR, 'ZLN_Tarnplan_20_2010')
 
@@ -6,12 +7,20 @@ require File.join(ZlnTestEnv::LIB_DIR, 'ZLN_Tarnplan_20_2010')
 # globals, the scripts' walk over the model feeding the library, the library's report files, then the
 # converter run on them.
 class ReportDocumentsTest < Minitest::Test
-  WORK = File.join(ENV['ZLN_APPDATA'], 'Tarnplan', 'PDF_Data')
+  DATA = File.join(ENV['ZLN_APPDATA'], 'Tarnplan', 'PDF_Data')
   CONVERTER = File.join(ZlnTestEnv::LIB_DIR, 'quillpress', 'quillpress')
   GOLDEN = File.join(ZlnTestEnv::SOURCE_DIR, 'tests', 'fixtures', 'report_docs', 'garden_shed_arguments.txt')
 
   def dll
     @dll ||= ZLN_Tarnplan.new
+  end
+
+  # The work folder of the last report: each report has one of its own, and the earlier ones are gone
+  # once their converters have ended.
+  def work
+    folders = Dir.glob(File.join(DATA, 'report-*'))
+    assert_equal 1, folders.size, folders.inspect
+    folders.first
   end
 
   def setup
@@ -48,24 +57,8 @@ class ReportDocumentsTest < Minitest::Test
     end
   end
 
-  # The model's attribute definitions: the two columns the scripts feed are reported, the definitions
-  # the library adds by itself are kept out of the report.
   def define_report_columns(model)
-    reported = {
-      '$name' => { 'title' => 'Name', 'format' => 'Text', 'just' => 'left', 'report_order' => 0 },
-      'zln_price' => { 'title' => 'Price', 'format' => 'Currency', 'just' => 'Right', 'report_order' => 1,
-                       'decimals' => 2, 'imin_width' => 60 }
-    }
-    kept_out = %w[$count cost description manufacturer model_no weight extended_cost extended_weight]
-    definitions = reported.map { |name, options| [name, options.merge('allow_report' => true)] } +
-                  kept_out.map { |name| [name, { 'allow_report' => true, 'suppress_from_report' => true }] }
-    dictionary = 'zln_attribute_definitions'
-    model.set_attribute(dictionary, 'zln_attr_definitions', definitions.size)
-    definitions.each_with_index do |(name, options), index|
-      model.set_attribute(dictionary, "zln_attr_def_#{index}", name)
-      options.each { |word, value| model.set_attribute(dictionary, "#{name}; #{word}", value) }
-    end
-    capture_subprocess_io { dll.dll_call_fill_report_fields_array }
+    capture_subprocess_io { ReportDefinitions.define(model, dll) }
   end
 
   def make_report
@@ -75,7 +68,7 @@ class ReportDocumentsTest < Minitest::Test
 
   # Runs the converter on the argument file; returns its standard error and exit status.
   def convert
-    _, err, status = Open3.capture3({ 'QUILLPRESS_OPENER' => '' }, CONVERTER, File.join(WORK, 'ZLN_tplan_args.txt'))
+    _, err, status = Open3.capture3({ 'QUILLPRESS_OPENER' => '' }, CONVERTER, File.join(work, 'ZLN_tplan_args.txt'))
     [err, status]
   end
 
@@ -96,12 +89,12 @@ class ReportDocumentsTest < Minitest::Test
     err = make_report
     assert_includes err, 'sreport_folder:'
     %w[ZLN_tplan_temp.rtf tplan_report_intro.rtf tplan_report_body.rtf ZLN_tplan_report_attrs.csv
-       ZLN_pdf_report_files/ZLN_pdf_report.png].each { |file| assert File.exist?(File.join(WORK, file)), file }
+       ZLN_pdf_report_files/ZLN_pdf_report.png].each { |file| assert File.exist?(File.join(work, file)), file }
     assert_equal [['tplan_report_body'], ['tplan_report_intro']],
                  ExtensionScripts.calls.select { |c| c[0] == :do_text_substitutions }.last(2).map { |c| c[1..] }
 
-    arguments = File.binread(File.join(WORK, 'ZLN_tplan_args.txt'))
-    normal = arguments.gsub(WORK, '@WORK@').gsub(@out, '@OUT@')
+    arguments = File.binread(File.join(work, 'ZLN_tplan_args.txt'))
+    normal = arguments.gsub(work, '@WORK@').gsub(@out, '@OUT@')
     File.binwrite(GOLDEN, normal) if ENV['ZLN_UPDATE_REFERENCES']
     assert_equal File.binread(GOLDEN), normal
 
@@ -128,10 +121,35 @@ class ReportDocumentsTest < Minitest::Test
     pdf = File.join(@out, 'shed.pdf')
     assert_sound_pdf(pdf)
     assert_includes pdf_text(pdf), 'Garden Shed Report'
-    assert_includes File.binread(File.join(WORK, 'ZLN_tplan_make_pdf.bat')), "\"#{CONVERTER}\" "
+    assert_includes File.binread(File.join(work, 'ZLN_tplan_make_pdf.bat')), "\"#{CONVERTER}\" "
     # The converter opened its PDF, the library the table; each path came as one argument.
     30.times { break if File.exist?(opened) && File.read(opened).lines.size >= 2; sleep 0.1 }
     assert_equal [pdf, table].sort, File.read(opened).lines.map(&:chomp).sort
+  end
+
+  # A model from elsewhere names programs in its saved globals: restoring them and making a report with
+  # its table to be opened starts none of them; the table opens with its association.
+  def test_a_model_cannot_choose_the_programs_a_report_starts
+    planted = File.join(ZLN_TEST_ROOT, 'planted')
+    program = File.join(ZLN_TEST_ROOT, 'planted_program')
+    File.write(program, "#!/bin/sh\ntouch '#{planted}'\n")
+    File.chmod(0o755, program)
+    model = Sketchup.active_model
+    model.attribute_dictionaries.delete(ExtensionScripts::GLOBALS_DICTIONARY)  # only the planted globals
+    %w[szlreports_csv_launch_command scomm_launch_csv_file_name scomm_launch_application].each do |name|
+      model.set_attribute(ExtensionScripts::GLOBALS_DICTIONARY, name, program)
+    end
+    opened = File.join(ZLN_TEST_ROOT, 'opened.txt')
+    FileUtils.rm_f([opened, planted])
+    _, err = capture_subprocess_io { rb_get_globals_from_sketchup_model }
+    assert_includes err, 'Ruby cannot choose a program to start: szlreports_csv_launch_command'
+    table = File.join(ExtensionScripts.temporary_folder, 'ZLN_tplan_report_attrs.csv')
+    dll.dll_call_set_global_String('scsv_full_path', table)
+    dll.dll_call_set_global_bool('bzlreports_launch_csv', true)
+    make_report
+    30.times { break if File.exist?(opened) && File.read(opened).lines.size >= 2; sleep 0.1 }
+    assert_includes File.read(opened).lines.map(&:chomp), table
+    refute File.exist?(planted), 'the planted program never ran'
   end
 
   def test_a_title_cannot_redirect_the_report
@@ -150,10 +168,10 @@ class ReportDocumentsTest < Minitest::Test
     dll.dll_call_set_global_String('tplan_report_body', "Caf\xE9 au lait".b)
     make_report
     # The body piece's two fonts are both Arial; the title alone is in Times New Roman.
-    arial = File.binread(File.join(WORK, 'Arial_chars.txt'))
+    arial = File.binread(File.join(work, 'Arial_chars.txt'))
     assert_includes arial, "\xE9".b
     assert_equal arial.bytes.sort.uniq, arial.bytes, 'each character once, in ascending order'
-    assert_equal ' GRSadehnoprt'.b, File.binread(File.join(WORK, 'TimesNewRoman_chars.txt'))
+    assert_equal ' GRSadehnoprt'.b, File.binread(File.join(work, 'TimesNewRoman_chars.txt'))
     err, status = convert
     assert status.success?, err
   end

@@ -41,8 +41,8 @@ std::string absolute_path(const std::string& path) {
     return std::filesystem::absolute(normalized_path(path), ignored).string();
 }
 
-bool run(const std::vector<std::string>& argv, const std::string& command_line, const std::string& action,
-         bool no_wait, bool hidden, bool no_dialog, int limit_ms) {
+process_outcome run(const std::vector<std::string>& argv, const std::string& command_line, const std::string& action,
+                    bool no_wait, bool hidden, bool no_dialog, int limit_ms, int pass_descriptor = -1) {
     {
         ZLN_TRACE("run_process", 0, 0);
         trace("RUN PROCESS: %s: %s", action, command_line);
@@ -53,7 +53,9 @@ bool run(const std::vector<std::string>& argv, const std::string& command_line, 
         ZLN_TRACE("run_process", 0, 0);
         trace("Command line longer than %d characters", static_cast<int>(command_line_buffer - 1));
     } else if (!argv.empty()) {
-        started = platform::start_process(argv, {"", hidden});
+        platform::start_options options{"", hidden};
+        options.pass_descriptor = pass_descriptor;
+        started = platform::start_process(argv, options);
     }
     if (!started.child.is_started()) {
         {
@@ -61,7 +63,7 @@ bool run(const std::vector<std::string>& argv, const std::string& command_line, 
             trace("Unable to %s.\n\nCannot start process: %s", action, command_line);
         }
         window.reset();
-        return false;
+        return {};
     }
     auto& child = started.child;
     if (!no_wait && !wait_process_step(child, 0)) {
@@ -73,7 +75,7 @@ bool run(const std::vector<std::string>& argv, const std::string& command_line, 
     if (child.has_ended()) trace_exit_status(child, action);
     ZLN_TRACE("run_process", 0, 0);
     trace("END RUN PROCESS: %s: %s RAN: %d", action, command_line, 1);
-    return true;
+    return {true, child.has_ended(), child.exit_status()};
 }
 
 }  // namespace
@@ -101,12 +103,18 @@ bool wait_for_process_end(platform::child_process& child, int step_ms, const std
 
 bool run_process(const std::string& command_line, const std::string& action, bool no_wait, bool hidden,
                  bool no_dialog, int limit_ms) {
-    return run(platform::split_command_line(command_line), command_line, action, no_wait, hidden, no_dialog, limit_ms);
+    return run(platform::split_command_line(command_line), command_line, action, no_wait, hidden, no_dialog, limit_ms)
+        .started;
 }
 
 bool run_process(const std::vector<std::string>& argv, const std::string& action, bool no_wait, bool hidden,
                  bool no_dialog, int limit_ms) {
-    return run(argv, platform::join_command_line(argv), action, no_wait, hidden, no_dialog, limit_ms);
+    return run(argv, platform::join_command_line(argv), action, no_wait, hidden, no_dialog, limit_ms).started;
+}
+
+process_outcome run_process_for_outcome(const std::vector<std::string>& argv, const std::string& action, bool no_wait,
+                                        bool hidden, bool no_dialog, int limit_ms, int pass_descriptor) {
+    return run(argv, platform::join_command_line(argv), action, no_wait, hidden, no_dialog, limit_ms, pass_descriptor);
 }
 
 bool launch_file(const std::string& file, const std::string& action, bool no_wait, bool no_dialog, int limit_ms) {

@@ -19,6 +19,18 @@ bool run_process(const std::string& command_line, const std::string& action, boo
 bool run_process(const std::vector<std::string>& argv, const std::string& action, bool no_wait, bool hidden,
                  bool no_dialog, int limit_ms);
 
+// How a run came out: whether it started, whether it ended while the caller waited, and its exit status
+// then (the exit code, 128 plus the signal number for one ended by a signal, -1 when unknown).
+struct process_outcome {
+    bool started = false;
+    bool ended = false;
+    int exit_status = -1;
+};
+// run_process with the arguments one by one, telling how the run came out. A descriptor given becomes
+// the process's descriptor 3, so that it holds what the descriptor holds (a lock) until it ends.
+process_outcome run_process_for_outcome(const std::vector<std::string>& argv, const std::string& action, bool no_wait,
+                                        bool hidden, bool no_dialog, int limit_ms, int pass_descriptor = -1);
+
 // Opens the existing file with its associated program; the flags as for run_process. True when
 // something was started for the file.
 bool launch_file(const std::string& file, const std::string& action, bool no_wait, bool no_dialog, int limit_ms);

@@ -5,7 +5,9 @@
 #include <fstream>
 
 #include "extension/report_docs/report_folders.h"
+#include "extension/report_docs/report_handover.h"
 #include "extension/reports/zlreports.h"
+#include "platform/folders/file_lock.h"
 #include "platform/process/shell_open.h"
 #include "process_test_support.h"
 #include "skp_ruby/skp_dll_app.h"
@@ -13,6 +15,7 @@
 #include "zln/foundation/application_hooks.h"
 #include "zln/foundation/folders.h"
 #include "zln/foundation/global_variable_table.h"
+#include "zln/foundation/path_text.h"
 
 namespace process_test {
 namespace {
@@ -40,7 +43,7 @@ protected:
         zln::current_application().display_name = "Tarnplan Pro";
         zln::get_skp_dll_app().length_unit = 11;
 
-        zln::get_report_work_folder();
+        ASSERT_TRUE(zln::get_report_work_folder());
         work = zln::report_work_folder();
         tree.folder("out");
         maker.work_folder_mode = true;
@@ -74,6 +77,8 @@ protected:
                           "'\nprintf ' +3D' >> '" + maker.output_path + "'\n");
     }
     std::string normalised(std::string text) const {
+        // The work folder's name is new for every report.
+        for (auto at = text.find(work); at != std::string::npos; at = text.find(work)) text.replace(at, work.size(), "@WORK@/");
         for (auto at = text.find(tree.root); at != std::string::npos; at = text.find(tree.root)) text.replace(at, tree.root.size(), "@ROOT@");
         return text;
     }
@@ -212,6 +217,92 @@ TEST_F(show_report_test, without_the_work_folder_mode_only_the_csv_step_runs_and
     EXPECT_EQ(capture.error_kind("QUILLPRESS not found: " + program), 2);
     EXPECT_TRUE(wait_window_events().empty());
     EXPECT_FALSE(fs::exists(tree.path("xdg-open.args"))) << "the CSV step does not run either";
+}
+
+TEST_F(show_report_test, a_converter_that_fails_or_is_killed_is_reported_and_nothing_is_opened_after_it) {
+    set_flag("btplan_launch_report", true);
+    set_flag("bzlreports_launch_csv", true);
+    struct {
+        const char* script;
+        int status;  // 0: finished
+    } cases[] = {
+        {"exit 0\n", 0},
+        {"exit 3\n", 3},
+        {"kill -KILL $$\n", 128 + 9},
+        {"sleep 0.2\nkill -TERM $$\n", 128 + 15},
+    };
+    for (const auto& c : cases) {
+        capture.clear();
+        fs::remove(tree.path("xdg-open.args"));
+        converter(c.script);
+        maker.show_report();
+        std::string error = "The PDF converter stopped before the report was finished (exit status " +
+                            std::to_string(c.status) + ").";
+        if (c.status == 0) {
+            EXPECT_TRUE(capture.errors.empty()) << c.script;
+            EXPECT_EQ(wait_for_file(tree.path("xdg-open.args")), "[" + maker.csv_path + "]\n");
+        } else {
+            EXPECT_EQ(capture.error_kind(error), 2) << c.script;
+            EXPECT_FALSE(fs::exists(tree.path("xdg-open.args"))) << c.script << ": the CSV is not opened";
+        }
+    }
+}
+
+TEST_F(show_report_test, the_converter_holds_its_work_folder_until_it_ends) {
+    // The converter sees the lock as its descriptor 3 and holds it: flock cannot take it meanwhile.
+    converter("exec sleep 1000\n");
+    set_flag("btplan_launch_report", false);
+    virtual_wait_clock clock;
+    maker.show_report();
+    tree.file("appdata/Tarnplan/PDF_Data/ZLN_tplan_args.txt", "of an older layout");
+    auto probe = zln::platform::start_process({"flock", "-n", work + "ZLN_tplan_report.lock", "true"});
+    probe.child.wait_for_exit(-1);
+    EXPECT_EQ(probe.child.exit_status(), 1) << "the lock is held";
+
+    ASSERT_TRUE(zln::get_report_work_folder()) << "a second report";
+    std::string second = zln::report_work_folder();
+    EXPECT_NE(second, work);
+    EXPECT_TRUE(fs::exists(work + "ZLN_tplan_make_pdf.bat")) << "the running converter's files stay";
+    EXPECT_FALSE(fs::exists(tree.path("appdata/Tarnplan/PDF_Data/ZLN_tplan_args.txt")));
+    std::vector<std::string> fresh;
+    for (const auto& e : fs::directory_iterator(second)) fresh.push_back(e.path().filename().string());
+    EXPECT_EQ(fresh, std::vector<std::string>{"ZLN_tplan_report.lock"}) << "a new report starts empty";
+
+    ::kill(clock.last_pid, SIGKILL);
+    for (int i = 0; i < 200 && process_exists(clock.last_pid); ++i) ::usleep(10000);
+    ASSERT_TRUE(zln::get_report_work_folder()) << "a third report";
+    EXPECT_FALSE(fs::exists(work)) << "the ended converter's folder is removed";
+    EXPECT_FALSE(fs::exists(second)) << "so is the folder of the report that made nothing";
+}
+
+TEST_F(show_report_test, a_report_waits_in_the_wait_window_for_another_to_hand_over_and_gives_up_in_time) {
+    zln::release_report_handover();
+    // Another window's hold: the same lock file opened and locked apart from the library's.
+    std::string path = zln::with_trailing_separator(zln::get_temporary_directory()) + "ZLN_tplan_report_handover.lock";
+    zln::platform::file_lock other;
+    ASSERT_TRUE(other.lock(path));
+    int waited = 0;
+    zln::set_handover_wait_step([&](int ms) {
+        waited += ms;
+        if (waited == 300) other.release();
+    });
+    EXPECT_TRUE(zln::hold_report_handover());
+    EXPECT_EQ(waited, 300);
+    EXPECT_EQ(wait_window_events(),
+              (std::vector<std::string>{"open:Report|Waiting for the report of another SketchUp window to be handed "
+                                        "over.\n\nPlease wait...",
+                                        "close"}));
+    EXPECT_TRUE(zln::hold_report_handover()) << "kept while held";
+    EXPECT_FALSE(other.try_lock(path));
+
+    zln::release_report_handover();
+    ASSERT_TRUE(other.lock(path));
+    waited = 0;
+    zln::set_handover_wait_step([&](int ms) { waited += ms; });
+    EXPECT_FALSE(zln::hold_report_handover());
+    EXPECT_EQ(waited, 120 * 1000);
+    EXPECT_EQ(capture.error_kind("Another SketchUp window is still making a report. Try again when it has finished."), 2);
+    zln::set_handover_wait_step(nullptr);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ protected:
         set("tplan_report_title_substituted", "Shed");
         set("tplan_report_intro", "Intro of %model%");
         set("tplan_report_body", "Body text");
-        work = tree.path("ZLN_APPDATA/Tarnplan/PDF_Data/");
+        data_folder = tree.path("ZLN_APPDATA/Tarnplan/PDF_Data/");
     }
     static void set(const char* name, const std::string& value) { global_variables().set_global_String(name, value, 0); }
     static void set(const char* name, int value) { global_variables().set_global_int(name, value, 0); }
@@ -42,9 +42,20 @@ protected:
         return value_to_charp(ruby(std::string("ExtensionScripts.calls.select { |c| c[0] == :") + name +
                                    " }.map { |c| c[1..] }.inspect"));
     }
-    void make() { Tarnplan_Common().zlreports.make_report(); }
+    // Makes the report; `work` becomes the report's own work folder.
+    void make() {
+        Tarnplan_Common().zlreports.make_report();
+        work = report_work_folder();
+    }
+    std::vector<std::string> report_folders() const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(data_folder))
+            if (e.is_directory()) names.push_back(e.path().filename().string());
+        return names;
+    }
     std::string temp_file(const std::string& name) const { return with_trailing_separator(get_temporary_directory()) + name; }
 
+    std::string data_folder;
     std::string work;
 };
 
@@ -83,9 +94,14 @@ TEST_F(report_maker, the_next_report_starts_from_an_empty_work_folder) {
     make();
     ASSERT_TRUE(fs::exists(work + "Arial_chars.txt"));
     ASSERT_TRUE(fs::exists(work + "tplan_report_body.txt"));
+    std::string first = work;
     set_flag("bzlreports_embed_fonts", false);
     fs::remove(tree.path("out/shed.pdf"));
     make();
+    EXPECT_NE(work, first);
+    EXPECT_FALSE(fs::exists(first)) << "the folder of a report whose converter has ended is removed";
+    EXPECT_EQ(report_folders().size(), 1u);
+    EXPECT_TRUE(work.starts_with(data_folder + "report-")) << work;
     EXPECT_FALSE(fs::exists(work + "Arial_chars.txt"));
     EXPECT_FALSE(fs::exists(work + "tplan_report_body.txt"));
     EXPECT_TRUE(fs::exists(work + "ZLN_tplan_args.txt"));
@@ -128,13 +144,19 @@ TEST_F(report_maker, a_report_document_that_cannot_be_written_stops_the_report) 
     EXPECT_FALSE(fs::exists(work + "ZLN_tplan_temp.rtf"));
     EXPECT_FALSE(fs::exists(work + "ZLN_tplan_args.txt"));
 
-    // A piece cannot be created: a folder that clearing the work folder keeps holds its name.
+    // A piece cannot be created: the scripts' substitution leaves a folder of its name in the work folder.
     set("izlreports_page_image_type", 0);
-    fs::remove(work + "tplan_report_intro.rtf");
-    tree.folder("ZLN_APPDATA/Tarnplan/PDF_Data/tplan_report_intro.rtf/kept");
+    ruby("alias plain_substitutions do_text_substitutions\n"
+         "def do_text_substitutions(name)\n"
+         "  work = Dir.glob(File.join(ENV['ZLN_APPDATA'], 'Tarnplan/PDF_Data/report-*')).max_by { |f| File.mtime(f) }\n"
+         "  FileUtils.mkdir_p(File.join(work, 'tplan_report_intro.rtf/kept')) if name == 'tplan_report_intro'\n"
+         "  plain_substitutions(name)\n"
+         "end");
     capture.clear();
     make();
     EXPECT_FALSE(capture.errors.empty());
+    ruby("alias do_text_substitutions plain_substitutions");
+    EXPECT_TRUE(fs::exists(work + "tplan_report_intro.rtf/kept"));
     EXPECT_FALSE(fs::exists(work + "ZLN_tplan_args.txt"));
     EXPECT_FALSE(capture.has_line("RUN PROCESS"));
 }

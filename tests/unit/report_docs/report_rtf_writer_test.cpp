@@ -3,6 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
+#include "extension/report_docs/report_folders.h"
 #include "extension/report_docs/report_page_size.h"
 #include "extension/report_docs/report_rtf_writer.h"
 #include "report_docs_fixture.h"
@@ -21,6 +22,7 @@ class report_rtf_writer : public zln_test::report_docs_test {
 protected:
     void SetUp() override {
         report_docs_test::SetUp();
+        ASSERT_TRUE(get_report_work_folder());
         const char* faces[] = {"Arial", "Arial", "Times New Roman", "Arial", "Courier New", "Arial", "Arial", "Arial", ""};
         for (int n = 0; n < 9; ++n)
             set_globals_from_font_params(n, faces[n][0] ? faces[n] : "x", 10 + n, n % 2 ? 700 : 400,
@@ -48,11 +50,11 @@ protected:
         EXPECT_TRUE(picture.save_file(path, 4));
         return path;
     }
-    std::string temp_logo() const { return with_trailing_separator(get_temporary_directory()) + "zln_TEMP_LOGO.png"; }
-    // The written skeleton with the run's temporary folder as "@TEMP@".
+    std::string temp_logo() const { return report_work_folder() + "zln_TEMP_LOGO.png"; }
+    // The written skeleton with the report's work folder as "@WORK@".
     std::string written(const std::string& path) const {
         std::string text = read_bytes(path);
-        replace_in_text(text, with_trailing_separator(get_temporary_directory()), "@TEMP@/");
+        replace_in_text(text, report_work_folder(), "@WORK@/");
         return text;
     }
 };
@@ -77,9 +79,9 @@ TEST_F(report_rtf_writer, skeletons_for_each_logo_position_and_title_case) {
             EXPECT_EQ(reader.output.find("%TITLE%") != std::string::npos, with_title) << name;
         }
     }
-    // The logo is handed over as a PNG of the temporary folder, 1 inch high and twice as wide.
+    // The logo is handed over as a PNG of the work folder, 1 inch high and twice as wide.
     EXPECT_EQ(cl_ximage(temp_logo()).width(), 200);
-    EXPECT_NE(written(tree.path("skeleton.rtf")).find("%IMAGE_RIGHT% @TEMP@/zln_TEMP_LOGO.png WIDTH: 144"),
+    EXPECT_NE(written(tree.path("skeleton.rtf")).find("%IMAGE_RIGHT% @WORK@/zln_TEMP_LOGO.png WIDTH: 144"),
               std::string::npos);
 }
 
@@ -99,7 +101,7 @@ TEST_F(report_rtf_writer, a_logo_that_cannot_be_read_leaves_no_stale_picture) {
     set("tplan_logo_image_file", "use_appl_logo");
     ASSERT_EQ(write_tplan_rtf_file(tree.path("b.rtf")), 1);
     EXPECT_FALSE(std::filesystem::exists(temp_logo()));
-    EXPECT_NE(written(tree.path("b.rtf")).find("%IMAGE_LEFT% @TEMP@/zln_TEMP_LOGO.png WIDTH: 36"), std::string::npos);
+    EXPECT_NE(written(tree.path("b.rtf")).find("%IMAGE_LEFT% @WORK@/zln_TEMP_LOGO.png WIDTH: 36"), std::string::npos);
 }
 
 TEST_F(report_rtf_writer, image_area_width_goal_follows_the_page_size_and_orientation) {
