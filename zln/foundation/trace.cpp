@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 #include "zln/foundation/folders.h"
 #include "zln/foundation/message_box_hook.h"
@@ -99,6 +100,28 @@ void default_error_out(cl_trace& trace, const std::string& text, int kind) {
 
 // Where the development tree stands in for an installed script folder in trace locations.
 constexpr const char* development_tree_root = "C:\\zln_dev\\";
+
+// A value longer than this is cut in trace lines: a huge argument would otherwise be written whole
+// into every line that names it.
+constexpr std::size_t longest_traced_value = 1024;
+
+std::string cut_trace_value(std::string_view value) {
+    if (value.size() <= longest_traced_value) return std::string(value);
+    return std::string(value.substr(0, longest_traced_value)) +
+           format("... (%d bytes)", static_cast<long long>(value.size()));
+}
+
+// The arguments with every long text cut; the cut texts are kept alive in `kept`.
+std::vector<format_arg> cut_long_values(std::span<const format_arg> args, std::vector<std::string>& kept) {
+    kept.reserve(args.size());
+    std::vector<format_arg> cut(args.begin(), args.end());
+    for (auto& arg : cut) {
+        if (arg.type != format_arg::kind::text || arg.s.size() <= longest_traced_value) continue;
+        kept.push_back(cut_trace_value(arg.s));
+        arg = format_arg(kept.back());
+    }
+    return cut;
+}
 
 }  // namespace
 
@@ -193,8 +216,8 @@ void write_log_file_line(const std::string& text) {
         std::string header =
             format("LOGFL: %s: %s\n", call_text_hook(hooks.edition_display_name), call_text_hook(hooks.application_code)) +
             format("Time: %s\n", local_time_text(now)) +
-            format("SU Version: %s\n", call_text_hook(hooks.sketchup_version)) +
-            format("SU Model: %s\n", call_text_hook(hooks.model_path)) +
+            format("SU Version: %s\n", cut_trace_value(call_text_hook(hooks.sketchup_version))) +
+            format("SU Model: %s\n", cut_trace_value(call_text_hook(hooks.model_path))) +
             format("Windows: %s\n",
                    hooks.windows_version_text ? call_text_hook(hooks.windows_version_text) : get_windows_version_text());
         if (!write_log_text(g.log_path, header + line, true)) return;
@@ -261,12 +284,13 @@ void cl_trace::format_and_dispatch(std::string_view fmt, std::span<const format_
     } guard(busy_);
 
     std::string effective(fmt);
+    std::vector<std::string> kept;
     for (size_t at = effective.find("%g"); at != std::string::npos; at = effective.find("%g"))
         effective.replace(at, 2, "%.6g");
 
     std::string text;
     try {
-        text = vformat(effective, args);
+        text = vformat(effective, cut_long_values(args, kept));
     } catch (const format_error&) {
         text = "Cannot process vida TRACE - bad format: " + std::string(fmt);
     }

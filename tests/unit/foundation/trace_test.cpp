@@ -103,6 +103,34 @@ TEST_F(TraceTest, PercentGPrintsSixSignificantDigits) {
     EXPECT_EQ("f(1):: 3.14159\n", debugger_.at(0));
 }
 
+TEST_F(TraceTest, ValuesLongerThan1024BytesAreCutWithTheirLength) {
+    const std::string at_limit(1024, 'a');
+    const std::string huge = std::string(1024, 'b') + std::string(1048576 - 1024, 'c');
+    struct {
+        std::string value;
+        std::string shown;
+    } cases[] = {
+        {at_limit, at_limit},
+        {at_limit + "x", at_limit + "... (1025 bytes)"},
+        {huge, std::string(1024, 'b') + "... (1048576 bytes)"},
+    };
+    for (const auto& c : cases) {
+        debugger_.clear();
+        cl_trace trace("f", 1, "m", 0, 2);
+        trace("[%s] [%s] %d", c.value, std::string_view(c.value), 7);
+        ASSERT_EQ(1u, debugger_.size());
+        EXPECT_EQ("f(1):: [" + c.shown + "] [" + c.shown + "] 7\n", debugger_[0]);
+    }
+    trace_state().use_log_file = true;
+    get_trace_hooks().sketchup_version = [&] { return huge; };
+    get_trace_hooks().notice_box = [](const std::string&, const std::string&) {};
+    cl_trace trace("f", 1, "m", 0, 2);
+    trace("%s", huge.c_str());
+    std::string log = read_file(trace_log_path());
+    EXPECT_LT(log.size(), 3000u);
+    EXPECT_NE(log.find("SU Version: " + std::string(1024, 'b') + "... (1048576 bytes)"), std::string::npos);
+}
+
 TEST_F(TraceTest, BadFormatGivesTheErrorLine) {
     cl_trace trace("f", 1, "m", 0, 2);
     trace("count %s", 5);

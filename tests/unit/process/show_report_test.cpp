@@ -192,7 +192,9 @@ TEST_F(show_report_test, the_csv_opens_with_its_association_or_the_settings_comm
     std::string command = "\"" + tool + "\" " + std::string(4096, 'x');
     set("szlreports_csv_launch_command", command);
     maker.show_report();
-    EXPECT_EQ(capture.error_kind("Could not launch .CSV file.\nCMD_LINE: " + command + " " + maker.csv_open_path), 2);
+    // The message is a value of its trace line, so it is cut there.
+    std::string message = "Could not launch .CSV file.\nCMD_LINE: " + command + " " + maker.csv_open_path;
+    EXPECT_EQ(capture.error_kind(message.substr(0, 1024) + "... (" + std::to_string(message.size()) + " bytes)"), 2);
     set("szlreports_csv_launch_command", "\"" + tree.path("missing tool") + "\"");
     maker.show_report();
     EXPECT_EQ(capture.error_kind("Could not launch .CSV file.\nCMD_LINE: \"" + tree.path("missing tool") + "\" " +
