@@ -86,6 +86,7 @@ BOOL CDialog::UpdateData(BOOL save_and_validate) {
 
 // The keys of the dialog's keyboard interface, for the dialog and every control in it.
 BOOL CDialog::PreTranslateMessage(MSG* msg) {
+    if (CWnd::PreTranslateMessage(msg)) return TRUE;
     if (!msg || msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST) return FALSE;
     return ::IsDialogMessage(m_hWnd, msg);
 }

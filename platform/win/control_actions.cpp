@@ -6,12 +6,6 @@
 namespace zln::win {
 namespace {
 
-bool is_class(HWND hwnd, const char* name) {
-    char text[64] = "";
-    GetClassName(hwnd, text, sizeof text);
-    return detail::same_name(text, name);
-}
-
 POINT on_screen(HWND hwnd, POINT client_point) {
     ClientToScreen(hwnd, &client_point);
     return client_point;
@@ -42,7 +36,7 @@ void queue_choose_entry(const window_query& target, int index, const std::string
     queue_action({what, [target, index, text, what] {
                       HWND hwnd = detail::reachable_target(target, what);
                       if (!hwnd) return;
-                      if (is_class(hwnd, WC_LISTBOX)) {
+                      if (detail::has_class(hwnd, WC_LISTBOX)) {
                           int i = entry_index(hwnd, LB_GETCOUNT, LB_FINDSTRINGEXACT, index, text, what);
                           if (i < 0) return;
                           // The user scrolls the entry into view, then clicks it.
@@ -55,7 +49,7 @@ void queue_choose_entry(const window_query& target, int index, const std::string
                               SendMessage(hwnd, LB_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
                           }
                           click_at(hwnd, on_screen(hwnd, POINT{(item.left + item.right) / 2, (item.top + item.bottom) / 2}));
-                      } else if (is_class(hwnd, WC_COMBOBOX)) {
+                      } else if (detail::has_class(hwnd, WC_COMBOBOX)) {
                           int i = entry_index(hwnd, CB_GETCOUNT, CB_FINDSTRINGEXACT, index, text, what);
                           if (i < 0) return;
                           SendMessage(hwnd, detail::choose_entry_message(), static_cast<WPARAM>(i), 0);
@@ -72,7 +66,7 @@ void queue_drag_slider(const window_query& target, int position) {
     queue_action({what, [target, position, what] {
                       HWND hwnd = detail::reachable_target(target, what);
                       if (!hwnd) return;
-                      if (!is_class(hwnd, TRACKBAR_CLASS)) {
+                      if (!detail::has_class(hwnd, TRACKBAR_CLASS)) {
                           note_in_script_record(what + ": not a trackbar");
                           return;
                       }
@@ -92,7 +86,7 @@ void queue_spin_click(const window_query& target, bool up) {
     queue_action({what, [target, up, what] {
                       HWND hwnd = detail::reachable_target(target, what);
                       if (!hwnd) return;
-                      if (!is_class(hwnd, UPDOWN_CLASS)) {
+                      if (!detail::has_class(hwnd, UPDOWN_CLASS)) {
                           note_in_script_record(what + ": not an up-down control");
                           return;
                       }

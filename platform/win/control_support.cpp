@@ -3,7 +3,15 @@
 
 #include <algorithm>
 
+#include "platform/win/window_store.h"
+
 namespace zln::win::detail {
+
+bool has_class(HWND hwnd, const char* class_name) {
+    char name[64] = "";
+    GetClassName(hwnd, name, sizeof name);
+    return same_name(name, class_name);
+}
 
 std::string control_base::text() const {
     std::string t(static_cast<size_t>(DefWindowProc(hwnd, WM_GETTEXTLENGTH, 0, 0)) + 1, '\0');

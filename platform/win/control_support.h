@@ -89,6 +89,15 @@ LRESULT control_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     }
 }
 
+// Whether the window is of the named class (ASCII, without case).
+bool has_class(HWND hwnd, const char* class_name);
+
+// The state of a control of the named class; null for any other window.
+template <class T>
+T* control_of_class(HWND hwnd, const char* class_name) {
+    return has_class(hwnd, class_name) ? control_of<T>(hwnd) : nullptr;
+}
+
 template <class T>
 void register_control_class(const char* name, UINT class_style = CS_DBLCLKS | CS_PARENTDC,
                             int background = -1) {
@@ -111,6 +120,10 @@ UINT choose_entry_message();
 
 // Where the thumb of a trackbar has its centre when it stands at the position (client coordinates).
 POINT trackbar_thumb_centre(HWND trackbar, int position);
+
+// The registered message by which the scripted user sets a date-time picker's value: the date packed
+// in the first parameter (year, month, day), the time of day in the second (hour, minute, second).
+UINT picker_set_message();
 
 // Painting pieces shared by the controls.
 // A push button's face: raised, or sunken while pushed; the default button has a dark outer line.

@@ -14,6 +14,7 @@
 #include "platform/win/win_api.h"
 
 class CDataExchange;  // value exchange of dialogs, built on this layer
+struct TOOLINFOA;     // a tool of the tool-tip control
 
 enum class command_source { command, notify, reflected_command, reflected_notify };
 
@@ -193,6 +194,15 @@ public:
 
     // A message box owned by this window; the caption defaults to the application's name.
     int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);
+
+    // The tool-tip manager: with tool tips on, the mouse messages of this window and its children pass
+    // (in PreTranslateMessage) through a filter that asks OnToolHitTest for the tool under the mouse and
+    // relays them to the manager's one tool-tip control.
+    BOOL EnableToolTips(BOOL enable = TRUE);
+    // The tool at the point (client coordinates) filled in and its id, or -1; by default the visible
+    // child window under the point, as a window tool whose text the tip asks this window for.
+    virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFOA* info) const;
+    void FilterToolTipMessage(MSG* msg);
 
 protected:
     // The object takes the messages of the next window the system creates (a window made for it by

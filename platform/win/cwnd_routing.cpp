@@ -174,4 +174,7 @@ BOOL CWnd::ReflectLastMsg(HWND child, LRESULT* result) {
     return reflect_to_child(child, m.message, m.wParam, m.lParam, result);
 }
 
-BOOL CWnd::PreTranslateMessage(MSG*) { return FALSE; }
+BOOL CWnd::PreTranslateMessage(MSG* msg) {
+    if (msg) FilterToolTipMessage(msg);
+    return FALSE;
+}

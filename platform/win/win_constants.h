@@ -44,6 +44,7 @@
     X(WM_COPYDATA, 0x004A)            \
     X(WM_NOTIFY, 0x004E)              \
     X(WM_HELP, 0x0053)                \
+    X(WM_NOTIFYFORMAT, 0x0055)        \
     X(WM_CONTEXTMENU, 0x007B)         \
     X(WM_STYLECHANGING, 0x007C)       \
     X(WM_STYLECHANGED, 0x007D)        \

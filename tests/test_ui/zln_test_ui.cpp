@@ -9,6 +9,7 @@
 
 #include "platform/gfx/window_painting.h"
 #include "platform/win/clipboard.h"
+#include "platform/win/common_controls.h"
 #include "platform/win/common_dialogs.h"
 #include "platform/win/control_api.h"
 #include "platform/win/window_queries.h"
@@ -19,6 +20,7 @@
 #include "platform/win/virtual_clock.h"
 #include "platform/win/window_system.h"
 #include "skp_ruby/ruby_protect.h"
+#include "tests/test_ui/controls_window.h"
 #include "tests/test_ui/test_windows.h"
 
 namespace {
@@ -502,6 +504,116 @@ VALUE ui_run_probe_dialog(VALUE, VALUE title, VALUE ids) {
     });
 }
 
+SYSTEMTIME to_system_time(VALUE parts) {
+    VALUE list = zln::protect([&] { return rb_Array(parts); });
+    if (RARRAY_LEN(list) != 6) throw std::invalid_argument("a time is [year, month, day, hour, minute, second]");
+    WORD v[6];
+    for (long i = 0; i < 6; ++i) v[i] = static_cast<WORD>(to_integer(rb_ary_entry(list, i)));
+    SYSTEMTIME t;
+    t.wYear = v[0], t.wMonth = v[1], t.wDay = v[2], t.wHour = v[3], t.wMinute = v[4], t.wSecond = v[5];
+    return t;
+}
+
+VALUE ui_queue_choose_tab(VALUE, VALUE target, VALUE tab) {
+    return guarded([&] {
+        if (RB_TYPE_P(tab, T_STRING))
+            queue_choose_tab(to_query(target), -1, to_text(tab));
+        else
+            queue_choose_tab(to_query(target), static_cast<int>(to_integer(tab)));
+        return Qnil;
+    });
+}
+
+VALUE ui_queue_set_picker(VALUE, VALUE target, VALUE value) {
+    return guarded([&] {
+        queue_set_picker(to_query(target), to_system_time(value));
+        return Qnil;
+    });
+}
+
+VALUE ui_queue_drop_files(VALUE, VALUE x, VALUE y, VALUE paths) {
+    return guarded([&] {
+        std::vector<std::string> names;
+        VALUE list = zln::protect([&] { return rb_Array(paths); });
+        for (long i = 0; i < RARRAY_LEN(list); ++i) names.push_back(to_text(rb_ary_entry(list, i)));
+        queue_drop_files(POINT{static_cast<LONG>(to_integer(x)), static_cast<LONG>(to_integer(y))}, names);
+        return Qnil;
+    });
+}
+
+// Performs the queued actions outside a modal loop, with the messages each one causes.
+VALUE ui_perform_actions(VALUE) {
+    return guarded([] {
+        while (perform_next_action()) pump_pending_messages();
+        pump_pending_messages();
+        raise_first_callback_error();
+        return Qnil;
+    });
+}
+
+VALUE ui_set_calendar_clock(VALUE, VALUE value) {
+    return guarded([&] {
+        set_calendar_clock(to_system_time(value));
+        return Qnil;
+    });
+}
+
+VALUE ui_tool_tip_text(VALUE) {
+    return guarded([] { return ruby_text(shown_tool_tip_text()); });
+}
+
+VALUE ui_tab_labels(VALUE, VALUE handle) {
+    return guarded([&] { return text_array(tab_labels(to_handle(handle))); });
+}
+
+VALUE ui_tab_selection(VALUE, VALUE handle) {
+    return guarded([&] { return INT2NUM(tab_selection(to_handle(handle))); });
+}
+
+VALUE ui_picker_value(VALUE, VALUE handle) {
+    return guarded([&] {
+        SYSTEMTIME t = picker_value(to_handle(handle));
+        if (t.wYear == 0) return Qnil;
+        VALUE out = new_array();
+        for (WORD v : {t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond}) push(out, INT2NUM(v));
+        return out;
+    });
+}
+
+VALUE ui_picker_text(VALUE, VALUE handle) {
+    return guarded([&] { return ruby_text(picker_text(to_handle(handle))); });
+}
+
+VALUE ui_rich_edit_text(VALUE, VALUE handle) {
+    return guarded([&] { return ruby_text(rich_edit_text(to_handle(handle))); });
+}
+
+VALUE ui_rich_edit_rtf(VALUE, VALUE handle) {
+    return guarded([&] { return ruby_text(rich_edit_rtf(to_handle(handle))); });
+}
+
+// A window over the host with the common controls on it (a tab control with three tabs, a date box,
+// a time box with tool tips, a rich edit holding the RTF given) that accepts dropped files and keeps
+// the notifications it gets; returns their handles.
+VALUE ui_make_controls_window(VALUE, VALUE rtf) {
+    return guarded([&] {
+        std::string content = to_text(rtf);
+        HWND w = zln::win::testing::make_controls_window(content);
+        VALUE h = new_hash();
+        set(h, "window", from_handle(w));
+        set(h, "tabs", from_handle(GetDlgItem(w, zln::win::testing::controls_tabs_id)));
+        set(h, "date", from_handle(GetDlgItem(w, zln::win::testing::controls_date_id)));
+        set(h, "time", from_handle(GetDlgItem(w, zln::win::testing::controls_time_id)));
+        set(h, "rich_edit", from_handle(GetDlgItem(w, zln::win::testing::controls_rich_edit_id)));
+        return h;
+    });
+}
+
+// What the controls window got: ["TCN_SELCHANGE", ...] and ["dropped /path", ...].
+VALUE ui_controls_window_record(VALUE) {
+    return guarded([] { return text_array(zln::win::testing::controls_window_record()); });
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void Init_zln_test_ui() {
@@ -554,4 +666,18 @@ extern "C" __attribute__((visibility("default"))) void Init_zln_test_ui() {
     f("advance_time", ui_advance_time, 1);
     f("now", ui_now, 0);
     f("run_probe_dialog", ui_run_probe_dialog, 2);
+    f("queue_choose_tab", ui_queue_choose_tab, 2);
+    f("queue_set_picker", ui_queue_set_picker, 2);
+    f("queue_drop_files", ui_queue_drop_files, 3);
+    f("perform_actions", ui_perform_actions, 0);
+    f("calendar_clock=", ui_set_calendar_clock, 1);
+    f("tool_tip_text", ui_tool_tip_text, 0);
+    f("tab_labels", ui_tab_labels, 1);
+    f("tab_selection", ui_tab_selection, 1);
+    f("picker_value", ui_picker_value, 1);
+    f("picker_text", ui_picker_text, 1);
+    f("rich_edit_text", ui_rich_edit_text, 1);
+    f("rich_edit_rtf", ui_rich_edit_rtf, 1);
+    f("make_controls_window", ui_make_controls_window, 1);
+    f("controls_window_record", ui_controls_window_record, 0);
 }

@@ -1,5 +1,7 @@
 #include "zln/foundation/locale_record.h"
 
+#include "platform/win/date_time_texts.h"
+
 #include <langinfo.h>
 #include <locale.h>
 
@@ -54,6 +56,19 @@ shared_record& shared() {
     return s;
 }
 
+// The pickers of the window system write dates and times as the user's locale does.
+void hand_to_pickers(const locale_record& record) {
+    zln::win::date_time_texts texts;
+    texts.short_date = record.short_date_format;
+    texts.long_date = record.long_date_format;
+    texts.time = record.time_format;
+    texts.month_names = record.month_names;
+    texts.day_names = record.day_names;
+    texts.am = record.am;
+    texts.pm = record.pm;
+    zln::win::set_date_time_texts(texts);
+}
+
 }  // namespace
 
 locale_record read_process_locale() {
@@ -85,6 +100,15 @@ locale_record read_process_locale() {
     record.negative_currency_order =
         negative_currency_order(number(N_CS_PRECEDES, 1), number(N_SEP_BY_SPACE, 0), number(N_SIGN_POSN, 1));
     record.time_format = or_default(text(T_FMT), "%H:%M:%S");
+    record.short_date_format = or_default(text(D_FMT), "%m/%d/%Y");
+    // POSIX names no long date; a locale that writes the day first writes it so in words too.
+    record.long_date_format = record.short_date_format.rfind("%d", 0) == 0 || record.short_date_format.rfind("%e", 0) == 0
+                                  ? "%A, %d %B %Y"
+                                  : "%A, %B %d, %Y";
+    for (int i = 0; i < 12; ++i) record.month_names[static_cast<size_t>(i)] = or_default(text(MON_1 + i), record.month_names[static_cast<size_t>(i)].c_str());
+    for (int i = 0; i < 7; ++i) record.day_names[static_cast<size_t>(i)] = or_default(text(DAY_1 + i), record.day_names[static_cast<size_t>(i)].c_str());
+    record.am = text(AM_STR);
+    record.pm = text(PM_STR);
     freelocale(loc);
     return record;
 }
@@ -92,7 +116,10 @@ locale_record read_process_locale() {
 locale_record user_locale() {
     auto& s = shared();
     std::lock_guard lock(s.mutex);
-    if (!s.record) s.record = read_process_locale();
+    if (!s.record) {
+        s.record = read_process_locale();
+        hand_to_pickers(*s.record);
+    }
     return *s.record;
 }
 
@@ -100,6 +127,7 @@ void set_user_locale(const locale_record& record) {
     auto& s = shared();
     std::lock_guard lock(s.mutex);
     s.record = record;
+    hand_to_pickers(record);
 }
 
 }  // namespace zln

@@ -2,7 +2,10 @@
 // The user's number, currency and time conventions, as the Windows locale functions would report them.
 // The library never changes the process's C locale; everything that shows or reads a number in the
 // user's form asks this record instead. Production fills it from the process's locale; tests set it.
+#include <array>
 #include <string>
+
+#include "platform/win/date_time_texts.h"
 
 namespace zln {
 
@@ -23,13 +26,21 @@ struct locale_record {
     int negative_currency_order = 0;  // the sixteen Windows negative currency forms, 0 "($1.1)" .. 15 "(1.1 $)"
     // Time of day, as strftime's "%X" expands in this locale.
     std::string time_format = "%H:%M:%S";
+    // Dates, as strftime's "%x" expands (short) and in words (long), with the names they use.
+    std::string short_date_format = "%m/%d/%Y";
+    std::string long_date_format = "%A, %B %d, %Y";
+    std::array<std::string, 12> month_names = win::date_time_texts{}.month_names;
+    std::array<std::string, 7> day_names = win::date_time_texts{}.day_names;
+    std::string am = "AM";
+    std::string pm = "PM";
 };
 
 // Reads the conventions of the locale the environment names (LC_ALL, LC_NUMERIC, LC_MONETARY, LANG ...)
 // through a locale object of its own; the process's C locale stays untouched.
 locale_record read_process_locale();
 
-// The process-wide record: read from the process's locale on first use unless set before.
+// The process-wide record: read from the process's locale on first use unless set before. Its date
+// and time texts are handed to the window system's pickers whenever it is read or set.
 locale_record user_locale();
 void set_user_locale(const locale_record& record);
 
