@@ -2,6 +2,7 @@
 // A window with the common controls on it, for tests in C++ and through zln_test_ui: a two-row tab
 // control, a date box, a time box with a tool tip, and a rich edit; it accepts dropped files and keeps
 // a record of the notifications and drops it gets.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,21 @@ inline HWND make_controls_window(const std::string& rtf) {
     HWND time = controls_window_child(w, DATETIMEPICK_CLASS, DTS_TIMEFORMAT, {260, 130, 400, 152}, controls_time_id);
     HWND rich = controls_window_child(w, RICHEDIT_CLASSA, WS_BORDER | ES_MULTILINE, {10, 160, 400, 285},
                                       controls_rich_edit_id);
-    SetWindowText(rich, rtf.c_str());
+    struct source {
+        const std::string* bytes;
+        size_t at;
+    } from{&rtf, 0};
+    EDITSTREAM stream;
+    stream.dwCookie = reinterpret_cast<DWORD_PTR>(&from);
+    stream.pfnCallback = [](DWORD_PTR cookie, BYTE* buffer, LONG count, LONG* done) -> DWORD {
+        auto* f = reinterpret_cast<source*>(cookie);
+        size_t n = std::min(static_cast<size_t>(count), f->bytes->size() - f->at);
+        std::copy_n(f->bytes->data() + f->at, n, buffer);
+        f->at += n;
+        *done = static_cast<LONG>(n);
+        return 0;
+    };
+    SendMessage(rich, EM_STREAMIN, SF_RTF, reinterpret_cast<LPARAM>(&stream));
     HWND tip = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, "", WS_POPUP, 0, 0, 0, 0, w, nullptr, nullptr, nullptr);
     TOOLINFOA ti;
     ti.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
