@@ -119,7 +119,8 @@ void clear_calendar_clock();
 
 // The scripted user: a click on the tab (by label when given, else by index).
 void queue_choose_tab(const window_query& target, int index, const std::string& label = {});
-// Sets the picker's value as a user would, field by field (its change notice follows).
+// Gives the picker the keyboard focus and sets its value as the user's edit of its fields would: the
+// picker tells its parent (DTN_DATETIMECHANGE) when the value changed.
 void queue_set_picker(const window_query& target, const SYSTEMTIME& value);
 // Drops the files on the window at the screen point; refused and recorded when neither that window
 // nor an ancestor accepts files.
