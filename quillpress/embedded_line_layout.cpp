@@ -1,7 +1,9 @@
 // The line layout of embedded RTF paragraphs: the runs of a line stand side by side, each in its own
 // font; a run that does not fit the rest of a line is broken where the kit wraps it.
 #include <algorithm>
+#include <cmath>
 #include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,52 @@ namespace quillpress {
 namespace {
 
 constexpr std::string_view bullet_gap = "    ";
+constexpr double default_tab_interval = 36;  // half an inch, where the paragraph sets no tab stop
+constexpr double points_per_inch = 72;
+
+bool is_tab(const cl_paragraph_chunk& run) { return run.text == "\t"; }
+bool is_line_break(const cl_paragraph_chunk& run) { return run.text == "\n"; }
+
+// Tabs and line breaks become runs of their own, so a line can place the text after them.
+void split_tabs_and_line_breaks(std::vector<cl_paragraph_chunk>& runs, std::size_t first) {
+    std::vector<cl_paragraph_chunk> split(runs.begin(), runs.begin() + static_cast<std::ptrdiff_t>(first));
+    for (std::size_t i = first; i < runs.size(); ++i) {
+        const cl_paragraph_chunk& run = runs[i];
+        if (run.image || run.bullet || run.text.find_first_of("\t\n") == std::string::npos) {
+            split.push_back(run);
+            continue;
+        }
+        std::string piece;
+        auto add = [&](std::string text) {
+            if (text.empty()) return;
+            cl_paragraph_chunk part = run;
+            part.text = std::move(text);
+            split.push_back(std::move(part));
+        };
+        for (char c : run.text) {
+            if (c == '\r') continue;
+            if (c == '\t' || c == '\n') {
+                add(std::exchange(piece, {}));
+                add(std::string(1, c));
+            } else {
+                piece += c;
+            }
+        }
+        add(piece);
+    }
+    runs = std::move(split);
+}
+
+// The width from a point of the line (measured from the left margin) to the next tab stop of the
+// paragraph, else to the next multiple of half an inch.
+double tab_width(double position) {
+    const rtf_paragraph_state& p = writer().para_state;
+    for (std::int32_t i = 0; i < p.tab_count; ++i) {
+        const double stop = p.tab_positions[static_cast<std::size_t>(i)] * points_per_inch;
+        if (stop > position + 0.01) return stop - position;
+    }
+    return (std::floor(position / default_tab_interval + 0.01) + 1) * default_tab_interval - position;
+}
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
@@ -48,8 +96,9 @@ struct line_fill {
     double width = 0;
 };
 
-// The runs from first on that fill a line of the given width.
-line_fill fill_line(std::size_t first, double line_width, double& bullet_width) {
+// The runs from first on that fill a line of the given width; indent is where the line starts, from
+// the left margin.
+line_fill fill_line(std::size_t first, double line_width, double indent, double& bullet_width) {
     rtf_writer_state& w = writer();
     line_fill line;
     double room = line_width;
@@ -58,6 +107,19 @@ line_fill fill_line(std::size_t first, double line_width, double& bullet_width) 
     for (; j < w.chunks.size() && (line.width < line_width || line.runs.empty()) && !overflowed; ++j) {
         cl_paragraph_chunk& run = w.chunks[j];
         if (run.image) break;  // an image starts its own line
+        if (is_line_break(run)) {
+            line.runs.push_back(j);
+            line.next = j + 1;
+            return line;
+        }
+        if (is_tab(run)) {
+            const double width = tab_width(indent + line.width);
+            if (width > room && !line.runs.empty()) break;  // the tab starts the next line
+            line.runs.push_back(j);
+            line.width += width;
+            room -= width;
+            continue;
+        }
         if (j == 0 && run.bullet) {
             if (!run.text.ends_with(bullet_gap)) run.text += bullet_gap;
             bullet_width = text_width(run.text);
@@ -90,6 +152,7 @@ void draw_paragraph_lines(std::size_t first) {
     double x0 = s.left_margin;
     double line_y = w.cursor_y;
     double bullet_width = 0;
+    split_tabs_and_line_breaks(w.chunks, first);
     std::size_t i = first;
     while (i < w.chunks.size()) {
         if (w.chunks[i].image) {
@@ -100,7 +163,7 @@ void draw_paragraph_lines(std::size_t first) {
         // A hanging indent that leaves no room on the line is given up.
         if (s.page_width - x0 - s.right_margin <= 0) x0 = s.left_margin;
         const double line_width = s.page_width - x0 - s.right_margin;
-        const line_fill line = fill_line(i, line_width, bullet_width);
+        const line_fill line = fill_line(i, line_width, x0 - s.left_margin, bullet_width);
         if (line.runs.empty()) {
             i = line.next;
             continue;
@@ -128,9 +191,17 @@ void draw_paragraph_lines(std::size_t first) {
         double room = s.page_width - x0 - s.right_margin;
 
         std::optional<std::size_t> broken;
+        double drawn_width = 0;
         for (std::size_t r : line.runs) {
             cl_paragraph_chunk& run = w.chunks[r];
-            if (run.text.empty()) continue;
+            if (run.text.empty() || is_line_break(run)) continue;
+            if (is_tab(run)) {
+                const double width = tab_width(x0 - s.left_margin + drawn_width);
+                w.cursor_x += width;
+                drawn_width += width;
+                room -= width;
+                continue;
+            }
             set_html_fonts(run);
             if (run.bullet) kit.SetTextSize(k, 12);
             double width = text_width(run.text);
@@ -162,6 +233,7 @@ void draw_paragraph_lines(std::size_t first) {
                 room = 0;
             }
             w.cursor_x += width;
+            drawn_width += width;
         }
         w.para_top = w.cursor_y = line_y;
         i = broken ? *broken : line.next;

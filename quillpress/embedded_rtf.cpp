@@ -7,6 +7,7 @@
 #include "quillpress/file_paths.h"
 #include "quillpress/message_box.h"
 #include "quillpress/rtf_reader.h"
+#include "quillpress/writer_groups.h"
 #include "quillpress/writer_state.h"
 #include "quillpress/writer_tables_images.h"
 
@@ -16,7 +17,7 @@ namespace {
 void reset_saved_font(rtf_writer_state& w) {
     w.saved_font_id = -1;
     w.saved_font_number = -1;
-    w.saved_size = 12;
+    w.saved_size = w.last_text_size = 12;
     w.saved_colour = 0;
     w.saved_colour_number = -1;
 }
@@ -80,16 +81,19 @@ int insert_embedded_rtf(const std::string& file) {
         // The embedded file's own default font holds only inside it.
         struct embedded_scope {
             std::int32_t default_font = writer().default_font_number;
+            // Groups the embedded file leaves open end with it.
+            std::size_t open_groups = open_rtf_group_count();
             ~embedded_scope() {
                 writer().in_embedded_rtf = false;
                 writer().default_font_number = default_font;
+                drop_rtf_groups_past(open_groups);
             }
         } scope;
         reader_input_scope input(in.file);
         read_rtf_stream();
     }
     // Half the last text size as room below the embedded text.
-    w.para_top = w.cursor_y = w.para_top - w.saved_size / 2;
+    w.para_top = w.cursor_y = w.para_top - w.last_text_size / 2;
     reset_saved_font(w);
     return 1;
 }

@@ -39,13 +39,52 @@ std::uint32_t run_colour(std::int32_t colour_number) {
 
 void set_bit(std::uint32_t& bits, std::uint32_t bit, bool on) { bits = on ? bits | bit : bits & ~bit; }
 
-// The face of the character state's font; a number the font table lacks falls back to the document's
-// default font, then to the table's first font, so that no text is lost for want of a font.
-std::string run_face(const rtf_writer_state& w) {
+// The character state's font; a number the font table lacks falls back to the document's default
+// font, then to the table's first font, so that no text is lost for want of a font.
+const rtf_font* run_font(const rtf_writer_state& w) {
     const rtf_font* font = find_rtf_font(w.char_state.font_number);
     if (!font && w.default_font_number >= 0) font = find_rtf_font(w.default_font_number);
     if (!font) font = first_rtf_font();
-    return font ? font->name : "Times New Roman";
+    return font;
+}
+
+bool name_has(const std::string& lower_name, std::initializer_list<std::string_view> parts) {
+    for (std::string_view part : parts)
+        if (lower_name.find(part) != std::string::npos) return true;
+    return false;
+}
+
+// The installed face that stands for a face the kit does not have: of the kind the font table's family
+// word gives, or, for a font without one, the kind its name suggests.
+std::string stand_in_face(const rtf_font* font) {
+    const std::string name = font ? ascii_lower(font->name) : std::string();
+    const int family = font ? font->family : rtf_minor::font_family_fnil;
+    if (family == rtf_minor::font_family_fmodern || name_has(name, {"mono", "courier", "consol", "typewriter"}))
+        return "Liberation Mono";
+    if (family == rtf_minor::font_family_froman ||
+        (!name_has(name, {"sans"}) && name_has(name, {"serif", "roman", "times", "georgia", "garamond", "book",
+                                                      "palatino", "century", "cambria", "minion"})))
+        return "Liberation Serif";
+    return "Liberation Sans";
+}
+
+// The face a run is drawn in: the font's own, or the stand-in found for it before.
+std::string run_face(const rtf_writer_state& w) {
+    const rtf_font* font = run_font(w);
+    const std::string face = font ? font->name : "Times New Roman";
+    auto it = w.stand_in_faces.find(face);
+    return it != w.stand_in_faces.end() ? it->second : face;
+}
+
+// Selects the face with the style in the kit. A face the kit does not have is drawn in its stand-in
+// from then on, so that bold and italic are drawn in a face that has them.
+int select_run_font(rtf_writer_state& w, std::string& face, std::uint32_t style) {
+    const int id = select_font_from_settings(face, style);
+    const rtf_font* font = run_font(w);
+    if (id != -1 || !font || face != font->name) return id;
+    face = stand_in_face(font);
+    w.stand_in_faces.emplace(font->name, face);
+    return select_font_from_settings(face, style);
 }
 
 double text_area_top(const cl_conversion_settings& s) { return s.page_height - s.top_margin; }
@@ -94,10 +133,21 @@ const std::string& report_date_text() {
     return date;
 }
 
+std::string current_run_face() {
+    rtf_writer_state& w = writer();
+    std::string face = run_face(w);
+    select_run_font(w, face, 0);
+    return face;
+}
+
+std::uint32_t current_run_colour() { return run_colour(writer().char_state.colour_number); }
+
 void flush_paragraph_text() {
     rtf_writer_state& w = writer();
     cl_conversion_settings& s = w.page();
     std::string& text = w.pending_text;
+    // Text inside a table cell belongs to the cell's row.
+    if (collect_rtf_table_cell_text()) return;
 
     bool title = false, caption = false;
     title = replace_marker(text, "%TITLE%", report_text(s.title_text));
@@ -125,7 +175,7 @@ void flush_paragraph_text() {
         if (s.font_weights.at(k) > 400 && face.find(",Bold") == std::string::npos) face += ",Bold";
         if (s.font_italics.at(k) > 0 && face.find(",Italic") == std::string::npos) face += ",Italic";
     }
-    const int font_id = select_font_from_settings(face, w.char_state.style);
+    const int font_id = select_run_font(w, face, w.char_state.style);
     if (!w.in_bullet_text && face != "Symbol") std::erase(text, '\xB7');
 
     cl_paragraph_chunk run;
@@ -153,7 +203,7 @@ void flush_paragraph_text() {
     run.bullet = w.char_state.bullet_font;
     if (!w.in_bullet_text) {
         w.saved_font_id = font_id;
-        w.saved_size = w.char_state.size;
+        w.saved_size = w.last_text_size = w.char_state.size;
         w.saved_colour = run.colour;
     }
 

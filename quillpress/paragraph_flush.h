@@ -14,7 +14,11 @@ struct rtf_color;
 // Turns the pending text into a run of the paragraph, or acts on the marker it begins with.
 void flush_paragraph_text();
 
-// The end of a paragraph ("par", "line", "page").
+// The face and colour a run flushed now would take.
+std::string current_run_face();
+std::uint32_t current_run_colour();
+
+// The end of a paragraph ("par", "sect").
 void end_rtf_paragraph();
 
 // The CSV table a "%TABLE BODY" marker names: the digit after the marker less one, table 0 for the

@@ -63,6 +63,22 @@ bool cut_drawn_lines(std::string& wrapped, int drawn) {
     return true;
 }
 
+// Runs side by side in lines: a paragraph of several runs (a bold word amid plain text stays on its
+// line), or one with tabs, which need the positions of the text before them. The report's own texts
+// keep their boxes, one below the other: their lines end in CR LF, which text read from RTF never
+// holds.
+bool is_laid_out_in_lines(const rtf_writer_state& w) {
+    if (w.paragraph_has_image) return false;
+    std::size_t text_runs = 0;
+    for (const cl_paragraph_chunk& run : w.chunks) {
+        if (run.image) continue;
+        if (run.text.find('\r') != std::string::npos) return false;
+        ++text_runs;
+        if (!run.bullet && run.text.find('\t') != std::string::npos) return true;
+    }
+    return text_runs > 1;
+}
+
 }  // namespace
 
 void draw_paragraph() {
@@ -94,6 +110,8 @@ void draw_paragraph() {
         if (w.in_embedded_rtf) {
             for (cl_paragraph_chunk& run : w.chunks)
                 if (run.text.find("%DATE%") != std::string::npos) replace_every(run.text, "%DATE%", report_date_text());
+            draw_paragraph_lines(0);
+        } else if (is_laid_out_in_lines(w)) {
             draw_paragraph_lines(0);
         } else {
             for (std::size_t i = 0; i < w.chunks.size(); ++i) {
@@ -135,7 +153,8 @@ void draw_text_box(std::size_t index, double x, double y) {
     const cl_paragraph_chunk& run = w.chunks[index];
     // Text of no size shows nothing and needs no room.
     if (run.text.empty() || run.size <= 0) return;
-    const std::string text = to_kit_wide_string(run.text, kit_text_limit);
+    // A paragraph is drawn whole, however long.
+    const std::string& text = run.text;
 
     kit.SelectFont(k, register_truetype_font(kit_font_name(run.font_face, run.style)));
     kit.SetTextSize(k, run.size);

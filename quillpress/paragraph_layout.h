@@ -1,6 +1,7 @@
-// Laying out and drawing the runs of a paragraph: report text run by run in wrapped text boxes carried
-// over to new pages as far as it needs; the paragraphs of an embedded RTF file line by line with the
-// runs of a line side by side. Also the start of every new page.
+// Laying out and drawing the runs of a paragraph: a paragraph of one run in a wrapped text box carried
+// over to new pages as far as it needs; paragraphs of several runs or with tabs, and every paragraph
+// of an embedded RTF file, line by line with the runs of a line side by side. Also the start of every
+// new page.
 #pragma once
 
 #include <cstddef>
@@ -20,7 +21,7 @@ void draw_boxed_text(std::size_t run);
 // until all of it is drawn. Leaves the height of what was drawn last in last_box_height.
 void draw_text_box(std::size_t run, double x, double y);
 
-// Runs from first on, laid out line by line (embedded RTF).
+// Runs from first on, laid out line by line; tabs go to the paragraph's tab stops.
 void draw_paragraph_lines(std::size_t first);
 
 // A new page with its background; the position at the top of its text area.

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <string_view>
 
 #include "quillpress/argument_file.h"
 #include "quillpress/command_line.h"
@@ -47,6 +48,20 @@ std::FILE* open_rtf(const std::string& path) {
         return nullptr;
     }
     return std::fopen(path.c_str(), "rb");
+}
+
+// An RTF document begins with "{\rtf"; anything else would come out as a page of control words.
+bool begins_as_rtf(std::FILE* file) {
+    char head[5] = {};
+    const std::size_t read = std::fread(head, 1, sizeof head, file);
+    std::rewind(file);
+    return read == sizeof head && std::string_view(head, sizeof head) == "{\\rtf";
+}
+
+// The cause of a failed write in words, after a blank line; nothing when it is not known.
+std::string cause_lines(int error) {
+    const std::string cause = cl_output_file::cause_text(error);
+    return cause.empty() ? std::string() : "\n\n" + cause;
 }
 
 std::string with_pdf_extension(const std::string& path) {
@@ -144,9 +159,12 @@ int CquillpressApp::run(const std::vector<std::string>& args, cl_conversion_sett
     // Nothing is deleted here: the new PDF replaces the old one only once it has been saved.
     cl_output_file output(native_path(s.pdf_path));
     for (int attempt = 0; !output.reserve(); ++attempt) {
+        // A cause of the folder or the disk is named; otherwise the file is taken to be held open.
+        std::string cause = cause_lines(output.error());
         std::string text = attempt == 0 ? "Cannot write to file: " + s.pdf_path +
-                                              "\n\nIt may already be open in Acrobat Reader."
-                                        : "(" + std::to_string(attempt) + ") Still Cannot write to file: " + s.pdf_path;
+                                              (cause.empty() ? "\n\nIt may already be open in Acrobat Reader." : cause)
+                                        : "(" + std::to_string(attempt) + ") Still Cannot write to file: " + s.pdf_path +
+                                              cause;
         if (services_.boxes.show("QUILLPRESS Error", text, box_buttons::retry_cancel) != box_answer::retry) return 1;
     }
 
@@ -155,6 +173,10 @@ int CquillpressApp::run(const std::vector<std::string>& args, cl_conversion_sett
     if (!rtf.file) {
         std::string reason = std::strerror(errno);
         error_box("Error opening RTF file - " + s.rtf_path + "\n" + reason.substr(0, 255));
+        return 1;
+    }
+    if (!begins_as_rtf(rtf.file)) {
+        error_box("Error opening RTF file - " + s.rtf_path + "\nThe file is no RTF document: it does not begin with {\\rtf");
         return 1;
     }
 
@@ -186,14 +208,22 @@ int CquillpressApp::run(const std::vector<std::string>& args, cl_conversion_sett
     rtf.close();
 
     bool saved = false;
+    int save_error = 0;
     try {
         kit.SetOpenActionDestination(id, 1, -1);
-        saved = kit.SaveToFile(id, output.temporary_path()) == 1 && output.commit();
+        errno = 0;
+        saved = kit.SaveToFile(id, output.temporary_path()) == 1;
+        // Of the kit's failures only a full disk is told: other error numbers may be left from before.
+        if (!saved && (errno == ENOSPC || errno == EDQUOT)) save_error = errno;
+        if (saved && !output.commit()) {
+            saved = false;
+            save_error = output.error();
+        }
     } catch (const cl_pdf_kit_error&) {
         saved = false;
     }
     if (!saved) {
-        error_box("Cannot save the PDF file: " + s.pdf_path);
+        error_box("Cannot save the PDF file: " + s.pdf_path + cause_lines(save_error));
         return 1;
     }
     // A 3-D report is opened by the library once it has added the 3-D content.

@@ -74,8 +74,11 @@ bool read_font_entry(bool in_group) {
     font.number = token().parameter;
     next_token();
     if (!at_end()) {
-        font.family = token().minor;
-        next_token();
+        // The family word may be missing ("{\f0 Arial;}"): then the name begins here.
+        if (rtf_token_is(rtf_class::control, rtf_major::font_family)) {
+            font.family = token().minor;
+            next_token();
+        }
         for (int taken = 1; token().token_class == rtf_class::unknown && taken < max_font_words; ++taken) next_token();
         read_name(font.name);
     }

@@ -15,7 +15,7 @@ namespace quillpress {
 struct rtf_font {
     std::string name;
     int number = 0;
-    int family = 0;  // minor number of the token after the number, normally a font family
+    int family = 0;  // minor number of the entry's font family word; 0 (fnil) when it has none
 };
 
 struct rtf_color {

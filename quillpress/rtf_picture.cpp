@@ -1,6 +1,8 @@
 #include "quillpress/rtf_picture.h"
 
+#include <algorithm>
 #include <climits>
+#include <utility>
 
 #include "platform/image/image_codec.h"
 #include "quillpress/message_box.h"
@@ -196,6 +198,7 @@ cl_metafile_picture metafile_pixel_size(int mode, int picw, int pich, int goal_w
 // What the tokens of the picture group give.
 struct picture_tokens {
     int width = 0, height = 0, goal_width = 0, goal_height = 0;
+    int scale_x = 100, scale_y = 100;  // per cent
     std::string data;
     bool has_data = false;
 };
@@ -238,6 +241,8 @@ picture_tokens read_picture_tokens(bool want_data) {
             case rtf_minor::picture_attr_pich: p.height = parameter; break;
             case rtf_minor::picture_attr_picwgoal: p.goal_width = parameter; have_high = false; break;
             case rtf_minor::picture_attr_pichgoal: p.goal_height = parameter; have_high = false; break;
+            case rtf_minor::picture_attr_picscalex: p.scale_x = parameter; have_high = false; break;
+            case rtf_minor::picture_attr_picscaley: p.scale_y = parameter; have_high = false; break;
             case rtf_minor::picture_attr_bin:
                 if (parameter > 0) {
                     std::string raw;
@@ -261,6 +266,19 @@ picture_tokens read_picture_tokens(bool want_data) {
         }
     }
     return p;
+}
+
+// The size a picture is shown at, in twips: its goal size, or without one its pixel size at 96 pixels
+// to the inch, each scaled as the picture says.
+std::pair<int, int> shown_picture_size(const picture_tokens& p) {
+    constexpr int twips_per_pixel = 15;
+    const long width = p.goal_width > 0 ? p.goal_width : static_cast<long>(p.width) * twips_per_pixel;
+    const long height = p.goal_height > 0 ? p.goal_height : static_cast<long>(p.height) * twips_per_pixel;
+    auto scaled = [](long size, int scale) {
+        const long value = scale > 0 ? size * scale / 100 : size;
+        return static_cast<int>(std::min<long>(value, 1L << 30));
+    };
+    return {scaled(width, p.scale_x), scaled(height, p.scale_y)};
 }
 
 }  // namespace
@@ -311,12 +329,13 @@ void read_rtf_picture() {
     }
 
     const picture_tokens p = read_picture_tokens(!scan.bitmap && !folder.empty());
-    if (!scan.bitmap && !folder.empty() && p.has_data && p.goal_width > 0 && p.goal_height > 0) {
+    const auto [shown_width, shown_height] = shown_picture_size(p);
+    if (!scan.bitmap && !folder.empty() && p.has_data && shown_width > 0 && shown_height > 0) {
         // Data that decodes to no picture still hands its (missing) file over: the writer decides.
         img::pixel_image picture;
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(p.data.data());
         if (img::decode({bytes, p.data.size()}, img::image_format::unknown, picture)) save_picture_as_jpeg(picture, jpeg);
-        add_image_chunk(jpeg, p.width, p.height, p.goal_width, p.goal_height);
+        add_image_chunk(jpeg, p.width, p.height, shown_width, shown_height);
     }
     ++r.picture_count;
     route_rtf_token();

@@ -29,8 +29,7 @@ int next_byte() {
         return c;
     }
     if (c != EOF && (c & 0x80)) {
-        std::fputs("Character found with high bit set", stderr);
-        std::fprintf(stderr, " (%#x) -> changed to '?'\n", static_cast<unsigned>(c));
+        ++rtf_reader().high_bit_count;  // told once per run, not once per byte
         c = '?';
     }
     return c;
@@ -140,6 +139,7 @@ void set_rtf_group_end_hook(rtf_callback hook) { rtf_reader().group_end_hook = h
 void init_rtf_reader() {
     rtf_reader_state& r = rtf_reader();
     r.picture_count = 0;
+    r.high_bit_count = 0;
     r.class_callbacks = {};
     r.destination_readers = {};
     set_rtf_destination_reader(rtf_minor::destination_pict, read_rtf_picture);
@@ -150,6 +150,13 @@ void init_rtf_reader() {
     clear_rtf_tables();
     r.token = rtf_token{};
     r.pushed_back = -1;
+}
+
+void report_high_bit_characters() {
+    rtf_reader_state& r = rtf_reader();
+    if (r.high_bit_count > 0)
+        std::fprintf(stderr, "Characters found with high bit set: %ld -> changed to '?'\n", r.high_bit_count);
+    r.high_bit_count = 0;
 }
 
 int read_rtf_char() {

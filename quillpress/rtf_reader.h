@@ -52,6 +52,7 @@ struct rtf_reader_state {
     // to the writer, so a reset of the reader keeps it.
     rtf_callback group_end_hook = nullptr;
     int picture_count = 0;
+    long high_bit_count = 0;  // bytes read as "?" since the reset
 };
 
 rtf_reader_state& rtf_reader();
@@ -65,6 +66,8 @@ void set_rtf_group_end_hook(rtf_callback hook);
 
 void init_rtf_reader();
 int read_rtf_char();
+// Says once on standard error how many bytes with the high bit set were read as "?", and forgets them.
+void report_high_bit_characters();
 void get_rtf_token();
 void get_rtf_token_skip_newlines();
 void route_rtf_token();

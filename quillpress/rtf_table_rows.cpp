@@ -1,7 +1,8 @@
 // The RTF table words of a report: rows and cells collected into the writer's row list with their
-// right edges and borders. Nothing draws these rows; the text of a cell is taken off the paragraph.
+// right edges and borders, each row drawn when it ends. The text of a cell is taken off the paragraph.
 #include <cstdio>
 
+#include "quillpress/paragraph_flush.h"
 #include "quillpress/rtf_reader.h"
 #include "quillpress/writer_state.h"
 #include "quillpress/writer_tables_images.h"
@@ -41,17 +42,61 @@ bool is_cell_of_table(const rtf_writer_state& w, int row, int cell) {
     return cell >= 0 && static_cast<std::size_t>(cell) < w.table_rows[static_cast<std::size_t>(row)].cells.size();
 }
 
+cl_table_cell* open_cell(rtf_writer_state& w) {
+    if (w.table_state.row_open == 0 || !is_cell_of_table(w, w.current_row, w.current_cell)) return nullptr;
+    return &w.table_rows[static_cast<std::size_t>(w.current_row)].cells[static_cast<std::size_t>(w.current_cell)];
+}
+
+std::string cell_markup(const std::string& text, std::uint32_t style) {
+    const bool bold = style & rtf_style_bit::bold, italic = style & rtf_style_bit::italic;
+    if (bold && italic) return "<b><i>" + text + "</i></b>";
+    if (bold) return "<b>" + text + "</b>";
+    if (italic) return "<i>" + text + "</i>";
+    return text;
+}
+
 }  // namespace
+
+bool collect_rtf_table_cell_text() {
+    rtf_writer_state& w = writer();
+    cl_table_cell* cell = open_cell(w);
+    if (!cell) return false;
+    if (w.pending_text.empty()) return true;
+    if (cell->face.empty()) {
+        cell->face = current_run_face();
+        cell->size = w.char_state.size;
+        cell->colour = current_run_colour();
+    }
+    cell->text += cell_markup(w.pending_text, w.char_state.style);
+    w.pending_text.clear();
+    return true;
+}
+
+bool add_rtf_table_cell_line_break() {
+    rtf_writer_state& w = writer();
+    cl_table_cell* cell = open_cell(w);
+    if (!cell) return false;
+    collect_rtf_table_cell_text();
+    cell->text += "<br/>";
+    return true;
+}
 
 void handle_rtf_table_attribute() {
     rtf_table_state& table = writer().table_state;
     const int parameter = token().parameter == rtf_no_parameter ? 0 : token().parameter;
     const double inches = parameter / 1440.0;
     switch (token().minor) {
-    case rtf_minor::table_attr_trowd:
+    case rtf_minor::table_attr_trowd: {
+        // Word repeats the row's definition just before "row": the row being read stays open.
+        const rtf_table_state open = table;
         table = rtf_table_state{};
         for (auto& borders : table.cell_borders) borders.fill(-1);
+        if (open.row_open != 0) {
+            table.row_open = open.row_open;
+            table.cells_closed = open.cells_closed;
+        }
         break;
+    }
     case rtf_minor::table_attr_cellx:
         if (table.cell_count < rtf_max_table_cells) table.cell_right[static_cast<std::size_t>(table.cell_count++)] = inches;
         break;
@@ -90,15 +135,21 @@ void end_rtf_table_cell() {
     rtf_table_state& table = w.table_state;
     // Once every defined cell is closed, the text stays pending.
     if (table.cells_closed >= table.cell_count) return;
-    if (is_cell_of_table(w, w.current_row, w.current_cell))
-        w.table_rows[static_cast<std::size_t>(w.current_row)].cells[static_cast<std::size_t>(w.current_cell)].text =
-            " " + w.pending_text + " ";
-    w.pending_text.clear();
+    if (!collect_rtf_table_cell_text()) w.pending_text.clear();
+    if (table.cells_closed == 0) w.row_geometry = table;
     ++table.cells_closed;
+    w.current_cell = -1;
 }
 
 void end_rtf_table_row() {
     rtf_writer_state& w = writer();
+    if (w.current_row >= 0 && static_cast<std::size_t>(w.current_row) < w.table_rows.size() &&
+        w.table_state.cells_closed > 0) {
+        // A row whose definition comes only after its cells takes that one.
+        if (w.row_geometry.cell_count == 0) w.row_geometry = w.table_state;
+        draw_rtf_table_row(w.table_rows[static_cast<std::size_t>(w.current_row)], w.row_geometry);
+    }
+    w.row_geometry = rtf_table_state{};
     ++w.current_row;
     w.current_cell = -1;
     w.table_state.row_open = 0;

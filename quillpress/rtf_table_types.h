@@ -12,6 +12,10 @@ namespace quillpress {
 struct cl_table_cell {
     std::string text;
     std::int32_t values[4] = {0, 0, 0, 0};
+    // The face, size and colour of an RTF cell's first run; its text is cell markup.
+    std::string face;
+    std::int32_t size = 0;
+    std::uint32_t colour = 0;
 };
 
 struct cl_table_row {

@@ -1,5 +1,6 @@
 #include "quillpress/writer_dispatch.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "quillpress/paragraph_flush.h"
@@ -9,6 +10,7 @@
 #include "quillpress/rtf_reader.h"
 #include "quillpress/rtf_to_pdf.h"
 #include "quillpress/text_edit.h"
+#include "quillpress/writer_groups.h"
 #include "quillpress/writer_state.h"
 #include "quillpress/writer_tables_images.h"
 
@@ -42,15 +44,35 @@ void draw_what_is_left() {
     if (!w.chunks.empty()) draw_paragraph();
 }
 
+// Input cut off inside groups is converted as far as it goes; the user hears once how far it was cut.
+void report_open_groups() {
+    if (const std::size_t open = open_rtf_group_count(); open > 0)
+        std::fprintf(stderr, "The RTF input ended inside %zu open group%s\n", open, open == 1 ? "" : "s");
+}
+
+void start_page_of_its_own() {
+    rtf_writer_state& w = writer();
+    cl_conversion_settings& s = w.page();
+    end_rtf_paragraph();
+    if (w.await_model_image) return;  // the paragraph is not drawn yet
+    break_page(s);
+    w.para_top = w.cursor_y = s.page_height - s.top_margin;
+}
+
 }  // namespace
 
 void append_rtf_text_char() {
     rtf_writer_state& w = writer();
-    if (w.skip_destination && w.skip_mark > w.pending_text.size()) w.skip_mark = w.pending_text.size();
+    w.at_group_start = false;
     w.pending_text.push_back(static_cast<char>(token().major));
 }
 
 void dispatch_rtf_control() {
+    if (token().major == rtf_major::destination) {
+        skip_unprinted_destination_word();
+        return;
+    }
+    writer().at_group_start = false;
     switch (token().major) {
     case rtf_major::default_font: writer().default_font_number = token().parameter; break;
     case rtf_major::special_char: handle_rtf_special_char(); break;
@@ -68,25 +90,25 @@ void handle_rtf_special_char() {
     rtf_writer_state& w = writer();
     switch (token().minor) {
     case rtf_minor::special_char_par:  // also the control symbols for a line feed and a carriage return
+    case rtf_minor::special_char_sect:
+        if (!add_rtf_table_cell_line_break()) end_rtf_paragraph();
+        break;
     case rtf_minor::special_char_line:
-    case rtf_minor::special_char_page:  // ends the paragraph; pages are the layout's to start
-        end_rtf_paragraph();
+        if (!add_rtf_table_cell_line_break()) w.pending_text += '\n';
+        break;
+    case rtf_minor::special_char_page:
+        if (!add_rtf_table_cell_line_break()) start_page_of_its_own();
         break;
     case rtf_minor::special_char_tab: w.pending_text.push_back('\t'); break;
+    case rtf_minor::special_char_nonbreaking_space: w.pending_text.push_back('\xA0'); break;
+    case rtf_minor::special_char_nonbreaking_hyphen: w.pending_text.push_back('-'); break;
     case rtf_minor::special_char_cell:
         end_rtf_table_cell();
         open_rtf_table_cell();
         break;
     case rtf_minor::special_char_row: end_rtf_table_row(); break;
-    case rtf_minor::special_char_ignorable:
-        w.skip_destination = true;
-        w.skip_mark = w.pending_text.size();
-        break;
-    case rtf_minor::special_char_chftn:
-        if (w.skip_destination) w.pending_text.clear();
-        w.skip_destination = false;
-        break;
-    default: break;
+    case rtf_minor::special_char_ignorable: skip_ignorable_destination(); break;
+    default: break;  // the optional hyphen shows nothing where the line does not break
     }
 }
 
@@ -148,14 +170,18 @@ void handle_rtf_paragraph_attribute() {
     }
 }
 
+void end_current_run() {
+    rtf_writer_state& w = writer();
+    if (w.pending_text.empty()) return;
+    // A blank that would start the paragraph shows nothing; between runs it parts two words.
+    if (w.chunks.empty() && w.pending_text.front() == ' ') w.pending_text.erase(0, 1);
+    if (!w.pending_text.empty()) flush_paragraph_text();
+}
+
 void handle_rtf_character_attribute() {
     rtf_writer_state& w = writer();
-    if (w.skip_destination) w.pending_text.clear();
-    if (!w.pending_text.empty()) {
-        // The run ends here, in the formatting in force before this word.
-        if (w.pending_text.front() == ' ') w.pending_text.erase(0, 1);
-        if (!w.pending_text.empty()) flush_paragraph_text();
-    }
+    // The run ends here, in the formatting in force before this word.
+    end_current_run();
     rtf_character_state& c = w.char_state;
     const int parameter = token().parameter;
     const bool on = switches_on();
@@ -193,11 +219,6 @@ void handle_rtf_character_attribute() {
 
 void end_rtf_group() {
     rtf_writer_state& w = writer();
-    if (w.skip_destination) {
-        // An ignorable destination's own text (a generator name, a bookmark) is not report text.
-        if (w.skip_mark < w.pending_text.size()) w.pending_text.resize(w.skip_mark);
-        w.skip_destination = false;
-    }
     if (w.in_bullet_text) {
         flush_paragraph_text();
         restore_saved_font();
@@ -205,8 +226,8 @@ void end_rtf_group() {
 }
 
 void install_writer_callbacks() {
-    set_rtf_class_callback(rtf_class::unknown, nullptr);
-    set_rtf_class_callback(rtf_class::group, nullptr);
+    set_rtf_class_callback(rtf_class::unknown, handle_unknown_rtf_word);
+    set_rtf_class_callback(rtf_class::group, handle_rtf_group);
     set_rtf_class_callback(rtf_class::text, append_rtf_text_char);
     set_rtf_class_callback(rtf_class::control, dispatch_rtf_control);
     set_rtf_group_end_hook(end_rtf_group);
@@ -223,6 +244,8 @@ void convert_rtf_to_pdf(std::FILE* input, cl_pdf_kit& kit, int instance, cl_conv
     set_rtf_input_file(input);
     install_writer_callbacks();
     read_rtf_stream();
+    report_open_groups();
+    report_high_bit_characters();
     draw_what_is_left();
 }
 

@@ -9,6 +9,8 @@ void dispatch_rtf_control();
 void handle_rtf_special_char();
 void handle_rtf_paragraph_attribute();
 void handle_rtf_character_attribute();
+// Hands the pending text on as a run before the formatting changes.
+void end_current_run();
 // The reader's answer to every "}".
 void end_rtf_group();
 

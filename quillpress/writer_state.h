@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,7 +42,7 @@ enum : std::int32_t { none = 0, left = 2, right = 3, justified = 4, centred = 5 
 
 struct rtf_character_state {
     std::int32_t font_number = 12;
-    std::int32_t size = 0;  // points
+    std::int32_t size = 12;  // points; RTF's default of 24 half-points
     std::uint32_t style = 0;
     double raise = 0, lower = 0;  // points
     bool bullet_font = false;
@@ -95,17 +96,21 @@ struct rtf_writer_state {
     rtf_paragraph_state para_state, initial_para_state;
     // The document's default font (\deff): the fallback for a font number the font table lacks.
     std::int32_t default_font_number = -1;
+    // Faces of the font table that the kit does not have, and the installed faces drawn for them.
+    std::map<std::string, std::string> stand_in_faces;
 
     std::int32_t saved_font_id = -1;
     std::int32_t saved_font_number = -1, saved_size = 12, saved_colour_number = -1;
     std::uint32_t saved_colour = 0;
+    // The size of the last run flushed outside bullet text: the room an embedded file leaves below it.
+    std::int32_t last_text_size = 12;
 
     bool in_bullet_text = false;
-    bool skip_destination = false;
-    // Length of the pending text when the ignorable destination began; what follows is the
-    // destination's own text, dropped at the end of its group.
-    std::size_t skip_mark = 0;
     bool in_embedded_rtf = false;
+    // The character formatting of every open group, restored at its end; whether the token before
+    // was a group's "{".
+    std::vector<rtf_character_state> group_states;
+    bool at_group_start = false;
 
     std::vector<cl_paragraph_chunk> chunks;
     std::int32_t max_size = 0;
@@ -122,6 +127,7 @@ struct rtf_writer_state {
 
     std::vector<cl_table_row> table_rows;
     rtf_table_state table_state;
+    rtf_table_state row_geometry;  // the cell edges and borders given before the row's first cell
     std::int32_t current_row = -1, current_cell = -1;
     std::vector<hyperlink_cell> hyperlink_cells;
     std::size_t first_pending_link = 0;  // every link before it is added or can never be

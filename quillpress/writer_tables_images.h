@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <string>
 
+#include "quillpress/rtf_table_types.h"
+
 namespace quillpress {
 
 // Table control words (the current token is one of them).
@@ -14,6 +16,12 @@ void start_rtf_table_row();
 void open_rtf_table_cell();
 void end_rtf_table_cell();
 void end_rtf_table_row();
+// Inside an open table cell: the pending text joins the cell (true), else nothing happens (false).
+bool collect_rtf_table_cell_text();
+// Inside an open table cell: a paragraph end there breaks the line of the cell (true).
+bool add_rtf_table_cell_line_break();
+// Draws a row of an RTF table at the paragraph position, moved whole to a new page when it does not fit.
+void draw_rtf_table_row(const cl_table_row& row, const rtf_table_state& geometry);
 
 // Draws CSV table index (0-based) of the settings at the paragraph position.
 void draw_csv_table(int index);

@@ -20,7 +20,7 @@ struct face_substitute {
 };
 
 // Faces that reports name and the installed families that stand for them.
-constexpr std::array<face_substitute, 7> face_substitutes{{
+constexpr std::array<face_substitute, 9> face_substitutes{{
     {"arial", "Liberation Sans"},
     {"helvetica", "Liberation Sans"},
     {"times new roman", "Liberation Serif"},
@@ -28,6 +28,8 @@ constexpr std::array<face_substitute, 7> face_substitutes{{
     {"courier new", "Liberation Mono"},
     {"courier", "Liberation Mono"},
     {"symbol", "DejaVu Sans"},
+    {"calibri", "Carlito"},
+    {"cambria", "Caladea"},
 }};
 
 struct style_suffix {

@@ -1,7 +1,8 @@
 // Finds the TrueType file of a kit font name ("Face", "Face [Bold]", "Face [Italic]",
 // "Face [BoldItalic]") through fontconfig. The Windows faces the reports name stand for installed
 // families: the metric-compatible Liberation fonts for Arial, Times New Roman and Courier New (and the
-// Windows aliases Helvetica, Times, Courier), DejaVu Sans for Symbol.
+// Windows aliases Helvetica, Times, Courier), Carlito for Calibri and Caladea for Cambria, DejaVu Sans
+// for Symbol.
 #pragma once
 
 #include <optional>

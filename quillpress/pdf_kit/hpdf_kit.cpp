@@ -220,6 +220,10 @@ int cl_hpdf_kit::SaveToFile(int instance, const std::string& path) {
         // Written beside the target and renamed over it: no half-written PDF is ever left.
         const std::string target = kit_path(path);
         if (target.empty()) return 0;
+        // A file the process holds open without a name in any folder is written in place: nothing
+        // half-written can be seen under a name.
+        if (target.starts_with("/proc/self/fd/"))
+            return HPDF_SaveToFile(d.pdf(), target.c_str()) == HPDF_OK && !d.drop_error() ? 1 : 0;
         std::string temp = target + ".XXXXXX";
         const int fd = mkstemp(temp.data());
         if (fd < 0) return 0;

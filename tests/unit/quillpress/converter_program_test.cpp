@@ -89,8 +89,8 @@ TEST_F(ConverterProgram, MessageBoxesGoToStandardErrorAndTakeAnswersFromTheFile)
     program_result r = run("'" + args + "'", "QUILLPRESS_OPENER= QUILLPRESS_ANSWERS='" + (folder_ / "answers.txt") + "'");
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.err, "QUILLPRESS Error: Cannot write to file: " + pdf +
-                         "\n\nIt may already be open in Acrobat Reader.\nQUILLPRESS Error: (1) Still Cannot write to file: " +
-                         pdf + "\n");
+                         "\n\nThe folder does not exist.\nQUILLPRESS Error: (1) Still Cannot write to file: " + pdf +
+                         "\n\nThe folder does not exist.\n");
 }
 
 }  // namespace

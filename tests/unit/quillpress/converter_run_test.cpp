@@ -100,7 +100,7 @@ TEST_F(ConverterRun, SetsUpTheDocumentSavesAndOpensThePdf) {
     strings calls = recording_->calls;
     ASSERT_EQ(recording_->calls_of("SaveToFile").size(), 1u);
     const std::string save = recording_->calls_of("SaveToFile")[0];
-    EXPECT_EQ(save.rfind("SaveToFile(1, \"" + folder_.path().string() + "/.quillpress-", 0), 0u) << save;
+    EXPECT_EQ(save.rfind("SaveToFile(1, \"/proc/self/fd/", 0), 0u) << "a file with no name yet: " << save;
     std::erase_if(calls, [](const std::string& c) { return c.starts_with("SaveToFile("); });
     EXPECT_EQ(calls, (strings{"CreateLibrary()", "SetOrigin(1, 1)", "SetPageDimensions(1, 842, 595)",
                               "CompressFonts(1, 1)", "SetViewerPreferences(1, 2, 1)", "SetViewerPreferences(1, 3, 1)",
@@ -151,8 +151,8 @@ TEST_F(ConverterRun, AnOutputThatCannotBeWrittenAsksToRetry) {
     boxes_.answers = {box_answer::retry, box_answer::cancel};
     EXPECT_EQ(run({write_args("", "out/report.pdf")}), 1);
     EXPECT_EQ(boxes_.shown,
-              (strings{"QUILLPRESS Error: Cannot write to file: " + pdf + "\n\nIt may already be open in Acrobat Reader.",
-                       "QUILLPRESS Error: (1) Still Cannot write to file: " + pdf}));
+              (strings{"QUILLPRESS Error: Cannot write to file: " + pdf + "\n\nThe folder does not exist.",
+                       "QUILLPRESS Error: (1) Still Cannot write to file: " + pdf + "\n\nThe folder does not exist."}));
     EXPECT_TRUE(recording_->calls_of("SaveToFile").empty());
 
     // The user makes room and retries.

@@ -209,7 +209,7 @@ TEST(ParagraphFlush, AnImageFileMarkerNamesThePictureWithSlashesKept) {
 TEST(ParagraphFlush, RunsWaitingForTheModelImageAreDrawnAtTheLatestWhenTheReportEnds) {
     writer_run r;
     r.convert(rtf_document("\\fs20 %IMAGE%test\\par one\\b  two\\par\\b0 three"));
-    EXPECT_EQ(texts_of(r.drawn()), (strings{"one", "two", "three"}));
+    EXPECT_EQ(texts_of(r.drawn()), (strings{"one", " two", "three"}));
     EXPECT_TRUE(writer().await_model_image);
 }
 

@@ -13,20 +13,20 @@ namespace {
 using strings = std::vector<std::string>;
 using test::writer_page;
 
-TEST(ParagraphLayout, EachRunIsABoxBelowTheOneBeforeAtTheLeftMargin) {
+TEST(ParagraphLayout, TheRunsOfAParagraphStandSideBySideOnItsLine) {
     writer_page p;
     writer().chunks = {writer_page::run("normal"), writer_page::run("bold", 10, rtf_style_bit::bold)};
     draw_paragraph();
     const auto d = p.drawn();
     ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[0].operation, "DrawText");
     EXPECT_EQ(d[0].font, "Arial");
     EXPECT_EQ(d[1].font, "Arial [Bold]");
     EXPECT_EQ(d[0].x, 36);
-    EXPECT_EQ(d[1].x, 36);
-    EXPECT_EQ(d[0].y, 36);
-    EXPECT_DOUBLE_EQ(d[1].y, 36 + 1.15 * 10);
-    EXPECT_DOUBLE_EQ(d[0].height, 756 - 36) << "down to the bottom margin";
-    EXPECT_DOUBLE_EQ(writer().para_top, 756 - 2 * 1.15 * 10);
+    EXPECT_DOUBLE_EQ(d[1].x, 36 + p.kit.GetTextWidth(1, "normal")) << "measured in the first run's font";
+    EXPECT_EQ(d[0].y, d[1].y);
+    EXPECT_LT(writer().para_top, 756);
+    EXPECT_DOUBLE_EQ(writer().para_top, 792 - d[0].y) << "the next paragraph starts at the line's foot";
     EXPECT_TRUE(writer().chunks.empty());
 }
 

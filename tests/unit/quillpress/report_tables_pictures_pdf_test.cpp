@@ -236,12 +236,27 @@ TEST_F(ReportContent, AnEmbeddedRtfFileIsConvertedInPlace) {
     const std::string text = std::accumulate(w.begin(), w.end(), std::string(), [](std::string a, const std::string& b) {
         return a + b + " ";
     });
-    EXPECT_EQ(text, "Report text Embedded text in boldand blue. Embedded end After the embedded file ");
+    EXPECT_EQ(text, "Report text Embedded text in bold and blue. Embedded end After the embedded file ");
 }
 
-TEST_F(ReportContent, AWordTableIsReadToItsEndWithoutDrawingItsRows) {
+TEST_F(ReportContent, AWordTableIsDrawnRowByRowBetweenItsParagraphs) {
     ASSERT_EQ(convert(test::fixture_path("word_table.rtf"), ""), 0) << err_;
-    EXPECT_EQ(words(1), (strings{"Before", "the", "table", "After", "the", "table", "And", "the", "last", "paragraph"}));
+    const auto boxes = testing::word_boxes(pdf(), 1);
+    auto at = [&](const std::string& word) {
+        const auto it = boxes.find(word);
+        EXPECT_NE(it, boxes.end()) << word;
+        return it == boxes.end() ? testing::word_box{} : it->second;
+    };
+    // Cells side by side from their right edges (2892, 5892 and 8892 twips, the row 108 twips left
+    // of the margin), each row below the one before, the table between the paragraphs around it.
+    EXPECT_NEAR(at("Qty").x_min - at("Name").x_min, 150, 1);
+    EXPECT_NEAR(at("Cost").x_min - at("Qty").x_min, 150, 1);
+    EXPECT_EQ(at("Name").y_min, at("Cost").y_min);
+    EXPECT_EQ(at("Chair").y_min, at("10.00").y_min);
+    EXPECT_GT(at("Name").y_min, at("Before").y_min);
+    EXPECT_GT(at("Chair").y_min, at("Name").y_min);
+    EXPECT_GT(at("After").y_min, at("Chair").y_min);
+    EXPECT_GT(at("paragraph").y_min, at("After").y_min);
 }
 
 }  // namespace

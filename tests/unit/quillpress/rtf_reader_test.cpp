@@ -95,12 +95,15 @@ INSTANTIATE_TEST_SUITE_P(
         token_case{"parameter_saturates", "\\fs99999999999 ", {"ctl 12/10 p2147483647 \\fs99999999999"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RtfTokenizer, HighBitByteIsReadAsQuestionMarkAndReported) {
+TEST(RtfTokenizer, HighBitBytesAreReadAsQuestionMarksAndReportedOnceWithTheirCount) {
     ::testing::internal::CaptureStderr();
-    auto tokens = described("a\xE9");
-    std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(tokens, (std::vector<std::string>{"text 97", "text 63"}));
-    EXPECT_EQ(err, "Character found with high bit set (0xe9) -> changed to '?'\n");
+    auto tokens = described("a\xE9\xFC");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "not once per byte";
+    EXPECT_EQ(tokens, (std::vector<std::string>{"text 97", "text 63", "text 63"}));
+    ::testing::internal::CaptureStderr();
+    report_high_bit_characters();
+    report_high_bit_characters();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Characters found with high bit set: 2 -> changed to '?'\n");
 }
 
 TEST(RtfTokenizer, OverlongWordIsCutAndNamesNoKeyword) {

@@ -1,5 +1,5 @@
 // RTF table rows of a report: row and cell boundaries, cell edges and borders collected into the
-// writer's rows, the text of a cell kept off the page, and Word-style tables read to their end.
+// writer's rows, the text of a cell kept out of the paragraphs, and Word-style tables read to their end.
 #include <gtest/gtest.h>
 
 #include "quillpress_test_support.h"
@@ -28,9 +28,11 @@ TEST(RtfTableRows, RowWordsCollectCellsEdgesAndBorders) {
     EXPECT_EQ(t.row_open, 0);
     ASSERT_EQ(w.table_rows.size(), 1u);
     ASSERT_EQ(w.table_rows[0].cells.size(), 2u);
-    EXPECT_EQ(w.table_rows[0].cells[0].text, " A ");
-    EXPECT_EQ(w.table_rows[0].cells[1].text, " B ");
-    EXPECT_TRUE(r.drawn().empty()) << "table rows are not drawn";
+    EXPECT_EQ(w.table_rows[0].cells[0].text, "A");
+    EXPECT_EQ(w.table_rows[0].cells[1].text, "B");
+    EXPECT_TRUE(r.drawn().empty()) << "cell text is no paragraph";
+    EXPECT_EQ(r.calls_of("SetTableCellContent"), (strings{"SetTableCellContent(1, 1, 1, 1, \"A\")",
+                                                          "SetTableCellContent(1, 1, 1, 2, \"B\")"}));
 }
 
 TEST(RtfTableRows, TheTokenAfterTheBorderWordsActsAsRead) {
@@ -76,7 +78,7 @@ TEST(RtfTableRows, AWordStyleTableIsReadToItsEndAndTheTextAfterItIsDrawn) {
                               "{b\\cell}\\pard\\intbl {c\\cell}\\pard\\intbl{\\trowd\\cellx100\\cellx200\\cellx300\\row}"));
     ASSERT_EQ(writer().table_rows.size(), 1u);
     ASSERT_EQ(writer().table_rows[0].cells.size(), 3u);
-    EXPECT_EQ(writer().table_rows[0].cells[2].text, " c ");
+    EXPECT_EQ(writer().table_rows[0].cells[2].text, "c");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <map>
+#include <ostream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -178,6 +179,24 @@ struct conversion_boxes : cl_message_boxes {
     }
     std::vector<std::string> shown;
 };
+
+// A run as drawn: its text, font name and size.
+struct run_seen {
+    std::string text;
+    std::string font;
+    double size;
+    bool operator==(const run_seen&) const = default;
+};
+
+inline void PrintTo(const run_seen& r, std::ostream* os) {
+    *os << "{\"" << r.text << "\", " << r.font << ", " << r.size << "}";
+}
+
+inline std::vector<run_seen> runs_of(const writer_run& r) {
+    std::vector<run_seen> seen;
+    for (const auto& d : r.drawn()) seen.push_back({d.text, d.font, d.size});
+    return seen;
+}
 
 // An RTF document with a font table of Arial (0), Courier New (1) and Symbol (2), red as colour 1.
 inline std::string rtf_document(const std::string& body, const std::string& header = "\\deff0") {

@@ -1,0 +1,118 @@
+// The rows of RTF tables drawn on the page through the kit's table engine: each row a table of one
+// row, its cells as wide as their right edges say, their text wrapped inside, the borders the row
+// defines drawn along the cells, the row moved whole to a new page when it does not fit.
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "quillpress/paragraph_layout.h"
+#include "quillpress/report_fonts.h"
+#include "quillpress/text_edit.h"
+#include "quillpress/writer_state.h"
+#include "quillpress/writer_tables_images.h"
+
+namespace quillpress {
+namespace {
+
+constexpr double points_per_inch = 72;
+constexpr std::string_view line_break = "<br/>";
+
+// Column widths in points: from the cells' right edges, or equal parts of the text area for a row that
+// gives none. A row reaching past the right margin is narrowed to end there.
+std::vector<double> column_widths(const rtf_table_state& g, std::size_t columns, double x, double text_right) {
+    std::vector<double> widths;
+    const double text_width = text_right - x;
+    if (g.cell_count <= 0) return std::vector<double>(columns, text_width / static_cast<double>(columns));
+    double left = g.row_left * points_per_inch;
+    for (std::size_t i = 0; i < columns; ++i) {
+        const double right = g.cell_right[std::min<std::size_t>(i, static_cast<std::size_t>(g.cell_count) - 1)] *
+                             points_per_inch;
+        widths.push_back(std::max(right - left, 1.0));
+        left = std::max(left, right);
+    }
+    double total = 0;
+    for (double w : widths) total += w;
+    if (total > text_width && text_width > 0)
+        for (double& w : widths) w *= text_width / total;
+    return widths;
+}
+
+// Line breaks that end a cell's text leave no empty line below it.
+std::string cell_content(const std::string& text) {
+    std::string content = text;
+    while (content.ends_with(line_break)) content.resize(content.size() - line_break.size());
+    return content;
+}
+
+void set_cell(cl_pdf_kit& kit, int k, int t, int column, const cl_table_cell& cell, std::int32_t default_size) {
+    const std::string face = cell.face.empty() ? "Times New Roman" : cell.face;
+    const int plain = register_truetype_font(kit_font_name(face, 0));
+    kit.SetHTMLNormalFont(k, "Default", plain);
+    kit.SetHTMLBoldFont(k, "Default", register_truetype_font(kit_font_name(face, rtf_style_bit::bold)));
+    kit.SetHTMLItalicFont(k, "Default", register_truetype_font(kit_font_name(face, rtf_style_bit::italic)));
+    kit.SetHTMLBoldItalicFont(
+        k, "Default", register_truetype_font(kit_font_name(face, rtf_style_bit::bold | rtf_style_bit::italic)));
+    kit.SelectFont(k, plain);
+    const double size = cell.size > 0 ? cell.size : default_size;
+    kit.SetTableCellTextSize(k, t, 1, column, 1, column, size);
+    kit.SetTableCellTextColor(k, t, 1, column, 1, column, (cell.colour & 0xFF) / 255.0,
+                              ((cell.colour >> 8) & 0xFF) / 255.0, ((cell.colour >> 16) & 0xFF) / 255.0);
+    kit.SetTableCellContent(k, t, 1, column, cell_content(cell.text));
+}
+
+// The sides of each cell that the row gives a border, along the cell as the kit placed it.
+void draw_cell_borders(cl_pdf_kit& kit, int k, int t, const rtf_table_state& g, std::size_t columns) {
+    kit.SetLineColor(k, 0, 0, 0);
+    for (std::size_t i = 0; i < columns && i < static_cast<std::size_t>(rtf_max_table_cells); ++i) {
+        const auto& sides = g.cell_borders[i];
+        const int column = static_cast<int>(i) + 1;
+        const double left = kit.GetTableCellDblProperty(k, t, 1, column, cell_left);
+        const double top = kit.GetTableCellDblProperty(k, t, 1, column, cell_top);
+        const double width = kit.GetTableCellDblProperty(k, t, 1, column, cell_width);
+        const double height = kit.GetTableCellDblProperty(k, t, 1, column, cell_height);
+        if (sides[0] >= 0) kit.DrawBox(k, left, top, width, 0, 0);
+        if (sides[1] >= 0) kit.DrawBox(k, left, top, 0, height, 0);
+        if (sides[2] >= 0) kit.DrawBox(k, left, top + height, width, 0, 0);
+        if (sides[3] >= 0) kit.DrawBox(k, left + width, top, 0, height, 0);
+    }
+}
+
+}  // namespace
+
+void draw_rtf_table_row(const cl_table_row& row, const rtf_table_state& geometry) {
+    rtf_writer_state& w = writer();
+    cl_conversion_settings& s = w.page();
+    cl_pdf_kit& kit = w.pdf();
+    const int k = w.instance;
+    const std::size_t columns = row.cells.size();
+    if (columns == 0) return;
+    const double x = std::max(0.0, s.left_margin + (geometry.cell_count > 0 ? geometry.row_left * points_per_inch : 0));
+    const std::vector<double> widths = column_widths(geometry, columns, x, s.page_width - s.right_margin);
+
+    const int t = kit.CreateTable(k, 1, static_cast<int>(columns));
+    if (t == -1) return;
+    kit.SetTableBorderWidth(k, t, 0, 0);  // the row's own borders are drawn below, side by side
+    for (std::size_t i = 0; i < columns; ++i) {
+        const int column = static_cast<int>(i) + 1;
+        kit.SetTableColumnWidth(k, t, column, column, widths[i]);
+        set_cell(kit, k, t, column, row.cells[i], w.char_state.size);
+    }
+
+    const double text_height = s.page_height - s.top_margin - s.bottom_margin;
+    double drawn = kit.DrawTableRows(k, t, x, s.page_height - w.para_top, w.para_top - s.bottom_margin, 1, 1);
+    if (kit.GetTableLastDrawnRow(k, t) < 1) {
+        // The row goes whole to the next page; one taller than a page is left out.
+        if (w.para_top < s.page_height - s.top_margin) break_page(s);
+        drawn = kit.DrawTableRows(k, t, x, s.top_margin, text_height, 1, 1);
+        if (kit.GetTableLastDrawnRow(k, t) < 1) {
+            std::fputs("Table row is taller than a page: left out\n", stderr);
+            return;
+        }
+    }
+    draw_cell_borders(kit, k, t, geometry, columns);
+    w.para_top = w.cursor_y = w.para_top - drawn;
+    w.para_left = w.cursor_x = s.left_margin;
+    restore_saved_font();
+}
+
+}  // namespace quillpress

@@ -1,0 +1,156 @@
+#include "quillpress/writer_groups.h"
+
+#include <array>
+#include <string_view>
+
+#include "quillpress/rtf_reader.h"
+#include "quillpress/writer_dispatch.h"
+#include "quillpress/writer_state.h"
+
+namespace quillpress {
+namespace {
+
+const rtf_token& token() { return rtf_current_token(); }
+
+// Destinations whose group holds settings, hidden data or alternatives of what is drawn elsewhere,
+// never text to print. Word processors write them without "\*" as often as with it.
+constexpr std::string_view unprinted_destinations[] = {
+    "listtable", "listoverridetable", "pnseclvl",  "pntxta",   "pntxtb",      "sp",
+    "sn",        "sv",                "shpinst",   "xmlnstbl", "rsidtbl",     "generator",
+    "themedata", "colorschememapping", "datastore", "latentstyles", "objdata", "htmltag",
+    "mhtmltag",  "nonshppict",        "filetbl",   "revtbl",   "pgdsctbl",    "fldinst",
+    "bkmkstart", "bkmkend",           "xe",        "tc",
+};
+
+// Character words and the Windows-1252 characters they stand for.
+struct character_word {
+    std::string_view word;
+    std::string_view text;
+};
+constexpr std::array<character_word, 10> character_words{{
+    {"emdash", "\x97"},
+    {"endash", "\x96"},
+    {"bullet", "\x95"},
+    {"lquote", "\x91"},
+    {"rquote", "\x92"},
+    {"ldblquote", "\x93"},
+    {"rdblquote", "\x94"},
+    {"emspace", " "},
+    {"enspace", " "},
+    {"qmspace", " "},
+}};
+
+// The word of a control token's text, without the backslash and the parameter.
+std::string_view word_of(const rtf_token& t) {
+    std::string_view text = t.text;
+    if (!text.empty() && text.front() == '\\') text.remove_prefix(1);
+    std::size_t end = 0;
+    while (end < text.size() && ((text[end] >= 'a' && text[end] <= 'z') || (text[end] >= 'A' && text[end] <= 'Z')))
+        ++end;
+    return text.substr(0, end);
+}
+
+bool is_unprinted_destination(std::string_view word) {
+    for (std::string_view d : unprinted_destinations)
+        if (d == word) return true;
+    return false;
+}
+
+// Passes over the rest of the group open around the current token and hands its "}" on, so the saved
+// formatting of that group comes back. At the end of input nothing of it is printed.
+void skip_current_group() {
+    skip_rtf_group();
+    if (rtf_token_is(rtf_class::group, rtf_group::end)) route_rtf_token();
+}
+
+bool same_run_format(const rtf_character_state& a, const rtf_character_state& b) {
+    return a.font_number == b.font_number && a.size == b.size && a.style == b.style && a.raise == b.raise &&
+           a.lower == b.lower && a.colour_number == b.colour_number;
+}
+
+}  // namespace
+
+void handle_rtf_group() {
+    rtf_writer_state& w = writer();
+    if (token().major == rtf_group::begin) {
+        w.group_states.push_back(w.char_state);
+        w.at_group_start = true;
+        return;
+    }
+    w.at_group_start = false;
+    if (w.group_states.empty()) return;  // a "}" that closes nothing
+    const rtf_character_state saved = w.group_states.back();
+    w.group_states.pop_back();
+    // The text of the group is a run of the group's formatting.
+    if (!same_run_format(saved, w.char_state)) end_current_run();
+    const bool bullet_font = w.char_state.bullet_font;
+    w.char_state = saved;
+    w.char_state.bullet_font = bullet_font && saved.bullet_font;
+    if (!w.in_bullet_text) {
+        // What a paragraph end restores is the formatting in force, not the group's.
+        w.saved_font_number = saved.font_number;
+        w.saved_size = saved.size;
+        w.saved_colour_number = saved.colour_number;
+    }
+}
+
+void skip_ignorable_destination() {
+    writer().at_group_start = false;
+    get_rtf_token_skip_newlines();
+    const rtf_token& t = token();
+    if (t.token_class == rtf_class::eof) return;
+    if (t.token_class == rtf_class::group) {
+        if (t.major == rtf_group::end) {
+            route_rtf_token();
+            return;
+        }
+        skip_rtf_group();  // the inner group; then the rest of the ignorable one
+        if (token().token_class == rtf_class::eof) return;
+        skip_current_group();
+        return;
+    }
+    // A picture reads itself; the group around a picture's preferred form is read through.
+    const bool has_reader = t.token_class == rtf_class::control && t.major == rtf_major::destination &&
+                            t.minor >= 0 && t.minor < rtf_destination_count &&
+                            rtf_reader().destination_readers[static_cast<std::size_t>(t.minor)];
+    if (has_reader || (t.token_class == rtf_class::unknown && word_of(t) == "shppict")) {
+        route_rtf_token();
+        return;
+    }
+    skip_current_group();
+}
+
+void handle_unknown_rtf_word() {
+    rtf_writer_state& w = writer();
+    const bool first_in_group = w.at_group_start;
+    w.at_group_start = false;
+    const std::string_view word = word_of(token());
+    if (first_in_group && is_unprinted_destination(word)) {
+        skip_current_group();
+        return;
+    }
+    for (const character_word& c : character_words) {
+        if (c.word == word) {
+            w.pending_text += c.text;
+            return;
+        }
+    }
+}
+
+void skip_unprinted_destination_word() {
+    rtf_writer_state& w = writer();
+    const bool first_in_group = w.at_group_start;
+    w.at_group_start = false;
+    if (first_in_group && is_unprinted_destination(word_of(token()))) skip_current_group();
+}
+
+std::size_t open_rtf_group_count() { return writer().group_states.size(); }
+
+void drop_rtf_groups_past(std::size_t depth) {
+    rtf_writer_state& w = writer();
+    if (w.group_states.size() <= depth) return;
+    w.char_state = w.group_states[depth];
+    w.group_states.resize(depth);
+}
+
+}  // namespace quillpress

@@ -1,0 +1,32 @@
+// What the writer does with the groups of RTF that other programs write: the character formatting is
+// saved at every "{" and restored at its "}", ignorable destinations ("{\*\...}") and the destinations
+// that hold no text to print are passed over whole, and the words for typographic characters give
+// their characters.
+#pragma once
+
+#include <cstddef>
+
+namespace quillpress {
+
+// The group callback of the reader: "{" saves the character formatting, "}" restores it.
+void handle_rtf_group();
+
+// The answer to "\*": the group it opens is read through when it holds something the writer draws
+// (a picture), else passed over to its own end.
+void skip_ignorable_destination();
+
+// The callback for words the keyword table does not know: character words ("emdash", ...) and
+// destinations whose content is never printed ("listtable", "objdata", ...).
+void handle_unknown_rtf_word();
+
+// The callback for destination words the writer does not read: one that holds no text to print
+// ("fldinst", "bkmkstart", ...) has its group passed over.
+void skip_unprinted_destination_word();
+
+// Groups opened and not yet closed, as the writer saw them.
+std::size_t open_rtf_group_count();
+// Closes the groups past the given depth with the formatting in force before them (an embedded file
+// that did not close its groups).
+void drop_rtf_groups_past(std::size_t depth);
+
+}  // namespace quillpress

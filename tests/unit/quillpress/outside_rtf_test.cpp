@@ -1,0 +1,120 @@
+// RTF as other programs write it, seen through what the recording kit is asked to draw: the default
+// size, formatting restored at group ends, destinations that never print, characters of their own
+// words, tabs, page breaks, font tables without family words and paragraphs of several runs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "quillpress_test_support.h"
+#include "writer_test_support.h"
+
+namespace quillpress {
+namespace {
+
+using strings = std::vector<std::string>;
+using test::rtf_document;
+using test::writer_run;
+
+using test::run_seen;
+using test::runs_of;
+
+TEST(OutsideRtf, CharacterWordsGiveTheirCharacters) {
+    writer_run r;
+    r.convert(rtf_document("a\\emdash b\\endash c\\bullet d\\lquote e\\rquote f\\ldblquote g\\rdblquote "
+                           "h\\~i\\_j\\-k\\emspace l\\enspace m\\par"));
+    EXPECT_EQ(texts_of(r.drawn()), strings{"a\x97" "b\x96" "c\x95" "d\x91" "e\x92" "f\x93" "g\x94" "h\xA0i-jk l m"});
+}
+
+TEST(OutsideRtf, PageStartsANewPageAndLineBreaksTheLine) {
+    writer_run r;
+    r.convert(rtf_document("one\\page two\\line three\\sect four\\par"));
+    const auto d = r.drawn();
+    ASSERT_EQ(texts_of(d), (strings{"one", "two\nthree", "four"}));
+    EXPECT_EQ(d[0].page, 1);
+    EXPECT_EQ(d[1].page, 2);
+    EXPECT_EQ(d[2].page, 2);
+    EXPECT_LT(d[2].y - d[1].y, 72) << "sect ends the paragraph without a page";
+}
+
+TEST(OutsideRtf, TabsGoToTheTabStopsOrEveryHalfInch) {
+    struct case_ {
+        const char* name;
+        std::string body;
+        double second_x;  // left edge of the text after the tab, from the left margin
+    };
+    for (const auto& [name, body, second_x] : std::vector<case_>{
+             {"default stops", "a\\tab b\\par", 36},
+             {"own stop", "\\pard\\tx2880 a\\tab b\\par", 144},
+             {"past the last stop", "\\pard\\tx720 abcdefghijklmnop\\tab b\\par", -1},
+         }) {
+        SCOPED_TRACE(name);
+        writer_run r;
+        r.convert(rtf_document(body));
+        const auto d = r.drawn();
+        ASSERT_EQ(d.size(), 2u);
+        EXPECT_EQ(d[0].operation, "DrawText");
+        const double x = d[1].x - r.settings.left_margin;
+        if (second_x >= 0) {
+            EXPECT_NEAR(x, second_x, 0.01);
+        } else {
+            EXPECT_NEAR(std::fmod(x, 36), 0, 0.01) << x;
+            EXPECT_GT(x, 36);
+        }
+        EXPECT_EQ(d[0].y, d[1].y);
+    }
+}
+
+TEST(OutsideRtf, RunsOfAParagraphStandSideBySideAndWrapTogether) {
+    writer_run r;
+    std::string body = "{\\b B}";
+    for (int i = 0; i < 40; ++i) body += " word";
+    r.convert(rtf_document(body + "\\par next\\par"));
+    const auto d = r.drawn();
+    ASSERT_GE(d.size(), 4u);
+    EXPECT_EQ(d[0].text, "B");
+    EXPECT_EQ(d[0].font, "Arial [Bold]");
+    EXPECT_EQ(d[1].y, d[0].y) << "the plain text goes on beside the bold letter";
+    EXPECT_GT(d[1].x, d[0].x);
+    EXPECT_GT(d[2].y, d[1].y) << "and wraps onto a second line";
+    EXPECT_EQ(d[2].x, r.settings.left_margin);
+    std::string all;
+    for (std::size_t i = 1; i + 1 < d.size(); ++i) all += d[i].text + (i + 2 < d.size() ? " " : "");
+    EXPECT_EQ(std::count(all.begin(), all.end(), 'w'), 40) << all;
+    EXPECT_EQ(d.back().text, "next");
+}
+
+TEST(OutsideRtf, FontTableEntriesWithoutFamilyWordsKeepTheirNames) {
+    writer_run r;
+    r.convert("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset0 Courier New;}{\\f2\\froman Times;}}"
+              "\\f0 a\\f1 b\\f2 c\\par}");
+    EXPECT_EQ(runs_of(r), (std::vector<run_seen>{{"a", "Arial", 12}, {"b", "Courier New", 12}, {"c", "Times", 12}}));
+}
+
+TEST(OutsideRtf, AParagraphIsDrawnWholeHoweverLong) {
+    writer_run r;
+    const std::string text(70000, 'x');
+    r.convert(rtf_document(text + "\\par"));
+    ASSERT_FALSE(r.drawn().empty());
+    EXPECT_EQ(r.drawn()[0].text, text) << "the kit gets the whole text to wrap";
+}
+
+TEST(OutsideRtf, InputCutOffInsideGroupsIsDrawnAndToldOnce) {
+    ::testing::internal::CaptureStderr();
+    writer_run r;
+    r.convert("{\\rtf1{\\fonttbl{\\f0 Arial;}}kept text\\par {\\b bold \\'e9\\'e8{\\object{\\*\\objdata 01050000");
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(texts_of(r.drawn()), (strings{"kept text", "bold \xE9\xE8"}));
+    EXPECT_EQ(err, "The RTF input ended inside 4 open groups\n");
+}
+
+TEST(OutsideRtf, BytesWithTheHighBitSetAreToldOncePerRun) {
+    ::testing::internal::CaptureStderr();
+    writer_run r;
+    r.convert(rtf_document("caf\xE9 na\xEFve \xFC\\par"));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Characters found with high bit set: 3 -> changed to '?'\n");
+    EXPECT_EQ(texts_of(r.drawn()), strings{"caf? na?ve ?"});
+}
+
+}  // namespace
+}  // namespace quillpress
