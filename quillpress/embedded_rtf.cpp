@@ -89,6 +89,7 @@ int insert_embedded_rtf(const std::string& file) {
                 drop_rtf_groups_past(open_groups);
             }
         } scope;
+        w.embedded_group_depth = scope.open_groups;
         reader_input_scope input(in.file);
         read_rtf_stream();
     }

@@ -81,6 +81,9 @@ void handle_rtf_group() {
     if (w.group_states.empty()) return;  // a "}" that closes nothing
     const rtf_character_state saved = w.group_states.back();
     w.group_states.pop_back();
+    // The formatting an embedded file ends with stays for the report around it, whose spacing below
+    // the embedded text counts on it.
+    if (w.in_embedded_rtf && w.group_states.size() == w.embedded_group_depth) return;
     // The text of the group is a run of the group's formatting.
     if (!same_run_format(saved, w.char_state)) end_current_run();
     const bool bullet_font = w.char_state.bullet_font;

@@ -111,6 +111,7 @@ struct rtf_writer_state {
     // was a group's "{".
     std::vector<rtf_character_state> group_states;
     bool at_group_start = false;
+    std::size_t embedded_group_depth = 0;  // groups open when the embedded file began
 
     std::vector<cl_paragraph_chunk> chunks;
     std::int32_t max_size = 0;
