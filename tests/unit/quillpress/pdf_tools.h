@@ -3,6 +3,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -145,5 +147,16 @@ public:
         return rgb;
     }
 };
+
+// Runs the converter on the argument file with no opener; answers its exit status (-1 when it did not
+// exit) and leaves its standard error in err.
+inline int run_converter(const std::string& args, const std::string& err_file, std::string& err) {
+    const std::string command = "env QUILLPRESS_OPENER= timeout 120 " + std::string(ZLN_BINARY_DIR) +
+                                "/bin/quillpress '" + args + "' 2>'" + err_file + "'";
+    const int status = std::system(command.c_str());
+    std::ifstream in(err_file, std::ios::binary);
+    err.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
 
 }  // namespace quillpress::testing

@@ -27,11 +27,7 @@ protected:
     int convert(const std::string& rtf, const std::string& records) {
         test::write_file(folder_ / "args.txt", "*@KEY:RTF;" + rtf + "\r\n*@KEY:PDF;" + pdf() +
                                                    "\r\n*@KEY:LAUNCH_PDF;0\r\n" + records + "\r\n");
-        const std::string command = "env QUILLPRESS_OPENER= timeout 120 " + std::string(ZLN_BINARY_DIR) +
-                                    "/bin/quillpress '" + (folder_ / "args.txt") + "' 2>'" + (folder_ / "err.txt") + "'";
-        const int status = std::system(command.c_str());
-        err_ = test::read_file(folder_ / "err.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return testing::run_converter(folder_ / "args.txt", folder_ / "err.txt", err_);
     }
     std::string pdf() const { return folder_ / "report.pdf"; }
     int pages() const { return std::stoi(testing::pdf_info(pdf())["Pages"]); }
