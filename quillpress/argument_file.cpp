@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "quillpress/file_paths.h"
+#include "quillpress/pdf_kit/utf8_text.h"
 #include "quillpress/text_edit.h"
 #include "quillpress/text_numbers.h"
 
@@ -20,6 +21,7 @@ struct argument_record {
 struct parse_state {
     cl_conversion_settings& settings;
     std::set<std::string_view> texts_seen;
+    bool is_utf8 = false;  // else the values are Windows-1252
 };
 
 using apply_record = void (*)(parse_state&, const argument_record&, std::string_view key);
@@ -219,13 +221,43 @@ std::string without_carriage_returns(std::string_view data) {
     return out;
 }
 
-void apply_record_text(parse_state& p, std::string_view body) {
-    std::size_t semicolon = body.find(';');
-    if (semicolon == std::string_view::npos || semicolon == 0) return;
+argument_record split_record(std::string_view body) {
     argument_record r;
+    std::size_t semicolon = body.find(';');
+    if (semicolon == std::string_view::npos || semicolon == 0) return r;
     r.name.assign(body.substr(0, semicolon));
     for (char& c : r.name) c = ascii_upper(c);
     r.value.assign(trim_end(body.substr(semicolon + 1)));
+    return r;
+}
+
+// The bodies of the records, in order.
+std::vector<std::string_view> record_bodies(std::string_view data) {
+    std::vector<std::string_view> bodies;
+    for (std::size_t start = find_record(data, 0); start != std::string_view::npos;) {
+        std::size_t body = start + record_start.size();
+        std::size_t next = find_record(data, body);
+        bodies.push_back(data.substr(body, next == std::string_view::npos ? std::string_view::npos : next - body));
+        start = next;
+    }
+    return bodies;
+}
+
+// The library marks its files with the record "ENCODING" and the value "UTF-8" (a byte-order mark
+// serves as well); a file without the mark is read as Windows-1252.
+bool is_utf8_file(bool has_byte_order_mark, const std::vector<std::string_view>& bodies) {
+    if (has_byte_order_mark) return true;
+    for (std::string_view body : bodies) {
+        argument_record r = split_record(body);
+        if (r.name == "ENCODING") return ascii_lower(std::string(trim(r.value))) == "utf-8";
+    }
+    return false;
+}
+
+void apply_record_text(parse_state& p, std::string_view body) {
+    argument_record r = split_record(body);
+    if (r.name.empty()) return;
+    r.value = p.is_utf8 ? valid_utf8(r.value) : windows_1252_to_utf8(r.value);
     const argument_key* key = find_key(r.name);
     if (!key) return;
     try {
@@ -245,16 +277,12 @@ argument_file_error::argument_file_error(std::string k, std::string v)
       value(std::move(v)) {}
 
 void parse_argument_file(std::string_view raw, cl_conversion_settings& settings) {
+    const bool has_byte_order_mark = raw.starts_with(utf8_byte_order_mark);
+    if (has_byte_order_mark) raw.remove_prefix(utf8_byte_order_mark.size());
     const std::string data = without_carriage_returns(raw);
-    parse_state p{settings, {}};
-    std::size_t start = find_record(data, 0);
-    while (start != std::string::npos) {
-        std::size_t body = start + record_start.size();
-        std::size_t next = find_record(data, body);
-        std::string_view view(data);
-        apply_record_text(p, view.substr(body, next == std::string::npos ? std::string::npos : next - body));
-        start = next;
-    }
+    const auto bodies = record_bodies(data);
+    parse_state p{settings, {}, is_utf8_file(has_byte_order_mark, bodies)};
+    for (std::string_view body : bodies) apply_record_text(p, body);
 }
 
 void read_argument_settings(std::string_view data, cl_conversion_settings& settings) {

@@ -12,6 +12,7 @@
 #include "quillpress/kit_tables.h"
 #include "quillpress/message_box.h"
 #include "quillpress/paragraph_flush.h"
+#include "quillpress/pdf_kit/utf8_text.h"
 #include "quillpress/report_fonts.h"
 #include "quillpress/rtf_destinations.h"
 #include "quillpress/text_edit.h"
@@ -41,16 +42,31 @@ std::FILE* open_table_file(const std::string& path) {
     return std::fopen(path.c_str(), "r");
 }
 
-// Rows up to the end of the file or the first empty line; a line whose first field is empty gives no
-// row. Line breaks inside a field become the kit's line breaks.
+// Whether the table is UTF-8: the library marks it with a byte-order mark, which is passed over. A
+// table without it is Windows-1252.
+bool skip_byte_order_mark(std::FILE* file) {
+    char head[3] = {};
+    const std::size_t n = std::fread(head, 1, sizeof head, file);
+    if (std::string_view(head, n) == utf8_byte_order_mark) return true;
+    std::rewind(file);
+    return false;
+}
+
+// Rows up to the end of the file; empty lines are passed over, and a line whose first field is empty
+// is a row with an empty first cell. Line breaks inside a field become the kit's line breaks.
 void read_table_rows(std::FILE* file, std::vector<cl_table_row>& rows) {
+    const bool is_utf8 = skip_byte_order_mark(file);
     std::string field;
-    auto cell_of = [](std::string text) {
+    auto cell_of = [is_utf8](const std::string& bytes) {
+        std::string text = is_utf8 ? valid_utf8(bytes) : windows_1252_to_utf8(bytes);
         replace_every(text, "\n", "<br/>");
         return cl_table_cell{std::move(text)};
     };
-    while (read_csv_field(file, 0, field)) {
-        if (field.empty()) continue;
+    for (;;) {
+        if (!read_csv_field(file, 0, field)) {
+            if (std::feof(file) || std::ferror(file)) return;
+            continue;  // an empty line
+        }
         cl_table_row row;
         // Rows mostly have as many cells as the header row.
         if (!rows.empty()) row.cells.reserve(rows.front().cells.size());

@@ -29,6 +29,8 @@ public:
     explicit reader_input_scope(std::FILE* file) : saved_(rtf_reader()) {
         rtf_reader_state& r = rtf_reader();
         r.pushed_back = -1;
+        // The embedded file has its own code page and groups; the report's come back afterwards.
+        r.decoding = rtf_decoding_state{};
         set_rtf_input_file(file);
     }
     ~reader_input_scope() {
@@ -36,14 +38,17 @@ public:
         r.input = saved_.input;
         r.pushed_back = saved_.pushed_back;
         r.token = saved_.token;
+        r.decoding = saved_.decoding;
     }
 
 private:
     struct saved {
-        explicit saved(const rtf_reader_state& r) : input(r.input), pushed_back(r.pushed_back), token(r.token) {}
+        explicit saved(const rtf_reader_state& r)
+            : input(r.input), pushed_back(r.pushed_back), token(r.token), decoding(r.decoding) {}
         std::FILE* input;
         int pushed_back;
         rtf_token token;
+        rtf_decoding_state decoding;
     } saved_;
 };
 

@@ -20,9 +20,14 @@ namespace {
 constexpr std::string_view embedded_file_marker = "ZLN_rtf_file:";
 
 // Report texts keep their line breaks as the kit breaks lines; a reference to an RTF file stays a name.
+// A line end written as CR LF in a text-mode file arrives as CR CR LF: every form of line end (CR LF,
+// CR, LF) is one line break.
 std::string report_text(const std::string& text) {
     std::string copy = text;
-    if (!copy.starts_with(embedded_file_marker)) replace_every(copy, "\n", "\r\n");
+    if (copy.starts_with(embedded_file_marker)) return copy;
+    replace_every(copy, "\r\n", "\n");
+    replace_every(copy, "\r", "\n");
+    replace_every(copy, "\n", "\r\n");
     return copy;
 }
 
@@ -176,7 +181,7 @@ void flush_paragraph_text() {
         if (s.font_italics.at(k) > 0 && face.find(",Italic") == std::string::npos) face += ",Italic";
     }
     const int font_id = select_run_font(w, face, w.char_state.style);
-    if (!w.in_bullet_text && face != "Symbol") std::erase(text, '\xB7');
+    if (!w.in_bullet_text && face != "Symbol") replace_every(text, "\xC2\xB7", "");  // the middle dot
 
     cl_paragraph_chunk run;
     run.text = text;

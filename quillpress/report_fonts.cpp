@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "quillpress/file_paths.h"
+#include "quillpress/pdf_kit/utf8_text.h"
 
 namespace quillpress {
 namespace {
@@ -80,8 +81,13 @@ std::optional<std::string> character_list(const std::string& name) {
     // A list that cannot be read serves nothing: the font is then embedded whole.
     std::optional<std::string> data = read_file_bytes(path);
     if (!data) return std::nullopt;
-    std::string line = data->substr(0, data->find('\n'));
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+    std::string_view first = *data;
+    const bool is_utf8 = first.starts_with(utf8_byte_order_mark);
+    if (is_utf8) first.remove_prefix(utf8_byte_order_mark.size());
+    first = first.substr(0, first.find('\n'));
+    if (!first.empty() && first.back() == '\r') first.remove_suffix(1);
+    // The library writes its lists in UTF-8 with a byte-order mark; a list without it is Windows-1252.
+    std::string line = is_utf8 ? valid_utf8(first) : windows_1252_to_utf8(first);
     if (line.empty()) line.assign(1, ' ');
     return line;
 }

@@ -3,6 +3,9 @@
 #include <deque>
 #include <memory>
 
+#include "quillpress/code_pages.h"
+#include "quillpress/pdf_kit/utf8_text.h"
+
 namespace quillpress {
 namespace {
 
@@ -50,7 +53,7 @@ void read_name(std::string& name) {
             continue;
         }
         if (token().token_class != rtf_class::text || token().major == ';') return;
-        if (name.size() < rtf_max_text) name.push_back(static_cast<char>(token().major));
+        if (name.size() < rtf_max_text) append_utf8(name, static_cast<char32_t>(token().major));
         next_token();
     }
 }
@@ -68,10 +71,26 @@ void finish_entry_group() {
     }
 }
 
+// The character set words of a font entry, which the keyword table does not know: the entry's name
+// and the font's text are in its code page.
+void note_character_set(rtf_font& font) {
+    const rtf_token& t = token();
+    if (t.token_class != rtf_class::unknown || t.parameter == rtf_no_parameter) return;
+    const std::string_view text = t.text;
+    int code_page = 0;
+    if (text == "\\fcharset" + std::to_string(t.parameter)) code_page = code_page_of_charset(t.parameter);
+    else if (text == "\\cpg" + std::to_string(t.parameter)) code_page = t.parameter;
+    if (code_page > 0) {
+        font.code_page = code_page;
+        set_rtf_entry_code_page(code_page);
+    }
+}
+
 // One font entry, the font word current. True when the current token has closed the whole table.
 bool read_font_entry(bool in_group) {
     rtf_font font;
     font.number = token().parameter;
+    set_rtf_entry_code_page(0);
     next_token();
     if (!at_end()) {
         // The family word may be missing ("{\f0 Arial;}"): then the name begins here.
@@ -79,7 +98,10 @@ bool read_font_entry(bool in_group) {
             font.family = token().minor;
             next_token();
         }
-        for (int taken = 1; token().token_class == rtf_class::unknown && taken < max_font_words; ++taken) next_token();
+        for (int taken = 1; token().token_class == rtf_class::unknown && taken < max_font_words; ++taken) {
+            note_character_set(font);
+            next_token();
+        }
         read_name(font.name);
     }
     tables().fonts.push_front(std::move(font));

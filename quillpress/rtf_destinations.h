@@ -16,6 +16,7 @@ struct rtf_font {
     std::string name;
     int number = 0;
     int family = 0;  // minor number of the entry's font family word; 0 (fnil) when it has none
+    int code_page = 0;  // of its character set ("fcharset", "cpg"); 0: the document's
 };
 
 struct rtf_color {

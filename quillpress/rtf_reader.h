@@ -1,5 +1,6 @@
 // The RTF reader: bytes to tokens, and the read loop that hands each token to a destination reader or
-// to the callback of its token class. One document is read at a time, so the reader's state (the
+// to the callback of its token class. A text token carries one Unicode character: "u" words, escaped
+// bytes and raw bytes are decoded here (bytes in the code page of the current font or the document). One document is read at a time, so the reader's state (the
 // current token, the pushed-back character, the callbacks) is process-wide.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "quillpress/rtf_keywords.h"
 
@@ -34,13 +36,33 @@ constexpr int rtf_destination_count = 37;
 
 struct rtf_token {
     int token_class = rtf_class::none;
-    int major = 0;  // group: begin/end; text: the character code; control: the major class
+    int major = 0;  // group: begin/end; text: the character (Unicode); control: the major class
     int minor = 0;
     int parameter = rtf_no_parameter;
     std::string text;  // as read, without the delimiter
 };
 
 using rtf_callback = void (*)();
+
+// What turns the document's bytes into characters, kept per group as RTF scopes it.
+struct rtf_decoding_frame {
+    int unicode_skip = 1;  // fallback characters after each "u" word ("uc")
+    int document_code_page = 1252;  // "ansi", "mac", "pc", "pca", "ansicpg"
+    int font_number = -1;  // the last "f" word; -1 the default font
+    int entry_code_page = 0;  // inside a font-table entry: its own character set, for its name
+};
+
+struct rtf_decoding_state {
+    std::vector<rtf_decoding_frame> frames{rtf_decoding_frame{}};
+    int default_font_number = -1;
+    // A token read ahead after half a surrogate pair that the other half did not follow.
+    bool has_queued_token = false;
+    rtf_token queued_token;
+    std::string pushed_back_bytes;  // read ahead while looking for a trail byte, read again first
+    char32_t last_unicode = 0;  // the value of the "u" word just read, 0 after any other token
+    bool is_reading_low_half = false;
+    std::size_t overflow_depth = 0;  // groups opened past the deepest frame kept
+};
 
 struct rtf_reader_state {
     std::FILE* input = nullptr;
@@ -52,7 +74,7 @@ struct rtf_reader_state {
     // to the writer, so a reset of the reader keeps it.
     rtf_callback group_end_hook = nullptr;
     int picture_count = 0;
-    long high_bit_count = 0;  // bytes read as "?" since the reset
+    rtf_decoding_state decoding;
 };
 
 rtf_reader_state& rtf_reader();
@@ -66,14 +88,14 @@ void set_rtf_group_end_hook(rtf_callback hook);
 
 void init_rtf_reader();
 int read_rtf_char();
-// Says once on standard error how many bytes with the high bit set were read as "?", and forgets them.
-void report_high_bit_characters();
 void get_rtf_token();
 void get_rtf_token_skip_newlines();
 void route_rtf_token();
 void read_rtf_stream();
 void skip_rtf_group();
 void lookup_rtf_keyword(std::string_view text);
+// The character set of the font-table entry being read, so that its name is decoded in it.
+void set_rtf_entry_code_page(int code_page);
 
 // Makes a token current; its text is the word followed by the parameter, or the word alone.
 void set_rtf_token(int token_class, int major, int minor, int parameter, std::string_view word);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "quillpress/paragraph_flush.h"
+#include "quillpress/pdf_kit/utf8_text.h"
 #include "quillpress/paragraph_layout.h"
 #include "quillpress/picture_files.h"
 #include "quillpress/rtf_destinations.h"
@@ -64,7 +65,7 @@ void start_page_of_its_own() {
 void append_rtf_text_char() {
     rtf_writer_state& w = writer();
     w.at_group_start = false;
-    w.pending_text.push_back(static_cast<char>(token().major));
+    append_utf8(w.pending_text, static_cast<char32_t>(token().major));
 }
 
 void dispatch_rtf_control() {
@@ -245,7 +246,6 @@ void convert_rtf_to_pdf(std::FILE* input, cl_pdf_kit& kit, int instance, cl_conv
     install_writer_callbacks();
     read_rtf_stream();
     report_open_groups();
-    report_high_bit_characters();
     draw_what_is_left();
 }
 

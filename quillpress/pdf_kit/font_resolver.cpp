@@ -121,29 +121,21 @@ std::optional<cl_resolved_font> resolve_truetype_font(const cl_kit_font_request&
     return found;
 }
 
-std::string symbol_text_to_windows_1252(const std::string& text) {
-    // Symbol code, Windows-1252 code.
-    static constexpr std::pair<unsigned char, unsigned char> moves[] = {
-        {0xB7, 0x95},  // bullet
-        {0xB4, 0xD7},  // multiplication sign
-        {0xB8, 0xF7},  // division sign
-        {0xBC, 0x85},  // ellipsis
-        {0xD7, 0xB7},  // middle dot
-        {0xD8, 0xAC},  // not sign
-        {0xE2, 0xAE},  // registered sign
-        {0xE3, 0xA9},  // copyright sign
-        {0xE4, 0x99},  // trade mark sign
+char32_t symbol_code_to_unicode(char32_t c) {
+    static constexpr std::pair<char32_t, char32_t> moves[] = {
+        {0xB7, 0x2022},  // bullet
+        {0xB4, 0x00D7},  // multiplication sign
+        {0xB8, 0x00F7},  // division sign
+        {0xBC, 0x2026},  // ellipsis
+        {0xD7, 0x00B7},  // middle dot
+        {0xD8, 0x00AC},  // not sign
+        {0xE2, 0x00AE},  // registered sign
+        {0xE3, 0x00A9},  // copyright sign
+        {0xE4, 0x2122},  // trade mark sign
     };
-    std::string out = text;
-    for (char& c : out) {
-        for (const auto& [from, to] : moves) {
-            if (static_cast<unsigned char>(c) == from) {
-                c = static_cast<char>(to);
-                break;
-            }
-        }
-    }
-    return out;
+    for (const auto& [from, to] : moves)
+        if (c == from) return to;
+    return c;
 }
 
 }  // namespace quillpress

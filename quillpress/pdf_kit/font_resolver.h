@@ -28,8 +28,12 @@ struct cl_resolved_font {
 // TrueType.
 std::optional<cl_resolved_font> resolve_truetype_font(const cl_kit_font_request& request);
 
-// Symbol-font codes that Windows-1252 also has (bullet, multiplication sign, ...) moved to their
-// Windows-1252 place, for text drawn in the font standing for Symbol.
-std::string symbol_text_to_windows_1252(const std::string& text);
+// Symbol-font codes (arriving as the characters of the same code) that Unicode also has (bullet,
+// multiplication sign, ...) moved to their Unicode place, for text drawn in the font standing for Symbol.
+char32_t symbol_code_to_unicode(char32_t c);
+
+// The families that draw a character the run's face lacks, in the order they are tried: DejaVu Sans for
+// Latin, Greek and Cyrillic, WenQuanYi Micro Hei for Chinese, Japanese and Korean (Hangul included).
+inline constexpr const char* fallback_families[] = {"DejaVu Sans", "WenQuanYi Micro Hei"};
 
 }  // namespace quillpress

@@ -16,6 +16,8 @@ void on_hpdf_error(HPDF_STATUS error, HPDF_STATUS detail, void* user) {
 cl_hpdf_document::cl_hpdf_document() {
     pdf_ = HPDF_New(on_hpdf_error, this);
     if (!pdf_) throw cl_pdf_kit_error("CreateLibrary", 0, 0);
+    HPDF_UseUTFEncodings(pdf_);
+    HPDF_SetCurrentEncoder(pdf_, "UTF-8");
 }
 
 cl_hpdf_document::~cl_hpdf_document() { HPDF_Free(pdf_); }
@@ -101,24 +103,26 @@ double cl_hpdf_document::page_height() { return pages_.empty() ? page_height_ : 
 
 void cl_hpdf_document::show_text(text_state& state, int id, double size, const cl_kit_colour& colour, double x,
                                  double baseline, std::string_view text) {
-    std::string moved;
-    const std::string_view shown = shown_text(id, text, moved);
     // ShowText takes a C string: the text ends at a zero byte as it would in the kit.
-    const std::string drawn(shown.substr(0, shown.find('\0')));
+    const std::string_view shown = text.substr(0, text.find('\0'));
     HPDF_Page p = page();
-    HPDF_Font f = font(id).font;
-    if (f != state.font || size != state.size) {
-        HPDF_Page_SetFontAndSize(p, f, static_cast<HPDF_REAL>(size));
-        state.font = f;
-        state.size = size;
-    }
     if (colour.red != state.colour.red || colour.green != state.colour.green || colour.blue != state.colour.blue) {
         HPDF_Page_SetRGBFill(p, static_cast<HPDF_REAL>(colour.red), static_cast<HPDF_REAL>(colour.green),
                              static_cast<HPDF_REAL>(colour.blue));
         state.colour = colour;
     }
-    HPDF_Page_SetTextMatrix(p, 1, 0, 0, 1, static_cast<HPDF_REAL>(x), static_cast<HPDF_REAL>(baseline));
-    HPDF_Page_ShowText(p, drawn.c_str());
+    double left = x;
+    for (const cl_text_piece& piece : text_pieces(id, shown)) {
+        HPDF_Font f = piece_font(piece);
+        if (f != state.font || size != state.size) {
+            HPDF_Page_SetFontAndSize(p, f, static_cast<HPDF_REAL>(size));
+            state.font = f;
+            state.size = size;
+        }
+        HPDF_Page_SetTextMatrix(p, 1, 0, 0, 1, static_cast<HPDF_REAL>(left), static_cast<HPDF_REAL>(baseline));
+        HPDF_Page_ShowText(p, piece.text.c_str());
+        left += piece.units * size / 1000.0;
+    }
 }
 
 void cl_hpdf_document::draw_text_line(int id, double size, const cl_kit_colour& colour, bool underlined, double x,

@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include "quillpress/pdf_kit/font_resolver.h"
@@ -22,9 +24,21 @@ namespace quillpress {
 inline double colour_part(double value) { return value > 0 ? (value < 1 ? value : 1) : 0; }
 
 struct cl_hpdf_font {
-    HPDF_Font font = nullptr;
+    HPDF_Font font = nullptr;  // Windows-1252
+    HPDF_FontDef def = nullptr;  // TrueType definition: glyphs and widths by character
     bool symbol_text = false;  // text arrives in the Symbol font's code
-    bool embedded = false;
+    bool embedded = false;  // only an embedded face draws characters outside Windows-1252
+    bool bold = false, italic = false;
+    std::string name;  // libharu's name of the definition
+    HPDF_Font unicode_font = nullptr;  // UTF-8, made when first needed
+};
+
+// A stretch of a line drawn in one font: a run's face, or a fallback face for characters it lacks.
+struct cl_text_piece {
+    int font_id = 0;
+    bool is_unicode = false;  // text in UTF-8 for the face's UTF-8 font; else Windows-1252 bytes
+    std::string text;
+    double units = 0;  // width in thousandths of the text size
 };
 
 struct cl_hpdf_image {
@@ -76,7 +90,9 @@ public:
     int add_font(const std::string& font_name, int embed, const std::string* subset);
     bool has_font(int id) const { return id >= 1 && id <= static_cast<int>(fonts_.size()); }
     const cl_hpdf_font& font(int id);
-    std::string font_text(int id, const std::string& text);  // Symbol code moved where needed
+    // The text split by the font that draws each character, with widths; glyphs are marked used.
+    std::vector<cl_text_piece> text_pieces(int id, std::string_view text);
+    HPDF_Font piece_font(const cl_text_piece& piece);
     double text_width(int font_id, double size, std::string_view text) override;
     double ascent(int font_id, double size) override;
     double descent(int font_id, double size) override;
@@ -119,8 +135,6 @@ private:
     int current_ = 0;  // index into pages_
     double page_width_ = 612, page_height_ = 792;
 
-    // Text as the font shows it, without a copy where nothing is moved.
-    std::string_view shown_text(int id, std::string_view text, std::string& moved);
     struct text_state {
         HPDF_Font font = nullptr;
         double size = -1;
@@ -140,6 +154,19 @@ private:
         std::vector<std::string_view> lines;  // views into text
     } last_wrap_;
     cl_hpdf_font fallback_font_;
+    struct glyph_choice {
+        int font_id;
+        int width;
+        int byte;  // the Windows-1252 byte drawn; -1: the character goes in UTF-8
+    };
+    int load_font(const std::string& file, int index, bool embed, bool whole);
+    int fallback_face(std::size_t family, bool bold, bool italic);  // 0 when the family is missing
+    glyph_choice choose_glyph(int id, char32_t c);
+    const glyph_choice& glyph(int id, char32_t c);  // choose_glyph, looked up once per character
+    std::map<std::tuple<std::size_t, bool, bool>, int> fallback_ids_;
+    // By font id - 1: the characters below 0x800 in a table, the others in a map.
+    std::vector<std::vector<glyph_choice>> glyph_table_;
+    std::vector<std::unordered_map<char32_t, glyph_choice>> glyph_cache_;
     std::vector<cl_hpdf_image> images_;
     std::map<std::string, int> image_by_content_;
 };

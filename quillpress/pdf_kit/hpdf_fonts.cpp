@@ -1,13 +1,22 @@
-// Fonts of the libharu kit: TrueType files found by face name, loaded once per document in
-// WinAnsiEncoding (Windows-1252), embedded whole, embedded with the glyphs used, or not embedded.
+// Fonts of the libharu kit: TrueType files found by face name, loaded once per document, embedded whole,
+// embedded with the glyphs used, or not embedded. Text in Windows-1252 is drawn through a Windows-1252
+// font object (quick to draw, and shown by a reader without the font); any other character of an
+// embedded face through a second object of the same face on libharu's UTF-8 encoder, made only when
+// needed. Both copy back out of the PDF. A character the face lacks, or one outside Windows-1252 for a
+// face not embedded, is drawn from the first fallback face that has it; fallback faces are always
+// embedded.
 #include <hpdf_fontdef.h>
+#include <hpdf_streams.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "quillpress/pdf_kit/font_resolver.h"
 #include "quillpress/pdf_kit/hpdf_document.h"
 #include "quillpress/pdf_kit/text_wrap.h"
+#include "quillpress/pdf_kit/utf8_text.h"
 
 namespace quillpress {
 namespace {
@@ -23,12 +32,82 @@ void mark_whole_font(HPDF_FontDef def) {
     tt->base_font[sizeof tt->base_font - 1] = '\0';
 }
 
+std::uint16_t big_endian_16(const HPDF_BYTE* b) { return static_cast<std::uint16_t>(b[0] << 8 | b[1]); }
+
+// libharu's subset keeps the glyphs marked used, but not the parts a composite glyph is built of (many
+// ideographs and Hangul syllables are composites): those are marked here, reading the glyph's record.
+void mark_glyph_parts(HPDF_FontDef def, HPDF_UINT16 glyph, int depth = 0) {
+    auto* tt = static_cast<HPDF_TTFontDefAttr>(def->attr);
+    if (!tt || !tt->embedding || !tt->glyph_tbl.flgs || glyph + 1 >= tt->num_glyphs + 1 || depth > 8) return;
+    const HPDF_UINT32 start = tt->glyph_tbl.offsets[glyph];
+    const HPDF_UINT32 end = tt->glyph_tbl.offsets[glyph + 1];
+    if (end < start + 10) return;
+    if (HPDF_Stream_Seek(tt->stream, static_cast<HPDF_INT>(tt->glyph_tbl.base_offset + start), HPDF_SEEK_SET) != HPDF_OK)
+        return;
+    HPDF_BYTE record[512];
+    HPDF_UINT size = std::min<HPDF_UINT32>(end - start, sizeof record);
+    if (HPDF_Stream_Read(tt->stream, record, &size) != HPDF_OK || size < 10) return;
+    if (static_cast<std::int16_t>(big_endian_16(record)) >= 0) return;  // a simple glyph
+    std::vector<HPDF_UINT16> parts;
+    for (HPDF_UINT at = 10; at + 4 <= size;) {
+        const std::uint16_t flags = big_endian_16(record + at);
+        parts.push_back(big_endian_16(record + at + 2));
+        at += 4 + ((flags & 0x0001) ? 4 : 2);  // the arguments: words or bytes
+        if (flags & 0x0008) at += 2;  // one scale
+        else if (flags & 0x0040) at += 4;  // x and y scale
+        else if (flags & 0x0080) at += 8;  // a two by two matrix
+        if (!(flags & 0x0020)) break;  // no more parts
+    }
+    for (HPDF_UINT16 part : parts) {
+        if (part >= tt->num_glyphs) continue;
+        tt->glyph_tbl.flgs[part] = 1;
+        mark_glyph_parts(def, part, depth + 1);
+    }
+}
+
+std::string ascii_lower_suffix(const std::string& text, std::size_t n) {
+    std::string suffix = text.substr(text.size() - n);
+    for (char& c : suffix)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return suffix;
+}
+
+// The built-in face, used only when no TrueType face is installed at all, takes single bytes.
+std::string to_single_bytes(std::string_view text) {
+    std::string out;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = next_utf8(text, pos);
+        out.push_back(c < 0x80 || (c >= 0xA0 && c <= 0xFF) ? static_cast<char>(c) : '?');
+    }
+    return out;
+}
+
 }  // namespace
 
+int cl_hpdf_document::load_font(const std::string& file, int index, bool embed, bool whole) {
+    // A font collection (".ttc") is read by the face's index, also its first face.
+    const bool collection = file.size() > 4 && ascii_lower_suffix(file, 4) == ".ttc";
+    const char* name = index > 0 || collection
+                           ? HPDF_LoadTTFontFromFile2(pdf_, file.c_str(), static_cast<HPDF_UINT>(index), embed)
+                           : HPDF_LoadTTFontFromFile(pdf_, file.c_str(), embed);
+    if (!name || drop_error()) {
+        drop_error();
+        return -1;
+    }
+    HPDF_FontDef def = HPDF_GetFontDef(pdf_, name);
+    if (embed && whole) mark_whole_font(def);
+    HPDF_Font font = HPDF_GetFont(pdf_, name, "WinAnsiEncoding");
+    if (!font || !def || drop_error()) return -1;
+    fonts_.push_back({font, def, false, embed, false, false, name, nullptr});
+    glyph_cache_.emplace_back();
+    glyph_table_.emplace_back();
+    return static_cast<int>(fonts_.size());
+}
+
 int cl_hpdf_document::add_font(const std::string& font_name, int embed, const std::string* subset) {
+    const auto request = parse_kit_font_name(font_name);
     auto known = resolved_by_name_.find(font_name);
-    if (known == resolved_by_name_.end())
-        known = resolved_by_name_.emplace(font_name, resolve_truetype_font(parse_kit_font_name(font_name))).first;
+    if (known == resolved_by_name_.end()) known = resolved_by_name_.emplace(font_name, resolve_truetype_font(request)).first;
     const std::optional<cl_resolved_font>& resolved = known->second;
     if (!resolved) return -1;
     const std::string key = resolved->file + "#" + std::to_string(resolved->index);
@@ -36,29 +115,101 @@ int cl_hpdf_document::add_font(const std::string& font_name, int embed, const st
     if (auto it = font_by_file_.find(key); it != font_by_file_.end()) {
         id = it->second;  // one font per file: its first loading decided how it is embedded
     } else {
-        const bool embedding = embed != 0;
-        const char* name = resolved->index > 0
-                               ? HPDF_LoadTTFontFromFile2(pdf_, resolved->file.c_str(),
-                                                          static_cast<HPDF_UINT>(resolved->index), embedding)
-                               : HPDF_LoadTTFontFromFile(pdf_, resolved->file.c_str(), embedding);
-        if (!name || drop_error()) {
-            drop_error();
-            return -1;
-        }
-        if (embedding && !subset) mark_whole_font(HPDF_GetFontDef(pdf_, name));
-        HPDF_Font font = HPDF_GetFont(pdf_, name, "WinAnsiEncoding");
-        if (!font || drop_error()) return -1;
-        fonts_.push_back({font, resolved->symbol_text, embedding});
-        id = static_cast<int>(fonts_.size());
+        id = load_font(resolved->file, resolved->index, embed != 0, subset == nullptr);
+        if (id < 0) return -1;
+        cl_hpdf_font& f = fonts_[static_cast<std::size_t>(id - 1)];
+        f.symbol_text = resolved->symbol_text;
+        f.bold = request.bold;
+        f.italic = request.italic;
         font_by_file_[key] = id;
     }
-    if (subset && !subset->empty()) {
-        // Measuring marks the glyphs used, so the listed characters join the embedded subset.
-        const std::string text = font_text(id, *subset);
-        HPDF_Font_TextWidth(fonts_[static_cast<std::size_t>(id - 1)].font,
-                            reinterpret_cast<const HPDF_BYTE*>(text.data()), static_cast<HPDF_UINT>(text.size()));
-    }
+    // Measuring marks the glyphs used, so the listed characters join the embedded subset.
+    if (subset && !subset->empty()) text_width(id, 1000, *subset);
     return id;
+}
+
+int cl_hpdf_document::fallback_face(std::size_t family, bool bold, bool italic) {
+    const auto key = std::tuple{family, bold, italic};
+    if (auto it = fallback_ids_.find(key); it != fallback_ids_.end()) return it->second;
+    int id = 0;
+    if (const auto resolved = resolve_truetype_font({fallback_families[family], bold, italic})) {
+        const std::string file_key = resolved->file + "#" + std::to_string(resolved->index);
+        if (auto it = font_by_file_.find(file_key); it != font_by_file_.end()) {
+            id = it->second;
+        } else {
+            // A fallback face is always embedded: the reader of the PDF may not have it.
+            id = std::max(load_font(resolved->file, resolved->index, true, false), 0);
+            if (id > 0) font_by_file_[file_key] = id;
+        }
+    }
+    fallback_ids_[key] = id;
+    return id;
+}
+
+cl_hpdf_document::glyph_choice cl_hpdf_document::choose_glyph(int id, char32_t c) {
+    const cl_hpdf_font& own = fonts_[static_cast<std::size_t>(id - 1)];
+    const auto code = static_cast<HPDF_UINT16>(c);
+    const int byte = windows_1252_byte(c);
+    glyph_choice choice{id, 0, byte};
+    // Control characters have no glyph anywhere; they stay with the run's face.
+    const bool has_glyph = c < 0x20 || HPDF_TTFontDef_GetGlyphid(own.def, code) != 0;
+    if (!has_glyph || (byte < 0 && !own.embedded)) {
+        choice.byte = '?';  // unless another face has it
+        for (std::size_t family = 0; family < std::size(fallback_families); ++family) {
+            const int other = fallback_face(family, own.bold, own.italic);
+            if (other > 0 && other != id && HPDF_TTFontDef_GetGlyphid(fonts_[static_cast<std::size_t>(other - 1)].def, code)) {
+                choice = {other, 0, byte};
+                break;
+            }
+        }
+    }
+    const char32_t measured = choice.byte == '?' ? U'?' : c;
+    const HPDF_FontDef def = fonts_[static_cast<std::size_t>(choice.font_id - 1)].def;
+    choice.width = HPDF_TTFontDef_GetCharWidth(def, static_cast<HPDF_UINT16>(measured));
+    mark_glyph_parts(def, HPDF_TTFontDef_GetGlyphid(def, static_cast<HPDF_UINT16>(measured)));
+    drop_error();
+    return choice;
+}
+
+const cl_hpdf_document::glyph_choice& cl_hpdf_document::glyph(int id, char32_t c) {
+    constexpr char32_t table_size = 0x800;
+    const auto index = static_cast<std::size_t>(id - 1);
+    if (c < table_size) {
+        auto& table = glyph_table_[index];
+        if (table.empty()) table.resize(table_size, glyph_choice{0, 0, -1});
+        // choose_glyph may load a fallback face, which grows the tables: the slot is found again.
+        if (table[c].font_id == 0) {
+            const glyph_choice choice = choose_glyph(id, c);
+            glyph_table_[index][c] = choice;
+        }
+        return glyph_table_[index][c];
+    }
+    auto& cache = glyph_cache_[index];
+    if (auto it = cache.find(c); it != cache.end()) return it->second;
+    const glyph_choice choice = choose_glyph(id, c);
+    return glyph_cache_[index][c] = choice;
+}
+
+namespace {
+
+// The character at pos as the face draws it: Symbol codes moved, the basic plane only.
+char32_t shown_character(std::string_view text, std::size_t& pos, bool symbol) {
+    char32_t c = static_cast<unsigned char>(text[pos]) < 0x80 ? static_cast<unsigned char>(text[pos++]) : next_utf8(text, pos);
+    if (symbol) c = symbol_code_to_unicode(c);
+    // The fonts' character maps reach the basic plane only.
+    return c > 0xFFFF ? replacement_character : c;
+}
+
+}  // namespace
+
+HPDF_Font cl_hpdf_document::piece_font(const cl_text_piece& piece) {
+    if (!has_font(piece.font_id) || !piece.is_unicode) return font(piece.font_id).font;
+    cl_hpdf_font& f = fonts_[static_cast<std::size_t>(piece.font_id - 1)];
+    if (!f.unicode_font) {
+        f.unicode_font = HPDF_GetFont(pdf_, f.name.c_str(), "UTF-8");
+        if (!f.unicode_font || drop_error()) f.unicode_font = f.font;
+    }
+    return f.unicode_font;
 }
 
 const cl_hpdf_font& cl_hpdf_document::font(int id) {
@@ -67,28 +218,45 @@ const cl_hpdf_font& cl_hpdf_document::font(int id) {
     return fallback_font_;
 }
 
-std::string cl_hpdf_document::font_text(int id, const std::string& text) {
-    return font(id).symbol_text ? symbol_text_to_windows_1252(text) : text;
-}
-
-std::string_view cl_hpdf_document::shown_text(int id, std::string_view text, std::string& moved) {
-    if (!font(id).symbol_text) return text;
-    moved = symbol_text_to_windows_1252(std::string(text));
-    return moved;
+std::vector<cl_text_piece> cl_hpdf_document::text_pieces(int id, std::string_view text) {
+    std::vector<cl_text_piece> pieces;
+    if (!has_font(id)) id = fallback_face(0, false, false);
+    if (!has_font(id)) {
+        cl_text_piece piece{0, false, to_single_bytes(text), 0};
+        // libharu measures at most one string's length at a time; widths add up (no kerning).
+        for (std::size_t at = 0; at < piece.text.size(); at += HPDF_LIMIT_MAX_STRING_LEN) {
+            const std::size_t n = std::min<std::size_t>(HPDF_LIMIT_MAX_STRING_LEN, piece.text.size() - at);
+            piece.units += HPDF_Font_TextWidth(font(0).font, reinterpret_cast<const HPDF_BYTE*>(piece.text.data() + at),
+                                               static_cast<HPDF_UINT>(n))
+                               .width;
+        }
+        pieces.push_back(std::move(piece));
+        return pieces;
+    }
+    const bool symbol = fonts_[static_cast<std::size_t>(id - 1)].symbol_text;
+    for (std::size_t pos = 0; pos < text.size();) {
+        const char32_t c = shown_character(text, pos, symbol);
+        const glyph_choice choice = glyph(id, c);
+        const bool is_unicode = choice.byte < 0;
+        if (pieces.empty() || pieces.back().font_id != choice.font_id || pieces.back().is_unicode != is_unicode)
+            pieces.push_back({choice.font_id, is_unicode, {}, 0});
+        if (!is_unicode) pieces.back().text.push_back(static_cast<char>(choice.byte));
+        else append_utf8(pieces.back().text, c);
+        pieces.back().units += choice.width;
+    }
+    return pieces;
 }
 
 double cl_hpdf_document::text_width(int id, double size, std::string_view text) {
     if (text.empty() || !(size > 0)) return 0;
-    std::string moved;
-    const std::string_view shown = shown_text(id, text, moved);
-    HPDF_Font measured = font(id).font;
-    // libharu measures at most one string's length at a time; widths add up (no kerning).
     double units = 0;
-    for (std::size_t at = 0; at < shown.size(); at += HPDF_LIMIT_MAX_STRING_LEN) {
-        const std::size_t n = std::min<std::size_t>(HPDF_LIMIT_MAX_STRING_LEN, shown.size() - at);
-        units += HPDF_Font_TextWidth(measured, reinterpret_cast<const HPDF_BYTE*>(shown.data() + at),
-                                     static_cast<HPDF_UINT>(n))
-                     .width;
+    if (!has_font(id)) id = fallback_face(0, false, false);
+    if (!has_font(id)) {
+        for (const auto& piece : text_pieces(id, text)) units += piece.units;
+    } else {
+        // Measuring is the wrap engine's inner loop: no pieces are made.
+        const bool symbol = fonts_[static_cast<std::size_t>(id - 1)].symbol_text;
+        for (std::size_t pos = 0; pos < text.size();) units += glyph(id, shown_character(text, pos, symbol)).width;
     }
     return units * size / 1000.0;
 }

@@ -12,6 +12,7 @@
 
 #include "quillpress/pdf_kit/hpdf_kit_class.h"
 #include "quillpress/pdf_kit/kit_paths.h"
+#include "quillpress/pdf_kit/utf8_text.h"
 
 namespace quillpress {
 namespace {
@@ -46,21 +47,8 @@ constexpr std::array<information_entry, 8> information_entries{{
     {info_modification_date, HPDF_INFO_MOD_DATE},
 }};
 
-// Information texts are PDF text strings (PDFDocEncoding), which agree with Windows-1252 except at
-// 0x80..0x9F. Windows-1252 code minus 0x80 gives the PDFDocEncoding code; 0x3F for unused codes.
-constexpr std::array<unsigned char, 32> windows_1252_to_pdfdoc_high{{
-    0xA0, 0x3F, 0x91, 0x86, 0x8C, 0x83, 0x81, 0x82, 0x1A, 0x8B, 0x97, 0x88, 0x96, 0x3F, 0x99, 0x3F,
-    0x3F, 0x8F, 0x90, 0x8D, 0x8E, 0x80, 0x85, 0x84, 0x1F, 0x92, 0x9D, 0x89, 0x9C, 0x3F, 0x9E, 0x98,
-}};
-
-std::string to_pdfdoc(const std::string& text) {
-    std::string out = text.substr(0, text.find('\0'));
-    for (char& c : out) {
-        const auto u = static_cast<unsigned char>(c);
-        if (u >= 0x80 && u <= 0x9F) c = static_cast<char>(windows_1252_to_pdfdoc_high[u - 0x80]);
-    }
-    return out;
-}
+// Information texts are UTF-8; the document's UTF-8 encoder writes them as UTF-16 text strings.
+std::string information_text(const std::string& text) { return valid_utf8(text.substr(0, text.find('\0'))); }
 
 // A date text "D:YYYYMMDDHHmmSS" is taken as written; any other text stands for the time of the call.
 HPDF_Date information_date(const std::string& text) {
@@ -181,7 +169,7 @@ int cl_hpdf_kit::SetInformation(int instance, int key, const std::string& text) 
             if (entry.type == HPDF_INFO_CREATION_DATE || entry.type == HPDF_INFO_MOD_DATE)
                 HPDF_SetInfoDateAttr(d.pdf(), entry.type, information_date(text));
             else
-                HPDF_SetInfoAttr(d.pdf(), entry.type, to_pdfdoc(text).c_str());
+                HPDF_SetInfoAttr(d.pdf(), entry.type, information_text(text).c_str());
             d.information[key] = text;
             return 1;
         }

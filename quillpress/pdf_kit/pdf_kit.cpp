@@ -1,6 +1,7 @@
 #include "quillpress/pdf_kit/pdf_kit.h"
 
 #include "quillpress/pdf_kit/hpdf_kit.h"
+#include "quillpress/pdf_kit/utf8_text.h"
 
 namespace quillpress {
 
@@ -12,7 +13,7 @@ cl_pdf_kit_error::cl_pdf_kit_error(const std::string& operation, long code, long
       detail_(detail) {}
 
 std::string to_kit_wide_string(const std::string& text, std::size_t limit) {
-    return text.size() > limit ? text.substr(0, limit) : text;
+    return text.size() > limit ? std::string(utf8_prefix(text, limit)) : text;
 }
 
 namespace {

@@ -1,5 +1,5 @@
 // The converter's PDF kit: one operation per kit call. Every operation takes the instance id from
-// CreateLibrary first. Texts are single-byte Windows-1252; lengths are PDF points; colours are red,
+// CreateLibrary first. Texts are UTF-8; lengths are PDF points; colours are red,
 // green, blue from 0 to 1; text alignment 0 left, 1 centre, 2 right.
 //
 // Coordinates: with SetOrigin(1) the origin is the top-left corner of the page and y grows downwards;
@@ -31,7 +31,8 @@ private:
     long detail_;
 };
 
-// File names, font names and subset character lists reach the kit cut to this many characters.
+// File names, font names and subset character lists reach the kit cut to this many characters (not
+// bytes: a UTF-8 sequence is never split).
 inline constexpr std::size_t kit_name_limit = 255;
 // Other texts are handed over whole up to the kit's text limit.
 inline constexpr std::size_t kit_text_limit = 65535;

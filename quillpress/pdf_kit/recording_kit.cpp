@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "quillpress/pdf_kit/text_wrap.h"
+#include "quillpress/pdf_kit/utf8_text.h"
 
 namespace quillpress {
 namespace {
@@ -111,7 +112,7 @@ std::string cl_recording_kit::answer_text(const char* operation, const std::stri
 
 std::vector<std::string> cl_recording_kit::wrap(double width, const std::string& text) const {
     const double size = text_size_;
-    return wrap_text(text, width, [size](std::string_view s) { return 0.5 * size * static_cast<double>(s.size()); });
+    return wrap_text(text, width, [size](std::string_view s) { return 0.5 * size * static_cast<double>(character_count(s)); });
 }
 
 int cl_recording_kit::CreateLibrary() {
@@ -253,7 +254,7 @@ int cl_recording_kit::DrawTextBox(int instance, double x, double y, double width
 
 double cl_recording_kit::GetTextWidth(int instance, const std::string& text) {
     log("GetTextWidth", instance, text);
-    return answer_number("GetTextWidth", 0.5 * text_size_ * static_cast<double>(text.size()));
+    return answer_number("GetTextWidth", 0.5 * text_size_ * static_cast<double>(character_count(text)));
 }
 
 double cl_recording_kit::GetTextHeight(int instance) {

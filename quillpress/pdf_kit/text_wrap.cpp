@@ -2,10 +2,31 @@
 
 #include <cmath>
 
+#include "quillpress/pdf_kit/utf8_text.h"
+
 namespace quillpress {
 namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_continuation_byte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The end of the word that starts at i: the next blank, or the next place a line may break between two
+// characters (before or after a CJK character, which stand without blanks between them).
+std::size_t next_break(std::string_view text, std::size_t i) {
+    const std::size_t start = i;
+    while (i < text.size() && !is_blank(text[i])) {
+        std::size_t next = i;
+        const char32_t c = next_utf8(text, next);
+        if (breaks_around(c)) return i == start ? next : i;
+        i = next;
+    }
+    return i;
+}
+
+std::size_t next_character(std::string_view text, std::size_t pos) {
+    next_utf8(text, pos);
+    return pos;
+}
 
 // Tolerates the rounding of summed glyph widths against a width computed from the same widths.
 constexpr double width_slack = 1e-6;
@@ -57,7 +78,9 @@ private:
     // The width of [from, to) added to sum, piece by piece; stops early once past the limit.
     double add_width(double sum, std::size_t from, std::size_t to) const {
         while (from < to) {
-            const std::size_t n = std::min(measure_piece, to - from);
+            std::size_t n = std::min(measure_piece, to - from);
+            // A piece never ends inside a character.
+            while (from + n < to && n > 1 && is_continuation_byte(text_[from + n])) --n;
             sum += measure_(text_.substr(from, n));
             from += n;
             if (sum > limit_ + sum_doubt) break;
@@ -78,7 +101,7 @@ private:
             // The rest of a word broken on the line before has no blank: its end is known.
             if (end < word_end_ && end >= word_start_) end = word_end_;
             else
-                while (end < text_.size() && !is_blank(text_[end])) ++end;
+                end = next_break(text_, end);
             if (first_word_end == std::string_view::npos) first_word_end = end;
             const double with_word = add_width(sum, i, end);
             if (!fits(pos, end, with_word)) break;
@@ -93,15 +116,16 @@ private:
     std::size_t broken_word_end(std::size_t pos, std::size_t word_end) {
         word_start_ = pos;
         word_end_ = word_end;
-        std::size_t k = 1;
-        double sum = measure_(text_.substr(pos, 1));
-        while (pos + k < word_end) {
-            const double with_next = sum + measure_(text_.substr(pos + k, 1));
-            if (!fits(pos, pos + k + 1, with_next)) break;
+        std::size_t end = next_character(text_, pos);
+        double sum = measure_(text_.substr(pos, end - pos));
+        while (end < word_end) {
+            const std::size_t next = next_character(text_, end);
+            const double with_next = sum + measure_(text_.substr(end, next - end));
+            if (!fits(pos, next, with_next)) break;
             sum = with_next;
-            ++k;
+            end = next;
         }
-        return pos + k;
+        return end;
     }
 
     std::string_view text_;

@@ -87,6 +87,19 @@ std::vector<kit_call> calls(const writer_run& r, const std::string& operation) {
     return out;
 }
 
+// The cells the kit table was given, row by row.
+std::vector<strings> cell_rows(const writer_run& r) {
+    std::vector<strings> rows;
+    for (const auto& call : calls(r, "SetTableCellContent")) {
+        const auto row = static_cast<std::size_t>(std::stoi(call.args[2]));
+        const auto column = static_cast<std::size_t>(std::stoi(call.args[3]));
+        if (rows.size() < row) rows.resize(row);
+        if (rows[row - 1].size() < column) rows[row - 1].resize(column);
+        rows[row - 1][column - 1] = call.args[4];
+    }
+    return rows;
+}
+
 class CsvTable : public ::testing::Test {
 protected:
     std::string csv(const std::string& text) {
@@ -194,18 +207,30 @@ TEST_F(CsvTable, AShortLastRowIsDrawnWithItsMissingCellsEmpty) {
     EXPECT_EQ(r.calls_of("DrawTableRows"), strings{"DrawTableRows(1, 1, 260.8, 36, 720, 1, 0)"});
 }
 
-TEST_F(CsvTable, RowsAreReadUpToAnEmptyLineAndLinesWithoutAFirstFieldAreSkipped) {
-    writer_run r(table_settings(csv("A,B\n,skipped\n\"x\ny\",z\n\nnever,read\n")));
+TEST_F(CsvTable, EveryRowIsDrawnInOrderEmptyFirstCellsKeptAndEmptyLinesPassedOver) {
+    writer_run r(table_settings(csv("A,B\n,second\n\"x\ny\",z\n\n,fourth\r\n\r\nfifth,5\n,,\n")));
     r.convert(rtf_document(markers));
-    const auto contents = calls(r, "SetTableCellContent");
-    ASSERT_EQ(contents.size(), 4u);
-    EXPECT_EQ(contents[2].args[4], "x<br/>y");
-    EXPECT_EQ(r.calls_of("CreateTable"), strings{"CreateTable(1, 2, 2)"});
-    // The body rows, now cells of the kit's table, are not kept a second time.
-    const auto& rows = writer().table_rows;
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].cells.size(), 2u);
-    EXPECT_TRUE(rows[1].cells.empty());
+    EXPECT_EQ(cell_rows(r), (std::vector<strings>{{"A", "B"}, {"", "second"}, {"x<br/>y", "z"}, {"", "fourth"},
+                                                  {"fifth", "5"}, {"", ""}}));
+    EXPECT_EQ(r.calls_of("CreateTable"), strings{"CreateTable(1, 6, 2)"});
+}
+
+TEST_F(CsvTable, AMarkedTableIsUtf8AndAnUnmarkedOneWindows1252) {
+    struct case_ {
+        const char* name;
+        std::string file;
+        std::string first_cell;
+    };
+    for (const auto& [name, file, first_cell] : std::vector<case_>{
+             {"byte-order mark", "\xEF\xBB\xBFName,Price\n\xD0\x9A\xD0\xB8\xD1\x80,5 \xE2\x82\xAC\n", "\xD0\x9A\xD0\xB8\xD1\x80"},
+             {"no mark", "Name,Price\nCaf\xE9,5 \x80\n", "Caf\xC3\xA9"},
+         }) {
+        SCOPED_TRACE(name);
+        writer_run r(table_settings(csv(file)));
+        r.convert(rtf_document(markers));
+        EXPECT_EQ(cell_rows(r), (std::vector<strings>{{"Name", "Price"}, {first_cell, "5 \xE2\x82\xAC"}}))
+            << "the mark is no part of the first cell";
+    }
 }
 
 TEST_F(CsvTable, LinkTargetsAreTakenFromTheCellTextNotItsMarkup) {

@@ -33,7 +33,7 @@ TEST_F(HpdfKit, ThreePageDocumentWithEveryDocumentFeature) {
         EXPECT_EQ(kit->SetViewerPreferences(id, option, 1), 1);
     EXPECT_EQ(kit->SetInformation(id, info_pdf_version, "1.6"), 1);
     EXPECT_EQ(kit->SetInformation(id, info_author, "Ann Author"), 1);
-    EXPECT_EQ(kit->SetInformation(id, info_title, "Quantity report \x96 east wing"), 1);
+    EXPECT_EQ(kit->SetInformation(id, info_title, "Quantity report \xE2\x80\x93 east wing"), 1);
     EXPECT_EQ(kit->SetInformation(id, info_subject, "Subject"), 1);
     EXPECT_EQ(kit->SetInformation(id, info_keywords, "walls, doors"), 1);
     EXPECT_EQ(kit->SetInformation(id, info_creator, "Tarnplan, version: ML13R"), 1);
@@ -77,7 +77,7 @@ TEST_F(HpdfKit, ThreePageDocumentWithEveryDocumentFeature) {
     EXPECT_EQ(info["PDF version"], "1.6");
     EXPECT_EQ(info["Pages"], "3");
     EXPECT_EQ(info["Author"], "Ann Author");
-    EXPECT_EQ(info["Title"], "Quantity report \xE2\x80\x93 east wing");  // Windows-1252 en dash
+    EXPECT_EQ(info["Title"], "Quantity report \xE2\x80\x93 east wing");  // UTF-8 en dash
     EXPECT_EQ(info["Producer"], "Zelnor Systems; " + producer);
     EXPECT_FALSE(info["CreationDate"].empty());
 
@@ -136,7 +136,7 @@ TEST_F(HpdfKit, SymbolBulletIsDrawnAsBullet) {
     const int symbol = kit->AddTrueTypeFont(id, "Symbol", 1);
     ASSERT_GT(symbol, 0);
     kit->SelectFont(id, symbol);
-    kit->DrawText(id, 72, 72, "\xB7 item");
+    kit->DrawText(id, 72, 72, "\xC2\xB7 item");  // the Symbol code 0xB7
     const std::string pdf = temp_path("symbol.pdf");
     ASSERT_EQ(kit->SaveToFile(id, pdf), 1);
     EXPECT_NE(page_text(pdf, 1).find("\xE2\x80\xA2 item"), std::string::npos) << page_text(pdf, 1);

@@ -95,15 +95,19 @@ INSTANTIATE_TEST_SUITE_P(
         token_case{"parameter_saturates", "\\fs99999999999 ", {"ctl 12/10 p2147483647 \\fs99999999999"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(RtfTokenizer, HighBitBytesAreReadAsQuestionMarksAndReportedOnceWithTheirCount) {
+TEST(RtfTokenizer, HighBitBytesAreCharactersOfTheCodePageAndUWordsAreCharacters) {
     ::testing::internal::CaptureStderr();
-    auto tokens = described("a\xE9\xFC");
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "not once per byte";
-    EXPECT_EQ(tokens, (std::vector<std::string>{"text 97", "text 63", "text 63"}));
-    ::testing::internal::CaptureStderr();
-    report_high_bit_characters();
-    report_high_bit_characters();
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Characters found with high bit set: 2 -> changed to '?'\n");
+    EXPECT_EQ(described("a\xE9\\'80"), (std::vector<std::string>{"text 97", "text 233", "text 8364"}));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    // The fallback after "u" is skipped, a following word read as usual.
+    EXPECT_EQ(described("\\u-4?\\b x"), (std::vector<std::string>{"text 65532", "ctl 12/1 p- \\b", "text 120"}));
+    // Two halves make one character; a half without the other is the replacement character and the
+    // token read ahead comes next.
+    EXPECT_EQ(described("\\u-10179?\\u-8704?"), (std::vector<std::string>{"text 128512"}));
+    EXPECT_EQ(described("\\u-10179?}"), (std::vector<std::string>{"text 65533", "}"}));
+    std::string highs;
+    for (int i = 0; i < 100000; ++i) highs += "\\u-10179?";
+    EXPECT_EQ(tokens_of(highs).size(), 100000u) << "no deeper than one token read ahead";
 }
 
 TEST(RtfTokenizer, OverlongWordIsCutAndNamesNoKeyword) {

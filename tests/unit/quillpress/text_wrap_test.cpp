@@ -3,12 +3,13 @@
 #include <random>
 
 #include "quillpress/pdf_kit/text_wrap.h"
+#include "quillpress/pdf_kit/utf8_text.h"
 
 namespace quillpress {
 namespace {
 
-// One unit per character: widths are easy to reason about.
-double char_count(std::string_view s) { return static_cast<double>(s.size()); }
+// One unit per character (not byte): widths are easy to reason about.
+double char_count(std::string_view s) { return static_cast<double>(character_count(s)); }
 
 struct wrap_case {
     const char* name;
@@ -37,7 +38,14 @@ INSTANTIATE_TEST_SUITE_P(
                       wrap_case{"crlf_lf_cr_breaks", "a\r\nb\nc\rd", 10, {"a", "b", "c", "d"}},
                       wrap_case{"empty_paragraphs_count", "a\n\nb\n", 10, {"a", "", "b", ""}},
                       wrap_case{"trailing_blanks_dropped_at_soft_break", "ab   ", 2, {"ab"}},
-                      wrap_case{"zero_width_one_char_a_line", "ab", 0, {"a", "b"}}),
+                      wrap_case{"zero_width_one_char_a_line", "ab", 0, {"a", "b"}},
+                      // Characters, not bytes: a word is broken between whole UTF-8 sequences.
+                      wrap_case{"long_word_broken_between_characters", "\xC5\x81\xC3\xB3" "d\xC5\xBA", 2,
+                                {"\xC5\x81\xC3\xB3", "d\xC5\xBA"}},
+                      // Between CJK characters a line may break without a blank.
+                      wrap_case{"cjk_breaks_between_characters", "\xE5\x90\x88\xE6\x9D\xBF\xE3\x81\xB2\xE3\x82\x89", 3,
+                                {"\xE5\x90\x88\xE6\x9D\xBF\xE3\x81\xB2", "\xE3\x82\x89"}},
+                      wrap_case{"latin_word_beside_cjk_stays_whole", "ab\xE5\x90\x88" "cd", 3, {"ab\xE5\x90\x88", "cd"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WrapText, JoinedLinesRoundTripThroughHardBreaks) {

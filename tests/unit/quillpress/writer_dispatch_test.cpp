@@ -36,7 +36,7 @@ TEST(WriterDispatch, RunsEndAtEveryFormattingChangeAndCarryTheFormattingInForce)
              {"missing font", "\\fs20\\f7 x\\par", {{"x", "Arial", 10}}},
              {"default font", "\\fs20\\deff1\\f7 x\\par", {{"x", "Courier New", 10}}},
              // The middle dot goes from text outside bullet text, unless the font is Symbol.
-             {"middle dot", "\\fs20 a\\'b7b\\f2 c\\'b7d\\par", {{"ab", "Arial", 10}, {"c\xB7" "d", "Symbol", 10}}},
+             {"middle dot", "\\fs20 a\\'b7b\\f2 c\\'b7d\\par", {{"ab", "Arial", 10}, {"c\xC2\xB7" "d", "Symbol", 10}}},
              // RTF as other programs write it: the default size, formatting that ends with its group.
              {"no size given", "text\\par", {{"text", "Arial", 12}}},
              {"plain returns to 12 points", "\\fs40\\b big\\plain  small\\par", {{"big", "Arial [Bold]", 20}, {" small", "Arial", 12}}},
@@ -133,7 +133,7 @@ TEST(WriterDispatch, BulletTextIsItsOwnRunAndTheFontComesBack) {
     r.convert(rtf_document("\\f0\\fs20\\cf1 {\\pntext\\f2\\fs30\\cf0\\'b7\\tab}item\\par"));
     const auto d = r.drawn();
     ASSERT_EQ(d.size(), 2u);
-    EXPECT_EQ(d[0].text, "\xB7\t    ") << "the bullet's gap before the text beside it";
+    EXPECT_EQ(d[0].text, "\xC2\xB7\t    ") << "the bullet's gap before the text beside it";
     EXPECT_EQ(d[0].font, "Symbol");
     EXPECT_EQ(d[1].text, "item");
     EXPECT_EQ(d[1].font, "Arial");
