@@ -104,6 +104,9 @@ void background(record_list& records, const converter_argument_inputs& inputs, i
 std::string argument_value(const std::string& value) {
     std::string out = value;
     replace_in_text(out, "*@KEY:", "* @KEY:");
+    // The file is written in text mode, which makes each LF a CR LF: a text typed on two lines (CR LF)
+    // keeps one line break.
+    replace_in_text(out, "\r\n", "\n");
     return out;
 }
 
@@ -111,6 +114,8 @@ int inches_to_points(double inches) { return truncate_to_int32(std::floor(inches
 
 std::string make_converter_arguments(const converter_argument_inputs& inputs) {
     record_list records;
+    // The texts are UTF-8; a file without this record is read as Windows-1252.
+    records.line("*@KEY:ENCODING;UTF-8\n");
     records.line(format("*@KEY:CREATOR;" + creator_format() + "\n", argument_value(text_of("tplan_project_name")),
                         get_application_code_base()));
     records.text("AUTHOR", text_of("szlreports_author"));

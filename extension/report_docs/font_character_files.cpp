@@ -1,6 +1,7 @@
 #include "extension/report_docs/font_character_files.h"
 
 #include <map>
+#include <set>
 #include <vector>
 
 #include "extension/report_docs/rtf_text_extraction.h"
@@ -11,6 +12,7 @@
 #include "zln/foundation/path_text.h"
 #include "zln/foundation/text_file.h"
 #include "zln/foundation/trace.h"
+#include "zln/foundation/utf8_text.h"
 
 namespace zln {
 namespace {
@@ -91,11 +93,12 @@ void write_small_file(const std::string& path, const std::string& content) {
 }  // namespace
 
 std::string collect_font_characters(const std::string& text) {
-    bool present[256] = {};
-    for (char c : text) present[static_cast<unsigned char>(c)] = true;
+    const std::string characters = utf8_of_text(text);
+    std::set<char32_t> present;
+    for (std::size_t pos = 0; pos < characters.size();)
+        if (long c = next_utf8_character(characters, pos); c >= 32) present.insert(static_cast<char32_t>(c));
     std::string out;
-    for (int code = 32; code < 256; ++code)
-        if (present[code]) out += static_cast<char>(code);
+    for (char32_t c : present) append_utf8_character(out, c);
     return out;
 }
 
@@ -118,7 +121,7 @@ void write_font_character_files(const std::string& work_folder) {
     cl_input_file table;
     if (table.open(work_folder + "ZLN_tplan_report_attrs.csv", true, __FILE__, __LINE__)) {
         std::string line;
-        if (table.read_string(line)) header_text = line;
+        if (table.read_string(line)) header_text = line.starts_with(utf8_byte_order_mark) ? line.substr(3) : line;
         while (table.read_string(line)) body_text += line;
     }
     auto& globals = global_variables();
@@ -132,7 +135,9 @@ void write_font_character_files(const std::string& work_folder) {
         std::string word = font_file_word(font.face);
         if (word.empty()) continue;
         if (show_all_text) write_small_file(work_folder + word + "_text.txt", font.text);
-        write_small_file(work_folder + word + "_chars.txt", collect_font_characters(font.text));
+        // UTF-8, marked as such for the converter.
+        write_small_file(work_folder + word + "_chars.txt",
+                         std::string(utf8_byte_order_mark) + collect_font_characters(font.text));
     }
 }
 

@@ -13,7 +13,8 @@ namespace zln {
 // and the rest made a plain file name.
 void write_font_character_files(const std::string& work_folder);
 
-// The characters from code 32 to 255 that occur in the text, each once, in ascending order.
+// The characters from code 32 on that occur in the UTF-8 text, each once, in ascending order, in UTF-8
+// (a text that is not UTF-8 is read as Windows-1252).
 std::string collect_font_characters(const std::string& text);
 
 // The file-name word of a face: blanks removed, no separators, no "..".

@@ -23,9 +23,11 @@
 #include "zln/foundation/text_file.h"
 #include "zln/foundation/text_utilities.h"
 #include "zln/foundation/trace.h"
+#include "zln/foundation/utf8_text.h"
 #include "zln/imaging/ximage.h"
 #include "zln/report_docs/report_paths.h"
 #include "zln/report_docs/report_texts.h"
+#include "zln/report_docs/rtf_text.h"
 
 namespace zln {
 namespace {
@@ -112,10 +114,25 @@ bool write_text_piece(const std::string& global, const std::string& path) {
     remove_file(path);
     cl_output_file file;
     if (!file.open(path, 0)) return false;
-    file.write_string(text);
+    // A substitution may have put raw UTF-8 into the RTF; it goes in as RTF characters.
+    file.write_string(escape_raw_rtf_text(text));
     if (file.close()) return true;
     report_error("Cannot write report file: " + path);
     return false;
+}
+
+// The scripts leave the table in UTF-8; it is marked so, for the converter and for spreadsheets. A
+// table that is not UTF-8 is copied as it is and read as Windows-1252.
+bool copy_report_table(const std::string& from, const std::string& to) {
+    cl_input_file input;
+    if (!input.open_binary(from, true, __FILE__, __LINE__)) return false;
+    std::string table = read_whole_file(input);
+    input.close();
+    if (!table.starts_with(utf8_byte_order_mark) && is_valid_utf8(table)) table.insert(0, utf8_byte_order_mark);
+    cl_output_file output;
+    if (!output.open_binary(to, true)) return false;
+    output.write(table.data(), table.size());
+    return output.close();
 }
 
 bool find_template() {
@@ -194,8 +211,8 @@ void cl_zlreports::make_report() {
     if (!find_template() || !find_converter()) return;
 
     if (table.get_global_bool("bzlreports_include_report", 0, 0))
-        copy_file_bytes(with_trailing_separator(get_temporary_directory()) + "ZLN_tplan_report_attrs.csv",
-                        work + "ZLN_tplan_report_attrs.csv");
+        copy_report_table(with_trailing_separator(get_temporary_directory()) + "ZLN_tplan_report_attrs.csv",
+                          work + "ZLN_tplan_report_attrs.csv");
     // Everything of the temporary folder is in the work folder now.
     release_report_handover();
     std::string argument_path = work + "ZLN_tplan_args.txt";

@@ -6,6 +6,7 @@
 #include "zln/foundation/file_operations.h"
 #include "zln/foundation/text_file.h"
 #include "zln/foundation/trace.h"
+#include "zln/foundation/utf8_text.h"
 
 namespace zln {
 namespace {
@@ -108,7 +109,9 @@ private:
             hex_character(t, d);
             return;
         }
-        if (t == "fonttbl") {
+        if (t.size() > 1 && t[0] == 'u' && (t[1] == '-' || (t[1] >= '0' && t[1] <= '9'))) {
+            unicode_character(atoi_text(std::string_view(t).substr(1)));
+        } else if (t == "fonttbl") {
             in_font_table_ = true;
             append("fonttbl");
         } else if (in_font_table_ && t == "viewkind4") {
@@ -131,13 +134,30 @@ private:
             return;
         }
         int code = high * 16 + low;
-        if (code >= 32) output_ += static_cast<char>(code);
+        if (code >= 32) append_utf8_character(output_, windows_1252_character(static_cast<unsigned char>(code)));
         append(std::string_view(t).substr(3));
         after_text(d);
     }
 
+    // \uN: a signed 16-bit number; a character beyond the basic plane comes as two halves.
+    void unicode_character(int value) {
+        char32_t c = static_cast<char32_t>(value < 0 ? value + 65536 : value) & 0xFFFF;
+        if (c >= 0xD800 && c <= 0xDBFF) {
+            high_half_ = c;
+            return;
+        }
+        if (c >= 0xDC00 && c <= 0xDFFF) {
+            if (high_half_) append_utf8_character(output_, 0x10000 + ((high_half_ - 0xD800) << 10) + (c - 0xDC00));
+            high_half_ = 0;
+            return;
+        }
+        high_half_ = 0;
+        if (c >= 32) append_utf8_character(output_, c);
+    }
+
     std::string_view rtf_;
     std::size_t at_ = 0;
+    char32_t high_half_ = 0;
     extraction_state state_ = s_init_1;
     bool in_font_table_ = false;
     std::string output_;

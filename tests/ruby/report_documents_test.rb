@@ -169,10 +169,55 @@ class ReportDocumentsTest < Minitest::Test
     make_report
     # The body piece's two fonts are both Arial; the title alone is in Times New Roman.
     arial = File.binread(File.join(work, 'Arial_chars.txt'))
-    assert_includes arial, "\xE9".b
-    assert_equal arial.bytes.sort.uniq, arial.bytes, 'each character once, in ascending order'
-    assert_equal ' GRSadehnoprt'.b, File.binread(File.join(work, 'TimesNewRoman_chars.txt'))
+    assert arial.start_with?("\xEF\xBB\xBF".b), 'UTF-8, marked'
+    arial = arial.force_encoding(Encoding::UTF_8).delete_prefix("\uFEFF")
+    assert_includes arial, "\u00E9"
+    assert_equal arial.chars.sort.uniq, arial.chars, 'each character once, in ascending order'
+    assert_equal "\xEF\xBB\xBF GRSadehnoprt".b, File.binread(File.join(work, 'TimesNewRoman_chars.txt'))
     err, status = convert
     assert status.success?, err
+  end
+
+  LANGUAGES = ["Caf\u00E9 Plan \u2013 5 \u20AC", "\u0141\u00F3d\u017A \u2013 p\u0142yta OSB",
+               "\u0395\u03BB\u03BB\u03B7\u03BD\u03B9\u03BA\u03AC", "\u041A\u0438\u0440\u043F\u0438\u0447",
+               "\u5408\u677F 12 mm", "12,50 \u20AC"].freeze
+
+  def test_texts_in_every_language_come_back_unchanged_from_the_pdf
+    slots = %w[tplan_report_title tplan_report_heading tplan_report_intro tplan_report_caption
+               tplan_report_body tplan_report_trailer]
+    slots.zip(LANGUAGES).each { |slot, text| dll.dll_call_set_global_String(slot, text) }
+    # The same texts in the cells of the report table, two to a row.
+    instances = Sketchup.active_model.entities.grep(Sketchup::ComponentInstance)
+    assert_equal 3, instances.size
+    instances.each_with_index do |instance, i|
+      instance.set_attribute('zln_attributes', 'zln_first', LANGUAGES[2 * i])
+      instance.set_attribute('zln_attributes', 'zln_second', LANGUAGES[2 * i + 1])
+    end
+    columns = [['$name', 'Name', 'Text', -1, 0, 'n', 'left'], ['zln_first', 'First', 'Text', -1, 0, 'n', 'left'],
+               ['zln_second', 'Second', 'Text', -1, 0, 'n', 'left']]
+    capture_subprocess_io { tplan_create_report(columns) }
+    assert File.binread(File.join(work, 'ZLN_tplan_report_attrs.csv')).start_with?("\xEF\xBB\xBF".b)
+    pdf = File.join(@out, 'shed.pdf')
+    assert_sound_pdf(pdf)
+    text, status = Open3.capture2('pdftotext', pdf, '-')
+    assert status.success?
+    text = text.force_encoding(Encoding::UTF_8)
+    LANGUAGES.each { |t| assert_operator text.scan(t).size, :>=, 2, "#{t} as a report text and as a table cell" }
+  end
+
+  def test_a_title_on_two_lines_is_drawn_on_two_lines
+    dll.dll_call_set_global_String('tplan_report_title', "Garden Shed\r\nParts list")
+    make_report
+    arguments = File.binread(File.join(work, 'ZLN_tplan_args.txt'))
+    assert_includes arguments, "*@KEY:TITLE;Garden Shed\r\nParts list\r\n"
+    pdf = File.join(@out, 'shed.pdf')
+    assert_sound_pdf(pdf)
+    boxes, status = Open3.capture2('pdftotext', '-bbox', pdf, '-')
+    assert status.success?
+    top = ->(word) { boxes[/<word xMin="[\d.]+" yMin="([\d.]+)"[^>]*>#{word}</, 1].to_f }
+    gap = top.call('Parts') - top.call('Garden')
+    # One line of the 20-point title apart, not two.
+    assert_operator gap, :>, 15
+    assert_operator gap, :<, 30
   end
 end

@@ -5,9 +5,14 @@
 
 namespace zln {
 
-// The text as RTF text: "\", "{" and "}" escaped, and every byte from 0x80 written as \'hh, so a
-// text can neither end a group nor start a control word, and single-byte characters survive readers
-// that take only 7-bit text. Everything else stays as it is.
+// The UTF-8 text as RTF text of a Windows-1252 document: "\", "{" and "}" escaped, a character of
+// Windows-1252 outside ASCII written as \'hh and any other as \uN? (a signed 16-bit number, two of them
+// for a character beyond the basic plane), so a text can neither end a group nor start a control word
+// and reaches the reader in 7-bit text. A byte that is not UTF-8 is written as \'hh as it stands.
 std::string escape_rtf_text(std::string_view text);
+
+// An RTF document whose text holds raw UTF-8 (a value put in by a substitution): each such character
+// written as \uN?, which holds in any code page of the document. Other bytes stay as they are.
+std::string escape_raw_rtf_text(std::string_view rtf);
 
 }  // namespace zln

@@ -168,7 +168,8 @@ TEST_F(converter_arguments, the_file_is_written_whole_or_reported) {
     std::string path = tree.path("ZLN_tplan_args.txt");
     ASSERT_TRUE(write_converter_argument_file(path, inputs));
     std::string bytes = read_bytes(path);
-    EXPECT_TRUE(bytes.starts_with("*@KEY:CREATOR; (using ZLN Tarnplan QJ19qjd)\r\n*@KEY:AUTHOR;\r\n")) << bytes;
+    EXPECT_TRUE(bytes.starts_with("*@KEY:ENCODING;UTF-8\r\n*@KEY:CREATOR; (using ZLN Tarnplan QJ19qjd)\r\n*@KEY:AUTHOR;\r\n"))
+        << bytes;
     EXPECT_FALSE(write_converter_argument_file(tree.path("missing/ZLN_tplan_args.txt"), inputs));
     EXPECT_EQ(capture.error_kind("Cannot create the argument file: " + tree.path("missing/ZLN_tplan_args.txt")), 2);
 }

@@ -24,7 +24,13 @@ protected:
 TEST_F(report_texts, rtf_text_escapes_group_and_control_characters_and_high_bytes) {
     EXPECT_EQ(escape_rtf_text("plain text 100%"), "plain text 100%");
     EXPECT_EQ(escape_rtf_text("a\\b{c}"), "a\\\\b\\{c\\}");
-    EXPECT_EQ(escape_rtf_text("caf\xE9 \xA0\x80"), "caf\\'e9 \\'a0\\'80");
+    // UTF-8 in: Windows-1252 characters as \'hh, others as \uN? (signed, two halves beyond the basic plane).
+    EXPECT_EQ(escape_rtf_text("caf\xC3\xA9 \xC2\xA0\xE2\x82\xAC"), "caf\\'e9 \\'a0\\'80");
+    EXPECT_EQ(escape_rtf_text("\xC5\x81\xC3\xB3" "d\xC5\xBA \xE2\x80\x93 \xD0\x9A"), "\\u321?\\'f3d\\u378? \\'96 \\u1050?");
+    EXPECT_EQ(escape_rtf_text("\xE5\x90\x88\xEF\xBC\xA1\xF0\x9F\x98\x80"), "\\u21512?\\u-223?\\u-10179?\\u-8704?");
+    // Bytes that are not UTF-8 stay the Windows-1252 bytes they were.
+    EXPECT_EQ(escape_rtf_text("caf\xE9 \x80"), "caf\\'e9 \\'80");
+    EXPECT_EQ(escape_raw_rtf_text("{\\rtf1 caf\\'e9 \xC5\x81\xE9}"), "{\\rtf1 caf\\'e9 \\u321?\xE9}");
 }
 
 TEST_F(report_texts, font_globals_are_written_and_read_back_under_the_numbered_names) {

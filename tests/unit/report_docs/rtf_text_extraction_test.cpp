@@ -21,10 +21,12 @@ TEST(rtf_text_listing_cases, listings_of_fonts_and_text) {
         {"font table and text",
          "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}{\\f1\\fnil Times New Roman;}}\\viewkind4\\pard\\f1 Good day\\par}",
          "fonttbl\n*@f0;Arial;\n*@f1;TimesNewRoman;\n/fonttbl\n\n*@f1;Good day"},
-        {"hex escapes are characters", "{\\rtf1{\\fonttbl{\\f0 A;}}\\viewkind4\\f0 caf\\'e9 \\'c0la\\par}",
-         "fonttbl\n*@f0;A;\n/fonttbl\n\n*@f0;caf\xE9 \xC0la"},
+        {"hex escapes are Windows-1252 characters", "{\\rtf1{\\fonttbl{\\f0 A;}}\\viewkind4\\f0 caf\\'e9 \\'80la\\par}",
+         "fonttbl\n*@f0;A;\n/fonttbl\n\n*@f0;caf\xC3\xA9 \xE2\x82\xACla"},
         {"text after a non-breaking space stays", "{\\rtf1{\\fonttbl{\\f0 A;}}\\viewkind4\\f0 a\\'a0b c}",
-         "fonttbl\n*@f0;A;\n/fonttbl\n\n*@f0;a\xA0" "b c"},
+         "fonttbl\n*@f0;A;\n/fonttbl\n\n*@f0;a\xC2\xA0" "b c"},
+        {"u words are characters, two halves one", "{\\rtf1\\viewkind4\\f0 \\u1050?\\u-10179?\\u-8704?}",
+         "\n*@f0;\xD0\x9A\xF0\x9F\x98\x80"},
         {"escapes below a blank give nothing, bad ones end like a word", "{\\rtf1\\viewkind4\\f0 a\\'0ab\\'zz c}",
          "\n*@f0;abc"},
         {"escaped braces and backslash are text outside the table",
@@ -55,7 +57,9 @@ TEST_F(rtf_text_files, listing_files_and_their_failures) {
 }
 
 TEST(font_character_file_words, characters_and_face_file_words) {
-    EXPECT_EQ(collect_font_characters("banana \x01\x1f\xE9\xFF\xE9"), " abn\xE9\xFF");
+    // UTF-8 in, UTF-8 out, in the order of the characters; a text that is not UTF-8 is Windows-1252.
+    EXPECT_EQ(collect_font_characters("banana \x01\x1f\xC3\xBF\xD0\x9A\xC3\xA9"), " abn\xC3\xA9\xC3\xBF\xD0\x9A");
+    EXPECT_EQ(collect_font_characters("b\xE9\x80"), "b\xC3\xA9\xE2\x82\xAC");
     EXPECT_EQ(collect_font_characters("\t\r\n"), "");
     struct {
         const char* face;
@@ -86,11 +90,12 @@ TEST_F(font_character_files, each_face_collects_the_characters_of_every_text_in_
     // The introduction numbers its fonts its own way; Arial is the same face as the body's.
     tree.file("work/tplan_report_intro.rtf",
               "{\\rtf1{\\fonttbl{\\f0\\fnil Courier New;}{\\f1\\fnil Arial;}}\\viewkind4\\f1 xy\\f0 q\\f7 skipped}");
-    tree.file("work/ZLN_tplan_report_attrs.csv", "Name,Count\r\nDoor,2\r\nWall,3\r\n");
+    tree.file("work/ZLN_tplan_report_attrs.csv", "\xEF\xBB\xBFName,Count\r\nDoor,2\r\nWall,3\r\n");
     write_font_character_files(work);
-    EXPECT_EQ(read_bytes(work + "Arial_chars.txt"), ",CNabemnotuxy");
-    EXPECT_EQ(read_bytes(work + "TimesNewRoman_chars.txt"), " Zacdft\xE9");
-    EXPECT_EQ(read_bytes(work + "CourierNew_chars.txt"), ",23DWaloqr");
+    // UTF-8 with its byte-order mark; the table's own mark is no character.
+    EXPECT_EQ(read_bytes(work + "Arial_chars.txt"), "\xEF\xBB\xBF,CNabemnotuxy");
+    EXPECT_EQ(read_bytes(work + "TimesNewRoman_chars.txt"), "\xEF\xBB\xBF Zacdft\xC3\xA9");
+    EXPECT_EQ(read_bytes(work + "CourierNew_chars.txt"), "\xEF\xBB\xBF,23DWaloqr");
     EXPECT_FALSE(std::filesystem::exists(work + "Arial_text.txt"));
     EXPECT_TRUE(std::filesystem::exists(work + "tplan_report_body.txt"));
 }
@@ -101,7 +106,7 @@ TEST_F(font_character_files, face_names_become_plain_file_names_and_text_files_a
                   .lexically_relative(tree.root)
                   .string());
     write_font_character_files(work);
-    EXPECT_EQ(read_bytes(work + ".-.-evil_chars.txt"), "");  // only a character below 32
+    EXPECT_EQ(read_bytes(work + ".-.-evil_chars.txt"), "\xEF\xBB\xBF");  // only a character below 32
     EXPECT_TRUE(std::filesystem::exists(work + "TimesNewRoman_text.txt"));
     EXPECT_EQ(read_bytes(work + "TimesNewRoman_text.txt"), "Zt");
     EXPECT_FALSE(std::filesystem::exists(tree.path("evil_chars.txt")));
