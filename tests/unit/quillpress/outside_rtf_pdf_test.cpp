@@ -155,7 +155,8 @@ TEST_F(OutsideRtfPdf, BadInputIsRefusedOrReadAsFarAsItGoes) {
 
     test::write_file(folder_ / "accents.rtf", "{\\rtf1 caf\xE9 na\xEFve \xFC\\par}");
     ASSERT_EQ(convert(folder_ / "accents.rtf"), 0) << err_;
-    EXPECT_EQ(err_, "Characters found with high bit set: 3 -> changed to '?'\n");
+    EXPECT_EQ(err_, "");
+    EXPECT_EQ(words(), (strings{"caf\xC3\xA9", "na\xC3\xAFve", "\xC3\xBC"}));
 }
 
 TEST_F(OutsideRtfPdf, AnOutputThatCannotBeWrittenSaysWhy) {

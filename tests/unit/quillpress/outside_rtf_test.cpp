@@ -104,16 +104,16 @@ TEST(OutsideRtf, InputCutOffInsideGroupsIsDrawnAndToldOnce) {
     writer_run r;
     r.convert("{\\rtf1{\\fonttbl{\\f0 Arial;}}kept text\\par {\\b bold \\'e9\\'e8{\\object{\\*\\objdata 01050000");
     const std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(texts_of(r.drawn()), (strings{"kept text", "bold \xE9\xE8"}));
+    EXPECT_EQ(texts_of(r.drawn()), (strings{"kept text", "bold \xC3\xA9\xC3\xA8"}));
     EXPECT_EQ(err, "The RTF input ended inside 4 open groups\n");
 }
 
-TEST(OutsideRtf, BytesWithTheHighBitSetAreToldOncePerRun) {
+TEST(OutsideRtf, BytesWithTheHighBitSetAreCharactersOfTheDocumentsCodePage) {
     ::testing::internal::CaptureStderr();
     writer_run r;
     r.convert(rtf_document("caf\xE9 na\xEFve \xFC\\par"));
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Characters found with high bit set: 3 -> changed to '?'\n");
-    EXPECT_EQ(texts_of(r.drawn()), strings{"caf? na?ve ?"});
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(texts_of(r.drawn()), strings{"caf\xC3\xA9 na\xC3\xAFve \xC3\xBC"});
 }
 
 }  // namespace
