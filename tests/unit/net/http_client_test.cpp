@@ -37,13 +37,14 @@ TEST(ParseURL, SplitsSchemeHostPortAndPath) {
 
 class HttpClient : public ::testing::TestWithParam<bool> {
 protected:
+    static void TearDownTestSuite() { zln_test::stop_shared_script_servers(); }
     void SetUp() override {
         ASSERT_TRUE(server.is_running());
         if (GetParam()) env.set("ZLN_CA_FILE", server.ca_file);
     }
     void TearDown() override { EXPECT_EQ(zln::platform::open_http_handle_count(), 0); }
 
-    zln_test::script_server server{GetParam()};
+    zln_test::script_server& server = zln_test::shared_script_server(GetParam());
     zln_test::environment_override env;
     zln_test::trace_capture capture;
 };

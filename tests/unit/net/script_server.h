@@ -2,6 +2,7 @@
 // The local script server of tests/support as a child of the test: started on 127.0.0.1 with its own
 // folder, stopped (its standard input closed, the child reaped) when the object goes.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <spawn.h>
 #include <sys/socket.h>
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -53,7 +55,7 @@ public:
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
         int fds[2];
-        if (pipe(fds) != 0) return;
+        if (pipe2(fds, O_CLOEXEC) != 0) return;  // a later server must not hold this one's input open
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
@@ -85,6 +87,7 @@ public:
         return lines;
     }
     void set_reply(const std::string& script, const std::string& text) const { tree.file("replies/" + script, text); }
+    void forget_requests() const { std::filesystem::remove(tree.path("requests.jsonl")); }
 
     temp_tree tree;
     int port = 0;
@@ -109,6 +112,23 @@ private:
     pid_t pid_ = -1;
     int stdin_ = -1;
 };
+
+// One plain and one TLS server shared by the tests of a suite (their start is the slow part); each test
+// starts with an empty request log. The suite stops them when it ends.
+inline std::unique_ptr<script_server>& shared_server_slot(bool tls) {
+    static std::unique_ptr<script_server> servers[2];
+    return servers[tls ? 1 : 0];
+}
+inline script_server& shared_script_server(bool tls) {
+    auto& slot = shared_server_slot(tls);
+    if (!slot) slot = std::make_unique<script_server>(tls);
+    slot->forget_requests();
+    return *slot;
+}
+inline void stop_shared_script_servers() {
+    shared_server_slot(false).reset();
+    shared_server_slot(true).reset();
+}
 
 inline bool holds(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
