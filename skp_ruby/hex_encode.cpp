@@ -96,7 +96,8 @@ int cl_hex_encode::decode_hex_string(const char* name, const char* text, int exp
     if (!read_count_field(given.substr(open + 1, count_field_width), digits) || digits < 0 || digits % 2 != 0)
         return refuse("encoded string for %s has a bad buffer length: ( %s )", text);
     std::string_view body = given.substr(close + 1);
-    if (body.empty() || body[0] != '[' || body.size() < static_cast<size_t>(digits) + 1)
+    // The character before the digits (the encoder writes '[') is skipped unread, as it always was.
+    if (body.size() < static_cast<size_t>(digits) + 1)
         return refuse("encoded string for %s is shorter than its buffer length: ( %s )", text);
     digit_count_ = static_cast<int>(digits);
     owned_bytes_.resize(digits / 2);

@@ -1,6 +1,7 @@
 // The Ruby side's text utilities: CSV fields, numbers and money in the user's form, unique identifiers,
 // the edition's texts and request codes.
 #include <algorithm>
+#include <cmath>
 
 #include "extension/ruby_methods.h"
 #include "platform/system/uuid_text.h"
@@ -36,7 +37,7 @@ std::string to_csv_field(const std::string& text, const std::string& separator) 
 
 // "%f" for -1, else that many decimals; a count outside -1 .. 15 is taken as the nearer end.
 std::string format_report_value(double decimals, double value) {
-    int digits = static_cast<int>(std::clamp(decimals, -1.0, 15.0));
+    int digits = std::isnan(decimals) ? -1 : static_cast<int>(std::clamp(decimals, -1.0, 15.0));
     std::string printed = digits == -1 ? format("%f", value) : format(format("%%.%df", digits), value);
     bool is_plain = global_variables().get_global_bool("btplan_no_formatting_in_csv_reports", 0, 0) &&
                     get_global_int_value("itplan_report_format", 0, 0) == 1;

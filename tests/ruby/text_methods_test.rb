@@ -53,7 +53,7 @@ class TextMethodsTest < Minitest::Test
 
   def test_format_value_uses_the_locale_unless_plain_reports_ask_otherwise
     [[-1, 1234.5, '1,234.500000'], [2, 1234.5, '1,234.50'], [0, -1234.6, '-1,235'], [2, 7, '7.00'],
-     [-5, 1234.5, '1,234.500000'], [99, 0.5, '0.500000000000000']].each do |decimals, value, expected|
+     [-5, 1234.5, '1,234.500000'], [99, 0.5, '0.500000000000000'], [Float::NAN, 1.5, '1.500000']].each do |decimals, value, expected|
       assert_equal expected, dll.dll_call_format_value(decimals, value), [decimals, value].inspect
     end
     dll.dll_call_set_global_bool('btplan_no_formatting_in_csv_reports', 1)
