@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "extension/ruby_methods.h"
-#include "platform/system/uuid_text.h"
+#include "platform/uuid/uuid_text.h"
 #include "skp_ruby/ruby_frame.h"
 #include "skp_ruby/ruby_values.h"
 #include "zln/editions/application_data.h"

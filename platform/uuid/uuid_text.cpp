@@ -1,4 +1,4 @@
-#include "platform/system/uuid_text.h"
+#include "platform/uuid/uuid_text.h"
 
 #include <uuid/uuid.h>
 
