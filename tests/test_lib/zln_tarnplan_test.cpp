@@ -8,6 +8,8 @@
 #include "skp_ruby/ruby_frame.h"
 #include "skp_ruby/ruby_values.h"
 #include "tests/test_lib/report_table_access.h"
+#include "zln/foundation/locale_record.h"
+#include "zln/foundation/number_formatting.h"
 
 extern "C" void Init_ZLN_Tarnplan_20_2010();
 
@@ -62,6 +64,26 @@ VALUE reread_attributes(VALUE) {
     });
 }
 
+// Sets the user's number and currency conventions from a Hash of the record's text fields (the rest
+// keep the values of English (United States)).
+VALUE set_locale(VALUE, VALUE fields) {
+    return ZLN_FRAMED("zln_test_set_locale", {
+        locale_record record;
+        auto text = [&](const char* key, std::string& field) {
+            VALUE value = rb_hash_aref(fields, rb_str_new_cstr(key));
+            if (!NIL_P(value)) field = value_to_CString(value);
+        };
+        text("decimal_separator", record.decimal_separator);
+        text("thousands_separator", record.thousands_separator);
+        text("currency_symbol", record.currency_symbol);
+        text("currency_decimal_separator", record.currency_decimal_separator);
+        text("currency_thousands_separator", record.currency_thousands_separator);
+        set_user_locale(record);
+        init_currency_format(currency_format());
+        return Qtrue;
+    });
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void Init_zln_tarnplan_test() {
@@ -69,4 +91,5 @@ extern "C" __attribute__((visibility("default"))) void Init_zln_tarnplan_test() 
     VALUE klass = rb_const_get(rb_cObject, rb_intern("ZLN_Tarnplan"));
     rb_define_method(klass, "zln_test_report_table", RUBY_METHOD_FUNC(report_table), 0);
     rb_define_method(klass, "zln_test_reread_attributes", RUBY_METHOD_FUNC(reread_attributes), 0);
+    rb_define_method(klass, "zln_test_set_locale", RUBY_METHOD_FUNC(set_locale), 1);
 }

@@ -157,3 +157,16 @@ std::string get_user_company() {
 }
 
 }  // namespace zln
+
+namespace zln {
+
+std::string get_profile_secret(const std::string& section, const std::string& key, const std::string& default_value) {
+    std::string file = profile_file("Profile");
+    std::string value = platform::read_profile_entry(section, key, absent_mark, value_buffer_size, file);
+    bool found = value != absent_mark;
+    ZLN_TRACE("get_profile_secret", 0, 0);
+    trace("get_profile_secret: [%s] %s: %s", section, key, found ? "set" : "default");
+    return found ? value : default_value;
+}
+
+}  // namespace zln

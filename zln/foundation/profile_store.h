@@ -48,3 +48,10 @@ std::string get_user_company();
 std::string get_support_information();
 
 }  // namespace zln
+
+namespace zln {
+
+// A secret of the default profile (a key): read from the INI file only, and never traced.
+std::string get_profile_secret(const std::string& section, const std::string& key, const std::string& default_value);
+
+}  // namespace zln

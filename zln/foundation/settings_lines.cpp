@@ -41,6 +41,12 @@ bool is_launch_command_global(std::string_view name) {
 }
 
 bool is_refused_settings_global(const std::string& name) {
+    if (name == "scomm_server_address") {
+        // Requests carry request codes and user texts: a shared settings file must not redirect them.
+        ZLN_TRACE("is_refused_settings_global", 1, 0);
+        trace("A settings file cannot choose the server address: %s", name);
+        return true;
+    }
     if (!is_launch_command_global(name)) return false;
     ZLN_TRACE("is_refused_settings_global", 1, 0);
     trace("A settings file cannot choose a program to start: %s", name);

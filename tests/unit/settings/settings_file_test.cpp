@@ -93,6 +93,15 @@ TEST_F(SettingsTest, ReaderRefusesGlobalsThatStartPrograms) {
     EXPECT_EQ(1, lines_ending_with("A settings file cannot choose a program to start: szlreports_csv_launch_command"));
 }
 
+// Requests to the server carry request codes and what the user typed: a shared file cannot redirect them.
+TEST_F(SettingsTest, ReaderRefusesTheServerAddress) {
+    table().set_global_String("scomm_server_address", "https://mine.example/", 0);
+    write("shared.qjs", "GLOBAL;scomm_server_address;http://elsewhere.example/\r\n");
+    read_tplan_settings(path("shared.qjs"));
+    EXPECT_EQ("https://mine.example/", value_text("scomm_server_address"));
+    EXPECT_EQ(1, lines_ending_with("A settings file cannot choose the server address: scomm_server_address"));
+}
+
 TEST_F(SettingsTest, TextsSurviveAWriteAndARead) {
     const char* texts[] = {"C:\\new\\plan", "two\nlines", "\\n", "trailing\\", "\\\\server\\share", "", "a\\\\nb"};
     for (const char* text : texts) {

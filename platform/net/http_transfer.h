@@ -1,0 +1,55 @@
+#pragma once
+// The network stand-in: one HTTP or HTTPS request, or one download to a file, on libcurl. Only http and
+// https are spoken, redirects included (at most five); certificates and host names are always checked,
+// against the system's authorities or the file that ZLN_CA_FILE names.
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace zln::platform {
+
+struct http_timeouts {
+    long connect_ms = 10000;
+    long total_ms = 60000;
+};
+
+struct http_request {
+    std::string url;
+    bool is_post = false;             // a POST with an empty body (any data travels in the URL)
+    std::string agent;
+    std::vector<std::string> headers; // extra header lines without line ends
+    bool use_http_1_0 = false;
+    std::size_t body_cap = 0;         // bytes kept of the body; 0 keeps all
+    http_timeouts timeouts;
+};
+
+struct http_reply {
+    // 0 when the exchange completed, else libcurl's code (7 refused, 28 timed out, 60 certificate ...).
+    int curl_code = 0;
+    std::string curl_message;  // libcurl's words for that code, "" on success
+    long status = 0;           // the final reply's status, 0 when none arrived
+    std::string body;
+    bool is_body_cut = false;  // the body had more bytes than the cap; the rest was dropped
+    std::string raw_headers;   // the final reply's header lines, each ended by CR LF
+};
+
+// Performs the request; never throws for network failures (they are in the reply).
+http_reply perform_http_request(const http_request& request);
+
+struct download_result {
+    int curl_code = 0;
+    std::string curl_message;
+    long status = 0;
+    bool is_done = false;  // the target now holds the complete body of a 2xx reply
+};
+
+// Downloads the URL into a temporary file in the target's folder, renamed over the target only when the
+// whole body of a 2xx reply arrived; otherwise the target is untouched and the temporary file removed.
+// A fresh copy asks every cache on the way for the origin's current copy.
+download_result download_url_to_file(const std::string& url, const std::string& target, bool fresh_copy,
+                                     const std::string& agent, const http_timeouts& timeouts = {});
+
+// How many libcurl handles are open in this process now (tests prove none is left behind).
+int open_http_handle_count();
+
+}  // namespace zln::platform

@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include "platform/net/http_transfer.h"
+#include "script_server.h"
+#include "zln/net/generic_http_client.h"
+
+using zln::GenericHTTPClient;
+using zln_test::holds;
+
+namespace {
+
+TEST(ParseURL, SplitsSchemeHostPortAndPath) {
+    struct row {
+        const char* url;
+        const char* scheme;
+        const char* host;
+        long port;
+        const char* path;
+    };
+    const row cases[] = {
+        {"http://h/php/x.php?a=1", "http", "h", 80, "/php/x.php?a=1"},
+        {"https://h/p", "https", "h", 443, "/p"},
+        {"h:8080/x", "http", "h", 8080, "/x"},
+        {"http://h", "http", "h", 80, ""},
+        {"https://h:444", "https", "h", 444, ""},
+        {"h", "http", "h", 80, ""},
+        {"http://h/a:b", "http", "h", 80, "/a:b"},  // a colon in the path is no port
+    };
+    for (const auto& c : cases) {
+        auto parts = GenericHTTPClient::ParseURL(c.url);
+        EXPECT_EQ(parts.scheme, c.scheme) << c.url;
+        EXPECT_EQ(parts.host, c.host) << c.url;
+        EXPECT_EQ(parts.port, c.port) << c.url;
+        EXPECT_EQ(parts.path, c.path) << c.url;
+    }
+}
+
+class HttpClient : public ::testing::TestWithParam<bool> {
+protected:
+    static void TearDownTestSuite() { zln_test::stop_shared_script_servers(); }
+    void SetUp() override {
+        ASSERT_TRUE(server.is_running());
+        if (GetParam()) env.set("ZLN_CA_FILE", server.ca_file);
+    }
+    void TearDown() override { EXPECT_EQ(zln::platform::open_http_handle_count(), 0); }
+
+    zln_test::script_server& server = zln_test::shared_script_server(GetParam());
+    zln_test::environment_override env;
+    zln_test::trace_capture capture;
+};
+
+TEST_P(HttpClient, GetAndPostSendTheFixedHeadersOverHttp10) {
+    for (int method : {GenericHTTPClient::method_get, GenericHTTPClient::method_post}) {
+        GenericHTTPClient client;
+        ASSERT_TRUE(client.Request(server.url("/php/x.php?a=1%202&b=x%26y"), method, "agent/1")) << client.get_error_code();
+        EXPECT_EQ(client.get_body_text(), "MSG;ok\n");
+        EXPECT_TRUE(holds(client.get_header_text(), " 200 ")) << client.get_header_text();
+        EXPECT_TRUE(holds(client.get_header_text(), "\r\n"));
+    }
+    auto log = server.requests();
+    ASSERT_EQ(log.size(), 2u);
+    for (const auto& line : log) {
+        EXPECT_TRUE(holds(line, R"("path":"/php/x.php","query":"a=1%202&b=x%26y")")) << line;
+        EXPECT_TRUE(holds(line, R"("options":{"a":"1 2","b":"x&y"})")) << line;
+        EXPECT_TRUE(holds(line, R"("version":"1.0")")) << line;
+        EXPECT_TRUE(holds(line, R"("accept":"*/*")")) << line;
+        EXPECT_TRUE(holds(line, R"("user-agent":"agent/1")")) << line;
+    }
+    EXPECT_TRUE(holds(log[0], R"("method":"GET")"));
+    EXPECT_FALSE(holds(log[0], "content-type"));
+    EXPECT_TRUE(holds(log[1], R"("method":"POST")"));
+    EXPECT_TRUE(holds(log[1], R"("content-type":"application/x-www-form-urlencoded")"));
+    EXPECT_TRUE(holds(log[1], R"("content-length":"0")"));
+    // The query carries option values: the trace names its length only.
+    EXPECT_TRUE(capture.has_line("szURI: /php/x.php?(query of 15 characters)"));
+    EXPECT_FALSE(capture.has_line("x%26y"));
+}
+
+TEST_P(HttpClient, FailuresAnswerFalseWithTheirCode) {
+    struct row {
+        std::string url;
+        int code;
+    };
+    const row cases[] = {
+        {server.url("/empty"), 0},  // the exchange worked, but there is nothing to read
+        {server.url("/status/404"), 404},
+        {server.url("/status/500"), 500},
+        {server.url("/stall"), 28},
+        {std::string(GetParam() ? "https" : "http") + "://127.0.0.1:" + std::to_string(zln_test::refused_port()) + "/php/x.php", 7},
+        {server.url("/redirect/redirect/redirect/redirect/redirect/redirect/php/x.php"), 47},
+    };
+    for (const auto& c : cases) {
+        GenericHTTPClient client;
+        client.timeouts = {2000, 1500};
+        EXPECT_FALSE(client.Request(c.url, GenericHTTPClient::method_get, "a")) << c.url;
+        EXPECT_EQ(client.get_error_code(), c.code) << c.url;
+        EXPECT_EQ(zln::platform::open_http_handle_count(), 0);
+    }
+    GenericHTTPClient redirected;
+    EXPECT_TRUE(redirected.Request(server.url("/redirect/php/x.php"), GenericHTTPClient::method_get, "a"));
+    EXPECT_EQ(redirected.get_body_text(), "MSG;ok\n");
+}
+
+TEST_P(HttpClient, ABodyOverTheBufferIsCutAndTraced) {
+    GenericHTTPClient client;
+    ASSERT_TRUE(client.Request(server.url("/big/150000"), GenericHTTPClient::method_get, "a"));
+    EXPECT_EQ(client.get_body_text(), std::string(99999, 'x'));
+    EXPECT_TRUE(capture.has_line("REPORT: The reply body was cut at 99999 bytes"));
+    capture.clear();
+    ASSERT_TRUE(client.Request(server.url("/big/99999"), GenericHTTPClient::method_get, "a"));
+    EXPECT_EQ(client.get_body_text().size(), 99999u);
+    EXPECT_FALSE(capture.has_line("cut at"));
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndTls, HttpClient, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "https" : "http"; });
+
+TEST(HttpsClient, ACertificateNotTrustedFailsWithoutFallingBack) {
+    zln_test::script_server server(true);
+    ASSERT_TRUE(server.is_running());
+    zln_test::environment_override env;
+    env.set("ZLN_CA_FILE", std::nullopt);
+    GenericHTTPClient client;
+    EXPECT_FALSE(client.Request(server.url("/php/x.php"), GenericHTTPClient::method_get, "a"));
+    EXPECT_EQ(client.get_error_code(), 60);
+    EXPECT_TRUE(server.requests().empty());
+    EXPECT_EQ(zln::platform::open_http_handle_count(), 0);
+}
+
+TEST(Download, ACompleteReplyReplacesTheTargetAndAFailureLeavesIt) {
+    zln_test::script_server server;
+    ASSERT_TRUE(server.is_running());
+    zln_test::temp_tree target_folder;
+    std::string target = target_folder.file("got.txt", "old");
+    auto done = zln::platform::download_url_to_file(server.url("/files/sample.txt"), target, true, "a");
+    EXPECT_TRUE(done.is_done);
+    EXPECT_EQ(zln_test::read_bytes(target), "plain file for downloads\n");
+    EXPECT_TRUE(holds(server.requests().at(0), R"("cache-control":"no-cache")"));
+    for (const char* path : {"/files/missing.txt", "/stall"}) {
+        auto failed = zln::platform::download_url_to_file(server.url(path), target, false, "a", {2000, 1000});
+        EXPECT_FALSE(failed.is_done) << path;
+        EXPECT_EQ(zln_test::read_bytes(target), "plain file for downloads\n") << path;
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(target_folder.root), {}), 1) << "no temporary file stays";
+    EXPECT_EQ(zln::platform::open_http_handle_count(), 0);
+}
+
+}  // namespace
