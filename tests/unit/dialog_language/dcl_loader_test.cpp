@@ -143,6 +143,14 @@ TEST(dcl_loader, the_common_file_is_read_after_an_error_free_main_file) {
     }
 }
 
+TEST(dcl_loader, a_word_longer_than_the_token_buffer_fails_the_load) {
+    dcl_tree tree;
+    tree.plain("tplan", "tplan_x.dcl", "tplan_x : dialog {\n" + std::string(600, 'w') + ";\n}\n");
+    load_result result = load("tplan", "tplan_x");
+    EXPECT_EQ(-1, result.status);
+    EXPECT_EQ(std::vector<std::string>{"2: Token buffer overflow"}, result.errors);
+}
+
 TEST(dcl_loader, directives) {
     dcl_tree tree;
     tree.plain("tplan", "tplan_x.dcl",
