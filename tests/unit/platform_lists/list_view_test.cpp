@@ -2,6 +2,8 @@
 // user's actions send, custom draw, hit tests and rectangles, its header's notices, and info tips.
 #include "list_test_support.h"
 
+#include <cstdio>
+
 #include "platform/gfx/window_painting.h"
 #include "platform/win/list_view_items.h"
 
@@ -328,6 +330,40 @@ TEST_F(ListViewTest, HitTestsAndRectanglesOfIconsCellsAndRows) {
     EXPECT_EQ(0, rows->GetTopIndex());
 }
 
+TEST_F(ListViewTest, KeysMoveTheFocusByTheViewsLayoutAndScrollItIntoView) {
+    struct Case {
+        DWORD view;
+        std::vector<int> keys;
+        int expected_focus;  // -3: the first item of the next list column
+        int expected_top;    // -1: not asked; -2: the last page
+    };
+    // 20 items in a 300 x 200 client area; icon cells 75 wide (4 a row), list columns of 12 rows.
+    std::vector<Case> cases = {
+        {LVS_ICON, {VK_RIGHT}, 1, -1},       {LVS_ICON, {VK_DOWN, VK_RIGHT}, 5, -1}, {LVS_ICON, {VK_END, VK_UP}, 15, -1},
+        {LVS_REPORT, {VK_DOWN, VK_DOWN}, 2, 0}, {LVS_REPORT, {VK_LEFT}, 0, 0},       {LVS_REPORT, {VK_END}, 19, -2},
+        {LVS_REPORT, {VK_END, VK_HOME}, 0, 0},  {LVS_LIST, {VK_RIGHT}, -3, -1},       {LVS_SMALLICON, {VK_RIGHT, VK_RIGHT}, 2, -1},
+    };
+    for (const auto& c : cases) {
+        HWND list = make_list(c.view | LVS_SINGLESEL, {10, 10, 310, 210});
+        CListCtrl* ctrl = static_cast<CListCtrl*>(CWnd::FromHandle(list));
+        ctrl->InsertColumn(0, "Name", LVCFMT_LEFT, 120);
+        for (int i = 0; i < 20; ++i) ctrl->InsertItem(i, ("item " + std::to_string(i)).c_str());
+        ctrl->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        SetFocus(list);
+        for (int vk : c.keys) queue_key_press(vk);
+        act();
+        int page = ctrl->GetCountPerPage();
+        int rows = static_cast<int>(200 / HIWORD(static_cast<DWORD>(SendMessage(list, LVM_GETITEMSPACING, TRUE, 0))));
+        int focus = c.expected_focus == -3 ? rows : c.expected_focus;
+        EXPECT_EQ(focus, ctrl->GetNextItem(-1, LVNI_FOCUSED)) << c.view << " " << c.keys.size();
+        EXPECT_EQ(focus, ctrl->GetNextItem(-1, LVNI_SELECTED)) << c.view;
+        if (c.expected_top != -1) {
+            EXPECT_EQ(c.expected_top == -2 ? 20 - page : c.expected_top, ctrl->GetTopIndex()) << c.view;
+        }
+        DestroyWindow(list);
+    }
+}
+
 TEST_F(ListViewTest, HeaderNoticesReachTheListsParentFromIdZero) {
     HWND list = make_list(LVS_REPORT);
     fill_report(list, 2);
@@ -367,6 +403,53 @@ TEST_F(ListViewTest, HeaderNoticesReachTheListsParentFromIdZero) {
     EXPECT_EQ("Size", columns[1].text);
     EXPECT_EQ(2, columns[1].order);
     EXPECT_EQ(HDF_STRING | HDF_RIGHT, columns[1].format);
+}
+
+TEST_F(ListViewTest, CallbackTextsOwnerDrawnHeaderItemsAndDividerDoubleClicksGoToTheParent) {
+    HWND list = make_list(LVS_REPORT);
+    fill_report(list, 2);
+    LVITEMA callback;
+    callback.mask = LVIF_TEXT;
+    callback.iItem = 1;
+    callback.pszText = LPSTR_TEXTCALLBACKA;
+    SendMessage(list, LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&callback));
+    std::vector<std::string> drawn;
+    auto notices = test_hook();
+    test_hook() = [&](HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) -> std::optional<LRESULT> {
+        if (hwnd == top && message == WM_DRAWITEM) {
+            auto* d = reinterpret_cast<DRAWITEMSTRUCT*>(lparam);
+            drawn.push_back(std::to_string(d->CtlType) + " " + std::to_string(d->CtlID) + " " + std::to_string(d->itemID));
+            return TRUE;
+        }
+        return notices(hwnd, message, wparam, lparam);
+    };
+    answer = [](NMHDR* nm) -> LRESULT {
+        if (nm->code == LVN_GETDISPINFOA) {
+            auto* info = reinterpret_cast<NMLVDISPINFOA*>(nm);
+            std::snprintf(info->item.pszText, static_cast<size_t>(info->item.cchTextMax), "asked for %d", info->item.iItem);
+        }
+        return 0;
+    };
+    EXPECT_EQ("asked for 1", static_cast<CListCtrl*>(CWnd::FromHandle(list))->GetItemText(1, 0));
+    EXPECT_EQ("asked for 1", zln::win::list_view_items(list)[1].texts[0]);
+
+    HWND header = reinterpret_cast<HWND>(SendMessage(list, LVM_GETHEADER, 0, 0));
+    EXPECT_EQ(0, GetDlgCtrlID(header));
+    HDITEMA owner_drawn;
+    owner_drawn.mask = HDI_FORMAT;
+    owner_drawn.fmt = HDF_OWNERDRAW;
+    SendMessage(header, HDM_SETITEMA, 1, reinterpret_cast<LPARAM>(&owner_drawn));
+    DeleteObject(zln::gfx::render_window_to_bitmap(list));
+    EXPECT_EQ((std::vector<std::string>{"100 0 1"}), drawn);
+
+    log.clear();
+    RECT first{};
+    SendMessage(header, HDM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+    SendMessage(header, WM_LBUTTONDBLCLK, 0, MAKELPARAM(unsigned(first.right), 5u));
+    EXPECT_EQ("HDN_DIVIDERDBLCLICK id=0 item=0", taken({"HDN_DIVIDER"}).at(0));
+    int fitted = static_cast<int>(SendMessage(list, LVM_GETCOLUMNWIDTH, 0, 0));
+    EXPECT_LT(fitted, 80);  // the widest text of the column, "row 1" being asked for
+    EXPECT_GT(fitted, 20);
 }
 
 TEST_F(ListViewTest, RestingOnAnItemAsksForItsInfoTipAndShowsItCut) {
