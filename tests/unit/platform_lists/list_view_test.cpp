@@ -485,6 +485,19 @@ TEST_F(ListViewTest, RestingOnAnItemAsksForItsInfoTipAndShowsItCut) {
     EXPECT_EQ("Full text of row 1", shown[0].text);
     EXPECT_EQ(std::string(1023, 'x'), shown[1].text);
 
+    // Track select: resting on an item selects it, after a hover notice the parent may take.
+    DestroyWindow(list);
+    HWND tracking = make_list(LVS_REPORT | LVS_SINGLESEL, {10, 10, 310, 210}, 8);
+    fill_report(tracking, 3);
+    SendMessage(tracking, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_TRACKSELECT | LVS_EX_FULLROWSELECT);
+    SendMessage(tracking, LVM_SETHOVERTIME, 0, 100);
+    list = tracking;
+    log.clear();
+    rest_on(2, 1);
+    EXPECT_EQ((std::vector<std::string>{"NM_HOVER id=8", "LVN_ITEMCHANGING id=8 item=2 old=0 new=3",
+                                        "LVN_ITEMCHANGED id=8 item=2 old=0 new=3"}),
+              taken({"NM_HOVER", "LVN_ITEMCHANG"}));
+
     NMLVGETINFOTIPA small{};
     char buffer[8];
     small.pszText = buffer;
