@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/gfx/image_list.h"
+#include "platform/win/common_controls.h"
 #include "platform/win/window_queries.h"
 #include "platform/win/win_api.h"
 
