@@ -1,6 +1,7 @@
 // What the window system's reset puts back of the dialog layer.
 #include "platform/win/clipboard.h"
 #include "platform/win/common_dialogs.h"
+#include "platform/win/list_tree_api.h"
 #include "platform/win/menus.h"
 #include "platform/win/message_box.h"
 #include "platform/win/window_store.h"
@@ -12,6 +13,7 @@ void reset_dialog_layer() {
     clear_common_dialog_records();
     reset_menus();
     reset_clipboard();
+    clear_shown_info_tips();
 }
 
 }  // namespace zln::win::detail

@@ -12,6 +12,7 @@
 #include "platform/win/common_controls.h"
 #include "platform/win/common_dialogs.h"
 #include "platform/win/control_api.h"
+#include "platform/win/list_tree_api.h"
 #include "platform/win/window_queries.h"
 #include "platform/win/menus.h"
 #include "platform/win/message_box.h"
@@ -614,6 +615,191 @@ VALUE ui_controls_window_record(VALUE) {
     return guarded([] { return text_array(zln::win::testing::controls_window_record()); });
 }
 
+list_click to_list_click(VALUE kind) {
+    std::string k = NIL_P(kind) ? "click" : to_text(kind);
+    if (k == "click") return list_click::click;
+    if (k == "double_click") return list_click::double_click;
+    if (k == "right_click") return list_click::right_click;
+    if (k == "state_image") return list_click::state_image;
+    throw std::invalid_argument("a list click is :click, :double_click, :right_click or :state_image");
+}
+
+// queue_list_click(list, item index or sub-item text, sub_item = 0, kind = :click, modifiers = 0)
+VALUE ui_queue_list_click(int argc, VALUE* argv, VALUE) {
+    return guarded([&] {
+        if (argc < 2 || argc > 5) throw std::invalid_argument("queue_list_click(list, item, sub_item = 0, kind = :click, modifiers = 0)");
+        int sub = argc > 2 ? static_cast<int>(to_integer(argv[2])) : 0;
+        list_click kind = to_list_click(argc > 3 ? argv[3] : Qnil);
+        auto modifiers = static_cast<unsigned>(argc > 4 ? to_integer(argv[4]) : 0);
+        if (RB_TYPE_P(argv[1], T_STRING))
+            queue_list_click(to_query(argv[0]), -1, sub, kind, modifiers, to_text(argv[1]));
+        else
+            queue_list_click(to_query(argv[0]), static_cast<int>(to_integer(argv[1])), sub, kind, modifiers);
+        return Qnil;
+    });
+}
+
+VALUE ui_queue_header_click(VALUE, VALUE target, VALUE item) {
+    return guarded([&] {
+        queue_header_click(to_query(target), static_cast<int>(to_integer(item)));
+        return Qnil;
+    });
+}
+
+VALUE ui_queue_header_divider_drag(VALUE, VALUE target, VALUE item, VALUE dx) {
+    return guarded([&] {
+        queue_header_divider_drag(to_query(target), static_cast<int>(to_integer(item)), static_cast<int>(to_integer(dx)));
+        return Qnil;
+    });
+}
+
+VALUE ui_queue_header_item_drag(VALUE, VALUE target, VALUE item, VALUE position) {
+    return guarded([&] {
+        queue_header_item_drag(to_query(target), static_cast<int>(to_integer(item)), static_cast<int>(to_integer(position)));
+        return Qnil;
+    });
+}
+
+// queue_tree_click(tree, ["parent", "child"], kind = :click); kinds also :button and :state_image.
+VALUE ui_queue_tree_click(int argc, VALUE* argv, VALUE) {
+    return guarded([&] {
+        if (argc < 2 || argc > 3 || !RB_TYPE_P(argv[1], T_ARRAY))
+            throw std::invalid_argument("queue_tree_click(tree, path_of_texts, kind = :click)");
+        std::vector<std::string> path;
+        for (long i = 0; i < RARRAY_LEN(argv[1]); ++i) path.push_back(to_text(rb_ary_entry(argv[1], i)));
+        std::string k = argc > 2 ? to_text(argv[2]) : "click";
+        tree_click kind = k == "double_click" ? tree_click::double_click
+                          : k == "right_click" ? tree_click::right_click
+                          : k == "button"      ? tree_click::button
+                          : k == "state_image" ? tree_click::state_image
+                          : k == "click"       ? tree_click::click
+                                               : throw std::invalid_argument("a tree click is :click, :double_click, :right_click, :button or :state_image");
+        queue_tree_click(to_query(argv[0]), path, kind);
+        return Qnil;
+    });
+}
+
+VALUE ui_list_items(VALUE, VALUE target) {
+    return guarded([&] {
+        VALUE out = new_array();
+        for (const auto& item : list_view_items(resolve_target(to_query(target)))) {
+            VALUE h = new_hash();
+            set(h, "texts", text_array(item.texts));
+            set(h, "state", UINT2NUM(item.state));
+            set(h, "selected", (item.state & LVIS_SELECTED) ? Qtrue : Qfalse);
+            set(h, "focused", (item.state & LVIS_FOCUSED) ? Qtrue : Qfalse);
+            set(h, "check", item.check < 0 ? Qnil : (item.check ? Qtrue : Qfalse));
+            set(h, "image", INT2NUM(item.image));
+            set(h, "param", LL2NUM(item.param));
+            set(h, "indent", INT2NUM(item.indent));
+            push(out, h);
+        }
+        return out;
+    });
+}
+
+VALUE ui_header_items(VALUE, VALUE target) {
+    return guarded([&] {
+        VALUE out = new_array();
+        for (const auto& item : header_items(resolve_target(to_query(target)))) {
+            VALUE h = new_hash();
+            set(h, "text", ruby_text(item.text));
+            set(h, "width", INT2NUM(item.width));
+            set(h, "format", INT2NUM(item.format));
+            set(h, "order", INT2NUM(item.order));
+            set(h, "image", INT2NUM(item.image));
+            set(h, "param", LL2NUM(item.param));
+            push(out, h);
+        }
+        return out;
+    });
+}
+
+VALUE ui_tree_items(VALUE, VALUE target) {
+    return guarded([&] {
+        VALUE out = new_array();
+        for (const auto& item : tree_view_items(resolve_target(to_query(target)))) {
+            VALUE h = new_hash();
+            set(h, "path", text_array(item.path));
+            set(h, "state", UINT2NUM(item.state));
+            set(h, "selected", (item.state & TVIS_SELECTED) ? Qtrue : Qfalse);
+            set(h, "expanded", (item.state & TVIS_EXPANDED) ? Qtrue : Qfalse);
+            set(h, "bold", (item.state & TVIS_BOLD) ? Qtrue : Qfalse);
+            set(h, "state_image", UINT2NUM((item.state & TVIS_STATEIMAGEMASK) >> 12));
+            set(h, "image", INT2NUM(item.image));
+            set(h, "selected_image", INT2NUM(item.selected_image));
+            set(h, "param", LL2NUM(item.param));
+            set(h, "children", item.has_children ? Qtrue : Qfalse);
+            push(out, h);
+        }
+        return out;
+    });
+}
+
+VALUE ui_info_tips(VALUE) {
+    return guarded([&] {
+        VALUE out = new_array();
+        for (const auto& tip : shown_info_tips()) {
+            VALUE h = new_hash();
+            set(h, "control", from_handle(tip.control));
+            set(h, "text", ruby_text(tip.text));
+            set(h, "at", rb_ary_new_from_args(2, INT2NUM(tip.at.x), INT2NUM(tip.at.y)));
+            push(out, h);
+        }
+        return out;
+    });
+}
+
+// A window with a report list (three columns, check boxes, three rows) and a tree, for tests of the
+// list and tree calls themselves; returns {window:, list:, tree:}.
+VALUE ui_show_list_probe(VALUE) {
+    return guarded([&] {
+        HWND top = CreateWindowEx(0, "TestWindow", "List probe", WS_POPUP | WS_CAPTION | WS_VISIBLE, 60, 60, 420, 260,
+                                  nullptr, nullptr, nullptr, nullptr);
+        HWND list = CreateWindowEx(0, WC_LISTVIEW, "", WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL, 5, 5, 250, 200,
+                                   top, reinterpret_cast<HMENU>(10), nullptr, nullptr);
+        SendMessage(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_CHECKBOXES | LVS_EX_FULLROWSELECT);
+        const char* headings[] = {"Name", "Width", "Unit"};
+        for (int c = 0; c < 3; ++c) {
+            LVCOLUMNA col;
+            col.mask = LVCF_TEXT | LVCF_WIDTH;
+            col.pszText = const_cast<char*>(headings[c]);
+            col.cx = 80;
+            SendMessage(list, LVM_INSERTCOLUMNA, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&col));
+        }
+        const char* rows[][3] = {{"Wall", "200", "mm"}, {"Door", "900", "mm"}, {"Roof", "12", "m"}};
+        for (int r = 0; r < 3; ++r) {
+            LVITEMA item;
+            item.mask = LVIF_TEXT | LVIF_PARAM;
+            item.iItem = r;
+            item.lParam = 7 + r;
+            for (int c = 0; c < 3; ++c) {
+                item.iSubItem = c;
+                item.pszText = const_cast<char*>(rows[r][c]);
+                SendMessage(list, c == 0 ? LVM_INSERTITEMA : LVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+                item.mask = LVIF_TEXT;
+            }
+        }
+        HWND tree = CreateWindowEx(0, WC_TREEVIEW, "", WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT, 260, 5,
+                                   140, 200, top, reinterpret_cast<HMENU>(11), nullptr, nullptr);
+        TVINSERTSTRUCTA insert;
+        insert.hInsertAfter = TVI_LAST;
+        insert.item.mask = TVIF_TEXT;
+        insert.item.pszText = const_cast<char*>("Library");
+        HTREEITEM library = reinterpret_cast<HTREEITEM>(SendMessage(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert)));
+        insert.hParent = library;
+        for (const char* text : {"Doors", "Windows"}) {
+            insert.item.pszText = const_cast<char*>(text);
+            SendMessage(tree, TVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&insert));
+        }
+        VALUE out = new_hash();
+        set(out, "window", from_handle(top));
+        set(out, "list", from_handle(list));
+        set(out, "tree", from_handle(tree));
+        return out;
+    });
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void Init_zln_test_ui() {
@@ -680,4 +866,14 @@ extern "C" __attribute__((visibility("default"))) void Init_zln_test_ui() {
     f("rich_edit_rtf", ui_rich_edit_rtf, 1);
     f("make_controls_window", ui_make_controls_window, 1);
     f("controls_window_record", ui_controls_window_record, 0);
+    f("queue_list_click", ui_queue_list_click, -1);
+    f("queue_header_click", ui_queue_header_click, 2);
+    f("queue_header_divider_drag", ui_queue_header_divider_drag, 3);
+    f("queue_header_item_drag", ui_queue_header_item_drag, 3);
+    f("queue_tree_click", ui_queue_tree_click, -1);
+    f("list_items", ui_list_items, 1);
+    f("header_items", ui_header_items, 1);
+    f("tree_items", ui_tree_items, 1);
+    f("info_tips", ui_info_tips, 0);
+    f("show_list_probe", ui_show_list_probe, 0);
 }
