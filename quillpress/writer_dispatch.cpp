@@ -101,7 +101,7 @@ void handle_rtf_special_char() {
         if (!add_rtf_table_cell_line_break()) start_page_of_its_own();
         break;
     case rtf_minor::special_char_tab: w.pending_text.push_back('\t'); break;
-    case rtf_minor::special_char_nonbreaking_space: w.pending_text.push_back('\xA0'); break;
+    case rtf_minor::special_char_nonbreaking_space: w.pending_text += "\xC2\xA0"; break;
     case rtf_minor::special_char_nonbreaking_hyphen: w.pending_text.push_back('-'); break;
     case rtf_minor::special_char_cell:
         end_rtf_table_cell();

@@ -22,19 +22,19 @@ constexpr std::string_view unprinted_destinations[] = {
     "bkmkstart", "bkmkend",           "xe",        "tc",
 };
 
-// Character words and the Windows-1252 characters they stand for.
+// Character words and the characters they stand for, in UTF-8 like the text the reader decodes.
 struct character_word {
     std::string_view word;
     std::string_view text;
 };
 constexpr std::array<character_word, 10> character_words{{
-    {"emdash", "\x97"},
-    {"endash", "\x96"},
-    {"bullet", "\x95"},
-    {"lquote", "\x91"},
-    {"rquote", "\x92"},
-    {"ldblquote", "\x93"},
-    {"rdblquote", "\x94"},
+    {"emdash", "\xE2\x80\x94"},
+    {"endash", "\xE2\x80\x93"},
+    {"bullet", "\xE2\x80\xA2"},
+    {"lquote", "\xE2\x80\x98"},
+    {"rquote", "\xE2\x80\x99"},
+    {"ldblquote", "\xE2\x80\x9C"},
+    {"rdblquote", "\xE2\x80\x9D"},
     {"emspace", " "},
     {"enspace", " "},
     {"qmspace", " "},

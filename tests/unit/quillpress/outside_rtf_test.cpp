@@ -23,7 +23,7 @@ TEST(OutsideRtf, CharacterWordsGiveTheirCharacters) {
     writer_run r;
     r.convert(rtf_document("a\\emdash b\\endash c\\bullet d\\lquote e\\rquote f\\ldblquote g\\rdblquote "
                            "h\\~i\\_j\\-k\\emspace l\\enspace m\\par"));
-    EXPECT_EQ(texts_of(r.drawn()), strings{"a\x97" "b\x96" "c\x95" "d\x91" "e\x92" "f\x93" "g\x94" "h\xA0i-jk l m"});
+    EXPECT_EQ(texts_of(r.drawn()), strings{"a\u2014b\u2013c\u2022d\u2018e\u2019f\u201Cg\u201Dh\u00A0i-jk l m"});
 }
 
 TEST(OutsideRtf, PageStartsANewPageAndLineBreaksTheLine) {
