@@ -94,6 +94,7 @@ struct line_fill {
     std::vector<std::size_t> runs;
     std::size_t next = 0;  // the first run after those the line took
     double width = 0;
+    std::size_t last_length = std::string::npos;  // how much of the last run the line holds
 };
 
 // The runs from first on that fill a line of the given width; indent is where the line starts, from
@@ -132,6 +133,7 @@ line_fill fill_line(std::size_t first, double line_width, double indent, double&
             const std::size_t length = fitting_length(run.text, room, !line.runs.empty());
             if (length == 0) break;  // the run starts the next line
             if (length < run.text.size()) width = text_width(run.text.substr(0, length));
+            line.last_length = length;
         }
         line.runs.push_back(j);
         line.width += width;
@@ -139,6 +141,27 @@ line_fill fill_line(std::size_t first, double line_width, double indent, double&
     }
     line.next = j;
     return line;
+}
+
+// The gaps between words that a justified line widens: the blanks between its words after its last
+// tab. None on the paragraph's last line or one ended by a line break, which stay left-aligned.
+std::size_t justified_gaps(const line_fill& line) {
+    const rtf_writer_state& w = writer();
+    const cl_paragraph_chunk& last = w.chunks[line.runs.back()];
+    const bool rest_of_run = line.last_length < last.text.size() &&
+                             !trim(last.text.substr(line.last_length)).empty();
+    if (is_line_break(last) || (line.next >= w.chunks.size() && !rest_of_run)) return 0;
+    std::string text;
+    for (std::size_t r : line.runs) {
+        const std::string& run = w.chunks[r].text;
+        if (is_tab(w.chunks[r])) text.clear();
+        else text += r == line.runs.back() ? run.substr(0, line.last_length) : run;
+    }
+    const std::size_t first = text.find_first_not_of(" \t");
+    if (first == std::string::npos) return 0;
+    const std::size_t end = text.find_last_not_of(" \t");
+    return static_cast<std::size_t>(std::count(text.begin() + static_cast<std::ptrdiff_t>(first),
+                                               text.begin() + static_cast<std::ptrdiff_t>(end), ' '));
 }
 
 }  // namespace
@@ -190,12 +213,18 @@ void draw_paragraph_lines(std::size_t first) {
             w.cursor_x = s.page_width - s.right_margin - shown_width;
         double room = s.page_width - x0 - s.right_margin;
 
+        // A justified line reaches the right margin through wider gaps between its words.
+        std::size_t gaps_left = line_justification == rtf_justify::justified ? justified_gaps(line) : 0;
+        const double gap = gaps_left > 0 ? (line_width - line.width) / static_cast<double>(gaps_left) : 0;
+        bool word_seen = false;  // since the line's last tab: blanks before its first word are not widened
+
         std::optional<std::size_t> broken;
         double drawn_width = 0;
         for (std::size_t r : line.runs) {
             cl_paragraph_chunk& run = w.chunks[r];
             if (run.text.empty() || is_line_break(run)) continue;
             if (is_tab(run)) {
+                word_seen = false;
                 const double width = tab_width(x0 - s.left_margin + drawn_width);
                 w.cursor_x += width;
                 drawn_width += width;
@@ -205,15 +234,40 @@ void draw_paragraph_lines(std::size_t first) {
             set_html_fonts(run);
             if (run.bullet) kit.SetTextSize(k, 12);
             double width = text_width(run.text);
-            // The kit aligns the text on x: its left end, centre or right end.
+            // The kit aligns the text on x: its left end, centre or right end. A justified line is drawn
+            // word by word, each widened blank moving the rest on by the gap; returns the added width.
             auto draw = [&](const std::string& text, double shown) {
                 double x = w.cursor_x;
-                if (run.justification == rtf_justify::centred) x += shown / 2;
-                else if (run.justification == rtf_justify::right) x += shown;
-                kit.DrawText(k, x, s.page_height - line_y, text);
+                if (gap <= 0) {
+                    if (run.justification == rtf_justify::centred) x += shown / 2;
+                    else if (run.justification == rtf_justify::right) x += shown;
+                    kit.DrawText(k, x, s.page_height - line_y, text);
+                    return 0.0;
+                }
+                double added = 0;
+                std::size_t start = 0;
+                while (start <= text.size()) {
+                    const std::size_t blank = std::min(text.find(' ', start), text.size());
+                    const std::string word = text.substr(start, blank - start);
+                    if (!word.empty()) {
+                        kit.DrawText(k, x, s.page_height - line_y, word);
+                        x += text_width(word);
+                        word_seen = true;
+                    }
+                    if (blank == text.size()) break;
+                    x += text_width(" ");
+                    if (word_seen && gaps_left > 0) {
+                        x += gap;
+                        added += gap;
+                        --gaps_left;
+                    }
+                    start = blank + 1;
+                }
+                return added;
             };
+            double added = 0;
             if (width <= room) {
-                draw(run.text, width);
+                added = draw(run.text, width);
                 room -= width;
             } else {
                 const std::size_t length = fitting_length(run.text, room, r != line.runs.front());
@@ -223,7 +277,7 @@ void draw_paragraph_lines(std::size_t first) {
                 }
                 const std::string head = run.text.substr(0, length);
                 if (length < run.text.size()) width = text_width(head);
-                draw(head, width);
+                added = draw(head, width);
                 run.text = without_leading_blanks(run.text.substr(length));
                 if (!run.text.empty()) broken = r;
                 // The following lines hang under the text after the bullet.
@@ -232,8 +286,8 @@ void draw_paragraph_lines(std::size_t first) {
                     x0 = s.left_margin + bullet_width;
                 room = 0;
             }
-            w.cursor_x += width;
-            drawn_width += width;
+            w.cursor_x += width + added;
+            drawn_width += width + added;
         }
         w.para_top = w.cursor_y = line_y;
         i = broken ? *broken : line.next;

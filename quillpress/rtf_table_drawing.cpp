@@ -92,6 +92,8 @@ void draw_rtf_table_row(const cl_table_row& row, const rtf_table_state& geometry
     const int t = kit.CreateTable(k, 1, static_cast<int>(columns));
     if (t == -1) return;
     kit.SetTableBorderWidth(k, t, 0, 0);  // the row's own borders are drawn below, side by side
+    // The row's half gap between cells keeps the text off each side of its cell.
+    if (geometry.cell_gap > 0) kit.SetTableCellPadding(k, t, geometry.cell_gap * points_per_inch);
     for (std::size_t i = 0; i < columns; ++i) {
         const int column = static_cast<int>(i) + 1;
         kit.SetTableColumnWidth(k, t, column, column, widths[i]);

@@ -22,7 +22,7 @@ constexpr std::string_view unprinted_destinations[] = {
     "bkmkstart", "bkmkend",           "xe",        "tc",
 };
 
-// Character words and the characters (UTF-8) they stand for.
+// Character words and the characters they stand for, in UTF-8 like the text the reader decodes.
 struct character_word {
     std::string_view word;
     std::string_view text;

@@ -46,6 +46,15 @@ int cl_hpdf_kit::SetTableBorderWidth(int instance, int table_id, int border, dou
     });
 }
 
+int cl_hpdf_kit::SetTableCellPadding(int instance, int table_id, double padding) {
+    return run(instance, "SetTableCellPadding", [&](cl_hpdf_document& d) {
+        cl_kit_table* t = table(d, table_id);
+        if (!t || !(padding >= 0)) return 0;
+        t->cell_padding_x = padding;
+        return 1;
+    });
+}
+
 int cl_hpdf_kit::SetTableBorderColor(int instance, int table_id, int border, double red, double green, double blue) {
     return run(instance, "SetTableBorderColor", [&](cl_hpdf_document& d) {
         cl_kit_table* t = table(d, table_id);

@@ -152,7 +152,7 @@ cl_kit_table::laid_row cl_kit_table::lay_out_row(int row, cl_table_measure& meas
     for (int c = 1; c <= columns_; ++c) {
         laid_cell cell;
         cell.style = style(row, c);
-        const auto inner = column_widths[static_cast<std::size_t>(c - 1)] - 2 * padding_x;
+        const auto inner = column_widths[static_cast<std::size_t>(c - 1)] - 2 * cell_padding_x;
         cell.lines = lay_out_cell(this->cell(row, c), cell.style, inner, measure);
         for (const auto& line : cell.lines) cell.content_height += line.ascent + line.descent;
         laid.height = std::max(laid.height, cell.content_height + 2 * padding_y);
@@ -179,9 +179,9 @@ void cl_kit_table::draw_row(laid_row& row, double x, double table_width, cl_tabl
         if (vertical == 1) y = row_top + (h - cl.content_height) / 2;
         if (vertical == 2) y = row_top + h - padding_y - cl.content_height;
         for (auto& line : cl.lines) {
-            double line_x = left + padding_x;
+            double line_x = left + cell_padding_x;
             if (horizontal == 1) line_x = left + (w - line.width) / 2;
-            if (horizontal == 2) line_x = left + w - padding_x - line.width;
+            if (horizontal == 2) line_x = left + w - cell_padding_x - line.width;
             const double baseline = y + line.ascent;
             for (auto& piece : line.pieces) {
                 piece.x += line_x;

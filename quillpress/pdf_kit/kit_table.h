@@ -66,7 +66,7 @@ struct cl_table_drawing {
 class cl_kit_table {
 public:
     static constexpr double default_column_width = 72;
-    static constexpr double padding_x = 2;  // between the border and the text
+    static constexpr double padding_x = 2;  // between the border and the text, unless set otherwise
     static constexpr double padding_y = 1;
 
     cl_kit_table(int rows, int columns, double text_size);
@@ -89,6 +89,7 @@ public:
 
     std::vector<double> column_widths;
     double border_width = 1;
+    double cell_padding_x = padding_x;
     cl_kit_colour border_colour;
     int last_drawn_row = 0;  // the highest row drawn so far
 

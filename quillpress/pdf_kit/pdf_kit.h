@@ -141,6 +141,8 @@ public:
     virtual int SetTableBorderWidth(int instance, int table, int border, double width) = 0;
     virtual int SetTableBorderColor(int instance, int table, int border, double red, double green,
                                     double blue) = 0;
+    // The room between a cell's left and right sides and its text, for every cell of the table.
+    virtual int SetTableCellPadding(int instance, int table, double padding) = 0;
     virtual int SetTableCellContent(int instance, int table, int row, int column, const std::string& html) = 0;
     virtual int SetTableCellAlignment(int instance, int table, int first_row, int first_column, int last_row,
                                       int last_column, int alignment) = 0;

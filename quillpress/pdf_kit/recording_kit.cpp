@@ -347,6 +347,11 @@ int cl_recording_kit::SetTableBorderColor(int instance, int table, int border, d
     return answer_int("SetTableBorderColor", 1);
 }
 
+int cl_recording_kit::SetTableCellPadding(int instance, int table, double padding) {
+    log("SetTableCellPadding", instance, table, padding);
+    return answer_int("SetTableCellPadding", 1);
+}
+
 int cl_recording_kit::SetTableCellContent(int instance, int table, int row, int column, const std::string& html) {
     log("SetTableCellContent", instance, table, row, column, html);
     return answer_int("SetTableCellContent", 1);

@@ -93,6 +93,7 @@ public:
     int SetTableColumnWidth(int instance, int table, int first_column, int last_column, double width) override;
     int SetTableBorderWidth(int instance, int table, int border, double width) override;
     int SetTableBorderColor(int instance, int table, int border, double red, double green, double blue) override;
+    int SetTableCellPadding(int instance, int table, double padding) override;
     int SetTableCellContent(int instance, int table, int row, int column, const std::string& html) override;
     int SetTableCellAlignment(int instance, int table, int first_row, int first_column, int last_row,
                               int last_column, int alignment) override;

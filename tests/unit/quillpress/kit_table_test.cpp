@@ -98,14 +98,18 @@ TEST(KitTable, AlignmentCodesPlaceTextInTheCell) {
         int code;
         double x;         // of a 2-character text (10 points) in a 100-point cell at 0.5
         double baseline;  // in a row made 3 lines high by column 2
+        double padding = cl_kit_table::padding_x;
     };
     const double pad = cl_kit_table::padding_x, pad_y = cl_kit_table::padding_y;
     for (const auto& c : {alignment_case{0, 0.5 + pad, 0.5 + pad_y + 8},
                           alignment_case{2, 100.5 - pad - 10, 0.5 + pad_y + 8},
                           alignment_case{4, 0.5 + 45, 0.5 + 10 + pad_y + 8},
                           alignment_case{6, 0.5 + pad, 0.5 + 20 + pad_y + 8},
-                          alignment_case{8, 100.5 - pad - 10, 0.5 + 20 + pad_y + 8}}) {
+                          alignment_case{8, 100.5 - pad - 10, 0.5 + 20 + pad_y + 8},
+                          alignment_case{0, 0.5 + 6, 0.5 + pad_y + 8, 6},
+                          alignment_case{2, 100.5 - 6 - 10, 0.5 + pad_y + 8, 6}}) {
         auto table = make_table(1, 2);
+        table.cell_padding_x = c.padding;
         table.set_content(1, 1, "ab", {1, 2, 1, 2});
         table.set_alignment(1, 1, 1, 1, c.code);
         table.set_content(1, 2, "a<br/>b<br/>c", {1, 2, 1, 2});

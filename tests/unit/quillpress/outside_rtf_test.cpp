@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "quillpress_test_support.h"
 #include "writer_test_support.h"
@@ -23,7 +24,7 @@ TEST(OutsideRtf, CharacterWordsGiveTheirCharacters) {
     writer_run r;
     r.convert(rtf_document("a\\emdash b\\endash c\\bullet d\\lquote e\\rquote f\\ldblquote g\\rdblquote "
                            "h\\~i\\_j\\-k\\emspace l\\enspace m\\par"));
-    EXPECT_EQ(texts_of(r.drawn()), strings{"a\u2014b\u2013" "c\u2022" "d\u2018" "e\u2019" "f\u201C" "g\u201D" "h\u00A0i-jk l m"});
+    EXPECT_EQ(texts_of(r.drawn()), strings{"a\u2014b\u2013c\u2022d\u2018e\u2019f\u201Cg\u201Dh\u00A0i-jk l m"});
 }
 
 TEST(OutsideRtf, PageStartsANewPageAndLineBreaksTheLine) {
@@ -82,6 +83,35 @@ TEST(OutsideRtf, RunsOfAParagraphStandSideBySideAndWrapTogether) {
     for (std::size_t i = 1; i + 1 < d.size(); ++i) all += d[i].text + (i + 2 < d.size() ? " " : "");
     EXPECT_EQ(std::count(all.begin(), all.end(), 'w'), 40) << all;
     EXPECT_EQ(d.back().text, "next");
+}
+
+TEST(OutsideRtf, JustifiedLinesOfSeveralRunsReachTheRightMarginButTheLastLine) {
+    struct case_ {
+        const char* alignment;
+        bool justified;
+    };
+    for (const auto& [alignment, justified] : std::vector<case_>{{"\\ql", false}, {"\\qj", true}}) {
+        SCOPED_TRACE(alignment);
+        writer_run r;
+        std::string body = std::string("\\pard") + alignment + " {\\b B}";
+        for (int i = 0; i < 40; ++i) body += " word";
+        r.convert(rtf_document(body + "\\par"));
+        const auto d = r.drawn();
+        // The left and right ends of each line, by its baseline.
+        std::vector<std::pair<double, double>> lines;
+        for (std::size_t i = 0; i < d.size(); ++i) {
+            const double right = d[i].x + 0.5 * d[i].size * static_cast<double>(d[i].text.size());
+            if (i == 0 || d[i].y != d[i - 1].y) lines.push_back({d[i].x, right});
+            else lines.back().second = right;
+        }
+        ASSERT_GE(lines.size(), 3u);
+        const double edge = r.settings.page_width - r.settings.right_margin;
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(lines[i].first, r.settings.left_margin) << i;
+            if (justified && i + 1 < lines.size()) EXPECT_NEAR(lines[i].second, edge, 0.01) << i;
+            else EXPECT_LT(lines[i].second, edge - 1) << i;
+        }
+    }
 }
 
 TEST(OutsideRtf, FontTableEntriesWithoutFamilyWordsKeepTheirNames) {

@@ -35,6 +35,22 @@ TEST(RtfTableRows, RowWordsCollectCellsEdgesAndBorders) {
                                                           "SetTableCellContent(1, 1, 1, 2, \"B\")"}));
 }
 
+TEST(RtfTableRows, TheHalfGapBetweenCellsKeepsTheTextOffTheCellSides) {
+    struct case_ {
+        const char* row;
+        strings padding;
+    };
+    for (const auto& [row, padding] : std::vector<case_>{
+             {"\\trowd\\trgaph180\\cellx1440", {"SetTableCellPadding(1, 1, 9)"}},
+             {"\\trowd\\cellx1440", {}},  // the kit's own padding
+         }) {
+        SCOPED_TRACE(row);
+        writer_run r;
+        r.convert(rtf_document(std::string(row) + "\\intbl A\\cell\\row "));
+        EXPECT_EQ(r.calls_of("SetTableCellPadding"), padding);
+    }
+}
+
 TEST(RtfTableRows, TheTokenAfterTheBorderWordsActsAsRead) {
     writer_run r;
     r.convert(rtf_document("\\fs20\\trowd\\clbrdrt\\brdrs\\b\\cellx100\\pard bold\\par"));
