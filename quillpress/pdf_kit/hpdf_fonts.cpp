@@ -147,7 +147,8 @@ int cl_hpdf_document::fallback_face(std::size_t family, bool bold, bool italic) 
 }
 
 cl_hpdf_document::glyph_choice cl_hpdf_document::choose_glyph(int id, char32_t c) {
-    const cl_hpdf_font& own = fonts_[static_cast<std::size_t>(id - 1)];
+    // A copy: loading a fallback face below grows fonts_, which would leave a reference dangling.
+    const cl_hpdf_font own = fonts_[static_cast<std::size_t>(id - 1)];
     const auto code = static_cast<HPDF_UINT16>(c);
     const int byte = windows_1252_byte(c);
     glyph_choice choice{id, 0, byte};

@@ -163,4 +163,22 @@ protected:
     }
 };
 
+// A typed object of the object layer over a window made by handle, for the length of a scope: the
+// handle map's temporary object is a plain CWnd, which may not be used as a list or tree control.
+template <class Control>
+class attached {
+public:
+    explicit attached(HWND hwnd) { object_.Attach(hwnd); }
+    ~attached() {
+        if (object_.GetSafeHwnd()) object_.Detach();
+    }
+    attached(const attached&) = delete;
+    attached& operator=(const attached&) = delete;
+    Control* get() { return &object_; }
+    Control* operator->() { return &object_; }
+
+private:
+    Control object_;
+};
+
 }  // namespace zln::win::testing

@@ -156,7 +156,8 @@ TEST_F(ListViewTest, ProgramChangesNotifyAndARefusedChangeIsNotMade) {
     HWND list = make_list(LVS_REPORT | LVS_SINGLESEL);
     fill_report(list, 3);
     EXPECT_EQ((std::vector<std::string>{"LVN_INSERTITEM id=5", "LVN_INSERTITEM id=5", "LVN_INSERTITEM id=5"}), taken({"LVN_INSERT"}));
-    CListCtrl* ctrl = static_cast<CListCtrl*>(CWnd::FromHandle(list));
+    attached<CListCtrl> ctrl_object(list);
+    CListCtrl* ctrl = ctrl_object.get();
     answer = [](NMHDR* nm) -> LRESULT {
         auto* l = reinterpret_cast<NMLISTVIEW*>(nm);
         return nm->code == LVN_ITEMCHANGING && l->iItem == 2;  // row 2 may not change
@@ -189,7 +190,8 @@ int CALLBACK_descending(LPARAM a, LPARAM b, LPARAM sign) { return static_cast<in
 
 TEST_F(ListViewTest, SortedStylesAndSortItemsOrderTheRows) {
     HWND sorted = make_list(LVS_REPORT | LVS_SORTASCENDING);
-    CListCtrl* ctrl = static_cast<CListCtrl*>(CWnd::FromHandle(sorted));
+    attached<CListCtrl> ctrl_object(sorted);
+    CListCtrl* ctrl = ctrl_object.get();
     ctrl->InsertColumn(0, "Name", LVCFMT_LEFT, 100);
     std::vector<int> at;
     for (const char* t : {"pear", "Apple", "banana", "apple"}) at.push_back(ctrl->InsertItem(0, t));
@@ -278,7 +280,8 @@ TEST_F(ListViewTest, HitTestsAndRectanglesOfIconsCellsAndRows) {
     HWND icons = make_list(LVS_ICON | LVS_AUTOARRANGE, {10, 10, 310, 210});
     CImageList thumbnails;
     thumbnails.Create(66, 66, ILC_COLOR24, 0, 1);
-    CListCtrl* icon_list = static_cast<CListCtrl*>(CWnd::FromHandle(icons));
+    attached<CListCtrl> icon_list_object(icons);
+    CListCtrl* icon_list = icon_list_object.get();
     icon_list->SetImageList(&thumbnails, LVSIL_NORMAL);
     icon_list->SetIconSpacing(66 + 2, 66 + 2);
     for (int i = 0; i < 6; ++i) icon_list->InsertItem(i, ("part " + std::to_string(i)).c_str(), i);
@@ -296,7 +299,8 @@ TEST_F(ListViewTest, HitTestsAndRectanglesOfIconsCellsAndRows) {
 
     HWND report = make_list(LVS_REPORT, {10, 10, 310, 210}, 7);
     fill_report(report, 3);
-    CListCtrl* rows = static_cast<CListCtrl*>(CWnd::FromHandle(report));
+    attached<CListCtrl> rows_object(report);
+    CListCtrl* rows = rows_object.get();
     RECT row1{};
     rows->GetItemRect(1, &row1, LVIR_BOUNDS);
     RECT column0{}, label0{}, cell1{};
@@ -345,7 +349,8 @@ TEST_F(ListViewTest, KeysMoveTheFocusByTheViewsLayoutAndScrollItIntoView) {
     };
     for (const auto& c : cases) {
         HWND list = make_list(c.view | LVS_SINGLESEL, {10, 10, 310, 210});
-        CListCtrl* ctrl = static_cast<CListCtrl*>(CWnd::FromHandle(list));
+        attached<CListCtrl> ctrl_object(list);
+    CListCtrl* ctrl = ctrl_object.get();
         ctrl->InsertColumn(0, "Name", LVCFMT_LEFT, 120);
         for (int i = 0; i < 20; ++i) ctrl->InsertItem(i, ("item " + std::to_string(i)).c_str());
         ctrl->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
@@ -430,7 +435,7 @@ TEST_F(ListViewTest, CallbackTextsOwnerDrawnHeaderItemsAndDividerDoubleClicksGoT
         }
         return 0;
     };
-    EXPECT_EQ("asked for 1", static_cast<CListCtrl*>(CWnd::FromHandle(list))->GetItemText(1, 0));
+    EXPECT_EQ("asked for 1", attached<CListCtrl>(list)->GetItemText(1, 0));
     EXPECT_EQ("asked for 1", zln::win::list_view_items(list)[1].texts[0]);
 
     HWND header = reinterpret_cast<HWND>(SendMessage(list, LVM_GETHEADER, 0, 0));

@@ -70,7 +70,8 @@ TEST_F(ListRenderingTest, ReportViewsWithHeaderImagesChecksGridLinesAndSelectedR
             col.iImage = c;
             SendMessage(list, LVM_SETCOLUMNA, static_cast<WPARAM>(c), reinterpret_cast<LPARAM>(&col));
         }
-        auto* ctrl = static_cast<CListCtrl*>(CWnd::FromHandle(list));
+        attached<CListCtrl> ctrl_object(list);
+    auto* ctrl = ctrl_object.get();
         ctrl->SetCheck(0, TRUE);
         ctrl->SetCheck(2, TRUE);
         ctrl->SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
@@ -84,7 +85,8 @@ TEST_F(ListRenderingTest, IconViewWithImagesAndLabelsLooksAsReviewed) {
     HWND list = make_list(LVS_ICON | LVS_AUTOARRANGE | LVS_SHOWSELALWAYS | WS_BORDER, {10, 10, 300, 180});
     CImageList icons;
     fill_images(icons, 32, {RGB(250, 210, 80), RGB(120, 170, 230), RGB(230, 120, 120), RGB(160, 160, 160)});
-    auto* ctrl = static_cast<CListCtrl*>(CWnd::FromHandle(list));
+    attached<CListCtrl> ctrl_object(list);
+    auto* ctrl = ctrl_object.get();
     ctrl->SetImageList(&icons, LVSIL_NORMAL);
     ctrl->SetIconSpacing(70, 64);
     const char* names[] = {"Walls", "Windows", "Roof tiles", "Doors", "Floor boards", "Stairs"};
@@ -99,7 +101,8 @@ TEST_F(ListRenderingTest, TreeWithFolderImagesExpandedAndCollapsedLooksAsReviewe
     HWND tree = make_tree(TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS | WS_BORDER, {10, 10, 210, 170});
     CImageList folders;
     fill_images(folders, 16, {RGB(250, 210, 80), RGB(255, 235, 150), RGB(120, 170, 230), RGB(250, 210, 80)});
-    auto* ctrl = static_cast<CTreeCtrl*>(CWnd::FromHandle(tree));
+    attached<CTreeCtrl> ctrl_object(tree);
+    auto* ctrl = ctrl_object.get();
     ctrl->SetImageList(&folders, TVSIL_NORMAL);
     HTREEITEM library = ctrl->InsertItem("Library", 3, 2);
     HTREEITEM doors = ctrl->InsertItem("Doors", 3, 2, library);

@@ -2,6 +2,8 @@
 // their notices; clicks by path; hit tests.
 #include "list_test_support.h"
 
+#include <memory>
+
 #include "platform/win/tree_items.h"
 
 namespace zln::win::testing {
@@ -60,11 +62,13 @@ class TreeViewTest : public ListTest {
 protected:
     HWND tree = nullptr;
     CTreeCtrl* ctrl = nullptr;
+    std::unique_ptr<attached<CTreeCtrl>> tree_object;
     HTREEITEM a = nullptr, a1 = nullptr, a2 = nullptr, a2x = nullptr, b = nullptr, b1 = nullptr, c = nullptr;
 
     void make(DWORD style = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT) {
         tree = make_tree(style);
-        ctrl = static_cast<CTreeCtrl*>(CWnd::FromHandle(tree));
+        tree_object = std::make_unique<attached<CTreeCtrl>>(tree);
+        ctrl = tree_object->get();
         a = ctrl->InsertItem("A");
         a1 = ctrl->InsertItem("A1", a);
         a2 = ctrl->InsertItem("A2", a);
