@@ -1,4 +1,4 @@
-#include "quillpress/report_fonts.h"
+#include "quillpress/writer/report_fonts.h"
 
 #include <map>
 #include <optional>

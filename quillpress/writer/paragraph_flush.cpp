@@ -1,18 +1,18 @@
-#include "quillpress/paragraph_flush.h"
+#include "quillpress/writer/paragraph_flush.h"
 
 #include <algorithm>
 #include <ctime>
 #include <string_view>
 
 #include "quillpress/file_paths.h"
-#include "quillpress/image_pixel_size.h"
-#include "quillpress/paragraph_layout.h"
-#include "quillpress/report_fonts.h"
-#include "quillpress/rtf_destinations.h"
+#include "quillpress/images/image_pixel_size.h"
+#include "quillpress/writer/paragraph_layout.h"
+#include "quillpress/writer/report_fonts.h"
+#include "quillpress/reader/rtf_destinations.h"
 #include "quillpress/text_edit.h"
 #include "quillpress/text_numbers.h"
-#include "quillpress/writer_state.h"
-#include "quillpress/writer_tables_images.h"
+#include "quillpress/writer/writer_state.h"
+#include "quillpress/writer/writer_tables_images.h"
 
 namespace quillpress {
 namespace {
