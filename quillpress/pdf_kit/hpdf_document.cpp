@@ -11,6 +11,13 @@ void on_hpdf_error(HPDF_STATUS error, HPDF_STATUS detail, void* user) {
     static_cast<cl_hpdf_document*>(user)->note_error(error, detail);
 }
 
+// Compared as libharu writes them: a value that prints the same is not set again.
+bool same_colour(const cl_kit_colour& a, const cl_kit_colour& b) {
+    return static_cast<HPDF_REAL>(a.red) == static_cast<HPDF_REAL>(b.red) &&
+           static_cast<HPDF_REAL>(a.green) == static_cast<HPDF_REAL>(b.green) &&
+           static_cast<HPDF_REAL>(a.blue) == static_cast<HPDF_REAL>(b.blue);
+}
+
 }  // namespace
 
 cl_hpdf_document::cl_hpdf_document() {
@@ -106,7 +113,7 @@ void cl_hpdf_document::show_text(text_state& state, int id, double size, const c
     // ShowText takes a C string: the text ends at a zero byte as it would in the kit.
     const std::string_view shown = text.substr(0, text.find('\0'));
     HPDF_Page p = page();
-    if (colour.red != state.colour.red || colour.green != state.colour.green || colour.blue != state.colour.blue) {
+    if (!same_colour(colour, state.colour)) {
         HPDF_Page_SetRGBFill(p, static_cast<HPDF_REAL>(colour.red), static_cast<HPDF_REAL>(colour.green),
                              static_cast<HPDF_REAL>(colour.blue));
         state.colour = colour;
@@ -114,7 +121,7 @@ void cl_hpdf_document::show_text(text_state& state, int id, double size, const c
     double left = x;
     for (const cl_text_piece& piece : text_pieces(id, shown)) {
         HPDF_Font f = piece_font(piece);
-        if (f != state.font || size != state.size) {
+        if (f != state.font || static_cast<HPDF_REAL>(size) != static_cast<HPDF_REAL>(state.size)) {
             HPDF_Page_SetFontAndSize(p, f, static_cast<HPDF_REAL>(size));
             state.font = f;
             state.size = size;
@@ -123,6 +130,19 @@ void cl_hpdf_document::show_text(text_state& state, int id, double size, const c
         HPDF_Page_ShowText(p, piece.text.c_str());
         left += piece.units * size / 1000.0;
     }
+}
+
+// The page's font, size and fill colour as they stand: they outlast a text object, so a text drawn in
+// the same ones needs no operators to set them again.
+cl_hpdf_document::text_state cl_hpdf_document::page_text_state(HPDF_Page p) {
+    text_state state;
+    state.font = HPDF_Page_GetCurrentFont(p);
+    if (state.font) state.size = HPDF_Page_GetCurrentFontSize(p);
+    if (HPDF_Page_GetFillingColorSpace(p) == HPDF_CS_DEVICE_RGB) {
+        const HPDF_RGBColor fill = HPDF_Page_GetRGBFill(p);
+        state.colour = {fill.r, fill.g, fill.b};
+    }
+    return state;
 }
 
 void cl_hpdf_document::draw_text_line(int id, double size, const cl_kit_colour& colour, bool underlined, double x,
@@ -135,7 +155,7 @@ void cl_hpdf_document::draw_text_lines(int id, double size, const cl_kit_colour&
     if (!(size > 0)) return;
     size = std::min(size, static_cast<double>(HPDF_MAX_FONTSIZE));
     HPDF_Page p = page();
-    text_state state;
+    text_state state = page_text_state(p);
     bool open = false;
     for (const text_line& line : lines) {
         if (line.text.empty()) continue;
@@ -160,8 +180,8 @@ void cl_hpdf_document::draw_text_lines(int id, double size, const cl_kit_colour&
 }
 
 void cl_hpdf_document::draw_texts(const std::vector<cl_table_text>& texts) {
-    text_state state;
     HPDF_Page p = page();
+    text_state state = page_text_state(p);
     const double height = page_height();
     bool open = false;
     for (const cl_table_text& t : texts) {

@@ -140,6 +140,7 @@ private:
         double size = -1;
         cl_kit_colour colour{-1, -1, -1};
     };
+    static text_state page_text_state(HPDF_Page p);
     void show_text(text_state& state, int font_id, double size, const cl_kit_colour& colour, double x,
                    double baseline, std::string_view text);
 

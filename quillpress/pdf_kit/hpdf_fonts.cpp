@@ -235,6 +235,25 @@ std::vector<cl_text_piece> cl_hpdf_document::text_pieces(int id, std::string_vie
         return pieces;
     }
     const bool symbol = fonts_[static_cast<std::size_t>(id - 1)].symbol_text;
+    // Most texts are ASCII already chosen in the face itself: one piece, the bytes as they are.
+    if (!symbol && !text.empty() && !glyph_table_[static_cast<std::size_t>(id - 1)].empty()) {
+        const auto& table = glyph_table_[static_cast<std::size_t>(id - 1)];
+        cl_text_piece piece{id, false, {}, 0};
+        bool plain = true;
+        for (const char ch : text) {
+            const auto byte = static_cast<unsigned char>(ch);
+            if (byte >= 0x80 || table[byte].font_id != id || table[byte].byte != byte) {
+                plain = false;
+                break;
+            }
+            piece.units += table[byte].width;
+        }
+        if (plain) {
+            piece.text.assign(text);
+            pieces.push_back(std::move(piece));
+            return pieces;
+        }
+    }
     for (std::size_t pos = 0; pos < text.size();) {
         const char32_t c = shown_character(text, pos, symbol);
         const glyph_choice choice = glyph(id, c);
@@ -255,9 +274,19 @@ double cl_hpdf_document::text_width(int id, double size, std::string_view text) 
     if (!has_font(id)) {
         for (const auto& piece : text_pieces(id, text)) units += piece.units;
     } else {
-        // Measuring is the wrap engine's inner loop: no pieces are made.
-        const bool symbol = fonts_[static_cast<std::size_t>(id - 1)].symbol_text;
-        for (std::size_t pos = 0; pos < text.size();) units += glyph(id, shown_character(text, pos, symbol)).width;
+        // Measuring is the wrap engine's inner loop: no pieces are made, and a character already chosen
+        // below 0x80 is read straight from the face's table.
+        const auto index = static_cast<std::size_t>(id - 1);
+        const bool symbol = fonts_[index].symbol_text;
+        for (std::size_t pos = 0; pos < text.size();) {
+            const auto byte = static_cast<unsigned char>(text[pos]);
+            if (byte < 0x80 && !symbol && !glyph_table_[index].empty() && glyph_table_[index][byte].font_id != 0) {
+                units += glyph_table_[index][byte].width;
+                ++pos;
+                continue;
+            }
+            units += glyph(id, shown_character(text, pos, symbol)).width;
+        }
     }
     return units * size / 1000.0;
 }

@@ -104,9 +104,8 @@ int cl_hpdf_kit::SetTextUnderline(int instance, int underline) {
 
 int cl_hpdf_kit::DrawText(int instance, double x, double y, const std::string& text) {
     return run(instance, "DrawText", [&](cl_hpdf_document& d) {
-        const double width = d.text_width(d.font_id, d.text_size, text);
         // The alignment puts the text's left end, centre or right end on x.
-        const double left = aligned_left(d.text_align, x, 0, width);
+        const double left = d.text_align == 0 ? x : aligned_left(d.text_align, x, 0, d.text_width(d.font_id, d.text_size, text));
         d.draw_text_line(d.font_id, d.text_size, d.text_colour, d.underline, left, d.pdf_y(y), text);
         return 1;
     });

@@ -148,20 +148,20 @@ report csv_report(const fs::path& folder, int rows, int iterations) {
     return r;
 }
 
-// Paragraphs of running text, bold and italic runs among them: 7.8 paragraphs a page.
+// Paragraphs of running text, bold and italic runs among them, two lines each: 32 paragraphs a page.
 report text_report(const fs::path& folder, int pages, int iterations) {
     std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}"
                       "{\\colortbl;\\red0\\green0\\blue128;}\r\n\\pard\\f0\\fs20\r\n";
     std::string runs;
-    for (int i = 1; i <= pages * 78 / 10; ++i) {
+    for (int i = 1; i <= pages * 32; ++i) {
         const std::string n = std::to_string(i);
         rtf += "Paragraph " + n + ": the chairs of the ground floor stand in rows of six, "
                "\\b oak with oiled seats\\b0 , and the tables of the meeting rooms \\i seat eight\\i0  each; "
                "\\cf1 every piece is counted once\\cf0  in the quantities of this report.\\par\r\n";
         runs += "R\t10\tParagraph " + n + ": the chairs of the ground floor stand in rows of six, \n"
                 "B\t10\toak with oiled seats\nR\t10\t, and the tables of the meeting rooms \n"
-                "I\t10\tseat eight\nR\t10\t each; \nR\t10\tevery piece is counted once\n"
-                "R\t10\t in the quantities of this report.\n";
+                "I\t10\tseat eight\nR\t10\t each; \nRc\t10\tevery piece is counted once\n"
+                "R\t10\t in the quantities of this report.\n\n";
     }
     rtf += "}";
     const std::string name = "text_" + std::to_string(pages) + "_pages";
@@ -256,6 +256,11 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    // QUILLPRESS_BENCH_KEEP=1 keeps the reports and their argument files, to profile a conversion alone.
+    if (const char* keep = std::getenv("QUILLPRESS_BENCH_KEEP"); keep && *keep == '1') {
+        std::printf("reports kept in %s\n", folder.c_str());
+        return 0;
+    }
     std::error_code ignored;
     fs::remove_all(folder, ignored);
     return 0;

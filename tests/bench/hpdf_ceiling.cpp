@@ -1,10 +1,11 @@
 // The benchmark's yardstick: the least a program on libharu does to put the converter's text and tables on
-// pages. It draws the same runs of text (each wrapped in its own box below the one before) or the same
+// pages. It draws the same paragraphs (their runs of text flowing into lines, one line below the other) or the same
 // table cells (shaded, bordered, aligned, the header row repeated on every page, a link over each web
 // address) with the same TrueType fonts embedded whole, and a page footer, and saves the PDF compressed.
 //
 //   hpdf_ceiling text RUNS_FILE PDF REGULAR BOLD ITALIC
-//       RUNS_FILE: one run a line, "R", "B" or "I", a tab, the size, a tab, the text.
+//       RUNS_FILE: one run a line, "R", "B" or "I" ("c" after it for navy text), a tab, the size, a tab,
+//       the text; an empty line ends a paragraph.
 //   hpdf_ceiling table CSV_FILE PDF REGULAR BOLD
 //       CSV_FILE: the header row and the body rows; plain fields, or quoted without quotes inside.
 #include <hpdf.h>
@@ -50,6 +51,7 @@ struct document {
     HPDF_Doc pdf = HPDF_New(on_error, nullptr);
     std::vector<HPDF_Page> pages;
     HPDF_Font footer_font = nullptr;
+    bool navy = false;  // the text colour of the current page
 
     HPDF_Page new_page() {
         HPDF_Page p = HPDF_AddPage(pdf);
@@ -66,6 +68,7 @@ struct document {
             const double w = width_of(footer_font, 8, text.data(), text.size());
             HPDF_Page p = pages[i];
             HPDF_Page_BeginText(p);
+            HPDF_Page_SetRGBFill(p, 0, 0, 0);
             HPDF_Page_SetFontAndSize(p, footer_font, 8);
             HPDF_Page_TextOut(p, static_cast<HPDF_REAL>((page_width - w) / 2), static_cast<HPDF_REAL>(bottom - 8),
                               text.c_str());
@@ -76,6 +79,58 @@ struct document {
     }
 };
 
+// A piece of a paragraph between blanks (a blank starts a piece), in one font, measured once.
+struct piece {
+    int font;
+    bool navy;
+    std::string text;
+    double width;
+};
+
+// Draws one paragraph's pieces as lines filling the width, each line's text in one font run after another.
+void draw_paragraph(document& d, HPDF_Page& page, double& y, HPDF_Font fonts[3], double size,
+                    const std::vector<piece>& pieces, double width) {
+    double lh = 0, ascent = 0;
+    for (HPDF_Font f : {fonts[0], fonts[1], fonts[2]}) lh = std::max(lh, line_height(f, size));
+    for (const piece& p : pieces) ascent = std::max(ascent, HPDF_Font_GetAscent(fonts[p.font]) * size / 1000.0);
+    std::size_t start = 0;
+    while (start < pieces.size()) {
+        double used = 0;
+        std::size_t end = start;
+        // A line breaks only at a blank: a piece that does not start with one stays with the word before.
+        auto joins = [&](std::size_t i) { return pieces[i].text[0] != ' ' && pieces[i - 1].text.back() != ' '; };
+        while (end < pieces.size() && (end == start || used + pieces[end].width <= width || joins(end)))
+            used += pieces[end++].width;
+        if (y - lh < bottom) {
+            HPDF_Page_EndText(page);
+            page = d.new_page();
+            HPDF_Page_BeginText(page);
+            d.navy = false;
+            y = page_height - margin;
+        }
+        double x = margin;
+        for (std::size_t i = start; i < end;) {
+            std::string shown;
+            const int font = pieces[i].font;
+            const bool navy = pieces[i].navy;
+            const double left = x;
+            if (navy != d.navy) {
+                HPDF_Page_SetRGBFill(page, 0, 0, navy ? 128 / 255.0f : 0);
+                d.navy = navy;
+            }
+            for (; i < end && pieces[i].font == font && pieces[i].navy == navy; ++i) {
+                shown += pieces[i].text;
+                x += pieces[i].width;
+            }
+            HPDF_Page_SetFontAndSize(page, fonts[font], static_cast<HPDF_REAL>(size));
+            HPDF_Page_SetTextMatrix(page, 1, 0, 0, 1, static_cast<HPDF_REAL>(left), static_cast<HPDF_REAL>(y - ascent));
+            HPDF_Page_ShowText(page, shown.c_str());
+        }
+        y -= lh;
+        start = end;
+    }
+}
+
 int draw_text(const char* runs_file, const char* out, const char* regular, const char* bold, const char* italic) {
     document d;
     HPDF_SetCompressionMode(d.pdf, HPDF_COMP_ALL);
@@ -84,47 +139,30 @@ int draw_text(const char* runs_file, const char* out, const char* regular, const
     const double width = page_width - 2 * margin;
     HPDF_Page page = d.new_page();
     HPDF_Page_BeginText(page);
-    double y = page_height - margin;  // top of the next box, bottom-up
+    double y = page_height - margin;  // top of the next line, bottom-up
     std::ifstream in(runs_file);
     std::string line;
+    std::vector<piece> pieces;
+    double size = 10;
     while (std::getline(in, line)) {
         const std::size_t tab1 = line.find('\t'), tab2 = line.find('\t', tab1 + 1);
-        if (tab1 == std::string::npos || tab2 == std::string::npos) continue;
-        HPDF_Font font = fonts[line[0] == 'B' ? 1 : line[0] == 'I' ? 2 : 0];
-        const double size = std::stod(line.substr(tab1 + 1));
-        const std::string text = line.substr(tab2 + 1);
-        const double lh = line_height(font, size), ascent = HPDF_Font_GetAscent(font) * size / 1000.0;
-        HPDF_Page_SetFontAndSize(page, font, static_cast<HPDF_REAL>(size));
-        // Greedy wrapping, every word measured once.
-        std::size_t start = 0, lines = 0;
-        while (start < text.size()) {
-            double used = 0;
-            std::size_t end = start, i = start;
-            while (i < text.size()) {
-                std::size_t word = text.find(' ', i + 1);
-                if (word == std::string::npos) word = text.size();
-                const double w = width_of(font, size, text.data() + i, word - i);
-                if (used + w > width && end > start) break;
-                used += w;
-                end = i = word;
-            }
-            if (y - lh < bottom) {
-                HPDF_Page_EndText(page);
-                page = d.new_page();
-                HPDF_Page_BeginText(page);
-                HPDF_Page_SetFontAndSize(page, font, static_cast<HPDF_REAL>(size));
-                y = page_height - margin;
-            }
-            const std::string shown = text.substr(start, end - start);
-            HPDF_Page_SetTextMatrix(page, 1, 0, 0, 1, static_cast<HPDF_REAL>(margin), static_cast<HPDF_REAL>(y - ascent));
-            HPDF_Page_ShowText(page, shown.c_str());
-            y -= lh;
-            ++lines;
-            start = end;
-            while (start < text.size() && text[start] == ' ') ++start;
+        if (tab1 == std::string::npos || tab2 == std::string::npos) {  // an empty line ends a paragraph
+            draw_paragraph(d, page, y, fonts, size, pieces, width);
+            pieces.clear();
+            continue;
         }
-        y -= 0.15 * lh * static_cast<double>(lines);
+        const int font = line[0] == 'B' ? 1 : line[0] == 'I' ? 2 : 0;
+        const bool navy = line[1] == 'c';
+        size = std::stod(line.substr(tab1 + 1));
+        const std::string text = line.substr(tab2 + 1);
+        for (std::size_t i = 0; i < text.size();) {
+            std::size_t next = text.find(' ', i + 1);
+            if (next == std::string::npos) next = text.size();
+            pieces.push_back({font, navy, text.substr(i, next - i), width_of(fonts[font], size, text.data() + i, next - i)});
+            i = next;
+        }
     }
+    draw_paragraph(d, page, y, fonts, size, pieces, width);
     HPDF_Page_EndText(page);
     d.footers_and_save(out);
     return 0;

@@ -9,8 +9,8 @@
 
 #include "quillpress/conversion_settings.h"
 #include "quillpress/pdf_kit/recording_kit.h"
-#include "quillpress/writer_state.h"
-#include "quillpress/writer_tables_images.h"
+#include "quillpress/writer/writer_state.h"
+#include "quillpress/writer/writer_tables_images.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quillpress;

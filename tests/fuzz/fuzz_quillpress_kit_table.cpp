@@ -31,10 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data + 3), size - 3);
     for (int r = 1; r <= 4; ++r)
         for (int c = 1; c <= columns; ++c) {
-            auto& cell = table.cell(r, c);
-            cell.content = text.substr(static_cast<std::size_t>(r * c) % (text.size() + 1));
-            cell.fonts = {1, 2, 1, 2};
-            cell.alignment = (r + c) % 9;
+            table.set_content(r, c, text.substr(static_cast<std::size_t>(r * c) % (text.size() + 1)), {1, 2, 1, 2});
+            table.set_alignment(r, c, r, c, (r + c) % 9);
         }
     byte_measure measure;
     for (int pages = 0; table.last_drawn_row < table.rows() && pages < 8; ++pages)

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "quillpress/metafile_bitmap.h"
-#include "quillpress/rtf_picture.h"
+#include "quillpress/images/metafile_bitmap.h"
+#include "quillpress/reader/rtf_picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace quillpress;

@@ -7,7 +7,7 @@
 
 #include "quillpress/conversion_settings.h"
 #include "quillpress/pdf_kit/recording_kit.h"
-#include "quillpress/rtf_reader.h"
+#include "quillpress/reader/rtf_reader.h"
 #include "quillpress/rtf_to_pdf.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

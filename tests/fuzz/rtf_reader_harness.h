@@ -10,10 +10,10 @@
 
 #include "quillpress/conversion_settings.h"
 #include "quillpress/pdf_kit/recording_kit.h"
-#include "quillpress/picture_files.h"
-#include "quillpress/rtf_destinations.h"
-#include "quillpress/rtf_reader.h"
-#include "quillpress/writer_state.h"
+#include "quillpress/images/picture_files.h"
+#include "quillpress/reader/rtf_destinations.h"
+#include "quillpress/reader/rtf_reader.h"
+#include "quillpress/writer/writer_state.h"
 
 namespace quillpress::fuzz {
 

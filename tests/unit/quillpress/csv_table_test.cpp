@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "quillpress/csv_fields.h"
-#include "quillpress/kit_tables.h"
+#include "quillpress/tables/csv_fields.h"
+#include "quillpress/tables/kit_tables.h"
 #include "quillpress_test_support.h"
 #include "writer_test_support.h"
 

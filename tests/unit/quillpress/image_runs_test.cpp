@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/image/image_codec.h"
-#include "quillpress/writer_tables_images.h"
+#include "quillpress/writer/writer_tables_images.h"
 #include "quillpress_test_support.h"
 #include "writer_test_support.h"
 

@@ -4,7 +4,7 @@
 
 #include <regex>
 
-#include "quillpress/paragraph_flush.h"
+#include "quillpress/writer/paragraph_flush.h"
 #include "quillpress_test_support.h"
 #include "writer_test_support.h"
 

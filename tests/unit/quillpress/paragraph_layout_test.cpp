@@ -3,7 +3,7 @@
 // layout of embedded RTF with runs side by side.
 #include <gtest/gtest.h>
 
-#include "quillpress/paragraph_layout.h"
+#include "quillpress/writer/paragraph_layout.h"
 #include "quillpress_test_support.h"
 #include "writer_test_support.h"
 

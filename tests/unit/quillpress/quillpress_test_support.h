@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "quillpress/rtf_reader.h"
+#include "quillpress/reader/rtf_reader.h"
 
 namespace quillpress::test {
 

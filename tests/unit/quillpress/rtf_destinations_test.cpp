@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "quillpress/rtf_destinations.h"
-#include "quillpress/rtf_reader.h"
+#include "quillpress/reader/rtf_destinations.h"
+#include "quillpress/reader/rtf_reader.h"
 #include "quillpress_test_support.h"
 
 namespace quillpress {

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "platform/image/image_codec.h"
-#include "quillpress/metafile_bitmap.h"
-#include "quillpress/rtf_picture.h"
+#include "quillpress/images/metafile_bitmap.h"
+#include "quillpress/reader/rtf_picture.h"
 #include "quillpress_test_support.h"
 #include "writer_test_support.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "quillpress/rtf_keywords.h"
-#include "quillpress/rtf_reader.h"
+#include "quillpress/reader/rtf_keywords.h"
+#include "quillpress/reader/rtf_reader.h"
 #include "quillpress_test_support.h"
 
 namespace quillpress {

@@ -8,7 +8,7 @@
 #include "pdf_tools.h"
 #include "quillpress/argument_file.h"
 #include "quillpress/pdf_kit/hpdf_kit.h"
-#include "quillpress/rtf_destinations.h"
+#include "quillpress/reader/rtf_destinations.h"
 #include "quillpress_test_support.h"
 #include "writer_test_support.h"
 

@@ -12,10 +12,10 @@
 #include "quillpress/conversion_settings.h"
 #include "quillpress/message_box.h"
 #include "quillpress/pdf_kit/recording_kit.h"
-#include "quillpress/report_fonts.h"
-#include "quillpress/rtf_reader.h"
+#include "quillpress/writer/report_fonts.h"
+#include "quillpress/reader/rtf_reader.h"
 #include "quillpress/rtf_to_pdf.h"
-#include "quillpress/writer_state.h"
+#include "quillpress/writer/writer_state.h"
 
 namespace quillpress::test {
 

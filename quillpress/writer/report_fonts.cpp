@@ -1,8 +1,9 @@
-#include "quillpress/report_fonts.h"
+#include "quillpress/writer/report_fonts.h"
 
 #include <map>
 #include <optional>
 #include <tuple>
+#include <unordered_map>
 
 #include "quillpress/file_paths.h"
 #include "quillpress/pdf_kit/utf8_text.h"
@@ -61,6 +62,31 @@ std::map<std::string, int>& font_cache() {
     return cache;
 }
 
+// The ids found for a name as asked (before it becomes the kit's name), and for a run's face and style:
+// a paragraph asks for the same few fonts again and again. Only ids found are kept, as in the cache.
+std::unordered_map<std::string, int>& found_by_request() {
+    static std::unordered_map<std::string, int> found;
+    return found;
+}
+
+std::unordered_map<std::string, int>& found_by_style() {
+    static std::unordered_map<std::string, int> found;
+    return found;
+}
+
+std::unordered_map<std::string, int>& found_by_settings_style() {
+    static std::unordered_map<std::string, int> found;
+    return found;
+}
+
+// A face and style as one key: the style's digits after the face's last zero byte.
+std::string style_request(std::string_view face, std::uint32_t style) {
+    std::string key(face);
+    key.push_back('\0');
+    key += std::to_string(style);
+    return key;
+}
+
 // The file name part of a character list: the face before any style, without blanks.
 std::string base_face(const std::string& name) {
     std::string base = name;
@@ -102,6 +128,8 @@ std::string settings_font_name(std::string_view face, std::uint32_t style) {
 
 int register_truetype_font(const std::string& font_name) {
     rtf_writer_state& w = writer();
+    auto& found = found_by_request();
+    if (auto it = found.find(font_name); it != found.end()) return it->second;
     const std::string name = to_kit_wide_string(kit_font_name(font_name));
     auto& cache = font_cache();
     if (auto it = cache.find(name); it != cache.end() && it->second >= 0) return it->second;
@@ -114,10 +142,16 @@ int register_truetype_font(const std::string& font_name) {
         id = w.pdf().AddTrueTypeFont(w.instance, name, 1);
     }
     cache[name] = id;
+    if (id >= 0) found.emplace(font_name, id);
     return id;
 }
 
-void clear_font_cache() { font_cache().clear(); }
+void clear_font_cache() {
+    font_cache().clear();
+    found_by_request().clear();
+    found_by_style().clear();
+    found_by_settings_style().clear();
+}
 
 int select_registered_font(const std::string& name) {
     rtf_writer_state& w = writer();
@@ -127,10 +161,19 @@ int select_registered_font(const std::string& name) {
 }
 
 int select_font_from_settings(const std::string& face, std::uint32_t style) {
+    auto& found = found_by_settings_style();
+    std::string request = style_request(face, style);
+    if (auto it = found.find(request); it != found.end()) {
+        rtf_writer_state& w = writer();
+        w.pdf().SelectFont(w.instance, it->second);
+        return it->second;
+    }
     const std::string styled = settings_font_name(face, style);
     constexpr int styled_attempts = 6, face_attempts = 2;
     int id = -1;
     for (int i = 0; i < styled_attempts && id == -1; ++i) id = select_registered_font(styled);
+    // Only the styled face's id is kept: when the face alone served, the styled one is asked for again.
+    if (id >= 0) found.emplace(std::move(request), id);
     for (int i = 0; i < face_attempts && id == -1; ++i) id = select_registered_font(face);
     return id;
 }
@@ -145,7 +188,16 @@ void set_html_fonts(const cl_paragraph_chunk& run) {
     rtf_writer_state& w = writer();
     cl_pdf_kit& kit = w.pdf();
     const int k = w.instance;
-    const int id = register_truetype_font(run.bullet ? run.font_face : kit_font_name(run.font_face, run.style));
+    int id;
+    if (run.bullet) {
+        id = register_truetype_font(run.font_face);
+    } else {
+        const std::string request = style_request(run.font_face, run.style);
+        auto& found = found_by_style();
+        auto it = found.find(request);
+        id = it != found.end() ? it->second : register_truetype_font(kit_font_name(run.font_face, run.style));
+        if (it == found.end() && id >= 0) found.emplace(request, id);
+    }
     kit.SelectFont(k, id);
     set_kit_text_colour(run.colour);
     kit.SetTextUnderline(k, run.underline ? 1 : 0);

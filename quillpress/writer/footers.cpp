@@ -1,10 +1,10 @@
 // The footer pass: once the whole report is converted and the page count is known, the footer text is
 // drawn on every page in the formatting in force at the report's footer marker.
-#include "quillpress/report_fonts.h"
-#include "quillpress/rtf_destinations.h"
+#include "quillpress/writer/report_fonts.h"
+#include "quillpress/reader/rtf_destinations.h"
 #include "quillpress/rtf_to_pdf.h"
 #include "quillpress/text_edit.h"
-#include "quillpress/writer_state.h"
+#include "quillpress/writer/writer_state.h"
 
 namespace quillpress {
 namespace {

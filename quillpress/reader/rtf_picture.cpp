@@ -1,4 +1,4 @@
-#include "quillpress/rtf_picture.h"
+#include "quillpress/reader/rtf_picture.h"
 
 #include <algorithm>
 #include <climits>
@@ -6,11 +6,11 @@
 
 #include "platform/image/image_codec.h"
 #include "quillpress/message_box.h"
-#include "quillpress/metafile_bitmap.h"
-#include "quillpress/paragraph_flush.h"
-#include "quillpress/picture_files.h"
-#include "quillpress/rtf_reader.h"
-#include "quillpress/writer_tables_images.h"
+#include "quillpress/images/metafile_bitmap.h"
+#include "quillpress/writer/paragraph_flush.h"
+#include "quillpress/images/picture_files.h"
+#include "quillpress/reader/rtf_reader.h"
+#include "quillpress/writer/writer_tables_images.h"
 
 namespace quillpress {
 namespace {

@@ -2,10 +2,10 @@
 // right edges and borders, each row drawn when it ends. The text of a cell is taken off the paragraph.
 #include <cstdio>
 
-#include "quillpress/paragraph_flush.h"
-#include "quillpress/rtf_reader.h"
-#include "quillpress/writer_state.h"
-#include "quillpress/writer_tables_images.h"
+#include "quillpress/writer/paragraph_flush.h"
+#include "quillpress/reader/rtf_reader.h"
+#include "quillpress/writer/writer_state.h"
+#include "quillpress/writer/writer_tables_images.h"
 
 namespace quillpress {
 namespace {

@@ -6,10 +6,10 @@
 
 #include "quillpress/file_paths.h"
 #include "quillpress/message_box.h"
-#include "quillpress/rtf_reader.h"
-#include "quillpress/writer_groups.h"
-#include "quillpress/writer_state.h"
-#include "quillpress/writer_tables_images.h"
+#include "quillpress/reader/rtf_reader.h"
+#include "quillpress/writer/writer_groups.h"
+#include "quillpress/writer/writer_state.h"
+#include "quillpress/writer/writer_tables_images.h"
 
 namespace quillpress {
 namespace {

@@ -1,4 +1,4 @@
-#include "quillpress/metafile_bitmap.h"
+#include "quillpress/images/metafile_bitmap.h"
 
 #include <algorithm>
 #include <cstdint>

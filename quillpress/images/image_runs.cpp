@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "quillpress/file_paths.h"
-#include "quillpress/image_pixel_size.h"
-#include "quillpress/writer_state.h"
-#include "quillpress/writer_tables_images.h"
+#include "quillpress/images/image_pixel_size.h"
+#include "quillpress/writer/writer_state.h"
+#include "quillpress/writer/writer_tables_images.h"
 
 namespace quillpress {
 namespace {

@@ -1,15 +1,15 @@
-#include "quillpress/paragraph_layout.h"
+#include "quillpress/writer/paragraph_layout.h"
 
 #include <algorithm>
 #include <string>
 
 #include "quillpress/document_info.h"
 #include "quillpress/file_paths.h"
-#include "quillpress/paragraph_flush.h"
-#include "quillpress/report_fonts.h"
+#include "quillpress/writer/paragraph_flush.h"
+#include "quillpress/writer/report_fonts.h"
 #include "quillpress/text_edit.h"
-#include "quillpress/writer_state.h"
-#include "quillpress/writer_tables_images.h"
+#include "quillpress/writer/writer_state.h"
+#include "quillpress/writer/writer_tables_images.h"
 
 namespace quillpress {
 namespace {

@@ -1,18 +1,18 @@
-#include "quillpress/paragraph_flush.h"
+#include "quillpress/writer/paragraph_flush.h"
 
 #include <algorithm>
 #include <ctime>
 #include <string_view>
 
 #include "quillpress/file_paths.h"
-#include "quillpress/image_pixel_size.h"
-#include "quillpress/paragraph_layout.h"
-#include "quillpress/report_fonts.h"
-#include "quillpress/rtf_destinations.h"
+#include "quillpress/images/image_pixel_size.h"
+#include "quillpress/writer/paragraph_layout.h"
+#include "quillpress/writer/report_fonts.h"
+#include "quillpress/reader/rtf_destinations.h"
 #include "quillpress/text_edit.h"
 #include "quillpress/text_numbers.h"
-#include "quillpress/writer_state.h"
-#include "quillpress/writer_tables_images.h"
+#include "quillpress/writer/writer_state.h"
+#include "quillpress/writer/writer_tables_images.h"
 
 namespace quillpress {
 namespace {
@@ -155,13 +155,15 @@ void flush_paragraph_text() {
     if (collect_rtf_table_cell_text()) return;
 
     bool title = false, caption = false;
-    title = replace_marker(text, "%TITLE%", report_text(s.title_text));
-    replace_marker(text, "%HEADING%", report_text(s.heading_text));
-    replace_marker(text, "%INTRO%", report_text(s.intro_text));
-    if (replace_marker(text, "%CAPTION%", report_text(s.caption_text))) caption = true;
-    if (replace_marker(text, "%BODY%", report_text(s.body_text))) caption = false;
-    replace_marker(text, "%TRAILER%", report_text(s.trailer_text));
-    if (text.find("%DATE%") != std::string::npos) replace_every(text, "%DATE%", report_date_text());
+    if (text.find('%') != std::string::npos) {  // most runs hold no marker
+        title = replace_marker(text, "%TITLE%", report_text(s.title_text));
+        replace_marker(text, "%HEADING%", report_text(s.heading_text));
+        replace_marker(text, "%INTRO%", report_text(s.intro_text));
+        if (replace_marker(text, "%CAPTION%", report_text(s.caption_text))) caption = true;
+        if (replace_marker(text, "%BODY%", report_text(s.body_text))) caption = false;
+        replace_marker(text, "%TRAILER%", report_text(s.trailer_text));
+        if (text.find("%DATE%") != std::string::npos) replace_every(text, "%DATE%", report_date_text());
+    }
 
     if (text.starts_with(embedded_file_marker)) {
         const std::string file = text.substr(embedded_file_marker.size());

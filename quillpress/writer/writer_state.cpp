@@ -1,8 +1,8 @@
-#include "quillpress/writer_state.h"
+#include "quillpress/writer/writer_state.h"
 
 #include <cstdio>
 
-#include "quillpress/report_fonts.h"
+#include "quillpress/writer/report_fonts.h"
 
 namespace quillpress {
 namespace {

@@ -15,7 +15,7 @@
 
 #include "quillpress/conversion_settings.h"
 #include "quillpress/pdf_kit/pdf_kit.h"
-#include "quillpress/rtf_table_types.h"
+#include "quillpress/tables/rtf_table_types.h"
 
 namespace quillpress {
 

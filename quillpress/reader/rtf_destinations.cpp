@@ -1,9 +1,9 @@
-#include "quillpress/rtf_destinations.h"
+#include "quillpress/reader/rtf_destinations.h"
 
 #include <deque>
 #include <memory>
 
-#include "quillpress/code_pages.h"
+#include "quillpress/reader/code_pages.h"
 #include "quillpress/pdf_kit/utf8_text.h"
 
 namespace quillpress {

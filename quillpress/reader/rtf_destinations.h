@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "quillpress/rtf_reader.h"
+#include "quillpress/reader/rtf_reader.h"
 
 namespace quillpress {
 

@@ -1,4 +1,4 @@
-#include "quillpress/csv_fields.h"
+#include "quillpress/tables/csv_fields.h"
 
 namespace quillpress {
 namespace {

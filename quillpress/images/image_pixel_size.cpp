@@ -1,4 +1,4 @@
-#include "quillpress/image_pixel_size.h"
+#include "quillpress/images/image_pixel_size.h"
 
 #include <cstdint>
 #include <cstdlib>

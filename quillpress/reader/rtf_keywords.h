@@ -35,7 +35,7 @@ enum : int {
 namespace rtf_minor {
 enum : int {
 #define RTF_KEYWORD(major, minor, word, name) major##_##name = minor,
-#include "quillpress/rtf_keywords.def"
+#include "quillpress/reader/rtf_keywords.def"
 #undef RTF_KEYWORD
 };
 }  // namespace rtf_minor

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "quillpress/paragraph_layout.h"
-#include "quillpress/report_fonts.h"
+#include "quillpress/writer/paragraph_layout.h"
+#include "quillpress/writer/report_fonts.h"
 #include "quillpress/text_edit.h"
-#include "quillpress/writer_state.h"
-#include "quillpress/writer_tables_images.h"
+#include "quillpress/writer/writer_state.h"
+#include "quillpress/writer/writer_tables_images.h"
 
 namespace quillpress {
 namespace {

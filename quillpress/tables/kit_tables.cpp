@@ -1,11 +1,11 @@
-#include "quillpress/kit_tables.h"
+#include "quillpress/tables/kit_tables.h"
 
 #include <cstdio>
 
 #include "quillpress/file_paths.h"
-#include "quillpress/paragraph_layout.h"
-#include "quillpress/report_fonts.h"
-#include "quillpress/writer_state.h"
+#include "quillpress/writer/paragraph_layout.h"
+#include "quillpress/writer/report_fonts.h"
+#include "quillpress/writer/writer_state.h"
 
 namespace quillpress {
 namespace {

@@ -1,19 +1,19 @@
-#include "quillpress/writer_dispatch.h"
+#include "quillpress/writer/writer_dispatch.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-#include "quillpress/paragraph_flush.h"
+#include "quillpress/writer/paragraph_flush.h"
 #include "quillpress/pdf_kit/utf8_text.h"
-#include "quillpress/paragraph_layout.h"
-#include "quillpress/picture_files.h"
-#include "quillpress/rtf_destinations.h"
-#include "quillpress/rtf_reader.h"
+#include "quillpress/writer/paragraph_layout.h"
+#include "quillpress/images/picture_files.h"
+#include "quillpress/reader/rtf_destinations.h"
+#include "quillpress/reader/rtf_reader.h"
 #include "quillpress/rtf_to_pdf.h"
 #include "quillpress/text_edit.h"
-#include "quillpress/writer_groups.h"
-#include "quillpress/writer_state.h"
-#include "quillpress/writer_tables_images.h"
+#include "quillpress/writer/writer_groups.h"
+#include "quillpress/writer/writer_state.h"
+#include "quillpress/writer/writer_tables_images.h"
 
 namespace quillpress {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "quillpress/writer_state.h"
+#include "quillpress/writer/writer_state.h"
 
 namespace quillpress {
 

@@ -1,11 +1,11 @@
-#include "quillpress/writer_groups.h"
+#include "quillpress/writer/writer_groups.h"
 
 #include <array>
 #include <string_view>
 
-#include "quillpress/rtf_reader.h"
-#include "quillpress/writer_dispatch.h"
-#include "quillpress/writer_state.h"
+#include "quillpress/reader/rtf_reader.h"
+#include "quillpress/writer/writer_dispatch.h"
+#include "quillpress/writer/writer_state.h"
 
 namespace quillpress {
 namespace {

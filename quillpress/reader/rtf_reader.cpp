@@ -1,12 +1,12 @@
-#include "quillpress/rtf_reader.h"
+#include "quillpress/reader/rtf_reader.h"
 
 #include <climits>
 #include <cstdint>
 
-#include "quillpress/code_pages.h"
+#include "quillpress/reader/code_pages.h"
 #include "quillpress/pdf_kit/utf8_text.h"
-#include "quillpress/rtf_destinations.h"
-#include "quillpress/rtf_picture.h"
+#include "quillpress/reader/rtf_destinations.h"
+#include "quillpress/reader/rtf_picture.h"
 
 namespace quillpress {
 namespace {

@@ -1,4 +1,4 @@
-#include "quillpress/picture_files.h"
+#include "quillpress/images/picture_files.h"
 
 #include <sys/stat.h>
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "quillpress/rtf_table_types.h"
+#include "quillpress/tables/rtf_table_types.h"
 
 namespace quillpress {
 

@@ -1,4 +1,4 @@
-#include "quillpress/code_pages.h"
+#include "quillpress/reader/code_pages.h"
 
 #include <iconv.h>
 

@@ -7,18 +7,18 @@
 #include <cstdio>
 #include <string_view>
 
-#include "quillpress/csv_fields.h"
+#include "quillpress/tables/csv_fields.h"
 #include "quillpress/file_paths.h"
-#include "quillpress/kit_tables.h"
+#include "quillpress/tables/kit_tables.h"
 #include "quillpress/message_box.h"
-#include "quillpress/paragraph_flush.h"
+#include "quillpress/writer/paragraph_flush.h"
 #include "quillpress/pdf_kit/utf8_text.h"
-#include "quillpress/report_fonts.h"
-#include "quillpress/rtf_destinations.h"
+#include "quillpress/writer/report_fonts.h"
+#include "quillpress/reader/rtf_destinations.h"
 #include "quillpress/text_edit.h"
 #include "quillpress/text_numbers.h"
-#include "quillpress/writer_state.h"
-#include "quillpress/writer_tables_images.h"
+#include "quillpress/writer/writer_state.h"
+#include "quillpress/writer/writer_tables_images.h"
 
 namespace quillpress {
 namespace {

@@ -1,4 +1,4 @@
-#include "quillpress/rtf_keywords.h"
+#include "quillpress/reader/rtf_keywords.h"
 
 #include <array>
 #include <string>
@@ -9,7 +9,7 @@ namespace {
 
 constexpr rtf_keyword keywords[] = {
 #define RTF_KEYWORD(major, minor, word, name) {rtf_major::major, minor, word},
-#include "quillpress/rtf_keywords.def"
+#include "quillpress/reader/rtf_keywords.def"
 #undef RTF_KEYWORD
 };
 

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "quillpress/rtf_keywords.h"
+#include "quillpress/reader/rtf_keywords.h"
 
 namespace quillpress {
 
