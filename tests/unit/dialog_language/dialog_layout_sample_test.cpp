@@ -37,13 +37,6 @@ void expect_laid_out(const cl_dialog_item& item) {
     }
 }
 
-cl_dialog_item* in_tree(cl_dialog_item& item, const std::string& sid) {
-    if (item.attributes.sid == sid) return &item;
-    for (cl_dialog_item* child = item.first_child; child; child = child->next_sibling)
-        if (cl_dialog_item* found = in_tree(*child, sid)) return found;
-    return nullptr;
-}
-
 TEST(dialog_layout_sample, every_item_sits_inside_its_container_and_apart_from_its_siblings) {
     zln_test::dcl_tree tree(read_source("appl/comm/dcl/comm_vida_common.dcl"));
     tree.plain("tplan", "tplan_layout_sample.dcl", read_source("tests/fixtures/dialogs/tplan_layout_sample.dcl"));
@@ -56,21 +49,21 @@ TEST(dialog_layout_sample, every_item_sits_inside_its_container_and_apart_from_i
     expect_laid_out(dialog->root_item);
 
     constexpr DWORD group = 0x20000;
-    EXPECT_TRUE(in_tree(dialog->root_item, "portrait")->window_style & group);
-    EXPECT_FALSE(in_tree(dialog->root_item, "landscape")->window_style & group);
-    EXPECT_TRUE(in_tree(dialog->root_item, "fit")->window_style & group) << "the row starts a new group";
-    const cl_dialog_item& size = *in_tree(dialog->root_item, "size");
+    EXPECT_TRUE(zln_test::find_in_tree(dialog->root_item, "portrait")->window_style & group);
+    EXPECT_FALSE(zln_test::find_in_tree(dialog->root_item, "landscape")->window_style & group);
+    EXPECT_TRUE(zln_test::find_in_tree(dialog->root_item, "fit")->window_style & group) << "the row starts a new group";
+    const cl_dialog_item& size = *zln_test::find_in_tree(dialog->root_item, "size");
     EXPECT_EQ(50, size.rect.bottom - size.rect.top);
     EXPECT_EQ(2, size.label_position);
-    EXPECT_EQ(1, in_tree(dialog->root_item, "name")->label_position);
-    EXPECT_EQ(2, in_tree(dialog->root_item, "columns")->label_position);
+    EXPECT_EQ(1, zln_test::find_in_tree(dialog->root_item, "name")->label_position);
+    EXPECT_EQ(2, zln_test::find_in_tree(dialog->root_item, "columns")->label_position);
     // The two group boxes stand side by side at the same height, the buttons below them on the right.
-    const cl_dialog_item& paper = *in_tree(dialog->root_item, "name")->parent;
-    const cl_dialog_item& contents = *in_tree(dialog->root_item, "columns")->parent;
+    const cl_dialog_item& paper = *zln_test::find_in_tree(dialog->root_item, "name")->parent;
+    const cl_dialog_item& contents = *zln_test::find_in_tree(dialog->root_item, "columns")->parent;
     EXPECT_EQ(paper.y, contents.y);
     EXPECT_EQ(paper.h, contents.h) << "a row stretches its children to its height";
-    const cl_dialog_item& ok = *in_tree(dialog->root_item, "IDOK");
-    const cl_dialog_item& cancel = *in_tree(dialog->root_item, "IDCANCEL");
+    const cl_dialog_item& ok = *zln_test::find_in_tree(dialog->root_item, "IDOK");
+    const cl_dialog_item& cancel = *zln_test::find_in_tree(dialog->root_item, "IDCANCEL");
     EXPECT_GT(ok.y, contents.y + contents.h);
     EXPECT_EQ(ok.y, cancel.y);
     EXPECT_EQ(dialog->root_item.w - dialog->root_item.inner.right, cancel.x + cancel.w) << "right-aligned";

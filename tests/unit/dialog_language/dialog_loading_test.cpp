@@ -158,14 +158,6 @@ TEST(dialog_loading, the_library_loader_answers_for_support_and_ruby_calls) {
     support_dialog_loader() = saved;
 }
 
-// The first item of that sid in the dialog's tree; the item list also holds the named controls' own items.
-cl_dialog_item* in_tree(cl_dialog_item& item, const std::string& sid) {
-    if (item.attributes.sid == sid) return &item;
-    for (cl_dialog_item* child = item.first_child; child; child = child->next_sibling)
-        if (cl_dialog_item* found = in_tree(*child, sid)) return found;
-    return nullptr;
-}
-
 TEST(dialog_loading, the_products_common_file_gives_the_rows_that_end_a_dialog) {
     std::ifstream in(std::string(ZLN_SOURCE_DIR) + "/appl/comm/dcl/comm_vida_common.dcl");
     std::string common((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -178,8 +170,8 @@ TEST(dialog_loading, the_products_common_file_gives_the_rows_that_end_a_dialog) 
     ASSERT_NE(nullptr, dialog) << loader.error_text;
     prepare_dialog(loader, *dialog, [](const std::string& text) { return 4 * static_cast<int>(text.size()); });
     EXPECT_EQ("", loader.error_text);
-    cl_dialog_item* ok = in_tree(dialog->root_item, "IDOK");
-    cl_dialog_item* cancel = in_tree(dialog->root_item, "IDCANCEL");
+    cl_dialog_item* ok = zln_test::find_in_tree(dialog->root_item, "IDOK");
+    cl_dialog_item* cancel = zln_test::find_in_tree(dialog->root_item, "IDCANCEL");
     ASSERT_TRUE(ok && cancel);
     EXPECT_EQ("OK", ok->attributes.label);
     EXPECT_EQ("Cancel", cancel->attributes.label);
@@ -192,10 +184,10 @@ TEST(dialog_loading, the_products_common_file_gives_the_rows_that_end_a_dialog) 
     prepare_dialog(other, *rows, [](const std::string& text) { return 4 * static_cast<int>(text.size()); });
     EXPECT_EQ("", other.error_text);
     // A copy takes only the attributes; its sid finds the named control's own item, which keeps the commands.
-    ASSERT_NE(nullptr, in_tree(rows->root_item, "help"));
+    ASSERT_NE(nullptr, zln_test::find_in_tree(rows->root_item, "help"));
     ASSERT_NE(nullptr, rows->get_control("help"));
     EXPECT_EQ(1, rows->get_control("help")->command_list(dcl_list::command).size());
-    EXPECT_EQ("Close", in_tree(rows->root_item, "IDCANCEL")->attributes.label);
+    EXPECT_EQ("Close", zln_test::find_in_tree(rows->root_item, "IDCANCEL")->attributes.label);
 }
 
 }  // namespace
