@@ -138,6 +138,14 @@ inline void dump_item(const zln::cl_dialog_item& item, int depth, std::string& o
         dump_item(*child, depth + 1, out, windows);
 }
 
+// The first item of that sid in the item's tree; a dialog's item list also holds its named controls' items.
+inline zln::cl_dialog_item* find_in_tree(zln::cl_dialog_item& item, const std::string& sid) {
+    if (item.attributes.sid == sid) return &item;
+    for (zln::cl_dialog_item* child = item.first_child; child; child = child->next_sibling)
+        if (zln::cl_dialog_item* found = find_in_tree(*child, sid)) return found;
+    return nullptr;
+}
+
 inline std::string dump_dialog(const zln::cl_dynamic_dialog& dialog, bool windows = false) {
     std::string out;
     dump_item(dialog.root_item, 0, out, windows);

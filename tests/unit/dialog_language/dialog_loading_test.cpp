@@ -4,12 +4,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "dcl_fixture.h"
 #include "zln/dialog_language/dialog_command.h"
 #include "zln/dialog_language/dialog_layout.h"
 #include "zln/dialog_language/dialog_loading.h"
+#include "zln/dialog_language/dialog_preparation.h"
 #include "zln/dialog_language/dialog_runtime_services.h"
 #include "zln/foundation/application_code.h"
 #include "zln/foundation/folders.h"
@@ -154,6 +156,38 @@ TEST(dialog_loading, the_library_loader_answers_for_support_and_ruby_calls) {
     EXPECT_EQ(-1, support_dialog_loader()(nullptr, "settings", "", false, 0, 0, true));
     EXPECT_EQ("settings", last_requested_dialog_name());
     support_dialog_loader() = saved;
+}
+
+TEST(dialog_loading, the_products_common_file_gives_the_rows_that_end_a_dialog) {
+    std::ifstream in(std::string(ZLN_SOURCE_DIR) + "/appl/comm/dcl/comm_vida_common.dcl");
+    std::string common((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(common.empty());
+    dcl_tree tree(common);
+    tree.plain("tplan", "tplan_c.dcl", "tplan_c : dialog { label = \"C\"; ok_cancel_row; }\n");
+    tree.plain("tplan", "tplan_h.dcl", "tplan_h : dialog { close_row; help_row; ok_row; }\n");
+    cl_dcl_loader loader;
+    std::unique_ptr<cl_dynamic_dialog> dialog = load_named_description(loader, "tplan_c", nullptr, "", 0, 0, true);
+    ASSERT_NE(nullptr, dialog) << loader.error_text;
+    prepare_dialog(loader, *dialog, [](const std::string& text) { return 4 * static_cast<int>(text.size()); });
+    EXPECT_EQ("", loader.error_text);
+    cl_dialog_item* ok = zln_test::find_in_tree(dialog->root_item, "IDOK");
+    cl_dialog_item* cancel = zln_test::find_in_tree(dialog->root_item, "IDCANCEL");
+    ASSERT_TRUE(ok && cancel);
+    EXPECT_EQ("OK", ok->attributes.label);
+    EXPECT_EQ("Cancel", cancel->attributes.label);
+    EXPECT_EQ(ok->y, cancel->y) << "side by side";
+    EXPECT_LT(ok->x + ok->w, cancel->x);
+
+    cl_dcl_loader other;
+    std::unique_ptr<cl_dynamic_dialog> rows = load_named_description(other, "tplan_h", nullptr, "", 0, 0, true);
+    ASSERT_NE(nullptr, rows) << other.error_text;
+    prepare_dialog(other, *rows, [](const std::string& text) { return 4 * static_cast<int>(text.size()); });
+    EXPECT_EQ("", other.error_text);
+    // A copy takes only the attributes; its sid finds the named control's own item, which keeps the commands.
+    ASSERT_NE(nullptr, zln_test::find_in_tree(rows->root_item, "help"));
+    ASSERT_NE(nullptr, rows->get_control("help"));
+    EXPECT_EQ(1, rows->get_control("help")->command_list(dcl_list::command).size());
+    EXPECT_EQ("Close", zln_test::find_in_tree(rows->root_item, "IDCANCEL")->attributes.label);
 }
 
 }  // namespace
