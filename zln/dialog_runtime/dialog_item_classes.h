@@ -56,6 +56,7 @@ class cl_date_ctrl_box : public cl_dialog_item {
 public:
     using cl_dialog_item::cl_dialog_item;
     dlg_date_ctrl date;
+    std::string picker_kind;  // "date" or "time", set when the control is made
 };
 
 class cl_richedit_box : public cl_dialog_item {
@@ -97,6 +98,8 @@ public:
     cl_dynamic_dialog* current_sub_dialog = nullptr;  // not owned: a modeless dialog frees itself
     int sub_dialog_x = 0;  // pixels, handed to the loader of a tab's dialog
     int sub_dialog_y = 0;
+    // The index of the tab shown now; 0 before the control exists.
+    int get_current_tab() const;
 };
 
 class cl_tab_ctrl_box : public cl_tabs_box {
