@@ -323,7 +323,8 @@ void place_item(cl_dialog_item& item, std::int64_t origin) {
         } else {
             long long r = larger(child->outer.right, item.inner.right);
             if (l + r + child->w < w)
-                shift = child_align == 'c' ? (w - r - l - child->w) / 2 : child_align == 'r' ? w - r - child->w : 0;
+                // A right-aligned child ends at the inner right margin, as a centred one is centred between both.
+                shift = child_align == 'c' ? (w - r - l - child->w) / 2 : child_align == 'r' ? w - r - l - child->w : 0;
             place_item(*child, make_origin(clamp_position(x0 + l + shift), clamp_position(y0 + t)));
             y0 += t + child->h;
             prev_bottom = child->outer.bottom;

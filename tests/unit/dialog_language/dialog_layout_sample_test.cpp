@@ -2,6 +2,7 @@
 // control inside its container, siblings apart, the radio groups and the combo's drop-down as prepared.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -66,7 +67,9 @@ TEST(dialog_layout_sample, every_item_sits_inside_its_container_and_apart_from_i
     const cl_dialog_item& cancel = *zln_test::find_in_tree(dialog->root_item, "IDCANCEL");
     EXPECT_GT(ok.y, contents.y + contents.h);
     EXPECT_EQ(ok.y, cancel.y);
-    EXPECT_EQ(dialog->root_item.w - dialog->root_item.inner.right, cancel.x + cancel.w) << "right-aligned";
+    const cl_dialog_item& buttons = *cancel.parent;
+    EXPECT_EQ(dialog->root_item.w - dialog->root_item.inner.right, buttons.x + buttons.w) << "right-aligned inside the margin";
+    EXPECT_EQ(buttons.x + buttons.w - std::max(buttons.inner.right, cancel.outer.right), cancel.x + cancel.w);
     EXPECT_LE(cancel.x + cancel.w, dialog->template_cx);
 }
 

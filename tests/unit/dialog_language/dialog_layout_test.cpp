@@ -160,7 +160,7 @@ TEST(dialog_layout, a_column_widens_edit_boxes_but_not_push_buttons_and_aligns_t
         {"wide", 6, 4, 96, 17},
         {"narrow", 6, 23, 96, 17},
         {"centred", 6 + (102 - 3 - 3 - 24) / 2, 42, 24, 18},
-        {"right", 6 + 102 - 3 - 19, 62, 19, 18},
+        {"right", 3 + 102 - 3 - 19, 62, 19, 18},  // ends at the column's inner right margin
     };
     for (const auto& c : cases) {
         const cl_dialog_item& item = dialog.sid(c.sid);
