@@ -1,6 +1,6 @@
 #pragma once
-// What loading a dialog by name asks of the dialog runtime, which defines these. Until it does, weak
-// fallbacks answer: no dialog is open, and the screen has 96 pixels per inch.
+// What loading a dialog by name asks of the dialog runtime, which defines these (with the dialog table
+// and the window).
 #include <string>
 
 namespace zln {
