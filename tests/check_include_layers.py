@@ -85,7 +85,7 @@ def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     found = list(upward_includes(root))
     for path, line_number, target, source_name, target_name in found:
-        print(f'{path}:{line_number}: #include "{target}" points up: the {source_name} layer includes the '
+        print(f'{path}:{line_number}: #include "{target}": the {source_name} layer may not include the '
               f"{target_name} layer")
     if found:
         print(f"include layers: {len(found)} include(s) point up the stack. Lowest first: platform, foundation, "
