@@ -61,8 +61,9 @@ def is_allowed(source_layer, target_layer):
 
 
 def upward_includes(root):
-    for folder, dirs, files in os.walk(root):
-        dirs[:] = sorted(d for d in dirs if not d.startswith((".", "build")))
+    top_folders = sorted({prefix.split("/")[0] for prefix, _, _ in LIBRARY_LAYERS} | {CONVERTER[0].rstrip("/")})
+    for folder, dirs, files in (walk for top in top_folders for walk in os.walk(os.path.join(root, top))):
+        dirs.sort()
         for file_name in sorted(files):
             if not file_name.endswith(SOURCE_SUFFIXES):
                 continue
