@@ -6,6 +6,7 @@
 #include "skp_ruby/ruby_call.h"
 #include "skp_ruby/sketchup_classes.h"
 #include "zln/dialog_language/dialog_command_table.h"
+#include "zln/dialog_language/dialog_loading.h"
 #include "zln/dialog_runtime/sleep_dialog.h"
 #include "zln/editions/application_data.h"
 #include "zln/editions/edition_hooks.h"
@@ -31,6 +32,7 @@ void connect_foundation_hooks() {
     set_wait_window_maker(open_sleep_wait_window);
     connect_edition_record();
     get_application_object_hooks().add_dialog_commands = add_dialog_commands;
+    connect_dialog_loader();
 }
 
 }  // namespace

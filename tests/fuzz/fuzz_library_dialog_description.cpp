@@ -1,4 +1,5 @@
-// Any bytes as a dialog description, read through the loader and the parser with a fixed common file.
+// Any bytes as a dialog description, read through the loader and the parser with a fixed common file,
+// then through the preparation that runs before a window is made (layout, includes, window classes).
 // Besides the absence of faults: a load that succeeds has built its dialog, one that fails has none.
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 
 #include "zln/dialog_language/dcl_loader.h"
+#include "zln/dialog_language/dialog_preparation.h"
 #include "zln/dialog_language/dialog_command_table.h"
 #include "zln/dialog_language/dynamic_dialog.h"
 #include "zln/foundation/application_hooks.h"
@@ -46,8 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     write(root + "/appl/tplan/dcl/tplan_fuzz.dcl", reinterpret_cast<const char*>(data), size);
     zln::cl_dcl_loader loader;
     int status = loader.load_from_dcl("tplan", "tplan_fuzz", "", false, "modal");
-    auto dialog = loader.take_dialog();
-    if ((status == 0) != (dialog != nullptr)) std::abort();
-    if (status == 0 && loader.error_count != 0) std::abort();
+    if ((status == 0) != (loader.dialog != nullptr)) std::abort();
+    if (status != 0) return 0;
+    if (loader.error_count != 0) std::abort();
+    try {
+        zln::prepare_dialog(loader, *loader.dialog);
+    } catch (const zln::dcl_too_many_errors&) {
+        // The eleventh error of the pass ends it; the caller of a real load reports it.
+    }
     return 0;
 }

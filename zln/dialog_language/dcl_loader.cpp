@@ -238,8 +238,8 @@ void cl_dcl_loader::close_inputs() {
 }
 
 int cl_dcl_loader::load_from_dcl(const std::string& part, const std::string& name, const std::string& path,
-                                 bool report, const std::string& open_mode) {
-    dialog_ = std::make_unique<cl_dynamic_dialog>(nullptr, part, name);
+                                 bool report, const std::string& open_mode, CWnd* parent) {
+    dialog_ = std::make_unique<cl_dynamic_dialog>(parent, part, name);
     dialog = dialog_.get();
     application_part = part;
     dialog_name = name;

@@ -11,6 +11,8 @@
 #include "zln/dialog_language/dialog_scanner.h"
 #include "zln/foundation/zip_file.h"
 
+class CWnd;
+
 namespace zln {
 
 class cl_dynamic_dialog;
@@ -62,9 +64,9 @@ public:
     cl_dcl_loader& operator=(const cl_dcl_loader&) = delete;
 
     // 0 when the dialog was found and loaded without error, -1 otherwise (traced). The open mode
-    // ("modal", "move_to_cursor" or empty) starts the define text.
+    // ("modal", "move_to_cursor" or empty) starts the define text. The dialog is made under the parent.
     int load_from_dcl(const std::string& application_part, const std::string& dialog_name, const std::string& path,
-                      bool report, const std::string& open_mode = "");
+                      bool report, const std::string& open_mode = "", CWnd* parent = nullptr);
 
     // The dialog built by the last load; the caller takes it over.
     std::unique_ptr<cl_dynamic_dialog> take_dialog();

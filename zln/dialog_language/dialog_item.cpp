@@ -42,11 +42,6 @@ void cl_dialog_item::set_type_defaults(cl_dcl_load_state* load) {
     extra_top = 0;
     extra_bottom = 0;
 
-    auto no_inner_margins = [&a] { a.imargx = a.imargy = 0; };
-    auto no_margins = [&a, &no_inner_margins] {
-        a.margx = a.margy = 0;
-        no_inner_margins();
-    };
     auto group_frame = [&] {
         extra_top = 9;
         extra_bottom = 2;
@@ -63,24 +58,22 @@ void cl_dialog_item::set_type_defaults(cl_dcl_load_state* load) {
         group_frame();
         break;
     case 9:
-        no_inner_margins();
+        a.imargx = 0;
         a.nocolor_swap = 1;
         break;
     case 13: case 15: case 33:
         a.align = "c";
         if (a.getvals != 2) a.getvals = 1;
-        no_inner_margins();
         break;
-    case 16:
-        row_flag = 1;
-        no_margins();
-        break;
-    case 3:
-        no_margins();
+    case 16: case 3:
+        row_flag = control_type == 16 ? 1 : 0;
+        a.margx = 0;
+        a.imargx = 0;
         break;
     case 27:
         row_flag = 1;
-        no_margins();
+        a.margx = 0;
+        a.imargx = 0;
         a.align = "r";
         a.nosizex = 1;
         a.nosizey = 1;
@@ -96,7 +89,7 @@ void cl_dialog_item::set_type_defaults(cl_dcl_load_state* load) {
             }
             break;
         }
-        no_inner_margins();
+        a.imargx = 0;
         break;
     }
 }

@@ -59,6 +59,16 @@ public:
     int bskip = 0;
     int extra_top = 0;  // room around a group frame, inside the item's margins
     int extra_bottom = 0;
+    // Margins in dialog units, taken by the size pass: inner between the item's edge and its children,
+    // outer around the item inside its parent.
+    struct margins {
+        int left = 0;
+        int top = 0;
+        int right = 0;
+        int bottom = 0;
+    };
+    margins inner;
+    margins outer;
     int cw = 0;  // content size
     int ch = 0;
     int w = 0;

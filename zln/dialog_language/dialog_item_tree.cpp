@@ -5,6 +5,7 @@
 #include "zln/dialog_language/dialog_item.h"
 #include "zln/dialog_language/dialog_keywords.h"
 #include "zln/dialog_language/dynamic_dialog.h"
+#include "zln/dialog_runtime/dialog_item_classes.h"
 #include "zln/foundation/format.h"
 
 namespace zln {
@@ -23,7 +24,22 @@ void open_at_depth(cl_dcl_load_state& load, cl_dialog_item* item) {
 
 std::unique_ptr<cl_dialog_item> make_dialog_item(std::string name, int control_type, cl_dialog_item* parent,
                                                  cl_dcl_load_state* load) {
-    return std::make_unique<cl_dialog_item>(std::move(name), control_type, parent, load);
+    auto make = [&]<class item_class>() -> std::unique_ptr<cl_dialog_item> {
+        return std::make_unique<item_class>(std::move(name), control_type, parent, load);
+    };
+    switch (control_type) {
+        case 9: case 10: case 28: case 38: return make.operator()<cl_image_box>();
+        case 19: case 29: return make.operator()<cl_value_box>();
+        case 24: case 26: return make.operator()<cl_tree_ctrl_box>();
+        case 30: return make.operator()<dlg_selection_list_box>();
+        case 31: case 32: return make.operator()<cl_date_ctrl_box>();
+        case 36: return make.operator()<cl_richedit_box>();
+        case 39: return make.operator()<cl_html_box>();
+        case 25: return make.operator()<cl_thumbnail_box>();
+        case 22: case 35: return make.operator()<cl_tab_ctrl_box>();
+        case 34: return make.operator()<cl_dlg_progress_bar>();
+        default: return make.operator()<cl_dialog_item>();
+    }
 }
 
 cl_dialog_item* item_at_depth(cl_dcl_load_state& load, int depth) {

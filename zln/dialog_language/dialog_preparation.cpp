@@ -10,6 +10,7 @@
 #include "zln/dialog_language/dialog_control_kinds.h"
 #include "zln/dialog_language/dialog_item.h"
 #include "zln/dialog_language/dialog_item_tree.h"
+#include "zln/dialog_language/dialog_layout.h"
 #include "zln/dialog_language/dynamic_dialog.h"
 #include "zln/editions/application_data.h"
 #include "zln/foundation/application_hooks.h"
@@ -31,38 +32,79 @@ const cl_dialog_include* find_named_control(const cl_dynamic_dialog& dialog, con
     return nullptr;
 }
 
+// Puts a new item of the class its control type needs in the old item's place: same parent, siblings,
+// children, index and control id; it takes over the old item's own value table and command lists.
+cl_dialog_item* replace_with_class_of_type(cl_dcl_load_state& load, cl_dynamic_dialog& dialog, cl_dialog_item& old) {
+    auto& items = dialog.items;
+    if (old.index < 0 || old.index >= static_cast<int>(items.size()) || items[old.index].get() != &old) return &old;
+    std::unique_ptr<cl_dialog_item> made = make_dialog_item(old.name, old.control_type, nullptr, &load);
+    cl_dialog_item* item = made.get();
+    item->parent = old.parent;
+    item->next_sibling = old.next_sibling;
+    item->first_child = old.first_child;
+    item->last_child = old.last_child;
+    for (cl_dialog_item* child = item->first_child; child; child = child->next_sibling) child->parent = item;
+    if (cl_dialog_item* parent = old.parent) {
+        if (parent->first_child == &old) {
+            parent->first_child = item;
+        } else {
+            cl_dialog_item* before = parent->first_child;
+            while (before->next_sibling != &old) before = before->next_sibling;
+            before->next_sibling = item;
+        }
+        if (parent->last_child == &old) parent->last_child = item;
+    }
+    item->index = old.index;
+    item->control_id = old.control_id;
+    item->value_table = std::move(old.value_table);
+    for (size_t list = 0; list < item->command_lists.size(); ++list)
+        item->command_lists[list].lines = std::move(old.command_lists[list].lines);
+    for (cl_dialog_item*& open : dialog.item_stack)
+        if (open == &old) open = item;
+    if (load.current_item == &old) load.current_item = item;
+    if (load.current_control == &old) load.current_control = item;
+    items[old.index] = std::move(made);
+    return item;
+}
+
 class include_resolver {
 public:
     include_resolver(cl_dcl_load_state& load, cl_dynamic_dialog& dialog) : load_(load), dialog_(dialog) {}
 
-    void resolve(cl_dialog_item& item) {
-        if (item.control_type == include_type) expand(item);
-        for (cl_dialog_item* child = item.first_child; child; child = child->next_sibling) resolve(*child);
+    // The item in the tree afterwards: an include whose type changed is a new item of its type's class.
+    cl_dialog_item* resolve(cl_dialog_item& item) {
+        cl_dialog_item* resolved = item.control_type == include_type ? expand(item) : &item;
+        for (cl_dialog_item* child = resolved->first_child; child; child = resolve(*child)->next_sibling) {
+        }
+        return resolved;
     }
 
 private:
-    void expand(cl_dialog_item& item) {
+    cl_dialog_item* expand(cl_dialog_item& include) {
         // A named control that includes itself, directly or through others, would be expanded forever.
-        for (cl_dialog_item* outer = item.parent; outer; outer = outer->parent) {
+        for (cl_dialog_item* outer = include.parent; outer; outer = outer->parent) {
             auto found = expanded_from_.find(outer);
-            if (found != expanded_from_.end() && found->second == item.name) {
-                load_.dlg_error("Control includes itself: " + item.name);
-                return;
+            if (found != expanded_from_.end() && found->second == include.name) {
+                load_.dlg_error("Control includes itself: " + include.name);
+                return &include;
             }
         }
-        const cl_dialog_include* named = find_named_control(dialog_, item.name);
+        cl_dialog_item* item = &include;
+        const cl_dialog_include* named = find_named_control(dialog_, include.name);
         if (named) {
             const cl_dialog_item& source = *named->item;
-            item.control_type = source.control_type;
-            item.attributes = source.attributes;
-            item.has_control = source.has_control;
-            item.window_style = source.window_style;
-            item.caption = source.caption;
-            item.window_class_name = source.window_class_name;
-            expanded_from_[&item] = item.name;
-            for (cl_dialog_item* child = source.first_child; child; child = child->next_sibling) copy(*child, item);
+            include.control_type = source.control_type;
+            if (source.control_type != include_type) item = replace_with_class_of_type(load_, dialog_, include);
+            item->attributes = source.attributes;
+            item->has_control = source.has_control;
+            item->window_style = source.window_style;
+            item->caption = source.caption;
+            item->window_class_name = source.window_class_name;
+            expanded_from_[item] = item->name;
+            for (cl_dialog_item* child = source.first_child; child; child = child->next_sibling) copy(*child, *item);
         }
-        if (item.control_type == include_type) load_.dlg_error("Control to include not found: " + item.name);
+        if (item->control_type == include_type) load_.dlg_error("Control to include not found: " + item->name);
+        return item;
     }
 
     void copy(const cl_dialog_item& source, cl_dialog_item& parent) {
@@ -191,13 +233,15 @@ void give_window_classes(cl_dynamic_dialog& dialog, cl_dialog_item& item) {
 
 }  // namespace
 
-void prepare_dialog(cl_dcl_load_state& load, cl_dynamic_dialog& dialog) {
+void prepare_dialog(cl_dcl_load_state& load, cl_dynamic_dialog& dialog, const text_width_function& text_width) {
     include_resolver(load, dialog).resolve(dialog.root_item);
 
     std::string title = dialog.root_item.attributes.label;
     if (title.find('%') == std::string::npos) title += "  %VER%";
     title = translate_text(current_application().expand_application_macros(title));
-    // The layout of sizes and positions is not made yet: every item keeps its zero size.
+    // Sizes come before the preparation: the size pass's combo_height decides the drop-down's height.
+    compute_item_size(dialog.root_item, text_width);
+    place_item(dialog.root_item, make_origin(0, 0));
     dialog.set_dialog_title(title);
     dialog.group_started = 0;
     dialog.start_new_group = 1;

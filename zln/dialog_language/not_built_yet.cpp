@@ -1,6 +1,7 @@
 // Fallback bodies for the dialog commands and the window creation whose subsystem has not supplied
 // them: the subsystem's own definition replaces the weak one at link time.
 #include "zln/dialog_language/dialog_command_bodies.h"
+#include "zln/dialog_language/dialog_runtime_services.h"
 #include "zln/dialog_language/dynamic_dialog.h"
 #include "zln/foundation/trace.h"
 
@@ -23,5 +24,9 @@ __attribute__((weak)) int cl_dynamic_dialog::create_dialog_window() {
     not_built_yet("cl_dynamic_dialog::create_dialog_window");
     return -1;
 }
+
+__attribute__((weak)) cl_dynamic_dialog* find_open_dialog_exactly(const std::string&) { return nullptr; }
+
+__attribute__((weak)) double get_dpi_factor() { return 1.0; }
 
 }  // namespace zln

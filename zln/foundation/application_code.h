@@ -16,7 +16,7 @@ std::string get_application_version(const std::string& path, bool short_form);
 
 // The dialog runtime fills this with its loader of a described dialog by name (parent dialog, dialog
 // name, mode, sub-dialog, x and y offset, report flag); until then the command opens nothing. Its answer:
-// 0 a live modeless dialog, 1 or 2 a modal dialog that ended without or with its result flag, negative none.
+// 0 a live modeless dialog, 1 a modal dialog that ended with OK, 2 one that was cancelled, negative none.
 using dialog_loader_hook = std::function<int(cl_dynamic_dialog* parent, const std::string& name,
                                              const std::string& mode, bool sub_dialog, int x, int y, bool report)>;
 dialog_loader_hook& support_dialog_loader();

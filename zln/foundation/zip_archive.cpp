@@ -198,14 +198,18 @@ bool create_zip_file_from_folder(const std::string& folder_path, const std::stri
     // "<folder>/." takes every entry of the folder, hidden ones too, with names relative to it.
     std::error_code ignored;
     std::string content = std::filesystem::absolute(folder, ignored).string() + "/.";
-    bool ran = run_7zip({program, "a", "-tzip", "-y", fresh, content}, "create_zip_file_from_folder") >= 0;
-    if (ran && does_file_exist(fresh, "", true) && std::rename(fresh.c_str(), zip.c_str()) != 0) {
+    // Only a clean run counts: 7z's warning status leaves out files it could not read, and a caller told
+    // true would take the incomplete archive for the folder.
+    int status = run_7zip({program, "a", "-tzip", "-y", fresh, content}, "create_zip_file_from_folder");
+    bool written = status == 0 && does_file_exist(fresh, "", true) && std::rename(fresh.c_str(), zip.c_str()) == 0;
+    if (!written) {
         ZLN_TRACE("create_zip_file_from_folder", 2, 0);
-        trace("Cannot write the zip file: %s", zip_path);
+        if (status > 0) trace("Cannot write the zip file: %s: 7z failed (exit status %d)", zip_path, status);
+        else trace("Cannot write the zip file: %s", zip_path);
     }
     ::unlink(fresh.c_str());
     ::rmdir(scratch.c_str());
-    return ran;
+    return written;
 }
 
 }  // namespace zln

@@ -86,12 +86,35 @@ inline std::vector<std::string> error_lines(const std::string& error_text) {
     return out;
 }
 
-// One line per item, indented by depth: type, name, sid, id, label, then its value table and commands.
-// With windows, the style, class and rectangle the preparation gave each item that gets one.
+// " name=value" for every attribute that differs from the base record, sid and label left out.
+inline std::string changed_attributes(const zln::cl_dcl_data& a, const zln::cl_dcl_data& base) {
+    std::string out;
+#define ZLN_DCL_INT(member, default_value) \
+    if (a.member != base.member) out += zln::format(" %s=%d", #member, a.member);
+#define ZLN_DCL_DOUBLE(member, default_value) \
+    if (a.member != base.member) out += zln::format(" %s=%g", #member, a.member);
+#define ZLN_DCL_STRING(member, marker) \
+    if (a.member != base.member && std::string(#member) != "sid" && std::string(#member) != "label") \
+        out += zln::format(" %s='%s'", #member, a.member);
+#define ZLN_DCL_STRING_NAMED(member, keyword, marker) \
+    if (a.member != base.member) out += zln::format(" %s='%s'", keyword, a.member);
+#include "zln/dialog_language/dialog_keywords.def"
+    return out;
+}
+
+// The attributes an item of its type starts with, nothing inherited from a parent.
+inline zln::cl_dcl_data type_default_attributes(const zln::cl_dialog_item& item) {
+    return zln::cl_dialog_item(item.name, item.control_type, nullptr).attributes;
+}
+
+// One line per item, indented by depth: type, name, sid, id, label, every attribute changed from the
+// type's defaults, then its value table and commands. With windows, the style, class and rectangle the
+// preparation gave each item that gets one.
 inline void dump_item(const zln::cl_dialog_item& item, int depth, std::string& out, bool windows = false) {
     out += std::string(2 * depth, ' ') + zln::format("%d %s sid=%s id=%d", item.control_type, item.name,
                                                      item.attributes.sid, item.control_id);
     if (!item.attributes.label.empty()) out += " label=" + item.attributes.label;
+    out += changed_attributes(item.attributes, type_default_attributes(item));
     if (windows && item.has_control)
         out += zln::format(" [%s %x rect %d,%d,%d,%d]", item.window_class_name, item.window_style, item.rect.left,
                            item.rect.top, item.rect.right, item.rect.bottom);

@@ -125,7 +125,7 @@ ok_row : column { label = "second"; }
 )");
     EXPECT_EQ(0, result.status) << ::testing::PrintToString(result.errors);
     // Named controls' children are registered in the item list as they are read.
-    EXPECT_EQ(R"(5 tplan_t sid= id=0 label=Title
+    EXPECT_EQ(R"(5 tplan_t sid= id=0 label=Title width=10
   init_command: dc_a(1:1, 1:two, 1:three)
   init_command: dc_print(1:printed)
   12 list sid=list-1 id=7010

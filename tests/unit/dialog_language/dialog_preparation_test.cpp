@@ -28,7 +28,8 @@ prepared prepare(const dcl_tree& tree, const std::string& text) {
         result.errors = error_lines(loader.error_text);
         return result;
     }
-    prepare_dialog(loader, *loader.dialog);
+    // Four units per character: the rectangles do not depend on a font.
+    prepare_dialog(loader, *loader.dialog, [](const std::string& text) { return 4 * static_cast<int>(text.size()); });
     result.errors = error_lines(loader.error_text);
     result.title = loader.dialog->title;
     result.tree = zln_test::dump_dialog(*loader.dialog, true);
@@ -55,12 +56,12 @@ tplan_t : dialog {
     // its children keep their sids with new ids.
     EXPECT_EQ(R"(5 tplan_t sid= id=0 label=Title
   16 ok_row sid=okr id=7020
-    13 button sid=button-0 id=7050 label=OK [BUTTON 50010000 rect 0,0,0,0] text=&OK
-    13 button sid=button-1 id=7060 label=Cancel [BUTTON 50010000 rect 0,0,0,0]
-  18 text sid=text-3 id=7030 [STATIC 50000200 rect 0,0,0,0]
+    13 button sid=button-0 id=7050 label=OK nosizex=1 nosizey=1 height=1.7 [BUTTON 50010000 rect 6,4,32,22] text=&OK
+    13 button sid=button-1 id=7060 label=Cancel nosizex=1 nosizey=1 height=1.7 [BUTTON 50010000 rect 35,4,73,22]
+  18 text sid=text-3 id=7030 height=1.1 [STATIC 50000200 rect 3,26,76,39]
   16 ok_row sid=okr id=7040
-    13 button sid=button-0 id=7070 label=OK [BUTTON 50010000 rect 0,0,0,0] text=&OK
-    13 button sid=button-1 id=7080 label=Cancel [BUTTON 50010000 rect 0,0,0,0]
+    13 button sid=button-0 id=7070 label=OK nosizex=1 nosizey=1 height=1.7 [BUTTON 50010000 rect 6,43,32,61] text=&OK
+    13 button sid=button-1 id=7080 label=Cancel nosizex=1 nosizey=1 height=1.7 [BUTTON 50010000 rect 35,43,73,61]
 named ok_row:
   16  sid=okr id=0
     13 button sid=button-0 id=7000 label=&OK
@@ -96,28 +97,29 @@ TEST(dialog_preparation, windows_styles_and_radio_groups) {
     EXPECT_EQ((std::vector<std::string>{"17: Control to include not found: nowhere",
                                         "17: UNKNOWN CONTROL: nowhere nowhere sid: nowhere-13: bskip: 0 global:  :"}),
               result.errors);
-    // A row starts a new radio group; an item after a group closes it; a combo box drops 5 x 8 + 18.
-    EXPECT_EQ(R"(5 tplan_t sid= id=0 label=Radio %VER%
-  14 rad sid=rad-0 id=7000 [BUTTON 50020009 rect 0,0,0,0]
-  14 rad sid=rad-1 id=7010 [BUTTON 50000009 rect 0,0,0,0]
+    // A row starts a new radio group; an item after a group closes it; laid out first, a combo box drops
+    // its combo_height 4 x 8 + 18 = 50, not the 5 x 8 + 18 of its five entries.
+    EXPECT_EQ(R"(5 tplan_t sid= id=0 label=Radio QJ19qjd
+  14 rad sid=rad-0 id=7000 height=1.1 [BUTTON 50020009 rect 3,2,51,15]
+  14 rad sid=rad-1 id=7010 height=1.1 [BUTTON 50000009 rect 3,17,51,30]
   16 row sid=row-2 id=7020
-  14 rad sid=rad-3 id=7030 [BUTTON 50020009 rect 0,0,0,0]
-  14 rad sid=rad-4 id=7040 [BUTTON 50000009 rect 0,0,0,0]
-  13 button sid=button-5 id=7050 [BUTTON 50030100 rect 0,0,0,0]
-  6 edit sid=edit-6 id=7060 [EDIT 50211004 rect 0,0,0,0]
-  6 edit sid=edit-7 id=7070 [EDIT 50311084 rect 0,0,0,0]
-  4 combo sid=combo-8 id=7080 [COMBOBOX 50230142 rect 0,0,0,58]
+  14 rad sid=rad-3 id=7030 height=1.1 [BUTTON 50020009 rect 3,46,51,59]
+  14 rad sid=rad-4 id=7040 height=1.1 [BUTTON 50000009 rect 3,61,51,74]
+  13 button sid=button-5 id=7050 nosizex=1 nosizey=1 height=1.7 align='left' [BUTTON 50030100 rect 3,76,17,94]
+  6 edit sid=edit-6 id=7060 multi_line=1 nosizey=1 characters=8 height=1.6 [EDIT 50211004 rect 3,96,51,113]
+  6 edit sid=edit-7 id=7070 multi_line=1 nosizey=1 nowrap=1 characters=8 height=1.6 [EDIT 50311084 rect 3,115,51,132]
+  4 combo sid=combo-8 id=7080 edit=1 combo_height=4 characters=8 height=1.5 [COMBOBOX 50230142 rect 3,134,51,184]
     value a=1 filter 0/0
     value b=2 filter 0/0
     value c=3 filter 0/0
     value d=4 filter 0/0
     value e=5 filter 0/0
-  4 combo sid=combo-9 id=7090 [COMBOBOX 50230143 rect 0,0,0,34]
-  18 text sid=text-10 id=7100 label=one\ntwo [STATIC 50000002 rect 0,0,0,0] text=one
+  4 combo sid=combo-9 id=7090 combo_height=2 characters=8 height=1.5 [COMBOBOX 50230143 rect 3,152,51,186]
+  18 text sid=text-10 id=7100 label=one\ntwo multi_line=1 height=2.25 align='right' [STATIC 50000002 rect 3,170,51,192] text=one
 two
-  18 text sid=text-11 id=7110 [STATIC 50000200 rect 0,0,0,0]
-  1 cbox sid=cbox-12 id=7120 label=(*) [BUTTON 50030003 rect 0,0,0,0]
-  11 nowhere sid=nowhere-13 id=7130 [BUTTON 50010000 rect 0,0,0,0]
+  18 text sid=text-11 id=7110 height=1.1 text_just='xl' [STATIC 50000200 rect 3,194,51,207]
+  1 cbox sid=cbox-12 id=7120 label=(*) skip_if_not_debug=1 [ 50030003 rect 3,209,51,209]
+  11 nowhere sid=nowhere-13 id=7130 [BUTTON 50010000 rect 3,211,51,223]
 named common_ok:
   16  sid= id=0
 )",
@@ -137,10 +139,10 @@ tplan_t : dialog { loop; a; }
               result.errors);
     EXPECT_EQ(R"(5 tplan_t sid= id=0
   16 loop sid= id=7030
-    11 loop sid=loop-0 id=7050 [BUTTON 50010000 rect 0,0,0,0]
+    11 loop sid=loop-0 id=7050 [BUTTON 50010000 rect 6,4,20,16]
   16 a sid= id=7040
-    3 b sid= id=7060
-      11 a sid=a-2 id=7070 [BUTTON 50010000 rect 0,0,0,0]
+    3 b sid= id=7060 group_alignment='left'
+      11 a sid=a-2 id=7070 [BUTTON 50010000 rect 6,24,20,36]
 named loop:
   16  sid= id=0
     11 loop sid=loop-0 id=7000

@@ -162,13 +162,14 @@ TEST_F(zip_archive_test, missing_inputs_and_a_missing_7z_give_false) {
     EXPECT_FALSE(std::filesystem::exists(tree.path("x.zip")));
 }
 
-TEST_F(zip_archive_test, the_exit_status_of_7z_is_traced_and_a_failed_run_keeps_the_old_archive) {
+TEST_F(zip_archive_test, a_failed_7z_run_answers_false_and_keeps_the_old_archive) {
     write_program(stub_bin + "/7z", "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + tree.path("7z.args") +
                                         "'\npwd >> '" + tree.path("7z.args") + "'\nexit 2\n");
     std::string zip = tree.file("old.zip", "old archive");
     std::string source = tree.folder("src");
-    EXPECT_TRUE(zln::create_zip_file_from_folder(source, zip));
+    EXPECT_FALSE(zln::create_zip_file_from_folder(source, zip));
     EXPECT_TRUE(capture.has_line("PROCESS ENDED: create_zip_file_from_folder: exit status 2"));
+    EXPECT_EQ(capture.error_kind("Cannot write the zip file: " + zip + ": 7z failed (exit status 2)"), 2);
     EXPECT_EQ(zln_test::read_bytes(zip), "old archive");
     std::string args = zln_test::read_bytes(tree.path("7z.args"));
     EXPECT_EQ(args.substr(0, args.find("/.zln-pack-")), "[a]\n[-tzip]\n[-y]\n[" + tree.root);

@@ -1,0 +1,65 @@
+#pragma once
+// The control windows that the item classes of a dialog own: each is the class library's control of its
+// kind, with a pointer back to the item that owns it. How they draw and answer is the runtime's.
+#include <string>
+
+#include "platform/gfx/afx_gdi.h"
+#include "platform/win/afx_common_controls.h"
+#include "platform/win/afx_controls.h"
+#include "platform/win/afx_list_controls.h"
+
+namespace zln {
+
+class cl_dialog_item;
+class cl_value_box;
+
+// A control of the class library that knows the item owning it (not owned; set when its window is made).
+template <class control, class owner_type = cl_dialog_item>
+class owned_control : public control {
+public:
+    owner_type* owner = nullptr;
+};
+
+// The edit part of a value box.
+class cl_edit_box : public owned_control<CEdit, cl_value_box> {};
+
+// One of a value box's four spin buttons, each stepping by its own increment.
+class cl_value_box_updown : public owned_control<CSpinButtonCtrl, cl_value_box> {
+public:
+    double increment = 0.0;
+    int last_position = 0;
+};
+
+class cl_slider_ctrl : public CSliderCtrl {
+public:
+    int last_position = -99999;  // no position reported yet
+};
+
+class dlg_tree_ctrl : public owned_control<CTreeCtrl> {};
+
+class dlg_selection_ctrl : public owned_control<CListCtrl> {
+public:
+    bool ignore_selection_change = false;
+    int last_selected_row = -1;
+};
+
+class dlg_date_ctrl : public owned_control<CDateTimeCtrl> {};
+
+class dlg_richedit_ctrl : public owned_control<CRichEditCtrl> {
+public:
+    void load_rtf_file(const std::string& path);
+    void write_and_load_rtf(const std::string& text, const std::string& path);
+};
+
+class dlg_html_ctrl : public owned_control<CWnd> {
+public:
+    std::string text;
+};
+
+class dlg_thumbnail_ctrl : public owned_control<CListCtrl> {};
+
+class cl_dlg_tab_ctrl : public owned_control<CTabCtrl> {};
+
+class cl_progress_ctrl : public owned_control<CProgressCtrl> {};
+
+}  // namespace zln
