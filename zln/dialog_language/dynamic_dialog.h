@@ -35,6 +35,8 @@ public:
     cl_dialog_item* first_item() const { return items.empty() ? nullptr : items.front().get(); }
     // Makes the window and its controls from the prepared items; a status (-1 when not made).
     int create_dialog_window();
+    // Fills the item "html_box" from its bound string global (the dialog message 12097); answers 0.
+    LRESULT init_html(WPARAM wparam, LPARAM lparam);
 
     std::string dialog_name;
     std::string application_name;

@@ -67,6 +67,8 @@ public:
 class cl_html_box : public cl_dialog_item {
 public:
     using cl_dialog_item::cl_dialog_item;
+    // Makes the HTML edit control over the item's layout rectangle; whether it was made.
+    bool create_html_box(cl_dynamic_dialog* parent_dialog);
     dlg_html_ctrl html;
 };
 
