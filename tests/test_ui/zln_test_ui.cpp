@@ -120,14 +120,15 @@ VALUE text_array(const std::vector<std::string>& lines) {
     return out;
 }
 
-// A target: a window handle, or a Hash with :id, :class, :text, :within and :visible.
+// A target: a window handle, or a Hash with :id, :class, :text, :sid, :within and :visible.
 window_query to_query(VALUE target) {
     if (RB_INTEGER_TYPE_P(target)) return the_window(to_handle(target));
-    if (!RB_TYPE_P(target, T_HASH)) throw std::invalid_argument("a window is a handle or a Hash of :id, :class, :text");
+    if (!RB_TYPE_P(target, T_HASH)) throw std::invalid_argument("a window is a handle or a Hash of :id, :class, :text, :sid");
     window_query q;
     if (VALUE v = hash_value(target, "id"); !NIL_P(v)) q.id = static_cast<int>(to_integer(v));
     if (VALUE v = hash_value(target, "class"); !NIL_P(v)) q.class_name = to_text(v);
     if (VALUE v = hash_value(target, "text"); !NIL_P(v)) q.text = to_text(v);
+    if (VALUE v = hash_value(target, "sid"); !NIL_P(v)) q.sid = to_text(v);
     if (VALUE v = hash_value(target, "within"); !NIL_P(v)) q.within = to_handle(v);
     q.visible_only = RTEST(hash_value(target, "visible"));
     return q;
@@ -433,6 +434,7 @@ VALUE ui_window_info(VALUE, VALUE handle) {
         VALUE h = new_hash();
         set(h, "class_name", ruby_text(info.class_name));
         set(h, "text", ruby_text(info.text));
+        set(h, "sid", ruby_text(get_window_sid(info.handle)));
         set(h, "id", INT2NUM(info.id));
         set(h, "style", UINT2NUM(info.style));
         set(h, "ex_style", UINT2NUM(info.ex_style));

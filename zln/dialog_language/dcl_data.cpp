@@ -9,6 +9,14 @@ std::string cl_dcl_data::get_variable_name() const {
     return {};
 }
 
+int cl_dcl_data::get_variable_save_type() const {
+    if (!profile.empty()) return 2;
+    if (!database_global.empty() || !option_global.empty()) return 4;
+    if (!option_non_database_global.empty()) return 5;
+    if (!global.empty()) return 1;
+    return 0;
+}
+
 int* cl_dcl_data::int_field(dcl_field field) {
     switch (field) {
 #define ZLN_DCL_INT(member, default_value) \

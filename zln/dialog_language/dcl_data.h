@@ -33,6 +33,9 @@ public:
     // The variable the item is bound to: the first non-empty of profile, database_global, option_global,
     // option_non_database_global and global.
     std::string get_variable_name() const;
+    // Where the bound variable persists: 2 profile; 4 database_global or option_global; 5
+    // option_non_database_global; 1 global; 0 unbound.
+    int get_variable_save_type() const;
 
     // The field of that kind, or null when the field is of another kind.
     int* int_field(dcl_field field);

@@ -15,6 +15,8 @@
 namespace zln {
 
 class cl_dcl_load_state;
+class cl_dlg_label;
+class cl_dynamic_dialog;
 struct dialog_control_kind;
 
 class cl_dialog_item : public CWnd {
@@ -49,6 +51,22 @@ public:
     int control_id = 0;
     std::string name;
 
+    // The window side: the control and its separate label, made once when the dialog initialises.
+    // Makes the label window and the control under the dialog; true when the control exists afterwards.
+    BOOL create_control(cl_dynamic_dialog* dialog);
+    // The special item classes make their own windows; the plain item makes none this way.
+    virtual BOOL create_item_control(cl_dynamic_dialog* dialog) { return FALSE; }
+    // True when the control was disabled before; false without a window.
+    BOOL enable_item(BOOL enable);
+    void set_font(CFont* font, BOOL redraw);
+    // Paints an owner-drawn control; the offset is the control id less 7000.
+    virtual void draw_item(cl_dynamic_dialog* dialog, DRAWITEMSTRUCT* draw, int offset) {}
+    std::unique_ptr<cl_dlg_label> label_window;
+    bool is_created = false;
+    RECT initial_rect{};  // the control in the dialog's client coordinates when the dialog initialised
+    RECT current_rect{};
+    std::unique_ptr<CFont> item_font;  // an own font_size
+
     cl_dialog_item* parent;
     cl_dialog_item* first_child = nullptr;
     cl_dialog_item* next_sibling = nullptr;
@@ -75,6 +93,67 @@ public:
     int h = 0;
     int x = 0;
     int y = 0;
+
+    // Values and the bound variable. The value operations act by control type; list and combo boxes go
+    // through their own operations below.
+    COLORREF item_color = 0;  // colour boxes and colour buttons; the fourth byte stays 0
+    virtual std::string get_item_text();
+    virtual void set_item_text(const std::string& text);
+    virtual void get_item_value(int& value);
+    virtual void get_item_value(double& value);
+    virtual void set_item_value(int value);
+    virtual void set_item_value(double value);
+    // Moves the value between the control and its variable, in the direction of the exchange.
+    void DoDataExchange(CDataExchange* dx) override;
+    // The kind of the bound variable (made when missing), 0 when unbound.
+    int get_variable_type();
+    bool get_dialog_control_from_item_variable(int& value);
+    bool get_item_variable_double(double& value);
+    bool get_item_variable_COLORREF(COLORREF& value);
+    bool get_item_variable_text(std::string& text);
+    // Values are kept within min_value and max_value (and off zero with no_zero) on their way in.
+    void set_item_variable_int(int value);
+    void set_item_variable_double(double value);
+    void set_item_variable_COLORREF(COLORREF value);
+    void set_item_variable_text(const std::string& text);
+    // The item itself for check boxes, push buttons and radio buttons; null and a trace otherwise.
+    cl_dialog_item* get_cbutton_pointer();
+    // The control's parent window as a dynamic dialog, or null.
+    cl_dynamic_dialog* get_dialog() const;
+
+    // Value table, list boxes and combo boxes. Each control entry carries the table index it shows.
+    void clear_value_table();
+    std::string get_value_table_text(int table_index) const;
+    void fill_value_table_from_variable();
+    void update_list_box();
+    void clear_list_box();
+    int add_list_box_item(const std::string& text, int number);
+    int find_list_box_string(const std::string& text);
+    void select_list_box_by_value(int value);
+    void select_list_box_by_text(const std::string& text);
+    void select_list_box_from_variable();
+    int get_value_from_list_box();
+    std::string get_text_from_list_box();
+    void set_variable_from_list_box();
+    void update_combo_box();
+    void select_combo_box_by_value(int value);
+    void select_combo_box_by_text(const std::string& text);
+    void select_combo_box_from_variable();
+    int get_value_from_combo_box();
+    std::string get_text_from_combo_box();
+    void set_variable_from_combo_box();
+
+private:
+    HWND value_control() const;
+    bool is_list_control(bool combo, const char* method) const;
+    void refill_list_control(bool combo);
+    void select_by_value(bool combo, int value);
+    void select_by_text(bool combo, const std::string& text);
+    int selected_value(bool combo);
+    std::string selected_text(bool combo);
+    void exchange_button(CDataExchange* dx);
+    void exchange_radio_run(CDataExchange* dx);
+    void exchange_number_value(CDataExchange* dx, bool as_int);
 };
 
 }  // namespace zln

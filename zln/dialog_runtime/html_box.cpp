@@ -21,6 +21,8 @@ bool cl_html_box::create_html_box(cl_dynamic_dialog* parent_dialog) {
     return made != FALSE;
 }
 
+BOOL cl_html_box::create_item_control(cl_dynamic_dialog* dialog) { return create_html_box(dialog) ? TRUE : FALSE; }
+
 LRESULT cl_dynamic_dialog::init_html(WPARAM, LPARAM) {
     ZLN_TRACE("cl_dynamic_dialog::init_html", 0, 0);
     trace("init_html()");

@@ -76,6 +76,17 @@ TEST_F(HtmlBoxTest, TheControlTakesTheItemsRectangleIdAndWindow) {
     EXPECT_FALSE(::IsWindowVisible(box->html.m_hWnd));
 }
 
+// The dialog makes an html box item's window through the box's own creation.
+TEST_F(HtmlBoxTest, CreateControlMakesTheHtmlBox) {
+    cl_html_box* box = add_box("html_box", "szln_email_body");
+    box->has_control = 1;
+    box->window_class_name = "html";
+    ASSERT_TRUE(box->create_control(dialog.get()));
+    EXPECT_EQ(box->html.m_hWnd, box->m_hWnd);
+    EXPECT_EQ(S_OK, box->html.set_html("<p>made</p>"));
+    EXPECT_FALSE(traces.has_line("Cannot load html control."));
+}
+
 TEST_F(HtmlBoxTest, SetHtmlThenGetHtmlRoundTrips) {
     cl_html_box* box = add_box("html_box", "szln_email_body");
     std::string unset = "kept";
@@ -123,7 +134,8 @@ TEST_F(HtmlBoxTest, InitHtmlLoadsTheBoundGlobal) {
         cl_html_box* box = add_box(r.sid, r.global);
         ASSERT_TRUE(box->create_html_box(dialog.get()));
         box->html.set_html(r.before);
-        EXPECT_EQ(0, dialog->init_html(static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(dialog.get())));
+        EXPECT_EQ(0, ::SendMessage(dialog->m_hWnd, WM_ZLN_INIT_HTML, static_cast<WPARAM>(-1),
+                                   reinterpret_cast<LPARAM>(dialog.get())));
         EXPECT_EQ(r.after, html_of(box)) << r.sid << " " << r.global;
         EXPECT_TRUE(traces.has_line("init_html()"));
     }

@@ -1,0 +1,91 @@
+// Rich-edit content through RTF files: loading, writing out, and a dialog's rich-edit item filled from
+// its exchange file or, when that is missing, from the string global named like its sid.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "item_fixture.h"
+#include "platform/win/afx_common_controls.h"
+#include "zln/dialog_language/dynamic_dialog.h"
+#include "zln/dialog_runtime/richedit_content.h"
+
+namespace zln::test {
+namespace {
+
+class RichEditContent : public ItemTest {
+protected:
+    void SetUp() override {
+        ItemTest::SetUp();
+        RECT r{10, 10, 300, 200};
+        ASSERT_TRUE(control.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, r, &parent, 7000));
+        auto item = std::make_unique<cl_dialog_item>("notes", 36, nullptr);
+        item->attributes.sid = "snotes_text";
+        item->m_hWnd = control.m_hWnd;  // the rich-edit item's window is its control's
+        rich_item = dialog.register_item(std::move(item));
+        auto plain = std::make_unique<cl_dialog_item>("title", 6, nullptr);
+        plain->attributes.sid = "stitle";
+        dialog.register_item(std::move(plain));
+        std::filesystem::remove(rtf_exchange_path("snotes_text"));
+    }
+    void TearDown() override {
+        rich_item->m_hWnd = nullptr;
+        control.DestroyWindow();
+        ItemTest::TearDown();
+    }
+    std::string shown() const {
+        std::string text;
+        control.GetWindowText(text);
+        return text;
+    }
+
+    CRichEditCtrl control;
+    cl_dynamic_dialog dialog{nullptr, "Tarnplan", "notes_dialog"};
+    cl_dialog_item* rich_item = nullptr;
+};
+
+TEST_F(RichEditContent, a_missing_file_is_made_from_the_string_global_of_the_sid_and_loaded) {
+    global_variables().set_global_String("snotes_text", "{\\rtf1\\ansi Wall notes}", 1);
+    EXPECT_EQ(1, show_rtf_data(&dialog, "snotes_text"));
+    EXPECT_EQ("Wall notes", shown());
+    std::string path = rtf_exchange_path("snotes_text");
+    EXPECT_NE(std::string::npos, zln_test::read_bytes(path).find("Wall notes"));
+
+    // Once the file exists it is what is loaded; the global is not read again.
+    global_variables().set_global_String("snotes_text", "{\\rtf1\\ansi Other}", 1);
+    zln_test::temp_tree tree;
+    std::filesystem::copy_file(tree.file("edited.rtf", "{\\rtf1\\ansi Edited notes}"), path,
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(1, show_rtf_data(&dialog, "snotes_text"));
+    EXPECT_EQ("Edited notes", shown());
+}
+
+TEST_F(RichEditContent, an_unknown_sid_gives_minus_one_and_an_item_of_another_class_loads_nothing) {
+    EXPECT_EQ(-1, show_rtf_data(&dialog, "smissing"));
+    EXPECT_EQ(2, traces.error_kind("Could not get dialog item: smissing"));
+    EXPECT_EQ(1, show_rtf_data(&dialog, "stitle"));
+    EXPECT_FALSE(std::filesystem::exists(rtf_exchange_path("stitle")));
+}
+
+TEST_F(RichEditContent, content_goes_out_as_rtf_through_a_new_file) {
+    zln_test::temp_tree tree;
+    load_rtf_file(control, tree.file("in.rtf", "{\\rtf1\\ansi Floor {\\b plan}}"));
+    EXPECT_EQ("Floor plan", shown());
+    std::string out = tree.file("out.rtf", "old content");
+    std::string rtf = get_richedit_rtf(control, out);
+    EXPECT_EQ(0u, rtf.rfind("{\\rtf1", 0));
+    EXPECT_NE(std::string::npos, rtf.find("plan"));
+    EXPECT_EQ(std::string::npos, rtf.find("old content"));
+
+    // Read back, the written RTF gives the same text.
+    write_and_load_rtf(control, rtf, tree.path("again.rtf"));
+    EXPECT_EQ("Floor plan", shown());
+
+    EXPECT_EQ("", get_richedit_rtf(control, tree.path("no_folder/out.rtf")));
+    load_rtf_file(control, tree.path("missing.rtf"));
+    EXPECT_EQ("Floor plan", shown());
+}
+
+}  // namespace
+}  // namespace zln::test
