@@ -111,6 +111,7 @@ HWND CWnd::Detach() {
 
 BOOL CWnd::SubclassWindow(HWND hwnd) {
     if (!Attach(hwnd)) return FALSE;
+    PreSubclassWindow();
     auto previous = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtr(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(AfxWndProc)));
     m_pfnSuper = previous == AfxWndProc ? nullptr : previous;

@@ -39,6 +39,8 @@ public:
     HWND Detach();
     // Takes over an existing window's messages; its own procedure still does the default handling.
     BOOL SubclassWindow(HWND hwnd);
+    // Called as the object takes over a window's messages, made by it or already there.
+    virtual void PreSubclassWindow() {}
     BOOL SubclassDlgItem(UINT id, CWnd* parent);
     HWND UnsubclassWindow();
     HWND GetSafeHwnd() const { return m_hWnd; }

@@ -206,11 +206,12 @@ namespace zln::win {
 // Copies an info tip's text into the notification's buffer, cut so that the terminator fits.
 void copy_info_tip_text(NMLVGETINFOTIPA& tip, const std::string& text);
 
-// Where a control shows the info tip of the item the mouse rests on. The default keeps every tip
-// shown, for inspection; a tool-tip window can take its place.
+// Every info tip a control shows is kept for inspection. Without a shower of its own, the list view
+// shows it in its tool-tip window below the item, until the mouse leaves the item; a shower set here
+// takes the showing instead (an empty one gives it back). show_info_tip answers whether a shower took it.
 using info_tip_shower = std::function<void(HWND control, const std::string& text, POINT screen_point)>;
 void set_info_tip_shower(info_tip_shower shower);
-void show_info_tip(HWND control, const std::string& text, POINT screen_point);
+bool show_info_tip(HWND control, const std::string& text, POINT screen_point);
 struct shown_info_tip {
     HWND control = nullptr;
     std::string text;

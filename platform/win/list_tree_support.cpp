@@ -22,15 +22,13 @@ void focus_changed(HWND control, UINT message) {
     send_notify(control, message == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS, nm);
 }
 
-HIMAGELIST make_check_box_images() {
+HBITMAP make_check_box_strip() {
     constexpr int size = 16;
-    HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR24 | ILC_MASK, 3, 0);
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP strip = CreateCompatibleBitmap(screen, size * 3, size);
     HGDIOBJ old = SelectObject(dc, strip);
-    const COLORREF mask = RGB(255, 0, 255);
-    HBRUSH mask_brush = CreateSolidBrush(mask);
+    HBRUSH mask_brush = CreateSolidBrush(check_box_mask);
     RECT all{0, 0, size * 3, size};
     FillRect(dc, &all, mask_brush);
     DeleteObject(mask_brush);
@@ -39,10 +37,16 @@ HIMAGELIST make_check_box_images() {
         draw_check_mark_box(dc, box, i == 2 ? BST_CHECKED : BST_UNCHECKED, true);
     }
     SelectObject(dc, old);
-    ImageList_AddMasked(list, strip, mask);
-    DeleteObject(strip);
     DeleteDC(dc);
     ReleaseDC(nullptr, screen);
+    return strip;
+}
+
+HIMAGELIST make_check_box_images() {
+    HIMAGELIST list = ImageList_Create(16, 16, ILC_COLOR24 | ILC_MASK, 3, 0);
+    HBITMAP strip = make_check_box_strip();
+    ImageList_AddMasked(list, strip, check_box_mask);
+    DeleteObject(strip);
     return list;
 }
 
@@ -90,13 +94,14 @@ void copy_info_tip_text(NMLVGETINFOTIPA& tip, const std::string& text) {
 
 void set_info_tip_shower(info_tip_shower s) { shower() = std::move(s); }
 
-void show_info_tip(HWND control, const std::string& text, POINT screen_point) {
-    if (shower()) {
-        shower()(control, text, screen_point);
-        return;
+bool show_info_tip(HWND control, const std::string& text, POINT screen_point) {
+    {
+        std::lock_guard<std::mutex> hold(tips_lock);
+        tips().push_back({control, text, screen_point});
     }
-    std::lock_guard<std::mutex> hold(tips_lock);
-    tips().push_back({control, text, screen_point});
+    if (!shower()) return false;
+    shower()(control, text, screen_point);
+    return true;
 }
 
 std::vector<shown_info_tip> shown_info_tips() {

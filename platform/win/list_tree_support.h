@@ -15,7 +15,10 @@ LRESULT send_notify(HWND control, UINT code, NMHDR& header);
 // The control gained or lost the focus (WM_SETFOCUS, WM_KILLFOCUS): repainted, and the parent told.
 void focus_changed(HWND control, UINT message);
 
-// The state images of check boxes: image 1 an empty box, image 2 a ticked one (image 0 is blank).
+// The state images of check boxes: image 1 an empty box, image 2 a ticked one (image 0 is blank); the
+// strip they come from holds the three 16-pixel pictures side by side on the mask colour.
+inline constexpr COLORREF check_box_mask = RGB(255, 0, 255);
+HBITMAP make_check_box_strip();
 HIMAGELIST make_check_box_images();
 
 // The colours of an item's text and background: selected items in the highlight colours while the

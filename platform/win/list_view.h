@@ -45,6 +45,9 @@ private:
     std::vector<column_info> columns_;
     HWND header_ = nullptr;
     HWND tool_tips_ = nullptr;
+    bool own_tool_tips_ = false;  // made by the list for its info tips; destroyed with it
+    int tip_item_ = -1;           // the item and sub-item whose info tip shows
+    int tip_sub_item_ = 0;
     HIMAGELIST images_[3] = {nullptr, nullptr, nullptr};  // normal, small, state
     HIMAGELIST own_check_images_ = nullptr;
     DWORD ex_style_ = 0;
@@ -136,6 +139,8 @@ private:
     void double_click(POINT p, WPARAM keys);
     void mouse_move(POINT p);
     void hover(POINT p);
+    void show_info_tip_window(const std::string& text, int item, int sub_item, POINT screen_point);
+    void hide_info_tip_window();
     void key_down(int vk);
     void toggle_check(int index);
     void move_focus_to(int index, bool control, bool shift);

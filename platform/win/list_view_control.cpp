@@ -397,7 +397,15 @@ LRESULT list_view::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_LBUTTONDBLCLK: double_click(p, wparam); return 0;
     case WM_MOUSEMOVE: mouse_move(p); return 0;
     case WM_MOUSEHOVER: hover(p); return 0;
-    case WM_MOUSELEAVE: tracking_mouse_ = false; return 0;
+    case WM_MOUSELEAVE:
+        tracking_mouse_ = false;
+        hide_info_tip_window();
+        return 0;
+    case WM_DESTROY:
+        if (own_tool_tips_ && IsWindow(tool_tips_)) DestroyWindow(tool_tips_);
+        tool_tips_ = nullptr;
+        own_tool_tips_ = false;
+        return control_base::handle(message, wparam, lparam);
     case WM_KEYDOWN: key_down(static_cast<int>(wparam)); return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: focus_changed(hwnd, message); return 0;
@@ -555,8 +563,10 @@ LRESULT list_view::handle_items(UINT message, WPARAM wparam, LPARAM lparam, bool
     case LVM_UPDATE:
     case LVM_ARRANGE: redraw(); return TRUE;
     case LVM_SETTOOLTIPS: {
+        hide_info_tip_window();
         HWND old = tool_tips_;
         tool_tips_ = reinterpret_cast<HWND>(wparam);
+        own_tool_tips_ = false;
         return reinterpret_cast<LRESULT>(old);
     }
     case LVM_GETTOOLTIPS: return reinterpret_cast<LRESULT>(tool_tips_);

@@ -271,6 +271,7 @@ void list_view::set_top(int top) {
 }
 
 void list_view::scroll(int dx, int dy) {
+    hide_info_tip_window();
     if (view() == LVS_REPORT) {
         set_top(top_ + dy / row_height());
     } else if (view() == LVS_LIST) {

@@ -3,6 +3,7 @@
 // clicks are reported on release; resting on an item asks for its info tip or selects it.
 #include <algorithm>
 
+#include "platform/win/common_controls.h"
 #include "platform/win/list_view.h"
 
 namespace zln::win::detail {
@@ -36,6 +37,7 @@ void list_view::toggle_check(int index) {
 }
 
 void list_view::mouse_down(POINT p, WPARAM keys, bool right) {
+    hide_info_tip_window();
     if (GetFocus() != hwnd) SetFocus(hwnd);
     list_hit h = hit_test(p, false);
     pressed_item_ = h.item;
@@ -75,7 +77,11 @@ void list_view::double_click(POINT p, WPARAM keys) {
     if (items_.valid(h.item)) notify_list(LVN_ITEMACTIVATE, h.item, 0, items_.state(h.item), items_.state(h.item), 0, p);
 }
 
-void list_view::mouse_move(POINT) {
+void list_view::mouse_move(POINT p) {
+    if (tip_item_ >= 0) {
+        list_hit h = hit_test(p, true);
+        if (h.item != tip_item_ || h.sub_item != tip_sub_item_ || !(h.flags & LVHT_ONITEM)) hide_info_tip_window();
+    }
     if (tracking_mouse_ || !has(LVS_EX_INFOTIP | LVS_EX_TRACKSELECT)) return;
     TRACKMOUSEEVENT track{sizeof(TRACKMOUSEEVENT), TME_HOVER | TME_LEAVE, hwnd, hover_time_};
     tracking_mouse_ = TrackMouseEvent(&track) != FALSE;
@@ -109,7 +115,45 @@ void list_view::hover(POINT p) {
     if (text.empty()) return;
     POINT at = p;
     ClientToScreen(hwnd, &at);
-    show_info_tip(hwnd, text, at);
+    if (!show_info_tip(hwnd, text, at)) show_info_tip_window(text, h.item, h.sub_item, at);
+}
+
+// The list's tool-tip window shows the tip as a tracking tool, just below the item's row at the
+// mouse's x: near the item, and never under the cursor (which would take the mouse off the list).
+void list_view::show_info_tip_window(const std::string& text, int item, int sub_item, POINT screen_point) {
+    if (!IsWindow(tool_tips_)) {
+        tool_tips_ = CreateWindowEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, "", WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, 0, 0, 0, 0,
+                                    hwnd, nullptr, nullptr, nullptr);
+        own_tool_tips_ = tool_tips_ != nullptr;
+        if (!tool_tips_) return;
+    }
+    TOOLINFOA tool{};
+    tool.uFlags = TTF_IDISHWND | TTF_TRACK | TTF_ABSOLUTE;
+    tool.hwnd = hwnd;
+    tool.uId = reinterpret_cast<UINT_PTR>(hwnd);
+    TOOLINFOA known = tool;  // no text buffer: the question only asks whether the tool is there
+    if (!SendMessage(tool_tips_, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&known)))
+        SendMessage(tool_tips_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+    tool.lpszText = const_cast<char*>(text.c_str());
+    SendMessage(tool_tips_, TTM_UPDATETIPTEXTA, 0, reinterpret_cast<LPARAM>(&tool));
+    RECT row = item_rect(item, LVIR_BOUNDS);
+    POINT below{0, row.bottom};
+    ClientToScreen(hwnd, &below);
+    SendMessage(tool_tips_, TTM_TRACKPOSITION, 0,
+                MAKELPARAM(static_cast<unsigned>(screen_point.x), static_cast<unsigned>(below.y + 1)));
+    SendMessage(tool_tips_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
+    tip_item_ = item;
+    tip_sub_item_ = sub_item;
+}
+
+void list_view::hide_info_tip_window() {
+    if (tip_item_ < 0) return;
+    tip_item_ = -1;
+    if (!IsWindow(tool_tips_)) return;
+    TOOLINFOA tool{};
+    tool.hwnd = hwnd;
+    tool.uId = reinterpret_cast<UINT_PTR>(hwnd);
+    SendMessage(tool_tips_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
 }
 
 void list_view::move_focus_to(int index, bool control, bool shift) {
@@ -124,6 +168,7 @@ void list_view::move_focus_to(int index, bool control, bool shift) {
 }
 
 void list_view::key_down(int vk) {
+    hide_info_tip_window();
     NMLVKEYDOWN nm{};
     nm.wVKey = static_cast<WORD>(vk);
     send_notify(hwnd, LVN_KEYDOWN, nm.hdr);

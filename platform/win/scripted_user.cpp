@@ -119,6 +119,19 @@ void queue_mouse_move(POINT p) {
                   }});
 }
 
+static void queue_left_button_at(POINT p, bool down) {
+    std::string what = std::string(down ? "press" : "release") + " left button at (" + std::to_string(p.x) + ", " +
+                       std::to_string(p.y) + ")";
+    queue_action({what, [p, down, what] {
+                      move_cursor(p, nullptr);
+                      post_mouse_input(down ? WM_LBUTTONDOWN : WM_LBUTTONUP, p, nullptr, false);
+                      note_in_script_record(what);
+                  }});
+}
+
+void queue_left_button_down_at(POINT p) { queue_left_button_at(p, true); }
+void queue_left_button_up_at(POINT p) { queue_left_button_at(p, false); }
+
 void queue_mouse_move_to(const window_query& target) {
     std::string what = "move mouse onto " + describe_query(target);
     queue_action({what, [target, what] {

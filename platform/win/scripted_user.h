@@ -43,6 +43,9 @@ void queue_click_at(POINT screen_point);
 void queue_double_click_at(POINT screen_point);
 void queue_right_click_at(POINT screen_point);
 void queue_mouse_move(POINT screen_point);
+// The left button pressed, or released, at the point and left so: a press held while time passes.
+void queue_left_button_down_at(POINT screen_point);
+void queue_left_button_up_at(POINT screen_point);
 void queue_mouse_move_to(const window_query& target);
 // Keys go to the focus window (or the active window when nothing has the focus).
 void queue_typing(const std::string& text);

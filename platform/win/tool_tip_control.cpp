@@ -1,6 +1,7 @@
 // The tool-tip control: tools (a rectangle of a window, or a whole window), the messages relayed to
 // it, and the tip that shows after the mouse has rested on a tool for the initial delay, topmost and
-// without activation, and goes at the pop delay, on a click or when the mouse leaves the tool.
+// without activation, and goes at the pop delay, on a click or when the mouse leaves the tool. A
+// tracking tool (TTF_TRACK) shows only while its owner keeps it active, where its owner places it.
 #include <algorithm>
 #include <climits>
 #include <map>
@@ -29,6 +30,7 @@ struct tool {
     LPARAM lparam = 0;
 
     bool is_window_tool() const { return flags & TTF_IDISHWND; }
+    bool is_tracking() const { return flags & TTF_TRACK; }
     HWND tool_window() const { return is_window_tool() ? reinterpret_cast<HWND>(id) : owner; }
     bool same(HWND h, UINT_PTR i) const { return owner == h && id == i; }
 };
@@ -72,6 +74,8 @@ private:
     ULONGLONG hidden_at_ = 0;
     bool was_shown_ = false;
     std::string shown_text_;
+    bool tracking_ = false;  // the shown tip is a tracking tool's
+    POINT track_at_{0, 0};   // screen point given by TTM_TRACKPOSITION
 
     int delay(WPARAM which) const;
     int find_tool(HWND owner, UINT_PTR id) const;
@@ -80,6 +84,8 @@ private:
     void fill_info(const tool& t, TOOLINFOA* out) const;
     std::string text_of(tool& t);
     void show();
+    void track(int tool, bool activate);
+    SIZE place(const std::string& text, POINT at);
     void wait_to_show(int milliseconds);
     void hide();
     void leave_tool();
@@ -108,6 +114,7 @@ int tool_tip::find_tool(HWND owner, UINT_PTR id) const {
 int tool_tip::tool_at(HWND hwnd, POINT p) const {
     for (size_t i = 0; i < tools_.size(); ++i) {
         const tool& t = tools_[i];
+        if (t.is_tracking()) continue;
         if (t.is_window_tool() ? reinterpret_cast<HWND>(t.id) == hwnd : t.owner == hwnd && PtInRect(&t.rect, p))
             return static_cast<int>(i);
     }
@@ -202,30 +209,61 @@ void tool_tip::show() {
     tool& t = tools_[static_cast<size_t>(current_)];
     std::string text = text_of(t);
     if (current_ < 0 || text.empty()) return;
-    shown_text_ = text;
-    set_text_silently(text);
-    SIZE size = measure(text);
     POINT p{};
     GetCursorPos(&p);
     p.y += cursor_gap;
-    // The tip stays on the screen.
-    int screen_w = GetSystemMetrics(SM_CXSCREEN), screen_h = GetSystemMetrics(SM_CYSCREEN);
-    p.x = std::max<LONG>(0, std::min<LONG>(p.x, screen_w - size.cx));
-    p.y = std::max<LONG>(0, std::min<LONG>(p.y, screen_h - size.cy));
-    SetWindowPos(hwnd, HWND_TOPMOST, p.x, p.y, size.cx, size.cy, SWP_NOACTIVATE);
+    place(text, p);
     NMHDR header{};
     notify_owner(t, TTN_SHOW, &header);
     SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     showing_ = was_shown_ = true;
+    tracking_ = false;
     redraw();
     SetTimer(hwnd, pop_timer, static_cast<UINT>(delay(TTDT_AUTOPOP)), nullptr);
+}
+
+// The tip's text, size and place, kept on the screen.
+SIZE tool_tip::place(const std::string& text, POINT p) {
+    shown_text_ = text;
+    set_text_silently(text);
+    SIZE size = measure(text);
+    int screen_w = GetSystemMetrics(SM_CXSCREEN), screen_h = GetSystemMetrics(SM_CYSCREEN);
+    p.x = std::max<LONG>(0, std::min<LONG>(p.x, screen_w - size.cx));
+    p.y = std::max<LONG>(0, std::min<LONG>(p.y, screen_h - size.cy));
+    SetWindowPos(hwnd, HWND_TOPMOST, p.x, p.y, size.cx, size.cy, SWP_NOACTIVATE);
+    return size;
+}
+
+// A tracking tip has no delays: it shows at the tracking point while active, and never pops by itself.
+void tool_tip::track(int index, bool activate) {
+    if (!activate) {
+        if (tracking_ && (index < 0 || index == current_)) {
+            hide();
+            current_ = -1;
+        }
+        return;
+    }
+    if (index < 0 || !tools_[static_cast<size_t>(index)].is_tracking() || !active_) return;
+    if (showing_ && !tracking_) leave_tool();
+    current_ = index;
+    tool& t = tools_[static_cast<size_t>(index)];
+    std::string text = text_of(t);
+    if (text.empty()) return;
+    place(text, track_at_);
+    if (!showing_) {
+        NMHDR header{};
+        notify_owner(t, TTN_SHOW, &header);
+    }
+    SetWindowPos(hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    showing_ = was_shown_ = tracking_ = true;
+    redraw();
 }
 
 void tool_tip::hide() {
     KillTimer(hwnd, initial_timer);
     KillTimer(hwnd, pop_timer);
     if (!showing_) return;
-    showing_ = false;
+    showing_ = tracking_ = false;
     hidden_at_ = GetTickCount64();
     ShowWindow(hwnd, SW_HIDE);
     if (current_ >= 0) {
@@ -439,6 +477,11 @@ LRESULT tool_tip::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         fill_info(tools_[static_cast<size_t>(i)], &hit->ti);
         return TRUE;
     }
+    case TTM_TRACKACTIVATE: track(info ? find_tool(info->hwnd, info->uId) : -1, wparam != 0); return 0;
+    case TTM_TRACKPOSITION:
+        track_at_ = POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+        if (tracking_ && showing_) track(current_, true);
+        return 0;
     case TTM_RELAYEVENT:
         if (lparam) relay(*reinterpret_cast<const MSG*>(lparam));
         return 0;

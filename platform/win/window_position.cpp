@@ -1,6 +1,7 @@
 // Position, size, Z order and visibility, the coordinate spaces and finding windows by point.
 #include <algorithm>
 
+#include "platform/win/control_constants.h"
 #include "platform/win/window_store.h"
 
 using namespace zln::win::detail;
@@ -219,6 +220,8 @@ HWND WindowFromPoint(POINT screen_point) {
     for (HWND top : top_level_windows()) {
         window_record* t = find(top);
         if (!t || !(t->style & WS_VISIBLE)) continue;
+        // A tool tip lets the mouse through to what lies below it, as its transparent hit test does.
+        if (t->cls && same_name(t->cls->name, TOOLTIPS_CLASS)) continue;
         RECT r = window_rect_on_screen(*t);
         if (PtInRect(&r, screen_point)) return deepest_window_at(top, screen_point);
     }

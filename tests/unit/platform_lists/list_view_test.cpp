@@ -457,6 +457,67 @@ TEST_F(ListViewTest, CallbackTextsOwnerDrawnHeaderItemsAndDividerDoubleClicksGoT
     EXPECT_GT(fitted, 20);
 }
 
+TEST_F(ListViewTest, AnInfoTipShowsInTheToolTipWindowBelowItsItemUntilTheMouseLeavesIt) {
+    HWND list = make_list(LVS_REPORT);
+    fill_report(list, 3);
+    SendMessage(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_INFOTIP, LVS_EX_INFOTIP);
+    SendMessage(list, LVM_SETHOVERTIME, 0, 100);
+    answer = [](NMHDR* nm) -> LRESULT {
+        auto* tip = reinterpret_cast<NMLVGETINFOTIPA*>(nm);
+        if (nm->code == LVN_GETINFOTIPA) copy_info_tip_text(*tip, "Tip of row " + std::to_string(tip->iItem));
+        return 0;
+    };
+    auto cell_point = [&](int item, int sub) {
+        RECT r{};
+        r.top = sub, r.left = LVIR_LABEL;
+        SendMessage(list, LVM_GETSUBITEMRECT, static_cast<WPARAM>(item), reinterpret_cast<LPARAM>(&r));
+        POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+        ClientToScreen(list, &p);
+        return p;
+    };
+    POINT on_row1 = cell_point(1, 0);
+    queue_mouse_move(on_row1);
+    queue_advance_time(50);
+    act();
+    EXPECT_EQ("", shown_tool_tip_text()) << "not before the hover time";
+    queue_advance_time(100);
+    act();
+    EXPECT_EQ("Tip of row 1", shown_tool_tip_text());
+    HWND tip = shown_tool_tip_window();
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(reinterpret_cast<LRESULT>(tip), SendMessage(list, LVM_GETTOOLTIPS, 0, 0)) << "the list's own";
+    RECT row{};
+    row.left = LVIR_BOUNDS;
+    SendMessage(list, LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
+    POINT row_bottom{0, row.bottom};
+    ClientToScreen(list, &row_bottom);
+    RECT placed{};
+    GetWindowRect(tip, &placed);
+    EXPECT_EQ(on_row1.x, placed.left);
+    EXPECT_EQ(row_bottom.y + 1, placed.top) << "just below the item, off the cursor";
+
+    queue_mouse_move(POINT{on_row1.x + 1, on_row1.y});  // still on the item
+    act();
+    EXPECT_EQ("Tip of row 1", shown_tool_tip_text());
+    queue_mouse_move(cell_point(2, 1));  // another item: hidden, then its own tip after a rest
+    act();
+    EXPECT_EQ("", shown_tool_tip_text());
+    queue_advance_time(150);
+    act();
+    EXPECT_EQ("Tip of row 2", shown_tool_tip_text());
+    RECT outside{};
+    GetWindowRect(list, &outside);
+    queue_mouse_move(POINT{outside.right + 20, outside.top});  // off the list
+    act();
+    EXPECT_EQ("", shown_tool_tip_text());
+
+    std::vector<std::string> texts;
+    for (const auto& t : shown_info_tips()) texts.push_back(t.text);
+    EXPECT_EQ((std::vector<std::string>{"Tip of row 1", "Tip of row 2"}), texts) << "kept for inspection";
+    DestroyWindow(list);
+    EXPECT_FALSE(IsWindow(tip)) << "the tip window goes with its list";
+}
+
 TEST_F(ListViewTest, RestingOnAnItemAsksForItsInfoTipAndShowsItCut) {
     HWND list = make_list(LVS_REPORT);
     fill_report(list, 3);

@@ -120,5 +120,43 @@ TEST_F(ListRenderingTest, TreeWithFolderImagesExpandedAndCollapsedLooksAsReviewe
     expect_picture(tree, "tree.png");
 }
 
+TEST_F(ListRenderingTest, AnInfoTipShowsBelowItsItemAsReviewed) {
+    HWND list = make_list(LVS_REPORT | WS_BORDER, {10, 10, 330, 150});
+    fill_report(list, 4);
+    SendMessage(list, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_INFOTIP | LVS_EX_FULLROWSELECT,
+                LVS_EX_INFOTIP | LVS_EX_FULLROWSELECT);
+    SendMessage(list, LVM_SETHOVERTIME, 0, 100);
+    answer = [](NMHDR* nm) -> LRESULT {
+        if (nm->code == LVN_GETINFOTIPA)
+            copy_info_tip_text(*reinterpret_cast<NMLVGETINFOTIPA*>(nm), "Row 1: size 1, kind 1");
+        return 0;
+    };
+    RECT cell{};
+    cell.top = 1, cell.left = LVIR_BOUNDS;
+    SendMessage(list, LVM_GETSUBITEMRECT, 1, reinterpret_cast<LPARAM>(&cell));
+    POINT p{cell.left + 10, (cell.top + cell.bottom) / 2};
+    ClientToScreen(list, &p);
+    queue_mouse_move(p);
+    queue_advance_time(150);
+    act();
+    HWND tip = shown_tool_tip_window();
+    ASSERT_NE(nullptr, tip);
+
+    // The top window's picture with the tip drawn where the screen shows it.
+    HBITMAP picture = zln::gfx::render_window_to_bitmap(top);
+    HBITMAP tip_picture = zln::gfx::render_window_to_bitmap(tip);
+    ASSERT_TRUE(picture && tip_picture);
+    RECT origin{}, at{};
+    GetWindowRect(top, &origin);
+    GetWindowRect(tip, &at);
+    HDC screen = CreateCompatibleDC(nullptr), source = CreateCompatibleDC(nullptr);
+    HGDIOBJ old_screen = SelectObject(screen, picture), old_source = SelectObject(source, tip_picture);
+    BitBlt(screen, at.left - origin.left, at.top - origin.top, at.right - at.left, at.bottom - at.top, source, 0, 0, SRCCOPY);
+    SelectObject(screen, old_screen), SelectObject(source, old_source);
+    DeleteDC(screen), DeleteDC(source);
+    EXPECT_TRUE(zln::test::matches_reference(picture, "tests/unit/platform_lists/references/info_tip.png"));
+    DeleteObject(picture), DeleteObject(tip_picture);
+}
+
 }  // namespace
 }  // namespace zln::win::testing
