@@ -134,11 +134,13 @@ TEST_F(HtmlBoxTest, InitHtmlLoadsTheBoundGlobal) {
         cl_html_box* box = add_box(r.sid, r.global);
         ASSERT_TRUE(box->create_html_box(dialog.get()));
         box->html.set_html(r.before);
-        EXPECT_EQ(0, ::SendMessage(dialog->m_hWnd, WM_ZLN_INIT_HTML, static_cast<WPARAM>(-1),
-                                   reinterpret_cast<LPARAM>(dialog.get())));
+        // Posted, as the e-mail command posts it; the loop then delivers it.
+        ::PostMessage(dialog->m_hWnd, WM_ZLN_INIT_HTML, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(dialog.get()));
+        win::pump_pending_messages();
         EXPECT_EQ(r.after, html_of(box)) << r.sid << " " << r.global;
         EXPECT_TRUE(traces.has_line("init_html()"));
     }
+    EXPECT_EQ(0, ::SendMessage(dialog->m_hWnd, WM_ZLN_INIT_HTML, static_cast<WPARAM>(-1), 0));
 }
 
 TEST_F(HtmlBoxTest, APersonTypesTheEmailBody) {
