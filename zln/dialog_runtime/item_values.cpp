@@ -7,7 +7,7 @@
 #include "zln/dialog_language/dialog_control_kinds.h"
 #include "zln/dialog_language/dialog_item.h"
 #include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/dialog_runtime/item_classes_access.h"
+#include "zln/dialog_runtime/dialog_item_classes.h"
 #include "zln/foundation/format.h"
 #include "zln/foundation/global_variable_table.h"
 #include "zln/foundation/number_formatting.h"
@@ -248,11 +248,11 @@ void cl_dialog_item::DoDataExchange(CDataExchange* dx) {
         }
         return;
     case 136:
-        if (is_value_box_item(this)) exchange_number_value(dx, true);
+        if (dynamic_cast<cl_value_box*>(this)) exchange_number_value(dx, true);
         return;
     case 140:
     case 147:
-        if (is_tabs_box_item(this)) exchange_number_value(dx, true);
+        if (dynamic_cast<cl_tabs_box*>(this)) exchange_number_value(dx, true);
         return;
     default: return;  // lists, combos and the common controls move no value here
     }
@@ -280,7 +280,7 @@ void cl_dialog_item::exchange_button(CDataExchange* dx) {
     case radio_button: return exchange_radio_run(dx);
     case value_box:
     case slider:
-        if (is_value_box_item(this)) exchange_number_value(dx, attributes.format == "I");
+        if (dynamic_cast<cl_value_box*>(this)) exchange_number_value(dx, attributes.format == "I");
         return;
     default: return;
     }

@@ -9,7 +9,7 @@
 
 #include "platform/win/afx_common_controls.h"
 #include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/dialog_runtime/item_classes_access.h"
+#include "zln/dialog_runtime/dialog_item_classes.h"
 #include "zln/foundation/file_operations.h"
 #include "zln/foundation/folders.h"
 #include "zln/foundation/global_variable_table.h"
@@ -50,23 +50,23 @@ std::string rtf_exchange_path(const std::string& sid) {
     return with_trailing_separator(get_temporary_directory()) + sid + ".rtf";
 }
 
-void load_rtf_file(CRichEditCtrl& control, const std::string& path) {
+void dlg_richedit_ctrl::load_rtf_file(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (!file) return;
     EDITSTREAM stream;
     stream.dwCookie = reinterpret_cast<DWORD_PTR>(file);
     stream.pfnCallback = read_chunk;
-    control.StreamIn(static_cast<int>(SF_RTF), stream);
+    StreamIn(static_cast<int>(SF_RTF), stream);
     std::fclose(file);
 }
 
-void write_and_load_rtf(CRichEditCtrl& control, const std::string& text, const std::string& path) {
+void dlg_richedit_ctrl::write_and_load_rtf(const std::string& text, const std::string& path) {
     cl_output_file out;
     if (out.open(path, 1)) {
         out.write_string(text);
         out.close();
     }
-    load_rtf_file(control, path);
+    load_rtf_file(path);
 }
 
 std::string get_richedit_rtf(CRichEditCtrl& control, const std::string& path) {
@@ -90,8 +90,8 @@ int show_rtf_data(cl_dynamic_dialog* dialog, const std::string& sid) {
         trace("Could not get dialog item: %s", sid);
         return -1;
     }
-    CRichEditCtrl* control = richedit_control_of(item);
-    if (!control) return 1;
+    auto* box = dynamic_cast<cl_richedit_box*>(item);
+    if (!box) return 1;
     auto& find_host = get_owner_window_hooks().sketchup_window;
     if (HWND host = find_host ? find_host() : nullptr; host && ::IsWindow(host)) ::SetForegroundWindow(host);
     if (dialog->m_hWnd && ::IsWindow(dialog->m_hWnd)) {
@@ -100,9 +100,9 @@ int show_rtf_data(cl_dynamic_dialog* dialog, const std::string& sid) {
     }
     std::string path = rtf_exchange_path(sid);
     if (!does_file_exist(path, "", true))
-        write_and_load_rtf(*control, global_variables().get_global_String(sid, 0, 0), path);
+        box->rich_edit.write_and_load_rtf(global_variables().get_global_String(sid, 0, 0), path);
     else
-        load_rtf_file(*control, path);
+        box->rich_edit.load_rtf_file(path);
     return 1;
 }
 

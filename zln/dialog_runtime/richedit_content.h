@@ -8,10 +8,9 @@ namespace zln {
 
 class cl_dynamic_dialog;
 
-// Streams the RTF file into the control; a file that cannot be opened leaves the control as it was.
-void load_rtf_file(CRichEditCtrl& control, const std::string& path);
-// Writes the text into the file as a text file, then loads the file.
-void write_and_load_rtf(CRichEditCtrl& control, const std::string& text, const std::string& path);
+// The rich-edit control of a rich-edit item reads a file with dlg_richedit_ctrl::load_rtf_file (a file
+// that cannot be opened leaves it as it was) and dlg_richedit_ctrl::write_and_load_rtf (the text written
+// into the file first, as a text file).
 // The control's content as RTF, written through the file (made anew); empty when the file cannot be made.
 std::string get_richedit_rtf(CRichEditCtrl& control, const std::string& path);
 // Loads the rich-edit item of that sid from its file, made first from the string global named like the

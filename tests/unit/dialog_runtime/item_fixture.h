@@ -37,8 +37,11 @@ protected:
 
     // An item of the control type with id 7000 + 10 x its number; without a class name it has no window.
     // The style defaults to the type's row of the control kinds.
-    cl_dialog_item& make_item(int control_type, const char* window_class = nullptr, DWORD style = 0) {
-        auto item = std::make_unique<cl_dialog_item>("item", control_type, nullptr);
+    template <class Item = cl_dialog_item>
+    Item& make_item(int control_type, const char* window_class = nullptr, DWORD style = 0) {
+        auto made = std::make_unique<Item>("item", control_type, nullptr);
+        Item& typed = *made;
+        std::unique_ptr<cl_dialog_item> item = std::move(made);
         int number = static_cast<int>(items.size());
         item->index = number;
         item->control_id = 7000 + 10 * number;
@@ -51,7 +54,7 @@ protected:
             EXPECT_TRUE(item->CreateEx(item->kind_row->ex_style, window_class, "", s, r, &parent, item->control_id));
         }
         items.push_back(std::move(item));
-        return *items.back();
+        return typed;
     }
     // The load (false) or save (true) direction of the exchange, on the parent.
     void exchange(cl_dialog_item& item, bool save) {

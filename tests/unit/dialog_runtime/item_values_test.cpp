@@ -5,6 +5,7 @@
 #include <string>
 
 #include "item_fixture.h"
+#include "zln/dialog_runtime/dialog_item_classes.h"
 #include "zln/foundation/path_compaction.h"
 
 namespace zln::test {
@@ -293,7 +294,7 @@ TEST_F(ItemValues, colour_buttons_exchange_the_items_colour) {
 }
 
 TEST_F(ItemValues, value_boxes_exchange_ints_with_format_I_and_doubles_otherwise) {
-    cl_dialog_item& box = make_item(19, "EDIT", WS_CHILD | WS_VISIBLE);
+    cl_value_box& box = make_item<cl_value_box>(19, "EDIT", WS_CHILD | WS_VISIBLE);
     box.attributes.global = "itest_width";
     box.attributes.format = "I";
     global_variables().set_global_int("itest_width", 2500, 1);
@@ -311,6 +312,13 @@ TEST_F(ItemValues, value_boxes_exchange_ints_with_format_I_and_doubles_otherwise
     EXPECT_DOUBLE_EQ(-1234.5, global_variables().get_global_double("rtest_height", 0, 1));
     box.SetWindowText("250");
     exchange(box, true);
+    EXPECT_DOUBLE_EQ(100, global_variables().get_global_double("rtest_height", 0, 1));
+
+    // An item of the type that is not of the value-box class moves nothing.
+    cl_dialog_item& plain = make_item(19, "EDIT", WS_CHILD | WS_VISIBLE);
+    plain.attributes.global = "rtest_height";
+    plain.SetWindowText("7");
+    exchange(plain, true);
     EXPECT_DOUBLE_EQ(100, global_variables().get_global_double("rtest_height", 0, 1));
 }
 

@@ -9,6 +9,7 @@
 #include "item_fixture.h"
 #include "platform/win/afx_common_controls.h"
 #include "zln/dialog_language/dynamic_dialog.h"
+#include "zln/dialog_runtime/dialog_item_classes.h"
 #include "zln/dialog_runtime/richedit_content.h"
 
 namespace zln::test {
@@ -19,30 +20,28 @@ protected:
     void SetUp() override {
         ItemTest::SetUp();
         RECT r{10, 10, 300, 200};
-        ASSERT_TRUE(control.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, r, &parent, 7000));
-        auto item = std::make_unique<cl_dialog_item>("notes", 36, nullptr);
+        auto item = std::make_unique<cl_richedit_box>("notes", 36, nullptr);
         item->attributes.sid = "snotes_text";
-        item->m_hWnd = control.m_hWnd;  // the rich-edit item's window is its control's
-        rich_item = dialog.register_item(std::move(item));
+        ASSERT_TRUE(item->rich_edit.Create(WS_CHILD | WS_VISIBLE | ES_MULTILINE, r, &parent, 7000));
+        rich_item = item.get();
+        dialog.register_item(std::move(item));
         auto plain = std::make_unique<cl_dialog_item>("title", 6, nullptr);
         plain->attributes.sid = "stitle";
         dialog.register_item(std::move(plain));
         std::filesystem::remove(rtf_exchange_path("snotes_text"));
     }
     void TearDown() override {
-        rich_item->m_hWnd = nullptr;
-        control.DestroyWindow();
+        rich_item->rich_edit.DestroyWindow();
         ItemTest::TearDown();
     }
     std::string shown() const {
         std::string text;
-        control.GetWindowText(text);
+        rich_item->rich_edit.GetWindowText(text);
         return text;
     }
 
-    CRichEditCtrl control;
     cl_dynamic_dialog dialog{nullptr, "Tarnplan", "notes_dialog"};
-    cl_dialog_item* rich_item = nullptr;
+    cl_richedit_box* rich_item = nullptr;
 };
 
 TEST_F(RichEditContent, a_missing_file_is_made_from_the_string_global_of_the_sid_and_loaded) {
@@ -70,7 +69,8 @@ TEST_F(RichEditContent, an_unknown_sid_gives_minus_one_and_an_item_of_another_cl
 
 TEST_F(RichEditContent, content_goes_out_as_rtf_through_a_new_file) {
     zln_test::temp_tree tree;
-    load_rtf_file(control, tree.file("in.rtf", "{\\rtf1\\ansi Floor {\\b plan}}"));
+    dlg_richedit_ctrl& control = rich_item->rich_edit;
+    control.load_rtf_file(tree.file("in.rtf", "{\\rtf1\\ansi Floor {\\b plan}}"));
     EXPECT_EQ("Floor plan", shown());
     std::string out = tree.file("out.rtf", "old content");
     std::string rtf = get_richedit_rtf(control, out);
@@ -79,11 +79,11 @@ TEST_F(RichEditContent, content_goes_out_as_rtf_through_a_new_file) {
     EXPECT_EQ(std::string::npos, rtf.find("old content"));
 
     // Read back, the written RTF gives the same text.
-    write_and_load_rtf(control, rtf, tree.path("again.rtf"));
+    control.write_and_load_rtf(rtf, tree.path("again.rtf"));
     EXPECT_EQ("Floor plan", shown());
 
     EXPECT_EQ("", get_richedit_rtf(control, tree.path("no_folder/out.rtf")));
-    load_rtf_file(control, tree.path("missing.rtf"));
+    control.load_rtf_file(tree.path("missing.rtf"));
     EXPECT_EQ("Floor plan", shown());
 }
 
