@@ -12,6 +12,7 @@ bool matches(const window_record& w, const window_query& q) {
     if (q.id != -1 && w.id != q.id) return false;
     if (!q.class_name.empty() && !same_name(w.cls->name, q.class_name.c_str())) return false;
     if (!q.text.empty() && w.text != q.text) return false;
+    if (!q.sid.empty() && w.sid != q.sid) return false;
     if (q.visible_only && !IsWindowVisible(w.handle)) return false;
     return true;
 }
@@ -24,6 +25,15 @@ void search(HWND hwnd, const window_query& q, bool include_self, std::vector<HWN
 }
 
 }  // namespace
+
+void set_window_sid(HWND hwnd, const std::string& sid) {
+    if (window_record* w = find(hwnd)) w->sid = sid;
+}
+
+std::string get_window_sid(HWND hwnd) {
+    window_record* w = find(hwnd);
+    return w ? w->sid : std::string();
+}
 
 std::vector<HWND> find_windows(const window_query& query) {
     std::vector<HWND> out;
@@ -60,6 +70,7 @@ std::string describe_query(const window_query& q) {
     if (q.id != -1) add("id " + std::to_string(q.id));
     if (!q.class_name.empty()) add("class \"" + q.class_name + "\"");
     if (!q.text.empty()) add("text \"" + q.text + "\"");
+    if (!q.sid.empty()) add("sid \"" + q.sid + "\"");
     if (q.within) add("within " + handle_text(q.within));
     return text.empty() ? "any window" : text;
 }

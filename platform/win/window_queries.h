@@ -16,6 +16,7 @@ struct window_query {
     int id = -1;             // -1: any
     std::string class_name;  // empty: any; compared without case
     std::string text;        // empty: any; exact
+    std::string sid;         // empty: any; the sid property of a dialog item's control, exact
     bool visible_only = false;
 };
 
@@ -37,11 +38,21 @@ inline window_query window_of_class(std::string class_name, HWND within = nullpt
     q.within = within;
     return q;
 }
+inline window_query window_with_sid(std::string sid, HWND within = nullptr) {
+    window_query q;
+    q.sid = std::move(sid);
+    q.within = within;
+    return q;
+}
 inline window_query the_window(HWND hwnd) {
     window_query q;
     q.hwnd = hwnd;
     return q;
 }
+
+// The sid property that a dialog gives each control window of its items; empty when none.
+void set_window_sid(HWND hwnd, const std::string& sid);
+std::string get_window_sid(HWND hwnd);
 
 // In Z order, each window before its children.
 std::vector<HWND> find_windows(const window_query& query);

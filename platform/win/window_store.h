@@ -30,6 +30,7 @@ struct window_record {
     HINSTANCE instance = nullptr;
     std::vector<unsigned char> extra;  // the class's extra window bytes
     std::string text;
+    std::string sid;  // the dialog item's name for its control window, a window property
     RECT window{};  // in the parent's client coordinates (the screen for top-level windows)
     RECT client{};  // likewise
     HWND parent = nullptr;  // the desktop window for top-level windows

@@ -2,6 +2,7 @@
 #include "zln/dialog_language/dialog_item.h"
 
 #include "zln/dialog_language/dcl_load_state.h"
+#include "zln/dialog_runtime/dlg_label.h"
 #include "zln/foundation/format.h"
 #include "zln/foundation/trace.h"
 
@@ -17,7 +18,10 @@ cl_dialog_item::cl_dialog_item(std::string name, int control_type, cl_dialog_ite
     set_type_defaults(load);
 }
 
-cl_dialog_item::~cl_dialog_item() = default;
+cl_dialog_item::~cl_dialog_item() {
+    value_table.clear();
+    label_window.reset();
+}
 
 void cl_dialog_item::append_child(cl_dialog_item* child) {
     if (!first_child) first_child = child;

@@ -15,6 +15,7 @@
 namespace zln {
 
 class cl_dcl_load_state;
+class cl_dlg_label;
 class cl_dynamic_dialog;
 struct dialog_control_kind;
 
@@ -49,6 +50,22 @@ public:
     int index = -1;  // in the dialog's item list; the control id is 7000 + 10 times it
     int control_id = 0;
     std::string name;
+
+    // The window side: the control and its separate label, made once when the dialog initialises.
+    // Makes the label window and the control under the dialog; true when the control exists afterwards.
+    BOOL create_control(cl_dynamic_dialog* dialog);
+    // The special item classes make their own windows; the plain item makes none this way.
+    virtual BOOL create_item_control(cl_dynamic_dialog* dialog) { return FALSE; }
+    // True when the control was disabled before; false without a window.
+    BOOL enable_item(BOOL enable);
+    void set_font(CFont* font, BOOL redraw);
+    // Paints an owner-drawn control; the offset is the control id less 7000.
+    virtual void draw_item(cl_dynamic_dialog* dialog, DRAWITEMSTRUCT* draw, int offset) {}
+    std::unique_ptr<cl_dlg_label> label_window;
+    bool is_created = false;
+    RECT initial_rect{};  // the control in the dialog's client coordinates when the dialog initialised
+    RECT current_rect{};
+    std::unique_ptr<CFont> item_font;  // an own font_size
 
     cl_dialog_item* parent;
     cl_dialog_item* first_child = nullptr;

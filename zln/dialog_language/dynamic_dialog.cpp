@@ -5,14 +5,17 @@
 #include <algorithm>
 
 #include "zln/dialog_language/dialog_control_kinds.h"
-#include "zln/dialog_language/running_event.h"
+#include "zln/dialog_runtime/tip_window.h"
 
 namespace zln {
 
 cl_dynamic_dialog::cl_dynamic_dialog(CWnd* parent, std::string application_name, std::string dialog_name)
     : dialog_name(std::move(dialog_name)), application_name(std::move(application_name)),
-      root_item(this->dialog_name, 5, nullptr) {
+      root_item(this->dialog_name, 5, nullptr), lifetime_(std::make_shared<cl_dynamic_dialog*>(this)) {
     m_pParentWnd = parent;
+    parent_hwnd = parent ? parent->m_hWnd : nullptr;
+    tip_window = std::make_unique<CTipWnd>();
+    second_tip_window = std::make_unique<CTipWnd>();
     // Only these dialogs go without a sizing frame; three of them are tool windows.
     bool fixed_frame = this->dialog_name == "lumetra_tovrin_start_rendering";
     template_style = fixed_frame ? 0x10C80040 : 0x10CC0040;
@@ -24,11 +27,6 @@ cl_dynamic_dialog::cl_dynamic_dialog(CWnd* parent, std::string application_name,
         }
     }
     accepts_dropped_files = this->dialog_name == "ovdll_get_rpc_obj";
-}
-
-cl_dynamic_dialog::~cl_dynamic_dialog() {
-    if (running_event_dialog() == this) running_event_dialog_alive() = false;
-    if (current_dynamic_dialog() == this) current_dynamic_dialog() = nullptr;
 }
 
 void cl_dynamic_dialog::include_rect(const RECT& rect) {

@@ -56,6 +56,7 @@ class cl_date_ctrl_box : public cl_dialog_item {
 public:
     using cl_dialog_item::cl_dialog_item;
     dlg_date_ctrl date;
+    std::string picker_kind;  // "date" or "time", set when the control is made
 };
 
 class cl_richedit_box : public cl_dialog_item {
@@ -67,6 +68,9 @@ public:
 class cl_html_box : public cl_dialog_item {
 public:
     using cl_dialog_item::cl_dialog_item;
+    // Makes the HTML edit control over the item's layout rectangle; whether it was made.
+    bool create_html_box(cl_dynamic_dialog* parent_dialog);
+    BOOL create_item_control(cl_dynamic_dialog* dialog) override;
     dlg_html_ctrl html;
 };
 
@@ -97,6 +101,8 @@ public:
     cl_dynamic_dialog* current_sub_dialog = nullptr;  // not owned: a modeless dialog frees itself
     int sub_dialog_x = 0;  // pixels, handed to the loader of a tab's dialog
     int sub_dialog_y = 0;
+    // The index of the tab shown now; 0 before the control exists.
+    int get_current_tab() const;
 };
 
 class cl_tab_ctrl_box : public cl_tabs_box {

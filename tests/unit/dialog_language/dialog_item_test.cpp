@@ -183,9 +183,6 @@ TEST(dynamic_dialog, build_side) {
         {142, "RichEdit20A"}, {146, "ComboBoxEx32"}, {127, ""}, {149, ""}, {0, ""},
     };
     for (const auto& [code, name] : classes) EXPECT_EQ(name, dialog.get_window_class_name(first, code)) << code;
-
-    EXPECT_EQ(-1, dialog.create_dialog_window());
-    EXPECT_TRUE(traces.has_line("not built yet: cl_dynamic_dialog::create_dialog_window"));
 }
 
 TEST(dialog_control_kinds, rows_and_fallback) {
