@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialog_fixture.h"
+#include "extension/tarn_plan_app.h"
 #include "skp_ruby/ruby_methods.h"
 
 namespace zln {
