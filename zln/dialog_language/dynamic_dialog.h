@@ -142,7 +142,6 @@ private:
 
     std::shared_ptr<cl_dynamic_dialog*> lifetime_;
     bool deletes_itself_ = false;  // a modeless window frees its object once destroyed
-    bool in_table_ = false;
 };
 
 }  // namespace zln

@@ -113,7 +113,6 @@ void cl_dynamic_dialog::OnActivate(UINT state, CWnd* other, BOOL minimized) {
 
 void cl_dynamic_dialog::OnNcDestroy() {
     dialog_table().remove(this);
-    in_table_ = false;
     if (current_dynamic_dialog() == this) current_dynamic_dialog() = nullptr;
     CDialog::OnNcDestroy();
 }

@@ -49,12 +49,12 @@ RECT client_rect_in(HWND window, HWND client_of) {
     return {corners[0].x, corners[0].y, corners[1].x, corners[1].y};
 }
 
-// Runs the list of the item when it has lines; false when the dialog went away meanwhile.
+// Runs the list of the item when it has lines; false when the dialog or its window went away meanwhile.
 bool run_list(cl_dynamic_dialog* dialog, cl_dialog_item* item, dcl_list list) {
     auto alive = dialog->lifetime();
     auto& commands = item->command_list(list);
     if (commands.size() > 0) commands.run_commands(dialog, item);
-    return *alive != nullptr;
+    return *alive != nullptr && dialog->m_hWnd && ::IsWindow(dialog->m_hWnd);
 }
 
 }  // namespace
@@ -121,23 +121,18 @@ int cl_dynamic_dialog::create_dialog_window() {
     auto* t = reinterpret_cast<LPCDLGTEMPLATE>(bytes.data());
     CWnd* parent = parent_hwnd ? CWnd::FromHandle(parent_hwnd) : nullptr;
     if (is_modeless()) {
+        modeless = 1;
         dialog_table().add_tail(this);
-        in_table_ = true;
-        deletes_itself_ = true;
-        auto alive = lifetime();
-        BOOL made = CreateIndirect(t, parent);
-        // A window destroyed during its own creation has freed its object already.
-        if (*alive == nullptr) return 0;
-        if (!made) {
-            deletes_itself_ = false;
-            dialog_table().remove(this);
-            in_table_ = false;
+        // Only a window that outlived its creation frees its object; otherwise the caller still owns it.
+        if (CreateIndirect(t, parent) && m_hWnd && ::IsWindow(m_hWnd)) {
+            deletes_itself_ = true;
+            return 1;
         }
-        return made ? 1 : 0;
+        dialog_table().remove(this);
+        return 0;
     }
     InitModalIndirect(t, parent);
     dialog_table().add_tail(this);
-    in_table_ = true;
     int result = -1;
     try {
         result = static_cast<int>(DoModal());
@@ -147,7 +142,6 @@ int cl_dynamic_dialog::create_dialog_window() {
     }
     m_lpDialogTemplate = nullptr;
     dialog_table().remove(this);
-    in_table_ = false;
     return result;
 }
 

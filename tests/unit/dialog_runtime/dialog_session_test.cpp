@@ -19,6 +19,10 @@ protected:
             global_variables().set_global_int(command.get_string_parameter(1, ""), 1, 0);
             return 0;
         }, 0, "");
+        table.add_command(2, "dc_t_destroy", [](cl_dialog_command& command) {
+            command.dialog->DestroyWindow();
+            return 0;
+        }, 0, "");
         // Records what the controls show: the edit's text and the check box's state.
         table.add_command(2, "dc_t_probe", [](cl_dialog_command& command) {
             HWND edit = control_of(*command.dialog, "edit");
@@ -167,6 +171,20 @@ TEST_F(session_test, a_second_dialog_of_a_class_cancels_the_first_and_a_closed_m
     EXPECT_FALSE(second_held) << "closed by the user: freed";
     EXPECT_TRUE(dialog_table().dialogs.empty());
     EXPECT_EQ(nullptr, current_dynamic_dialog());
+}
+
+TEST_F(session_test, a_modeless_window_gone_during_its_initialisation_leaves_the_dialog_to_its_caller) {
+    auto dialog = make_session_dialog("tplan_short");
+    dialog->root_item.attributes.modeless = 1;
+    dialog->root_item.command_list(dcl_list::init_command).add_line(std::make_unique<cl_dialog_command_line>("dc_t_destroy"));
+    note(dialog->root_item, dcl_list::post_init_command, "post");
+    cl_dialog_holder held(dialog.get());
+    EXPECT_EQ(0, dialog->create_dialog_window());
+    EXPECT_EQ(dialog.get(), held.get()) << "not freed: the caller still owns it";
+    EXPECT_TRUE(recorded().empty()) << "initialisation stops with the window";
+    EXPECT_TRUE(dialog_table().dialogs.empty());
+    dialog.reset();
+    EXPECT_FALSE(held);
 }
 
 }  // namespace
