@@ -1,5 +1,5 @@
 // Methods that the Ruby side calls but that have nothing left to do.
-#include "extension/ruby_methods.h"
+#include "skp_ruby/ruby_methods.h"
 
 namespace zln {
 

@@ -4,6 +4,7 @@
 
 #include "skp_ruby/model_queries.h"
 #include "skp_ruby/ruby_call.h"
+#include "skp_ruby/ruby_commands.h"
 #include "skp_ruby/sketchup_classes.h"
 #include "zln/dialog_language/dialog_command_table.h"
 #include "zln/dialog_language/dialog_loading.h"
@@ -12,6 +13,7 @@
 #include "zln/editions/edition_hooks.h"
 #include "zln/foundation/application_hooks.h"
 #include "zln/foundation/folders.h"
+#include "zln/foundation/settings_hooks.h"
 #include "zln/foundation/trace.h"
 #include "zln/foundation/window_utilities.h"
 
@@ -33,6 +35,8 @@ void connect_foundation_hooks() {
     connect_edition_record();
     get_application_object_hooks().add_dialog_commands = add_dialog_commands;
     connect_dialog_loader();
+    // A fixed command text; a Ruby error is traced and the globals keep their values.
+    set_ruby_function_runner([](const std::string& function) { run_rb_command(function); });
 }
 
 }  // namespace

@@ -2,11 +2,14 @@
 // The product's application object: the maker's common object plus what the product's report, PDF,
 // material and component subsystems share. Built on first use (at load), started once per process
 // before the Ruby class is defined, and ended when Ruby ends.
+#include <ruby.h>
+
 #include <array>
 #include <string>
 #include <vector>
 
 #include "skp_ruby/skp_dll_app.h"
+#include "zln/report_docs/report_records.h"  // cl_pdf_button
 
 namespace zln {
 
@@ -38,5 +41,9 @@ cl_tarn_plan_app& get_tarn_plan_app();
 // Load and start: the SketchUp class cache, the hooks of the foundation, then InitInstance once per
 // process; Ruby's end of process runs ExitInstance.
 void start_application_object();
+
+// Starts the application object, then registers both method sets on a class of the given name and
+// returns the class.
+VALUE do_init_tarnplan(const char* class_name);
 
 }  // namespace zln

@@ -1,5 +1,5 @@
 // The Ruby methods that initialise the library for an edition and set the length unit.
-#include "extension/ruby_methods.h"
+#include "skp_ruby/ruby_methods.h"
 #include "skp_ruby/ruby_call.h"
 #include "skp_ruby/ruby_frame.h"
 #include "skp_ruby/skp_dll_app.h"

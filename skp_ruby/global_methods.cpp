@@ -2,7 +2,7 @@
 // them as a Hash to store in the model, and reset the model-bound ones for a new model.
 #include "skp_ruby/global_methods.h"
 
-#include "extension/ruby_methods.h"
+#include "skp_ruby/ruby_methods.h"
 #include "skp_ruby/ruby_call.h"
 #include "skp_ruby/ruby_frame.h"
 #include "skp_ruby/ruby_values.h"

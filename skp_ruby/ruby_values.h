@@ -4,12 +4,11 @@
 // the call frame, after the C++ frames have unwound.
 #include <ruby.h>
 
-#include <cstdint>
 #include <string>
 
-namespace zln {
+#include "zln/foundation/color_text.h"
 
-using COLORREF = std::uint32_t;
+namespace zln {
 
 std::string value_to_charp(VALUE value);
 // Null for nil; otherwise the String's bytes (Ruby raises TypeError for a value that is no String).
@@ -20,7 +19,6 @@ std::string value_to_CString_bytes(VALUE value);
 double value_to_double(VALUE value);
 bool value_to_bool(VALUE value);
 COLORREF value_to_COLORREF(VALUE value);
-COLORREF parse_color_text(const std::string& text);
 
 VALUE bool_to_value(bool value);
 VALUE int_to_value(int value);

@@ -65,7 +65,6 @@ public:
     bool closing = false;
     int length_unit = 1;  // inches
 
-    pdf_shared_arrays pdf_arrays;
     std::vector<std::string> material_texts;  // read by the material library
     void* dialog_runtime_data = nullptr;
     // Kept while a described dialog is being loaded.

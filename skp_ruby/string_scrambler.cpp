@@ -1,6 +1,6 @@
 #include "skp_ruby/string_scrambler.h"
 
-#include "extension/ruby_methods.h"
+#include "skp_ruby/ruby_methods.h"
 #include "skp_ruby/ruby_frame.h"
 #include "skp_ruby/ruby_values.h"
 #include "zln/foundation/profile_store.h"

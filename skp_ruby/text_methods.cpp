@@ -1,9 +1,9 @@
 // The Ruby side's text utilities: CSV fields, numbers and money in the user's form, unique identifiers,
-// the edition's texts and request codes.
+// the edition's texts.
 #include <algorithm>
 #include <cmath>
 
-#include "extension/ruby_methods.h"
+#include "skp_ruby/ruby_methods.h"
 #include "platform/uuid/uuid_text.h"
 #include "skp_ruby/ruby_frame.h"
 #include "skp_ruby/ruby_values.h"
@@ -14,7 +14,6 @@
 #include "zln/foundation/number_formatting.h"
 #include "zln/foundation/number_text.h"
 #include "zln/foundation/text_file.h"
-#include "zln/net/php_call.h"
 
 namespace zln {
 namespace {
@@ -105,11 +104,6 @@ VALUE dll_call_get_uuid(VALUE self, const VALUE* argv) {
 VALUE dll_call_get_application_string(VALUE self, const VALUE* argv) {
     return ZLN_FRAMED("RUZU_calls::dll_call_get_application_string",
                       { return CString_to_value(application_string(value_to_CString(argv[0]))); });
-}
-
-VALUE dll_call_test_code(VALUE self, const VALUE* argv) {
-    return ZLN_FRAMED("RUZU_calls::dll_call_test_code",
-                      { return CString_to_value(test_code(value_to_CString(argv[0]))); });
 }
 
 VALUE dll_call_dump_calls(VALUE self, const VALUE* argv) {

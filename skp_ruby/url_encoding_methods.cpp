@@ -1,5 +1,5 @@
 // The Ruby side's access to the percent-encoding of names.
-#include "extension/ruby_methods.h"
+#include "skp_ruby/ruby_methods.h"
 #include "skp_ruby/ruby_frame.h"
 #include "skp_ruby/ruby_values.h"
 #include "zln/foundation/url_encoding.h"

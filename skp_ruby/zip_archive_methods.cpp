@@ -1,5 +1,5 @@
 // The Ruby side's packing and unpacking of whole folders.
-#include "extension/ruby_methods.h"
+#include "skp_ruby/ruby_methods.h"
 #include "skp_ruby/ruby_frame.h"
 #include "skp_ruby/ruby_values.h"
 #include "zln/foundation/zip_archive.h"

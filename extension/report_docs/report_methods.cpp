@@ -1,5 +1,5 @@
 // The Ruby method by which the extension's scripts have the filled report made.
-#include "extension/ruby_methods.h"
+#include "skp_ruby/ruby_methods.h"
 #include "extension/tarn_plan_common.h"
 #include "platform/process/step_gate.h"
 #include "skp_ruby/ruby_frame.h"

@@ -4,7 +4,7 @@
 #include <type_traits>
 
 #include "extension/reports/report_field_members.h"
-#include "extension/ruby_methods.h"
+#include "skp_ruby/ruby_methods.h"
 #include "extension/tarn_plan_common.h"
 #include "skp_ruby/ruby_call.h"
 #include "skp_ruby/ruby_frame.h"

@@ -5,7 +5,7 @@
 #include "extension/reports/model_store.h"
 #include "extension/reports/report_column_table.h"
 #include "extension/reports/report_field_order.h"
-#include "extension/ruby_methods.h"
+#include "skp_ruby/ruby_methods.h"
 #include "extension/tarn_plan_common.h"
 #include "platform/folders/replace_file.h"
 #include "skp_ruby/ruby_commands.h"

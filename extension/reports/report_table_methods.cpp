@@ -2,7 +2,7 @@
 #include <stdexcept>
 
 #include "extension/report_docs/report_handover.h"
-#include "extension/ruby_methods.h"
+#include "skp_ruby/ruby_methods.h"
 #include "extension/tarn_plan_common.h"
 #include "skp_ruby/ruby_call.h"
 #include "skp_ruby/ruby_frame.h"

@@ -136,8 +136,8 @@ http_reply perform_http_request(const http_request& request) {
     if (request.use_http_1_0) curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
     if (request.is_post) {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, "");
-        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, 0L);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.post_body.size()));
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.post_body.data());
     }
     body_sink sink{&reply.body, request.body_cap, &reply.is_body_cut};
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write_body);

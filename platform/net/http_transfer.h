@@ -15,7 +15,8 @@ struct http_timeouts {
 
 struct http_request {
     std::string url;
-    bool is_post = false;             // a POST with an empty body (any data travels in the URL)
+    bool is_post = false;             // a POST; its body is post_body (often empty: the data travels in the URL)
+    std::string post_body;
     std::string agent;
     std::vector<std::string> headers; // extra header lines without line ends
     bool use_http_1_0 = false;

@@ -82,7 +82,7 @@ end
 def log_request(req)
   entry = { method: req.request_method, path: req.path, query: req.query_string.to_s,
             options: decoded_options(req.query_string), version: req.http_version.to_s,
-            headers: req.header.transform_values { |v| v.join(', ') } }
+            headers: req.header.transform_values { |v| v.join(', ') }, body: req.body.to_s.dup.force_encoding('UTF-8').scrub('?') }
   File.open(File.join(DIR, 'requests.jsonl'), 'a') { |f| f.puts(JSON.generate(entry)) }
 end
 

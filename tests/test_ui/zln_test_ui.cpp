@@ -12,6 +12,7 @@
 #include "platform/win/common_controls.h"
 #include "platform/win/common_dialogs.h"
 #include "platform/win/control_api.h"
+#include "platform/win/html/html_controls.h"
 #include "platform/win/list_tree_api.h"
 #include "platform/win/window_queries.h"
 #include "platform/win/menus.h"
@@ -595,6 +596,62 @@ VALUE ui_rich_edit_rtf(VALUE, VALUE handle) {
     return guarded([&] { return ruby_text(rich_edit_rtf(to_handle(handle))); });
 }
 
+VALUE ui_html_text(VALUE, VALUE handle) {
+    return guarded([&] { return ruby_text(html_document_text(to_handle(handle))); });
+}
+
+VALUE ui_html_markup(VALUE, VALUE handle) {
+    return guarded([&] { return ruby_text(html_saved_markup(to_handle(handle))); });
+}
+
+// [[text, href], ...]
+VALUE ui_html_links(VALUE, VALUE handle) {
+    return guarded([&] {
+        VALUE out = new_array();
+        for (const auto& [text, href] : html_document_links(to_handle(handle)))
+            push(out, zln::protect([&] { return rb_ary_new_from_args(2, ruby_text(text), ruby_text(href)); }));
+        return out;
+    });
+}
+
+// One Hash per navigation: :url, :flags, :frame, :headers, :post_data (nil without), :cancelled, :outcome.
+VALUE ui_html_navigations(VALUE, VALUE handle) {
+    return guarded([&] {
+        VALUE out = new_array();
+        for (const auto& r : html_navigation_log(to_handle(handle))) {
+            VALUE h = new_hash();
+            set(h, "url", ruby_text(r.request.url));
+            set(h, "flags", UINT2NUM(r.request.flags));
+            set(h, "frame", ruby_text(r.request.target_frame));
+            set(h, "headers", ruby_text(r.request.headers));
+            set(h, "post_data", r.request.has_post_data ? ruby_text(r.request.post_data) : Qnil);
+            set(h, "cancelled", r.outcome == "cancelled" ? Qtrue : Qfalse);
+            set(h, "outcome", ruby_text(r.outcome));
+            push(out, h);
+        }
+        return out;
+    });
+}
+
+VALUE ui_queue_click_link(VALUE, VALUE target, VALUE text) {
+    return guarded([&] {
+        queue_click_link(to_query(target), to_text(text));
+        return Qnil;
+    });
+}
+
+// An HTML edit control over the host holding the HTML given; returns its handle.
+VALUE ui_make_html_edit(VALUE, VALUE html) {
+    return guarded([&] {
+        HWND edit = CreateWindowEx(0, HTMLEDIT_CLASSA, "", WS_POPUP | WS_VISIBLE, 100, 100, 300, 200, host_window(),
+                                   nullptr, nullptr, nullptr);
+        std::string text = to_text(html);
+        html_bytes bytes{text.data(), text.size()};
+        SendMessage(edit, HEM_LOADHTML, 0, reinterpret_cast<LPARAM>(&bytes));
+        return from_handle(edit);
+    });
+}
+
 // A window over the host with the common controls on it (a tab control with three tabs, a date box,
 // a time box with tool tips, a rich edit holding the RTF given) that accepts dropped files and keeps
 // the notifications it gets; returns their handles.
@@ -866,6 +923,12 @@ extern "C" __attribute__((visibility("default"))) void Init_zln_test_ui() {
     f("picker_text", ui_picker_text, 1);
     f("rich_edit_text", ui_rich_edit_text, 1);
     f("rich_edit_rtf", ui_rich_edit_rtf, 1);
+    f("html_text", ui_html_text, 1);
+    f("html_markup", ui_html_markup, 1);
+    f("html_links", ui_html_links, 1);
+    f("html_navigations", ui_html_navigations, 1);
+    f("queue_click_link", ui_queue_click_link, 2);
+    f("make_html_edit", ui_make_html_edit, 1);
     f("make_controls_window", ui_make_controls_window, 1);
     f("controls_window_record", ui_controls_window_record, 0);
     f("queue_list_click", ui_queue_list_click, -1);

@@ -50,6 +50,8 @@ public:
     // the window was made, and the dialog then deletes itself when its window is destroyed; 0 when not
     // made, and the caller deletes it.
     int create_dialog_window();
+    // Fills the item "html_box" from its bound string global (the dialog message 12097); answers 0.
+    LRESULT init_html(WPARAM wparam, LPARAM lparam);
 
     // The window side.
     // The template of the window: header, no menu, the dialog class, the title and the font.

@@ -1,6 +1,8 @@
-// Fallback bodies for the dialog commands whose subsystem has not supplied them: the subsystem's own
-// definition replaces the weak one at link time.
+// Fallback bodies for the dialog commands and runtime services whose subsystem has not supplied them:
+// the subsystem's own definition replaces the weak one at link time.
 #include "zln/dialog_language/dialog_command_bodies.h"
+#include "zln/dialog_language/dialog_runtime_services.h"
+#include "zln/dialog_language/dynamic_dialog.h"
 #include "zln/foundation/trace.h"
 
 namespace zln {
@@ -17,5 +19,9 @@ int not_built_yet(const char* name) {
 #define ZLN_DIALOG_COMMAND(name, category, count, types) \
     __attribute__((weak)) int name(cl_dialog_command&) { return not_built_yet(#name); }
 #include "zln/dialog_language/dialog_commands.def"
+
+__attribute__((weak)) cl_dynamic_dialog* find_open_dialog_exactly(const std::string&) { return nullptr; }
+
+__attribute__((weak)) double get_dpi_factor() { return 1.0; }
 
 }  // namespace zln

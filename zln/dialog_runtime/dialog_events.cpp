@@ -274,6 +274,11 @@ BOOL cl_dynamic_dialog::OnWndMsg(UINT message, WPARAM wparam, LPARAM lparam, LRE
         if (result) *result = TRUE;
         return TRUE;
     }
+    if (message == WM_ZLN_INIT_HTML) {
+        LRESULT answer = init_html(wparam, lparam);
+        if (result) *result = answer;
+        return TRUE;
+    }
     return CDialog::OnWndMsg(message, wparam, lparam, result);
 }
 

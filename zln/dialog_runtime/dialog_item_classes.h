@@ -68,6 +68,9 @@ public:
 class cl_html_box : public cl_dialog_item {
 public:
     using cl_dialog_item::cl_dialog_item;
+    // Makes the HTML edit control over the item's layout rectangle; whether it was made.
+    bool create_html_box(cl_dynamic_dialog* parent_dialog);
+    BOOL create_item_control(cl_dynamic_dialog* dialog) override;
     dlg_html_ctrl html;
 };
 

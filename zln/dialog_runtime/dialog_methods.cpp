@@ -1,7 +1,7 @@
 // What the rest of the library reaches the open dialogs through: the Ruby methods that set an item's
 // text and a dialog's title and name the current dialog, the command that loads the tutorial tabs, and
 // the settings readers' hooks.
-#include "extension/ruby_methods.h"
+#include "skp_ruby/ruby_methods.h"
 #include "skp_ruby/ruby_frame.h"
 #include "skp_ruby/ruby_values.h"
 #include "zln/dialog_language/dialog_command.h"

@@ -7,11 +7,13 @@
 #include "platform/win/afx_common_controls.h"
 #include "platform/win/afx_controls.h"
 #include "platform/win/afx_list_controls.h"
+#include "zln/dialog_runtime/html_ctrl.h"
 
 namespace zln {
 
 class cl_dialog_item;
 class cl_value_box;
+class cl_html_box;
 
 // A control of the class library that knows the item owning it (not owned; set when its window is made).
 template <class control, class owner_type = cl_dialog_item>
@@ -51,8 +53,14 @@ public:
     void write_and_load_rtf(const std::string& text, const std::string& path);
 };
 
-class dlg_html_ctrl : public owned_control<CWnd> {
+class dlg_html_ctrl : public owned_control<CHtmlEditCtrlEx, cl_html_box> {
 public:
+    // The document's HTML; the status of the save. The text is set only when the save succeeded.
+    HRESULT get_html(std::string& html);
+    // Loads the text as the whole document; the status of the load (E_NOINTERFACE before the control
+    // has a document).
+    HRESULT set_html(const std::string& html);
+
     std::string text;
 };
 

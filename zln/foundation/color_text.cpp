@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "zln/foundation/c_numbers.h"
 #include "zln/foundation/format.h"
 #include "zln/foundation/number_text.h"
 #include "zln/foundation/text_utilities.h"
@@ -73,6 +74,29 @@ int get_rgb_from_bytes(std::uint8_t first, std::uint8_t second, std::uint8_t thi
 
 std::string colorref_to_hex_text(COLORREF color) {
     return format("#%02x%02x%02x", red_of(color), green_of(color), blue_of(color));
+}
+
+COLORREF parse_color_text(const std::string& text) {
+    auto low_byte = [](unsigned long v) { return static_cast<COLORREF>(v & 0xFF); };
+    auto hex_pair = [&](size_t at) {
+        std::string part = at < text.size() ? text.substr(at, 2) : std::string();
+        return low_byte(std::strtoul(part.c_str(), nullptr, 16));
+    };
+    if (!text.empty() && text[0] == '#') return hex_pair(1) | hex_pair(3) << 8 | hex_pair(5) << 16;
+    if (text.compare(0, 4, "rgb(") == 0) {
+        std::string inner = text.substr(4);
+        if (!inner.empty()) inner.pop_back();
+        auto first = inner.find(',');
+        if (first == std::string::npos) return 0;
+        COLORREF red = low_byte(static_cast<unsigned long>(atoi_text(inner.substr(0, first))));
+        std::string rest = inner.substr(first + 1);
+        auto second = rest.find(',');
+        if (second == std::string::npos) return red;
+        COLORREF green = low_byte(static_cast<unsigned long>(atoi_text(rest.substr(0, second))));
+        COLORREF blue = low_byte(static_cast<unsigned long>(atoi_text(rest.substr(second + 1))));
+        return red | green << 8 | blue << 16;
+    }
+    return strtoul32(text);
 }
 
 }  // namespace zln

@@ -22,7 +22,10 @@ void get_colorref_from_text(COLORREF& color, const std::string& text);
 // The first byte shifted left by 16, the second by 8, the third as it is.
 int get_rgb_from_bytes(std::uint8_t first, std::uint8_t second, std::uint8_t third);
 
-// "#rrggbb" of a COLORREF, the counterpart of the colour parser of Ruby values.
+// "#rrggbb" of a COLORREF, the counterpart of parse_color_text.
 std::string colorref_to_hex_text(COLORREF color);
+
+// The COLORREF of "#rrggbb", "rgb(r,g,b)" or a decimal number, as colour globals and Ruby texts give it.
+COLORREF parse_color_text(const std::string& text);
 
 }  // namespace zln

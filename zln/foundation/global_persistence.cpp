@@ -2,7 +2,6 @@
 // the profile; the model-saved ones are stored by the extension's Ruby scripts, not here. The profile
 // store leaves an entry alone when it already holds the text, so a getter that hands its global back
 // after a read does not rewrite the file.
-#include "skp_ruby/ruby_values.h"
 #include "zln/foundation/global_variable.h"
 #include "zln/foundation/profile_store.h"
 

@@ -1,6 +1,5 @@
 // Presets declare a global with its default and save type before a feature uses it. Only a preset
 // that creates a profile-saved global reads its value from the profile.
-#include "skp_ruby/ruby_values.h"
 #include "zln/foundation/c_numbers.h"
 #include "zln/foundation/global_variable_table.h"
 #include "zln/foundation/profile_store.h"

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "skp_ruby/ruby_values.h"
 #include "zln/foundation/c_numbers.h"
 #include "zln/foundation/format.h"
 #include "zln/foundation/trace.h"

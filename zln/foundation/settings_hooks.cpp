@@ -1,15 +1,18 @@
 #include "zln/foundation/settings_hooks.h"
 
-#include "skp_ruby/ruby_commands.h"
 #include "zln/foundation/trace.h"
 
 namespace zln {
 namespace {
 
+std::function<void(const std::string&)>& ruby_function_runner() {
+    static std::function<void(const std::string&)> runner;
+    return runner;
+}
+
 settings_hooks make_default_hooks() {
     settings_hooks hooks;
-    // A fixed command text; a Ruby error is traced and the globals keep their values.
-    hooks.run_ruby_function = [](const std::string& function) { run_rb_command(function); };
+    hooks.run_ruby_function = ruby_function_runner();
     return hooks;
 }
 
@@ -21,6 +24,11 @@ settings_hooks& get_settings_hooks() {
 }
 
 void reset_settings_hooks() { get_settings_hooks() = make_default_hooks(); }
+
+void set_ruby_function_runner(std::function<void(const std::string& function)> runner) {
+    ruby_function_runner() = runner;
+    get_settings_hooks().run_ruby_function = std::move(runner);
+}
 
 void save_globals_to_model_after_settings_read() {
     {

@@ -18,8 +18,11 @@ struct settings_hooks {
 };
 
 settings_hooks& get_settings_hooks();
-// Back to the defaults: no dialog, script functions run as Ruby commands.
+// Back to the defaults: no dialog, script functions run by the runner the Ruby bridge set at load.
 void reset_settings_hooks();
+// The Ruby bridge sets how a script function runs (as a Ruby command); it becomes the default and the
+// current run_ruby_function. Until then script functions are not run.
+void set_ruby_function_runner(std::function<void(const std::string& function)> runner);
 
 // Tells the scripts that the globals changed, so the model takes the model-saved ones.
 void save_globals_to_model_after_settings_read();

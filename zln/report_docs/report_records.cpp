@@ -2,7 +2,6 @@
 
 #include "skp_ruby/model_queries.h"
 #include "skp_ruby/ruby_call.h"
-#include "skp_ruby/skp_dll_app.h"
 #include "zln/foundation/c_numbers.h"
 #include "zln/foundation/format.h"
 #include "zln/foundation/global_variable_table.h"
@@ -54,8 +53,13 @@ int read_model_materials() {
     return count;
 }
 
+pdf_shared_arrays& get_pdf_shared_arrays() {
+    static pdf_shared_arrays arrays;
+    return arrays;
+}
+
 void set_report_fonts_from_lists() {
-    auto& arrays = get_skp_dll_app().pdf_arrays;
+    auto& arrays = get_pdf_shared_arrays();
     const auto& faces = arrays.texts[0];
     const auto& sizes = arrays.texts[1];
     const auto& weights = arrays.numbers[0];

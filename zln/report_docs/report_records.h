@@ -2,6 +2,7 @@
 // Small value records that the report documents and their set-up dialogs pass around: the buttons of a
 // 3D-PDF page, report fonts, the entries of the area-by-material report and the materials of the
 // SketchUp model. Every field is copied on copy and assignment.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -74,5 +75,16 @@ int read_model_materials();
 // Copies each report font's face, weight, italic flag and size from the dialog's font lists (faces and
 // size texts, weights and italic flags of the application object's shared arrays) and saves it.
 void set_report_fonts_from_lists();
+
+// The arrays that the PDF report dialogs and the report documents share, one set per process, from
+// load to unload.
+struct pdf_shared_arrays {
+    std::vector<std::string> texts[5];
+    std::vector<cl_pdf_button> buttons;
+    std::vector<int> numbers[4];
+    std::vector<std::uint32_t> flags;
+    std::vector<cl_report_font> report_fonts;
+};
+pdf_shared_arrays& get_pdf_shared_arrays();
 
 }  // namespace zln

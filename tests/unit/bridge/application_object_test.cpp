@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "bridge_fixture.h"
-#include "extension/ruby_methods.h"
+#include "skp_ruby/ruby_methods.h"
 #include "extension/tarn_plan_app.h"
 #include "zln/foundation/application_code.h"
 #include "zln/foundation/format.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dialog_fixture.h"
-#include "extension/ruby_methods.h"
+#include "skp_ruby/ruby_methods.h"
 #include "platform/gfx/system_values.h"
 #include "platform/gfx/window_painting.h"
 #include "png_reference.h"

@@ -3,7 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "dialog_fixture.h"
-#include "extension/ruby_methods.h"
+#include "extension/tarn_plan_app.h"
+#include "skp_ruby/ruby_methods.h"
 
 namespace zln {
 namespace {

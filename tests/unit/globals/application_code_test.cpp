@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-#include "extension/ruby_methods.h"
+#include "skp_ruby/ruby_methods.h"
 #include "zln/foundation/ascii_text.h"
 #include "zln/foundation/registry_access.h"
 #include "globals_fixture.h"

@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "extension/ruby_methods.h"
+#include "skp_ruby/ruby_methods.h"
 #include "globals_fixture.h"
 #include "zln/foundation/registry_access.h"
 

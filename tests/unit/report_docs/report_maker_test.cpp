@@ -2,7 +2,8 @@
 #include <filesystem>
 
 #include "extension/report_docs/report_folders.h"
-#include "extension/ruby_methods.h"
+#include "extension/tarn_plan_app.h"
+#include "skp_ruby/ruby_methods.h"
 #include "extension/tarn_plan_common.h"
 #include "report_docs_fixture.h"
 #include "skp_ruby/ruby_values.h"

@@ -2,7 +2,6 @@
 #include <filesystem>
 
 #include "report_docs_fixture.h"
-#include "skp_ruby/skp_dll_app.h"
 #include "zln/report_docs/report_paths.h"
 #include "zln/report_docs/report_records.h"
 
@@ -72,7 +71,7 @@ TEST_F(report_records_with_globals, a_report_font_is_saved_under_its_name) {
 }
 
 TEST_F(report_records_with_globals, report_fonts_take_the_font_lists) {
-    auto& arrays = get_skp_dll_app().pdf_arrays;
+    auto& arrays = get_pdf_shared_arrays();
     arrays.report_fonts.assign(1, cl_report_font{});
     arrays.report_fonts[0].name = "body";
     arrays.texts[0] = {"Times New Roman"};

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "extension/ruby_methods.h"
+#include "skp_ruby/ruby_methods.h"
 #include "extension/tarn_plan_common.h"
 #include "skp_ruby/ruby_values.h"
 #include "ruby_code.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "extension/ruby_methods.h"
+#include "extension/tarn_plan_app.h"
 #include "globals/globals_fixture.h"
 #include "skp_ruby/ruby_protect.h"
 #include "zln/foundation/settings_hooks.h"

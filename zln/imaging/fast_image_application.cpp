@@ -1,5 +1,6 @@
 // cl_fast_image::load_from_application: an application image from the disk or the application's pack,
-// then the same for the common application "comm".
+// then the same for the common application "comm". It lives with the image class, which decodes a pack's
+// members, so that the foundation's fast image stays below the imaging layer.
 #include "zln/foundation/application_images.h"
 #include "zln/foundation/fast_image.h"
 #include "zln/foundation/folders.h"

@@ -1,11 +1,10 @@
-// The exported entry points, the Ruby class and its method table.
+// The table of the library's Ruby methods and their registration on a class.
 #include <array>
 #include <cstring>
 #include <string>
 #include <utility>
 
-#include "extension/tarn_plan_app.h"
-#include "extension/ruby_methods.h"
+#include "skp_ruby/ruby_methods.h"
 #include "skp_ruby/ruby_frame.h"
 #include "skp_ruby/ruby_protect.h"
 #include "skp_ruby/ruby_values.h"
@@ -18,7 +17,7 @@ constexpr ruby_method_row rows[] = {
 #define ZLN_RUBY_METHOD(set, name, arity, function) {#set, #name, arity, &function},
 #define ZLN_RUBY_METHOD_SHARED ZLN_RUBY_METHOD
 #define ZLN_RUBY_METHOD_AGAIN ZLN_RUBY_METHOD
-#include "extension/ruby_method_table.def"
+#include "skp_ruby/ruby_method_table.def"
 #undef ZLN_RUBY_METHOD
 #undef ZLN_RUBY_METHOD_SHARED
 #undef ZLN_RUBY_METHOD_AGAIN
@@ -108,48 +107,9 @@ bool starts_with(const char* text, const char* prefix) {
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
-VALUE do_init_tarnplan(const char* class_name) {
-    start_application_object();
-    {
-        ZLN_TRACE("ZlReports_dll_def::do_init_tarnplan", 0, 0);
-        trace("INIT: do_init_tarnplan: %s", class_name);
-    }
-    VALUE klass = rb_define_class(class_name, rb_cObject);
+void define_ruby_methods(VALUE klass) {
     Init_DLL_calls(klass);
     define_methods(klass, common_set_count, row_count);
-    return klass;
 }
 
 }  // namespace zln
-
-namespace {
-
-// A Ruby error while defining the class goes to Ruby's loader as Ruby's own error; nothing of C++
-// may cross into Ruby.
-void init_entry(const char* class_name) {
-    VALUE ruby_error = Qnil;
-    int ruby_state = 0;
-    bool failed = false;
-    try {
-        zln::protect([&] { return zln::do_init_tarnplan(class_name); });
-    } catch (const zln::ruby_exception& e) {
-        ruby_error = e.exception();
-        ruby_state = e.state();
-    } catch (...) {
-        failed = true;
-    }
-    if (ruby_state != 0) zln::reraise_ruby_exception(ruby_error, ruby_state);
-    if (failed) rb_raise(rb_eLoadError, "%s could not be initialised", class_name);
-}
-
-}  // namespace
-
-#define ZLN_EXPORT extern "C" __attribute__((visibility("default")))
-ZLN_EXPORT void Init_ZLN_Tarnplan_20_2010() { init_entry("ZLN_Tarnplan"); }
-ZLN_EXPORT void Init_ZLN_Tarnplan_20_2010_debug() { init_entry("ZLN_Tarnplan"); }
-ZLN_EXPORT void Init_ZLN_Tarnplan_20_2010_x64() { init_entry("ZLN_Tarnplan"); }
-ZLN_EXPORT void Init_ZLN_Tarnplan_20_2010_x64_debug() { init_entry("ZLN_Tarnplan"); }
-ZLN_EXPORT void Init_Qadro_5D_20_2010() { init_entry("Qadro_5D"); }
-ZLN_EXPORT void Init_Qadro_5D_20_2010_debug() { init_entry("Qadro_5D"); }
-ZLN_EXPORT void Init_Qadro_5D_20_2010_x64() { init_entry("Qadro_5D"); }
-ZLN_EXPORT void Init_Qadro_5D_20_2010_x64_debug() { init_entry("Qadro_5D"); }

@@ -10,7 +10,7 @@ using ruby_method_body = VALUE (*)(VALUE self, const VALUE* argv);
 #define ZLN_RUBY_METHOD(set, name, arity, function) VALUE function(VALUE self, const VALUE* argv);
 #define ZLN_RUBY_METHOD_SHARED(set, name, arity, function)
 #define ZLN_RUBY_METHOD_AGAIN(set, name, arity, function)
-#include "extension/ruby_method_table.def"
+#include "skp_ruby/ruby_method_table.def"
 #undef ZLN_RUBY_METHOD
 #undef ZLN_RUBY_METHOD_SHARED
 #undef ZLN_RUBY_METHOD_AGAIN
@@ -24,11 +24,11 @@ struct ruby_method_row {
     ruby_method_body body;
 };
 
-// The registration table in order (common set first), as do_init_tarnplan registers it.
+// The registration table in order (common set first), as define_ruby_methods registers it.
 const ruby_method_row* ruby_method_rows(int* count);
 
-// Registers both method sets on a class of the given name and returns the class.
-VALUE do_init_tarnplan(const char* class_name);
+// Registers both method sets on the class, the common set first.
+void define_ruby_methods(VALUE klass);
 
 bool starts_with(const char* text, const char* prefix);
 

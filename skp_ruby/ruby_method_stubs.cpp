@@ -1,6 +1,6 @@
 // Fallback bodies for methods whose subsystem has not supplied one: the subsystem's own definition
 // replaces the weak one at link time.
-#include "extension/ruby_methods.h"
+#include "skp_ruby/ruby_methods.h"
 #include "zln/foundation/trace.h"
 
 namespace zln {
@@ -15,6 +15,6 @@ VALUE not_built_yet(const char* name) {
     __attribute__((weak)) VALUE function(VALUE, const VALUE*) { return not_built_yet(#name); }
 #define ZLN_RUBY_METHOD_SHARED(set, name, arity, function)
 #define ZLN_RUBY_METHOD_AGAIN(set, name, arity, function)
-#include "extension/ruby_method_table.def"
+#include "skp_ruby/ruby_method_table.def"
 
 }  // namespace zln

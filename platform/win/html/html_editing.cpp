@@ -1,0 +1,154 @@
+// Typing into an HTML document: text at a caret, paragraphs split and joined.
+#include "platform/win/html/html_editing.h"
+
+#include <functional>
+
+namespace zln::win::html {
+namespace {
+
+// Blocks that Enter splits and Backspace joins; other blocks (cells, lists, the body) only hold them.
+bool is_paragraph_block(const html_node& n) {
+    static const char* const names[] = {"p", "div", "h1", "h2", "h3", "h4", "h5", "h6", "li", "pre",
+                                        "address", "dd", "dt", "center"};
+    for (const char* name : names)
+        if (n.name == name) return true;
+    return false;
+}
+
+bool is_heading(const html_node& n) { return n.name.size() == 2 && n.name[0] == 'h' && n.name[1] >= '1' && n.name[1] <= '6'; }
+
+bool is_hidden(const html_node& n) {
+    for (const html_node* p = &n; p; p = p->parent)
+        if (p->kind == node_kind::element && is_hidden_element(p->name)) return true;
+    return false;
+}
+
+bool has_visible_text(const std::string& s) {
+    for (char c : s)
+        if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\f') return true;
+    return false;
+}
+
+void each_text(html_node& n, const std::function<void(html_node&)>& visit) {
+    if (n.kind == node_kind::text) {
+        if (!is_hidden(n)) visit(n);
+        return;
+    }
+    for (auto& c : n.children) each_text(*c, visit);
+}
+
+html_node* paragraph_of(html_node* n) {
+    for (html_node* p = n->parent; p; p = p->parent)
+        if (p->kind == node_kind::element && is_paragraph_block(*p)) return p;
+    return nullptr;
+}
+
+bool is_inside(const html_node* n, const html_node* ancestor) {
+    for (; n; n = n->parent)
+        if (n == ancestor) return true;
+    return false;
+}
+
+// Puts the inline run around the caret's text (text and inline elements, up to the neighbouring
+// blocks) into a new paragraph, so that a text directly in the body or a cell can be split.
+html_node* wrap_in_paragraph(html_node* text) {
+    html_node* top = text;
+    while (top->parent && top->parent->parent && !(top->parent->kind == node_kind::element &&
+                                                   is_block_element(top->parent->name)))
+        top = top->parent;
+    html_node* container = top->parent;
+    auto is_inline = [](const html_node& n) { return n.kind != node_kind::element || !is_block_element(n.name); };
+    size_t first = top->index_in_parent(), last = first;
+    while (first > 0 && is_inline(*container->children[first - 1])) --first;
+    while (last + 1 < container->children.size() && is_inline(*container->children[last + 1])) ++last;
+    auto p = make_element("p");
+    for (size_t i = first; i <= last; ++i) p->append(container->remove_child(first));
+    return container->insert(first, std::move(p));
+}
+
+}  // namespace
+
+caret_position caret_at_end(html_document& doc) {
+    html_node& body = doc.body();
+    html_node* last = nullptr;
+    each_text(body, [&](html_node& t) {
+        if (has_visible_text(t.text) || t.text.empty()) last = &t;
+    });
+    if (last) return {last, last->text.size()};
+    html_node* p = body.append(make_element("p"));
+    html_node* t = p->append(make_text(""));
+    return {t, 0};
+}
+
+void insert_text(caret_position& caret, std::string_view single_byte) {
+    if (!caret.node) return;
+    std::string utf8 = utf8_from_single_byte(single_byte);
+    caret.offset = std::min(caret.offset, caret.node->text.size());
+    caret.node->text.insert(caret.offset, utf8);
+    caret.offset += utf8.size();
+}
+
+void split_block(html_document& doc, caret_position& caret) {
+    html_node* text = caret.node;
+    if (!text) return;
+    html_node* block = paragraph_of(text);
+    if (!block) block = wrap_in_paragraph(text);
+    size_t offset = std::min(caret.offset, text->text.size());
+    auto right = make_text(text->text.substr(offset));
+    html_node* right_text = right.get();
+    text->text.resize(offset);
+    std::unique_ptr<html_node> right_part = std::move(right);
+    html_node* cur = text;
+    while (cur->parent != block) {
+        html_node* parent = cur->parent;
+        auto clone = make_element(parent->name);
+        clone->attributes = parent->attributes;
+        clone->append(std::move(right_part));
+        size_t at = cur->index_in_parent();
+        while (parent->children.size() > at + 1) clone->append(parent->remove_child(at + 1));
+        right_part = std::move(clone);
+        cur = parent;
+    }
+    auto second = make_element(is_heading(*block) ? "p" : block->name);
+    if (!is_heading(*block)) second->attributes = block->attributes;
+    second->append(std::move(right_part));
+    size_t at = cur->index_in_parent();
+    while (block->children.size() > at + 1) second->append(block->remove_child(at + 1));
+    block->parent->insert(block->index_in_parent() + 1, std::move(second));
+    caret = {right_text, 0};
+    (void)doc;
+}
+
+void delete_backward(html_document& doc, caret_position& caret) {
+    html_node* text = caret.node;
+    if (!text) return;
+    size_t offset = std::min(caret.offset, text->text.size());
+    if (offset > 0) {
+        size_t start = offset - 1;
+        while (start > 0 && (static_cast<unsigned char>(text->text[start]) & 0xC0) == 0x80) --start;
+        text->text.erase(start, offset - start);
+        caret.offset = start;
+        return;
+    }
+    html_node* previous = nullptr;
+    bool passed = false;
+    each_text(doc.body(), [&](html_node& t) {
+        if (&t == text) passed = true;
+        if (!passed) previous = &t;
+    });
+    if (!previous) return;
+    html_node* block = paragraph_of(text);
+    html_node* before = paragraph_of(previous);
+    if (block == before || !block) {
+        // Inside one paragraph: the character before the caret lies in the previous text.
+        caret = {previous, previous->text.size()};
+        delete_backward(doc, caret);
+        return;
+    }
+    if (!before || is_inside(before, block) || is_inside(block, before)) return;
+    caret = {previous, previous->text.size()};
+    while (!block->children.empty()) before->append(block->remove_child(0));
+    block->parent->remove_child(block->index_in_parent());
+}
+
+}  // namespace zln::win::html

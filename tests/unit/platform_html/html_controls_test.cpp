@@ -1,0 +1,148 @@
+// The HTML edit control and the browser view as windows: loading and saving, typing at a clicked
+// caret, the scroll bar, and navigation with its questions, notices, refusals and log.
+#include <gtest/gtest.h>
+
+#include "platform/win/control_api.h"
+#include "platform/win/html/afx_html.h"
+#include "platform_win/window_test_support.h"
+#include "trace_capture.h"
+
+namespace zln::win::testing {
+namespace {
+
+class HtmlControlsTest : public WindowTest {
+public:
+    void SetUp() override {
+        WindowTest::SetUp();
+        top = make_top("Html", nullptr, {100, 100, 500, 400});
+    }
+    static void run_script() {
+        while (perform_next_action()) pump_pending_messages();
+        pump_pending_messages();
+    }
+    HWND top = nullptr;
+};
+
+TEST_F(HtmlControlsTest, EditControlHasNoDocumentBeforeItsWindow) {
+    CHtmlEditCtrl edit;
+    std::string saved;
+    EXPECT_EQ(E_NOINTERFACE, edit.LoadDocument("<p>x</p>"));
+    EXPECT_EQ(E_NOINTERFACE, edit.SaveDocument(saved));
+    ASSERT_TRUE(edit.Create(nullptr, WS_CHILD | WS_VISIBLE, {10, 10, 300, 200}, CWnd::FromHandle(top), 5));
+    EXPECT_EQ(S_OK, edit.LoadDocument("<p>x</p>"));
+    EXPECT_EQ(S_OK, edit.SaveDocument(saved));
+    EXPECT_EQ("\xEF\xBB\xBF<html><body><p>x</p></body></html>", saved);
+    edit.DestroyWindow();
+    EXPECT_EQ(E_NOINTERFACE, edit.SaveDocument(saved));
+}
+
+TEST_F(HtmlControlsTest, AClickPlacesTheCaretWhereTypingGoes) {
+    CHtmlEditCtrl edit;
+    ASSERT_TRUE(edit.Create(nullptr, WS_CHILD | WS_VISIBLE, {10, 10, 300, 200}, CWnd::FromHandle(top), 5));
+    edit.LoadDocument("<p>Hello world</p>");
+    // Just left of the middle of the first letter, on the first line below the paragraph's margin.
+    POINT start{9, 28};
+    ClientToScreen(edit.m_hWnd, &start);
+    queue_click_at(start);
+    queue_typing("X");
+    // A click below all text puts the caret at the end of the body again.
+    POINT low{150, 180};
+    ClientToScreen(edit.m_hWnd, &low);
+    queue_click_at(low);
+    queue_typing("!\n");
+    run_script();
+    EXPECT_EQ("<html><body><p>XHello world!</p><p></p></body></html>", html_saved_markup(edit.m_hWnd));
+    EXPECT_EQ("XHello world!", html_document_text(edit.m_hWnd));
+}
+
+TEST_F(HtmlControlsTest, LongDocumentsShowAScrollBar) {
+    CHtmlEditCtrl edit;
+    ASSERT_TRUE(edit.Create(nullptr, WS_CHILD | WS_VISIBLE, {10, 10, 300, 100}, CWnd::FromHandle(top), 5));
+    edit.LoadDocument("<p>short</p>");
+    UpdateWindow(edit.m_hWnd);
+    EXPECT_FALSE(GetWindowLongPtr(edit.m_hWnd, GWL_STYLE) & WS_VSCROLL);
+    std::string many;
+    for (int i = 0; i < 30; ++i) many += "<p>line " + std::to_string(i) + "</p>";
+    edit.LoadDocument(many);
+    UpdateWindow(edit.m_hWnd);
+    EXPECT_TRUE(GetWindowLongPtr(edit.m_hWnd, GWL_STYLE) & WS_VSCROLL);
+    SendMessage(edit.m_hWnd, WM_VSCROLL, SB_BOTTOM, 0);
+    SCROLLINFO si;
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(edit.m_hWnd, SB_VERT, &si));
+    EXPECT_GT(si.nPos, 0);
+    EXPECT_EQ(si.nMax + 1, si.nPos + static_cast<int>(si.nPage));
+}
+
+// A view whose object records what it was told, and cancels addresses that hold "stop".
+class recording_view : public CHtmlView {
+public:
+    void OnBeforeNavigate2(const char* url, DWORD, const char*, const std::string&, const char*, BOOL* cancel) override {
+        events.push_back(std::string("before ") + url);
+        if (std::string(url).find("stop") != std::string::npos) *cancel = TRUE;
+    }
+    void OnDocumentComplete(const char* url) override { events.push_back(std::string("document ") + url); }
+    void OnDownloadComplete() override { events.push_back("download"); }
+    void OnNavigateError(const html_navigation_record& r) override { events.push_back("error " + r.outcome); }
+    std::vector<std::string> events;
+};
+
+TEST_F(HtmlControlsTest, ViewLoadsFilePagesAndTellsThroughTheMessageLoop) {
+    zln_test::temp_tree tree;
+    std::string page = tree.file("dir/page one.html", "<h1>Hello</h1><p>See <a href=\"two.html\">the second</a></p>");
+    tree.file("dir/two.html", "<p>Second page</p>");
+    recording_view view;
+    ASSERT_TRUE(view.Create(nullptr, WS_CHILD | WS_VISIBLE, {0, 0, 400, 300}, CWnd::FromHandle(top), 0xE900));
+    std::string url = "file://" + tree.path("dir/page%20one.html");
+    EXPECT_TRUE(view.Navigate2(url.c_str()));
+    EXPECT_EQ(std::vector<std::string>{"before " + url}, view.events);  // the notices come later
+    pump_pending_messages();
+    EXPECT_EQ((std::vector<std::string>{"before " + url, "download", "document " + url}), view.events);
+    EXPECT_EQ("Hello\r\nSee the second", html_document_text(view.m_hWnd));
+
+    view.events.clear();
+    queue_click_link(window_with_id(0xE900, top), "the second");
+    run_script();
+    std::string second = "file://" + tree.path("dir/two.html");
+    EXPECT_EQ((std::vector<std::string>{"before " + second, "download", "document " + second}), view.events);
+    EXPECT_EQ("Second page", html_document_text(view.m_hWnd));
+    EXPECT_EQ(second, view.GetLocationURL());
+}
+
+TEST_F(HtmlControlsTest, ViewRefusesWhatItCannotLoadAndKeepsALog) {
+    zln_test::temp_tree tree;
+    std::string page = tree.file("p.html", "<p>here</p>");
+    recording_view view;
+    ASSERT_TRUE(view.Create(nullptr, WS_CHILD | WS_VISIBLE, {0, 0, 400, 300}, CWnd::FromHandle(top), 0xE900));
+    std::string file = "file:///" + page;  // extra slashes before an absolute path name the same file
+    EXPECT_TRUE(view.Navigate2(file.c_str(), 4, "_self", "X-One: 1\r\n"));
+    EXPECT_FALSE(view.Navigate2("ftp://example.com/file.html"));
+    EXPECT_FALSE(view.Navigate2("javascript:alert(1)"));
+    EXPECT_TRUE(view.Navigate2("file:///stop/here.html"));
+    EXPECT_TRUE(view.Navigate2(("file://" + tree.path("missing.html")).c_str()));
+    pump_pending_messages();
+    auto log = html_navigation_log(view.m_hWnd);
+    ASSERT_EQ(5u, log.size());
+    EXPECT_EQ("loaded", log[0].outcome);
+    EXPECT_EQ(4u, log[0].request.flags);
+    EXPECT_EQ("_self", log[0].request.target_frame);
+    EXPECT_EQ("X-One: 1\r\n", log[0].request.headers);
+    EXPECT_FALSE(log[0].request.has_post_data);
+    EXPECT_EQ("refused", log[1].outcome);
+    EXPECT_EQ("refused", log[2].outcome);
+    EXPECT_EQ("cancelled", log[3].outcome);
+    EXPECT_TRUE(log[3].request.cancel);
+    EXPECT_EQ("failed", log[4].outcome);
+    // A page that cannot be read shows why, and still completes.
+    EXPECT_NE(std::string::npos, html_document_text(view.m_hWnd).find("cannot be shown"));
+    int errors = 0, documents = 0;
+    for (const auto& e : view.events) {
+        errors += e.rfind("error ", 0) == 0;
+        documents += e.rfind("document ", 0) == 0;
+    }
+    EXPECT_EQ(3, errors);
+    EXPECT_EQ(2, documents);
+}
+
+}  // namespace
+}  // namespace zln::win::testing
