@@ -34,9 +34,11 @@ inline std::string write_program(const std::string& path, const std::string& bod
     return path;
 }
 
-// A program that writes each of its arguments as "[arg]" on a line of its own into the file.
+// A program that writes each of its arguments as "[arg]" on a line of its own into the file. The file
+// appears whole (written aside, then renamed), so a test polling for it never reads a part of the list.
 inline std::string write_argv_recorder(const std::string& path, const std::string& record_file) {
-    return write_program(path, "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + record_file + "'\n");
+    return write_program(path, "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" + record_file +
+                                   ".part' && mv '" + record_file + ".part' '" + record_file + "'\n");
 }
 
 // Waits without waiting: each step moves a virtual clock on by its length. At end_at_ms the child is
