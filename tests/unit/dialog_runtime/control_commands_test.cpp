@@ -68,12 +68,7 @@ protected:
     void TearDown() override {
         support_dialog_loader() = saved_loader;
         trace_state() = trace_output_state{};
-        // Last opened first: a dialog may go with the window of one opened before it.
-        while (!dialog_table().dialogs.empty()) {
-            cl_dynamic_dialog* last = dialog_table().dialogs.back();
-            if (last->m_hWnd) last->DestroyWindow();
-            if (!dialog_table().dialogs.empty() && dialog_table().dialogs.back() == last) dialog_table().dialogs.pop_back();
-        }
+        close_open_dialogs_last_first();
         dialog_test::TearDown();
         tree.reset();
     }
