@@ -51,6 +51,31 @@ private:
 class cl_value_box : public cl_dialog_item {
 public:
     cl_value_box(std::string name, int control_type, cl_dialog_item* parent, cl_dcl_load_state* load = nullptr);
+    BOOL create_item_control(cl_dynamic_dialog* dialog) override;
+    // The frame, then the edit part, the spin buttons and the slider inside it; false when the frame or
+    // the edit part could not be made. Spin failures are not reported.
+    BOOL create_value_box(cl_dynamic_dialog* parent_dialog);
+    // Fills the increments from the type, spin count, format and unit system when increment is 0.
+    void set_default_increments();
+    // The sunken border round the edit area; the frame itself paints nothing else.
+    void draw_item(cl_dynamic_dialog* dialog, DRAWITEMSTRUCT* draw, int offset) override;
+    std::string get_item_text() override;
+    void set_item_text(const std::string& text) override;
+    void get_item_value(int& value) override;
+    void get_item_value(double& value) override;
+    void set_item_value(int value) override;
+    void set_item_value(double value) override;
+    // Adds delta to the value within min_value (and max_value without a split scale).
+    void step_value(double delta);
+    // Runs slider_end_command, else command, else only gets the values, when the value changed.
+    void check_value_changed();
+    void set_slider_position(double value);
+    void OnHScroll(UINT code, UINT position, CWnd* scroll_bar) override;
+    HBRUSH OnCtlColor(HDC dc, CWnd* control, UINT control_type) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnMouseHover(UINT flags, CPoint point) override;
+    void OnMouseLeave() override;
+
     cl_edit_box edit;
     cl_value_box_updown spins[4];
     cl_slider_ctrl slider;
