@@ -14,8 +14,10 @@
 namespace zln {
 namespace {
 
-// The three values after the key, each present only when its separator (',', ',', line feed) was found;
-// null when the key is not in the text. A section without its line feed reads on into the next one.
+// The three values after the key, separated by ',' and ended by a line feed; a value present only when
+// what ends it was found, and one that the line feed ends before its ',' ends the section, so "0,1\n"
+// gives two values. Null when the key is not in the text. A section without its line feed reads on
+// into the next one.
 std::optional<std::array<std::optional<double>, 3>> read_view_triple(const std::string& text, const std::string& key) {
     const size_t at = text.find(key);
     if (at == std::string::npos) return std::nullopt;
@@ -23,9 +25,13 @@ std::optional<std::array<std::optional<double>, 3>> read_view_triple(const std::
     std::array<std::optional<double>, 3> values;
     const char separators[3] = {',', ',', '\n'};
     for (int i = 0; i < 3; ++i) {
-        const size_t end = rest.find(separators[i]);
+        size_t end = rest.find(separators[i]);
+        const size_t line_end = rest.find('\n');
+        const bool ends_line = line_end != std::string::npos && (end == std::string::npos || line_end < end);
+        if (ends_line) end = line_end;
         if (end == std::string::npos) continue;
         values[static_cast<size_t>(i)] = atof_text(rest.substr(0, end));
+        if (ends_line) break;
         rest = rest.substr(end + 1);
     }
     return values;
