@@ -45,24 +45,47 @@ void trace_menu_error(const std::string& text) {
     trace("%s", text);
 }
 
+std::string_view trim_view(std::string_view text) {
+    const size_t first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
+}
+
+// The quoted value at the front of the view, which moves past the closing quote (to the end when there
+// is none); a view not starting with a quote is returned whole and stays.
+std::string_view take_quoted_view(std::string_view& text) {
+    if (text.empty() || text.front() != '"') return text;
+    size_t close = 1;
+    while ((close = text.find('"', close)) != std::string_view::npos && text[close - 1] == '\\') ++close;
+    if (close == std::string_view::npos) {
+        std::string_view value = text.substr(1);
+        text = {};
+        return value;
+    }
+    std::string_view value = text.substr(1, close - 1);
+    text.remove_prefix(close + 1);
+    return value;
+}
+
 // The arguments of "dc_name(a, "b, c")": unquoted ones end at ',' (or ')'), quoted ones at their quote.
-void add_command_arguments(cl_dialog_command_line& line, std::string arguments) {
+// Each step takes at least one character off the front, so the time stays linear in the text.
+void add_command_arguments(cl_dialog_command_line& line, std::string_view arguments) {
     while (!arguments.empty()) {
         if (arguments.front() == ')') break;
-        std::string argument;
+        std::string_view argument;
         if (arguments.front() == '"') {
-            argument = take_quoted_value(arguments);
-            arguments = trim_blanks(arguments);
-            if (!arguments.empty() && arguments.front() == ',') arguments = trim_blanks(arguments.substr(1));
-        } else if (const size_t comma = arguments.find(','); comma != std::string::npos) {
-            argument = trim_blanks(arguments.substr(0, comma));
-            arguments = trim_blanks(arguments.substr(comma + 1));
+            argument = take_quoted_view(arguments);
+            arguments = trim_view(arguments);
+            if (!arguments.empty() && arguments.front() == ',') arguments = trim_view(arguments.substr(1));
+        } else if (const size_t comma = arguments.find(','); comma != std::string_view::npos) {
+            argument = trim_view(arguments.substr(0, comma));
+            arguments = trim_view(arguments.substr(comma + 1));
         } else {
             // The last argument, with or without its closing parenthesis.
-            argument = trim_blanks(arguments.substr(0, arguments.find(')')));
-            arguments.clear();
+            argument = trim_view(arguments.substr(0, arguments.find(')')));
+            arguments = {};
         }
-        line.add_parameter(argument, 1);
+        line.add_parameter(std::string(argument), 1);
     }
 }
 
@@ -89,16 +112,9 @@ void cl_cmenu_values::clear() {
 }
 
 std::string take_quoted_value(std::string& text) {
-    if (text.empty() || text.front() != '"') return text;
-    size_t close = 1;
-    while ((close = text.find('"', close)) != std::string::npos && text[close - 1] == '\\') ++close;
-    if (close == std::string::npos) {
-        std::string value = text.substr(1);
-        text.clear();
-        return value;
-    }
-    std::string value = text.substr(1, close - 1);
-    text = text.substr(close + 1);
+    std::string_view rest(text);
+    std::string value(take_quoted_view(rest));
+    text = std::string(rest);
     return value;
 }
 
@@ -212,7 +228,7 @@ void cl_cmenu_values::run_command(const std::string& command, cl_dynamic_dialog*
     } else if (command.starts_with("dc_")) {
         const size_t open = command.find('(');
         auto line = std::make_unique<cl_dialog_command_line>(command.substr(0, open));
-        if (open != std::string::npos) add_command_arguments(*line, command.substr(open + 1));
+        if (open != std::string::npos) add_command_arguments(*line, std::string_view(command).substr(open + 1));
         cl_dialog_command(line.get(), dialog, item).run_command();
     } else {
         ZLN_TRACE("cl_cmenu_values::run_command", 2, 0);

@@ -159,16 +159,37 @@ TEST_F(control_commands_test, commands_change_controls_and_globals_and_answer_as
 TEST_F(control_commands_test, trace_switches_follow_their_globals_when_the_command_runs) {
     const char* const globals[] = {"bcomm_use_debug_file", "bcomm_show_trace_time", "bcomm_show_trace_memory",
                                    "bshow_traces_in_ruby", "bcomm_show_traces_in_release"};
+    std::vector<std::string> in_ruby;
+    get_trace_hooks().ruby_puts = [&](const std::string& line) { in_ruby.push_back(line); };
+    auto probe = [](const char* text) {
+        ZLN_TRACE("control_commands_test::probe", 0, 0);
+        trace("%s", text);
+    };
     for (const char* name : globals) global_variables().set_global_bool(name, true, 0);
     EXPECT_EQ(0, click({{"dc_set_trace_values"}}));
     const trace_output_state& state = trace_state();
-    EXPECT_TRUE(state.use_log_file && state.show_time && state.show_memory && state.traces_in_ruby &&
-                state.show_traces_in_release);
+    EXPECT_TRUE(state.show_traces_in_release);
+    probe("probe on");
+    const std::string& line = tree->traces.lines.back();
+    EXPECT_NE(std::string::npos, line.find(" (T: ")) << line;
+    EXPECT_NE(std::string::npos, line.find("M) probe on")) << line;
+    ASSERT_FALSE(in_ruby.empty());
+    EXPECT_NE(std::string::npos, in_ruby.back().find("probe on"));
+    std::ifstream log(trace_log_path());
+    const std::string logged{std::istreambuf_iterator<char>(log), std::istreambuf_iterator<char>()};
+    EXPECT_NE(std::string::npos, logged.find("probe on")) << trace_log_path();
     for (const char* name : globals) global_variables().set_global_bool(name, false, 0);
     EXPECT_TRUE(trace_state().show_time) << "a global's change waits for the command";
     EXPECT_EQ(0, click({{"dc_set_trace_values"}}));
-    EXPECT_FALSE(state.use_log_file || state.show_time || state.show_memory || state.traces_in_ruby ||
-                 state.show_traces_in_release);
+    EXPECT_FALSE(state.show_traces_in_release);
+    in_ruby.clear();
+    probe("probe off");
+    EXPECT_EQ(std::string::npos, tree->traces.lines.back().find(" (T: "));
+    EXPECT_EQ(std::string::npos, tree->traces.lines.back().find("M) probe off"));
+    EXPECT_TRUE(in_ruby.empty());
+    std::ifstream log_after(trace_log_path());
+    const std::string logged_after{std::istreambuf_iterator<char>(log_after), std::istreambuf_iterator<char>()};
+    EXPECT_EQ(std::string::npos, logged_after.find("probe off"));
 }
 
 TEST_F(control_commands_test, camera_text_sets_the_camera_globals_by_its_sections) {
