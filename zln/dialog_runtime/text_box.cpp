@@ -305,8 +305,10 @@ void cl_text_box::OnDrawItem(int id, DRAWITEMSTRUCT* draw) {
     }
     cl_fast_image& picture = id == text_box_copy_id ? copy_picture : find_picture;
     if (picture.IsNull()) return;
-    draw_button_with_fast_image(CDC::FromHandle(draw->hDC), draw->rcItem, nullptr, draw->itemState, picture, true,
-                                false, (draw->itemState & ODS_DISABLED) != 0, "", "");
+    const bool disabled = (draw->itemState & ODS_DISABLED) != 0;
+    drawing_state.enabled = disabled ? 0 : 1;
+    draw_button_with_fast_image(CDC::FromHandle(draw->hDC), draw->rcItem, &drawing_state, draw->itemState, picture,
+                                true, false, disabled, "", "");
 }
 
 void cl_text_box::on_ok() {

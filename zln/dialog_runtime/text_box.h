@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/win/afx_dialog.h"
+#include "zln/dialog_runtime/hover_button.h"
 #include "zln/foundation/fast_image.h"
 
 namespace zln {
@@ -42,6 +43,7 @@ public:
     bool initialised = false;
     cl_fast_image find_picture;
     cl_fast_image copy_picture;
+    CHoverButton drawing_state;  // what the face painter reads of the button being drawn
     std::string title;
     std::string text;     // lines end in CR LF; the edited list text after OK
     std::string search_text;
