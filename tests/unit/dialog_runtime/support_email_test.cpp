@@ -9,8 +9,11 @@
 
 #include "error_dialog_fixture.h"
 #include "net/script_server.h"
+#include "platform/gfx/window_painting.h"
+#include "png_reference.h"
 #include "zln/dialog_language/dialog_runtime_services.h"
 #include "zln/foundation/global_variable_table.h"
+#include "zln/foundation/system_text.h"
 #include "zln/net/php_call.h"
 #include "zln/net/support_email.h"
 
@@ -22,10 +25,15 @@ protected:
     static void TearDownTestSuite() { zln_test::stop_shared_script_servers(); }
     void SetUp() override {
         error_dialog_test::SetUp();
+        current_time_source() = [] { return std::time_t{1678801530}; };  // the support block's date, for the picture
         server = &zln_test::shared_script_server(false);
         ASSERT_TRUE(server->is_running());
         std::filesystem::remove(server->tree.path("replies/send_single_email.php"));  // a reply set by an earlier test
         use_server_address(server->url("/"));
+    }
+    void TearDown() override {
+        current_time_source() = nullptr;
+        error_dialog_test::TearDown();
     }
     static void use_server_address(const std::string& address) {
         global_variables().preset_global_String(server_address_global, 2, address, 0, 0, 0, 0);
@@ -86,6 +94,9 @@ TEST_F(email_session, send_email_from_an_error_reaches_the_script_with_its_eight
         subject = text("szln_email_subject");
         body = text("szln_email_body");
         type(d, "Pat Owner", "pat@example.com", "pat@example.com");
+        HBITMAP picture = gfx::render_window_to_bitmap(d.m_hWnd);
+        EXPECT_TRUE(test::matches_reference(picture, "tests/unit/dialog_runtime/references/zln_email.png"));
+        ::DeleteObject(picture);
         send_result = press_send(d);
     });
     win::queue_click(win::window_with_id(IDOK));
