@@ -185,10 +185,67 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
 
 BOOL BringWindowToTop(HWND hwnd) { return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
 
+namespace {
+
+// The area a maximised window fills: the screen's work area, or its parent's client area.
+RECT maximised_rect(const window_record& w) {
+    if (is_top_level(w)) return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    window_record* parent = find(w.parent);
+    if (!parent) return w.window;
+    return RECT{0, 0, parent->client.right - parent->client.left, parent->client.bottom - parent->client.top};
+}
+
+void place(HWND hwnd, const RECT& r) {
+    SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Moves the window into the maximised, minimised or normal state of the command.
+void change_size_state(HWND hwnd, window_record& w, int command) {
+    const bool zoomed = w.style & WS_MAXIMIZE, iconic = w.style & WS_MINIMIZE;
+    if (!zoomed && !iconic) w.restored = w.window;
+    if (command == SW_MAXIMIZE) {
+        if (zoomed) return;
+        w.style = (w.style & ~WS_MINIMIZE) | WS_MAXIMIZE;
+        place(hwnd, maximised_rect(w));
+    } else if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE) {
+        if (iconic) return;
+        w.restores_maximised = zoomed;
+        w.style = (w.style & ~WS_MAXIMIZE) | WS_MINIMIZE;
+        const int icon_width = 160, icon_height = GetSystemMetrics(SM_CYCAPTION);
+        place(hwnd, RECT{w.restored.left, w.restored.top, w.restored.left + icon_width, w.restored.top + icon_height});
+    } else if (zoomed || iconic) {  // restore
+        w.style &= ~(WS_MAXIMIZE | WS_MINIMIZE);
+        if (iconic && w.restores_maximised) {
+            w.restores_maximised = false;
+            w.style |= WS_MAXIMIZE;
+            place(hwnd, maximised_rect(w));
+        } else {
+            place(hwnd, w.restored);
+        }
+    }
+}
+
+}  // namespace
+
+BOOL IsZoomed(HWND hwnd) {
+    window_record* w = find(hwnd);
+    return w && (w->style & WS_MAXIMIZE) ? TRUE : FALSE;
+}
+
+BOOL IsIconic(HWND hwnd) {
+    window_record* w = find(hwnd);
+    return w && (w->style & WS_MINIMIZE) ? TRUE : FALSE;
+}
+
 BOOL ShowWindow(HWND hwnd, int command) {
     auto w = hold(hwnd);
     if (!w || hwnd == desktop_handle()) return FALSE;
     bool was_visible = w->style & WS_VISIBLE;
+    if (command == SW_MAXIMIZE || command == SW_MINIMIZE || command == SW_SHOWMINIMIZED ||
+        command == SW_SHOWMINNOACTIVE || command == SW_RESTORE || command == SW_SHOWNORMAL) {
+        change_size_state(hwnd, *w, command);
+        if (w->is_dead) return FALSE;
+    }
     UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
     if (command == SW_HIDE) {
         if (!was_visible) return FALSE;
