@@ -7,18 +7,14 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <type_traits>
 
-#include "dialog_fixture.h"
-#include "dialog_language/dcl_fixture.h"
+#include "described_dialog_fixture.h"
 #include "platform/gfx/window_painting.h"
 #include "platform/win/common_controls.h"
 #include "platform/win/window_system.h"
 #include "png_reference.h"
-#include "zln/dialog_language/dialog_loading.h"
 #include "zln/dialog_language/running_event.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
-#include "zln/foundation/application_code.h"
 
 namespace zln {
 namespace {
@@ -34,21 +30,12 @@ std::string window_text(HWND window) {
     return text;
 }
 
-class tabbed_test : public dialog_test {
+class tabbed_test : public described_dialog_test {
 protected:
     void SetUp() override {
-        dialog_test::SetUp();
-        tree = std::make_unique<zln_test::dcl_tree>();
+        described_dialog_test::SetUp();
         for (const char* name : {"tplan_wizard", "tplan_wizpage_a", "tplan_wizpage_b", "tplan_wizpage_c"})
             tree->plain("tplan", std::string(name) + ".dcl", read_source(std::string("tests/fixtures/dialogs/tabs/") + name + ".dcl"));
-        saved_loader = support_dialog_loader();
-        connect_dialog_loader();
-    }
-    void TearDown() override {
-        support_dialog_loader() = saved_loader;
-        close_open_dialogs();
-        dialog_test::TearDown();
-        tree.reset();
     }
 
     // A page description of that name holding one text.
@@ -76,8 +63,6 @@ protected:
         return count;
     }
 
-    std::unique_ptr<zln_test::dcl_tree> tree;
-    std::remove_reference_t<decltype(support_dialog_loader())> saved_loader;
 };
 
 TEST_F(tabbed_test, the_wizard_steps_through_its_pages_and_finishes_with_ok) {
