@@ -246,9 +246,5 @@ bool is_tab_in_edition(const std::string& label) {
     return true;
 }
 
-// Until image boxes load application images, a pane button or tab image is left as it is.
-__attribute__((weak)) bool cl_image_box::set_image_from_application(const std::string&, const std::string&) {
-    return false;
-}
 
 }  // namespace zln

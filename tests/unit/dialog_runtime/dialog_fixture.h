@@ -51,15 +51,6 @@ protected:
     }
 
 public:
-    // Last opened first: a dialog opened under another one goes with its owner's window.
-    static void close_open_dialogs() {
-        while (!dialog_table().dialogs.empty()) {
-            cl_dynamic_dialog* last = dialog_table().dialogs.back();
-            if (last->m_hWnd) last->DestroyWindow();
-            if (!dialog_table().dialogs.empty() && dialog_table().dialogs.back() == last) dialog_table().dialogs.pop_back();
-        }
-    }
-
     static std::unique_ptr<cl_dynamic_dialog> make_dialog(const std::string& name, CWnd* parent = nullptr) {
         auto dialog = std::make_unique<cl_dynamic_dialog>(parent, "tplan", name);
         dialog->title = "Test " + name;
@@ -92,6 +83,16 @@ public:
         cl_dynamic_dialog* d = dialog.release();
         EXPECT_EQ(1, d->create_dialog_window());
         return d;
+    }
+
+    // Closes every open dialog, last opened first: a dialog opened under another one goes with its
+    // owner's window.
+    static void close_open_dialogs_last_first() {
+        while (!dialog_table().dialogs.empty()) {
+            cl_dynamic_dialog* last = dialog_table().dialogs.back();
+            if (last->m_hWnd) last->DestroyWindow();
+            if (!dialog_table().dialogs.empty() && dialog_table().dialogs.back() == last) dialog_table().dialogs.pop_back();
+        }
     }
 
     // A list line of dc_t_note with its parameters.
