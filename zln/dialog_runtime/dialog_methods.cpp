@@ -71,7 +71,11 @@ int dc_dynamic_tab(cl_dialog_command& command) {
     if (!load) return 0;
     const std::string page_name = "lumetra_tutorial_tabs";
     load(dialog, page_name, "", false, box->sub_dialog_x, box->sub_dialog_y, true);
-    if (cl_dynamic_dialog* page = box->find_tab_page(page_name)) box->current_sub_dialog = cl_dialog_holder(page);
+    if (cl_dynamic_dialog* page = box->find_tab_page(page_name)) {
+        box->current_sub_dialog = cl_dialog_holder(page);
+        // Made after the tab control, the page would lie below it.
+        ::SetWindowPos(page->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     return 0;
 }
 

@@ -149,7 +149,7 @@ TEST_F(product_dialog_test, the_start_dialog_loads_the_tutorial_page_once_into_i
     auto* box = dynamic_cast<cl_tabs_box*>(start->get_control("subdlg"));
     ASSERT_NE(nullptr, box);
     EXPECT_EQ(1, open_count("lumetra_tutorial_tabs")) << "its start-up commands load the page";
-    cl_dynamic_dialog* page = box->current_sub_dialog;
+    cl_dynamic_dialog* page = box->current_sub_dialog.get();
     ASSERT_NE(nullptr, page);
     EXPECT_EQ("lumetra_tutorial_tabs", page->dialog_name);
     EXPECT_EQ(start->m_hWnd, page->parent_hwnd);
@@ -157,7 +157,7 @@ TEST_F(product_dialog_test, the_start_dialog_loads_the_tutorial_page_once_into_i
     run_dc_command(start, "dc_dynamic_tab", 1, "subdlg", "");
     run_dc_command(start, "dc_dynamic_tab", 1, "subdlg", "");
     EXPECT_EQ(1, open_count("lumetra_tutorial_tabs"));
-    EXPECT_EQ(page, box->current_sub_dialog);
+    EXPECT_EQ(page, box->current_sub_dialog.get());
 }
 
 }  // namespace
