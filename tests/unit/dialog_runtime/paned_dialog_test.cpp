@@ -238,5 +238,28 @@ TEST_F(paned_test, the_light_pages_say_when_the_path_tracer_cannot_use_them) {
     d->OnCancel();
 }
 
+TEST_F(paned_test, the_pane_and_tack_buttons_ask_for_the_images_of_their_globals) {
+    auto dialog = make_dialog("tplan_buttons");
+    dialog->root_item.attributes.pane_dialog_global = "btplan_pane_open";
+    add<cl_image_box>(*dialog, 9, "toggle_pane_size_button", {5, 5, 25, 25});
+    add<cl_image_box>(*dialog, 9, "tack_button", {30, 5, 50, 25});
+    cl_dynamic_dialog* d = open(std::move(dialog));
+    struct row {
+        bool pane, tack;
+        const char* pane_image;
+        const char* tack_image;
+    };
+    for (const row& r : {row{false, false, "add_pane.png", "hide.png"}, row{true, true, "remove_pane.png", "tack.png"}}) {
+        tree->traces.lines.clear();
+        global_variables().set_global_bool("btplan_pane_open", r.pane, 0);
+        global_variables().set_global_bool("btack_options_dialog", r.tack, 0);
+        update_pane_buttons(d);
+        // No such images in the test's application folder: the loader names what it looked for.
+        EXPECT_TRUE(tree->traces.has_line(std::string("/comm/images/") + r.pane_image)) << r.pane_image;
+        EXPECT_TRUE(tree->traces.has_line(std::string("/comm/images/") + r.tack_image)) << r.tack_image;
+    }
+    d->OnCancel();
+}
+
 }  // namespace
 }  // namespace zln

@@ -259,6 +259,24 @@ TEST_F(tabbed_test, replacing_the_tab_dialog_loads_the_stem_and_the_global_numbe
     EXPECT_TRUE(recorded()[0].ends_with(":loaded"));
 }
 
+TEST_F(tabbed_test, a_button_tab_control_is_the_same_tab_control_box) {
+    page("tplan_p0");
+    tree->plain("tplan", "tplan_buttontabs.dcl", R"(tplan_buttontabs : dialog { modeless = 1; sub_dialog_control = "subdlg";
+    button_tab_control { sid = "subdlg"; width = 50; height = 10;
+        init_command { dc_add_tab("Only", "tplan_p0", ""); dc_start_tab("", ""); } }
+}
+)");
+    cl_dynamic_dialog* d = dlg_load_dialog("tplan_buttontabs", nullptr).dialog;
+    ASSERT_NE(nullptr, d);
+    auto* box = dynamic_cast<cl_tab_ctrl_box*>(d->get_control("subdlg"));
+    ASSERT_NE(nullptr, box);
+    char class_name[64] = {};
+    ::GetClassName(control_of(*d, "subdlg"), class_name, sizeof class_name);
+    EXPECT_STREQ(WC_TABCONTROL, class_name);
+    ASSERT_NE(nullptr, box->current_sub_dialog.get());
+    EXPECT_EQ("tplan_p0", box->current_sub_dialog->dialog_name);
+}
+
 TEST_F(tabbed_test, start_and_do_tab_trace_what_they_cannot_find) {
     auto dialog = make_dialog("tplan_plain");
     add(*dialog, 13, "button", {5, 5, 60, 17}, "Go");
