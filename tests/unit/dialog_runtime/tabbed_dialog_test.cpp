@@ -277,6 +277,25 @@ TEST_F(tabbed_test, a_button_tab_control_is_the_same_tab_control_box) {
     EXPECT_EQ("tplan_p0", box->current_sub_dialog->dialog_name);
 }
 
+TEST_F(tabbed_test, a_tab_chosen_by_a_global_and_the_page_shown_again) {
+    cl_dynamic_dialog* wizard = dlg_load_dialog("tplan_wizard", nullptr).dialog;
+    ASSERT_NE(nullptr, wizard);
+    global_variables().set_global_int("itplan_go_to", 2, 0);
+    cl_dialog_command_line by_global("dc_sel_tab_from_global");
+    for (const char* p : {"itplan_go_to", "subdlg", "tplan_wizard"}) by_global.add_parameter(p, 0);
+    cl_dialog_command select(&by_global, wizard, &wizard->root_item);
+    EXPECT_EQ(1, select.run_command());
+    cl_dynamic_dialog* last = box_of(wizard)->current_sub_dialog.get();
+    ASSERT_NE(nullptr, last);
+    EXPECT_EQ("tplan_wizpage_c", last->dialog_name);
+
+    last->ShowWindow(SW_HIDE);
+    cl_dialog_command_line update("dc_update_subdlg");
+    cl_dialog_command show(&update, wizard, &wizard->root_item);
+    EXPECT_EQ(0, show.run_command());
+    EXPECT_TRUE(::IsWindowVisible(last->m_hWnd));
+}
+
 TEST_F(tabbed_test, start_and_do_tab_trace_what_they_cannot_find) {
     auto dialog = make_dialog("tplan_plain");
     add(*dialog, 13, "button", {5, 5, 60, 17}, "Go");
