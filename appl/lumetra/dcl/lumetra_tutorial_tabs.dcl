@@ -3,13 +3,13 @@ lumetra_tutorial_tabs : dialog {
     modeless = 1;
     fixed_location = 1;
     column {
-        text { sid = "tutorials"; label = "Tutorials"; font_size = 12; }
+        text { sid = "tutorials"; label = "Tutorials"; }
         text { sid = "intro"; label = "Step by step from a model to its quantity report:"; }
-        push_button { sid = "tutorial_first_report"; label = "Your First Report"; characters = 16;
+        push_button { sid = "tutorial_first_report"; label = "Your First Report"; width = 26;
             command { dc_load_help("tutorial_first_report"); } }
-        push_button { sid = "tutorial_attributes"; label = "Attributes"; characters = 16;
+        push_button { sid = "tutorial_attributes"; label = "Attributes"; width = 26;
             command { dc_load_help("tutorial_attributes"); } }
-        push_button { sid = "tutorial_report_layout"; label = "Report Layout"; characters = 16;
+        push_button { sid = "tutorial_report_layout"; label = "Report Layout"; width = 26;
             command { dc_load_help("tutorial_report_layout"); } }
     }
 }

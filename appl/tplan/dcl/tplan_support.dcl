@@ -4,8 +4,8 @@ tplan_support : dialog {
     label = "%APPNAME% Support";
     modeless = 1;
     column {
-        text { sid = "edition"; label = "%APPNAME%"; font_size = 12; }
-        text { sid = "version"; label = "Version %VER%   Build %BUILD%"; }
+        text { sid = "edition"; label = "%APPNAME%"; }
+        text { sid = "version"; label = "Version %VER%"; }
         text { sid = "version_date"; label = "%VERDATE%"; }
         text { sid = "copyright"; label = "%COPYRIGHT%"; }
     }
@@ -25,15 +25,15 @@ tplan_support : dialog {
     }
     group_row {
         label = "Files";
-        push_button { sid = "show_debug_file"; label = "Trace Log"; characters = 10; command { dc_show_debug_file(); } }
-        push_button { sid = "show_error_file"; label = "Error List"; characters = 10; command { dc_show_error_file(0); } }
-        push_button { sid = "show_extraction_log"; label = "Extraction Log"; characters = 10;
+        push_button { sid = "show_debug_file"; label = "Trace Log"; width = 19; command { dc_show_debug_file(); } }
+        push_button { sid = "show_error_file"; label = "Error List"; width = 19; command { dc_show_error_file(0); } }
+        push_button { sid = "show_extraction_log"; label = "Extraction Log"; width = 19;
             command { dc_show_extraction_log_file(); } }
     }
     row {
-        push_button { sid = "show_credits"; label = "Credits"; characters = 10; command { dc_show_credits(); } }
-        push_button { sid = "load_help"; label = "Help"; characters = 10; command { dc_load_help("%dlg%"); } }
-        push_button { sid = "check_for_updates"; label = "Check for Updates"; characters = 10;
+        push_button { sid = "show_credits"; label = "Credits"; width = 19; command { dc_show_credits(); } }
+        push_button { sid = "load_help"; label = "Help"; width = 19; command { dc_load_help("%dlg%"); } }
+        push_button { sid = "check_for_updates"; label = "Check for Updates"; width = 19;
             command { dc_check_for_updates(); } }
     }
     close_row;
