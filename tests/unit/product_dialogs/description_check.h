@@ -42,7 +42,7 @@ inline bool host_defines_ruby_function(const std::string& name) {
 }
 
 // The type letters a control of this type can exchange with its global; empty when it moves no value,
-// so any kind of global will do.
+// so a global of any known kind will do.
 inline std::string letters_for_control(const zln::cl_dialog_item& item) {
     switch (item.control_type) {
     case 1: case 14: case 12: case 22: case 35: return "ib";  // check, radio, list, tab: an int
