@@ -40,9 +40,12 @@ protected:
         global_variables().remove_all();
     }
     void TearDown() override {
-        for (auto* open : std::vector<cl_dynamic_dialog*>(dialog_table().dialogs))
-            if (open->m_hWnd) open->DestroyWindow();
-        dialog_table().dialogs.clear();
+        // Last opened first: a dialog opened under another one goes with its owner's window.
+        while (!dialog_table().dialogs.empty()) {
+            cl_dynamic_dialog* last = dialog_table().dialogs.back();
+            if (last->m_hWnd) last->DestroyWindow();
+            if (!dialog_table().dialogs.empty() && dialog_table().dialogs.back() == last) dialog_table().dialogs.pop_back();
+        }
         get_skp_dll_app().main_window = nullptr;
         running_event_dialog() = nullptr;
         current_dynamic_dialog() = nullptr;
