@@ -36,6 +36,12 @@ void move_in_z_order(window_record& w, HWND insert_after) {
     }
 }
 
+// A group box answers the hit test as transparent: a click on a control inside its frame reaches the
+// control, whichever of the two lies on top.
+bool is_group_box(const window_record& w) {
+    return w.cls && same_name(w.cls->name, WC_BUTTON) && (w.style & 0xF) == BS_GROUPBOX;
+}
+
 HWND deepest_window_at(HWND hwnd, POINT screen_point) {
     window_record* w = find(hwnd);
     POINT origin = client_origin_on_screen(hwnd);
@@ -44,7 +50,7 @@ HWND deepest_window_at(HWND hwnd, POINT screen_point) {
     if (!PtInRect(&client, p)) return hwnd;
     for (HWND child : w->children) {
         window_record* c = find(child);
-        if (!c || !(c->style & WS_VISIBLE) || !PtInRect(&c->window, p)) continue;
+        if (!c || !(c->style & WS_VISIBLE) || !PtInRect(&c->window, p) || is_group_box(*c)) continue;
         // A disabled window takes no input: the point belongs to its parent.
         return (c->style & WS_DISABLED) ? hwnd : deepest_window_at(child, screen_point);
     }
