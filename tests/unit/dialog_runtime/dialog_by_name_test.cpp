@@ -47,6 +47,7 @@ protected:
     void TearDown() override {
         support_dialog_loader() = saved_loader;
         gfx::set_screen_dpi(96);
+        close_open_dialogs_last_first();
         dialog_test::TearDown();
         tree.reset();
     }

@@ -40,12 +40,9 @@ protected:
         global_variables().remove_all();
     }
     void TearDown() override {
-        // Last opened first: a dialog opened under another one goes with its owner's window.
-        while (!dialog_table().dialogs.empty()) {
-            cl_dynamic_dialog* last = dialog_table().dialogs.back();
-            if (last->m_hWnd) last->DestroyWindow();
-            if (!dialog_table().dialogs.empty() && dialog_table().dialogs.back() == last) dialog_table().dialogs.pop_back();
-        }
+        for (auto* open : std::vector<cl_dynamic_dialog*>(dialog_table().dialogs))
+            if (open->m_hWnd) open->DestroyWindow();
+        dialog_table().dialogs.clear();
         get_skp_dll_app().main_window = nullptr;
         running_event_dialog() = nullptr;
         current_dynamic_dialog() = nullptr;
@@ -86,6 +83,16 @@ public:
         cl_dynamic_dialog* d = dialog.release();
         EXPECT_EQ(1, d->create_dialog_window());
         return d;
+    }
+
+    // Closes every open dialog, last opened first: a dialog opened under another one goes with its
+    // owner's window.
+    static void close_open_dialogs_last_first() {
+        while (!dialog_table().dialogs.empty()) {
+            cl_dynamic_dialog* last = dialog_table().dialogs.back();
+            if (last->m_hWnd) last->DestroyWindow();
+            if (!dialog_table().dialogs.empty() && dialog_table().dialogs.back() == last) dialog_table().dialogs.pop_back();
+        }
     }
 
     // A list line of dc_t_note with its parameters.

@@ -51,6 +51,7 @@ protected:
         close_progress_window();
         set_stop_processing_flag(false);
         support_dialog_loader() = saved_loader;
+        close_open_dialogs_last_first();
         dialog_test::TearDown();
         tree.reset();
     }

@@ -81,6 +81,7 @@ protected:
     }
     void TearDown() override {
         support_dialog_loader() = saved_loader;
+        close_open_dialogs_last_first();
         dialog_test::TearDown();
         tree.reset();
     }
