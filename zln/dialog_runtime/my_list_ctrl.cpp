@@ -74,9 +74,9 @@ int CMyListCtrl::SubItemHitTest(LVHITTESTINFO* info) {
 }
 
 INT_PTR CMyListCtrl::OnToolHitTest(CPoint, TOOLINFOA* info) const {
-    const MSG* current = GetCurrentMessage();
-    if (!current) return -1;
-    POINT p = current->pt;
+    // The cursor where the message being handled was sent, as the message itself would carry it.
+    DWORD position = ::GetMessagePos();
+    POINT p{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
     ScreenToClient(&p);
     LVHITTESTINFO hit{};
     hit.pt = p;

@@ -146,6 +146,19 @@ TEST_F(ImageBoxTest, creation_takes_the_arrow_the_bound_global_or_the_image_name
     EXPECT_EQ(4, named->image.width());
     EXPECT_EQ(0, nameless->image.width());
     EXPECT_TRUE(images->traced("No image name: nameless nameless"));
+    // The dialog's owner drawing reaches the box: its picture's dark middle shows in the window.
+    HBITMAP picture = gfx::render_window_to_bitmap(dialog->m_hWnd);
+    RECT r;
+    bound->GetWindowRect(&r);
+    POINT middle{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    RECT window;
+    dialog->GetWindowRect(&window);
+    HDC probe = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(probe, picture);
+    EXPECT_EQ(RGB(20, 40, 140), GetPixel(probe, middle.x - window.left, middle.y - window.top));
+    SelectObject(probe, old);
+    DeleteDC(probe);
+    DeleteObject(picture);
 }
 
 TEST_F(ImageBoxTest, a_fast_image_is_copied_the_same_way_up_without_display_colours) {

@@ -139,6 +139,22 @@ TEST_F(MyListTest, info_tips_give_a_cells_text_and_nothing_off_an_item) {
     on.pt = {label.left + 5, (label.top + label.bottom) / 2};
     EXPECT_EQ(0, list.SubItemHitTest(&on));
     EXPECT_EQ(1, on.iSubItem);
+    // The tool under the message's cursor: item x 1000 + sub-item, over the whole list, text by callback.
+    for (bool on_label : {true, false}) {
+        POINT at = on_label ? on.pt : POINT{400, on.pt.y};
+        list.ClientToScreen(&at);
+        win::queue_mouse_move(at);
+        while (win::perform_next_action()) win::pump_pending_messages();
+        TOOLINFOA ti;
+        INT_PTR id = list.OnToolHitTest(CPoint(0, 0), &ti);
+        EXPECT_EQ(on_label ? 1 : -1, id);
+        if (!on_label) continue;
+        EXPECT_EQ(list.m_hWnd, ti.hwnd);
+        EXPECT_EQ(LPSTR_TEXTCALLBACK, ti.lpszText);
+        RECT client;
+        list.GetClientRect(&client);
+        EXPECT_EQ(client.right, ti.rect.right);
+    }
     LVHITTESTINFO beside{};
     beside.pt = {400, (label.top + label.bottom) / 2};
     EXPECT_EQ(-1, list.SubItemHitTest(&beside));
