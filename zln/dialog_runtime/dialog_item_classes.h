@@ -88,29 +88,52 @@ public:
     double last_value = 0.0;
 };
 
+// Trees of the list_tree items. The operations trace "Tree ctrl is not defined." and do nothing while
+// the tree has no window. A tree item's data is the index of the value-table entry made for it (-1 for a
+// bare parent) or the caller's own number.
 class cl_tree_ctrl_box : public cl_dialog_item {
 public:
     using cl_dialog_item::cl_dialog_item;
+    BOOL create_tree_ctrl_box(cl_dynamic_dialog* parent_dialog);
+    BOOL create_item_control(cl_dynamic_dialog* dialog) override { return create_tree_ctrl_box(dialog); }
+    // Under the parent (null: top level), last among its siblings or in alphabetical place; null on failure.
+    HTREEITEM tree_ctrl_add_item(std::string text, HTREEITEM parent, std::string data_text);
+    HTREEITEM tree_ctrl_add_item_sorted(std::string text, HTREEITEM parent, std::string data_text);
+    HTREEITEM tree_ctrl_add_parent_sorted(std::string text, HTREEITEM parent);
+    // The first top-level item of exactly that text, or null.
+    HTREEITEM tree_ctrl_find_parent(std::string text);
+    bool tree_ctrl_set_item_data(HTREEITEM item, int value);
     dlg_tree_ctrl tree;
     CImageList images;
+
+private:
+    HTREEITEM add_item(const char* method, const std::string& text, HTREEITEM parent, const std::string& data_text,
+                       HTREEITEM after);
+    bool tree_defined(const char* method) const;
 };
 
 class dlg_selection_list_box : public cl_dialog_item {
 public:
     using cl_dialog_item::cl_dialog_item;
+    BOOL create_item_control(cl_dynamic_dialog* dialog) override;
     dlg_selection_ctrl list;
 };
 
+// Date and time boxes; the picker's kind decides its format.
 class cl_date_ctrl_box : public cl_dialog_item {
 public:
     using cl_dialog_item::cl_dialog_item;
+    BOOL create_date_ctrl_box(cl_dynamic_dialog* parent_dialog);
+    BOOL create_item_control(cl_dynamic_dialog* dialog) override { return create_date_ctrl_box(dialog); }
     dlg_date_ctrl date;
-    std::string picker_kind;  // "date" or "time", set when the control is made
 };
 
 class cl_richedit_box : public cl_dialog_item {
 public:
     using cl_dialog_item::cl_dialog_item;
+    // The control is made with fixed styles; the item's own style is only traced.
+    BOOL create_richedit_box(cl_dynamic_dialog* parent_dialog);
+    BOOL create_item_control(cl_dynamic_dialog* dialog) override { return create_richedit_box(dialog); }
     dlg_richedit_ctrl rich_edit;
 };
 
@@ -123,16 +146,27 @@ public:
     dlg_html_ctrl html;
 };
 
+// A list of pictures: thumbnails as the normal images, 16 x 16 ones as the small images, and pictures of
+// twice the thumbnail size that callers fill and read for larger previews.
 class cl_thumbnail_box : public cl_dialog_item {
 public:
     using cl_dialog_item::cl_dialog_item;
+    BOOL create_thumbnail_box(cl_dynamic_dialog* parent_dialog);
+    BOOL create_item_control(cl_dynamic_dialog* dialog) override { return create_thumbnail_box(dialog); }
     dlg_thumbnail_ctrl list;
     CImageList thumbnails;
+    CImageList small_images;
+    CImageList double_images;
     std::vector<std::string> file_names;
     std::vector<std::string> labels;
     std::vector<std::string> tool_tips;
     std::vector<int> image_indexes;
 };
+
+// The item's layout rectangle in pixels of the dialog.
+RECT item_pixel_rect(const cl_dialog_item& item, cl_dynamic_dialog* dialog);
+// Runs the item's list for its dialog when the list has lines; 0 for an empty list or no item.
+int run_item_list(cl_dialog_item* item, dcl_list list);
 
 // One tab of a tab box: its caption, the sub-dialog it shows and the image a paned dialog shows for it.
 struct cl_tab_entry {
@@ -200,6 +234,10 @@ public:
 class cl_dlg_progress_bar : public cl_dialog_item {
 public:
     using cl_dialog_item::cl_dialog_item;
+    BOOL create_item_control(cl_dynamic_dialog* dialog) override;
+    // The bar's position; the value operations of other types do not apply.
+    void get_item_value(int& value) override;
+    void set_item_value(int value) override;
     std::unique_ptr<cl_progress_ctrl> progress;  // made with the window
 };
 

@@ -8,12 +8,19 @@
 #include "platform/win/afx_controls.h"
 #include "platform/win/afx_list_controls.h"
 #include "zln/dialog_runtime/html_ctrl.h"
+#include "zln/dialog_runtime/my_list_ctrl.h"
 
 namespace zln {
 
 class cl_dialog_item;
 class cl_value_box;
 class cl_html_box;
+class cl_tree_ctrl_box;
+class cl_thumbnail_box;
+class cl_date_ctrl_box;
+class cl_richedit_box;
+class dlg_selection_list_box;
+class cl_dlg_progress_bar;
 
 // A control of the class library that knows the item owning it (not owned; set when its window is made).
 template <class control, class owner_type = cl_dialog_item>
@@ -47,17 +54,34 @@ public:
     int last_position = -99999;  // no position reported yet
 };
 
-class dlg_tree_ctrl : public owned_control<CTreeCtrl> {};
-
-class dlg_selection_ctrl : public owned_control<CListCtrl> {
+// Selection changes and right clicks of the tree run the owning item's command lists.
+class dlg_tree_ctrl : public owned_control<CTreeCtrl, cl_tree_ctrl_box> {
 public:
-    bool ignore_selection_change = false;
-    int last_selected_row = -1;
+    BOOL OnChildNotify(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) override;
+    void OnSelchanged(NMHDR* nmhdr, LRESULT* result);
+    void OnNM_RClick(NMHDR* nmhdr, LRESULT* result);
 };
 
-class dlg_date_ctrl : public owned_control<CDateTimeCtrl> {};
+// A list view whose row changes or clicks (in click mode) run the owning item's command lists.
+class dlg_selection_ctrl : public owned_control<CMyListCtrl, dlg_selection_list_box> {
+public:
+    BOOL OnChildNotify(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) override;
+    void OnItemchanged(NMHDR* nmhdr, LRESULT* result);
+    void OnNMClickList1(NMHDR* nmhdr, LRESULT* result);
+    void OnNMDoubleClickList1(NMHDR* nmhdr, LRESULT* result);
+    void OnNM_RClick(NMHDR* nmhdr, LRESULT* result);
 
-class dlg_richedit_ctrl : public owned_control<CRichEditCtrl> {
+    int last_selected_row = -1;  // -2: set from outside, so that the next change always counts
+    bool click_mode = false;     // true: commands run on clicks; false: on changes of the selected row
+    CImageList image_list;
+};
+
+class dlg_date_ctrl : public owned_control<CDateTimeCtrl, cl_date_ctrl_box> {
+public:
+    std::string picker_kind;  // "date" or "time", set by the item's creation before the window is made
+};
+
+class dlg_richedit_ctrl : public owned_control<CRichEditCtrl, cl_richedit_box> {
 public:
     void load_rtf_file(const std::string& path);
     void write_and_load_rtf(const std::string& text, const std::string& path);
@@ -74,7 +98,18 @@ public:
     std::string text;
 };
 
-class dlg_thumbnail_ctrl : public owned_control<CListCtrl> {};
+// A list of pictures whose row changes, double and right clicks run the owning item's command lists.
+class dlg_thumbnail_ctrl : public owned_control<CListCtrl, cl_thumbnail_box> {
+public:
+    BOOL OnChildNotify(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) override;
+    // The pictures' own windows report here; the keyboard goes back to the host afterwards.
+    BOOL OnNotify(WPARAM wparam, LPARAM lparam, LRESULT* result) override;
+    void OnItemchanged(NMHDR* nmhdr, LRESULT* result);
+    void OnNM_RClick(NMHDR* nmhdr, LRESULT* result);
+    void OnNMDoubleClick(NMHDR* nmhdr, LRESULT* result);
+
+    int last_changed_row = 0;
+};
 
 // Reflects its selection change to itself: the index goes to the item's variable and the item's command
 // list runs; the page is not switched here.
@@ -84,6 +119,6 @@ public:
     void on_selection_change(NMHDR* header, LRESULT* result);
 };
 
-class cl_progress_ctrl : public owned_control<CProgressCtrl> {};
+class cl_progress_ctrl : public owned_control<CProgressCtrl, cl_dlg_progress_bar> {};
 
 }  // namespace zln

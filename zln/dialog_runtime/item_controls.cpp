@@ -97,10 +97,11 @@ BOOL cl_dialog_item::create_control(cl_dynamic_dialog* dialog) {
             trace("%s", builder->mismatch);
             return FALSE;
         }
-        if (auto* date = dynamic_cast<cl_date_ctrl_box*>(this)) date->picker_kind = control_type == 31 ? "date" : "time";
+        if (auto* date = dynamic_cast<cl_date_ctrl_box*>(this)) date->date.picker_kind = control_type == 31 ? "date" : "time";
         made = create_item_control(dialog);
+        // The picker's format goes on again after its creation, as the item's own step always did.
         if (auto* date = dynamic_cast<cl_date_ctrl_box*>(this); date && date->date.m_hWnd) {
-            DWORD extra = date->picker_kind == "date" ? date_long_format : time_format;
+            DWORD extra = date->date.picker_kind == "date" ? date_long_format : time_format;
             date->date.ModifyStyle(0, extra);
         }
     } else if (control_type == 20) {
