@@ -355,7 +355,8 @@ BOOL ChooseColor(CHOOSECOLOR* request) {
     return ok ? TRUE : FALSE;
 }
 
-CColorDialog::CColorDialog(COLORREF initial, DWORD flags, CWnd* parent) : parent_(parent) {
+CColorDialog::CColorDialog(COLORREF initial, DWORD flags, CWnd* parent) {
+    m_pParentWnd = parent;
     static COLORREF custom_colours[16] = {};
     m_cc.rgbResult = initial;
     m_cc.Flags = flags | CC_RGBINIT;
@@ -364,7 +365,7 @@ CColorDialog::CColorDialog(COLORREF initial, DWORD flags, CWnd* parent) : parent
 
 INT_PTR CColorDialog::DoModal() {
     HWND owner = nullptr;
-    CWnd::GetSafeOwner(parent_, &owner);
+    CWnd::GetSafeOwner(m_pParentWnd, &owner);
     m_cc.hwndOwner = owner;
     return ChooseColor(&m_cc) ? IDOK : IDCANCEL;
 }

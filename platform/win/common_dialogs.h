@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win/afx_dialog.h"
 #include "platform/win/cwnd.h"
 
 using HRESULT = std::int32_t;
@@ -96,19 +97,16 @@ struct CHOOSECOLOR {
 };
 BOOL ChooseColor(CHOOSECOLOR* request);
 
-// The class library's colour dialog: it starts at the given colour.
-class CColorDialog {
+// The class library's colour dialog: it starts at the given colour. A dialog as the others are, so it
+// runs wherever a CDialog is run modally.
+class CColorDialog : public CDialog {
 public:
     explicit CColorDialog(COLORREF initial = 0, DWORD flags = 0, CWnd* parent = nullptr);
-    virtual ~CColorDialog() = default;
-    virtual INT_PTR DoModal();
+    INT_PTR DoModal() override;
     COLORREF GetColor() const { return m_cc.rgbResult; }
     void SetCurrentColor(COLORREF colour) { m_cc.rgbResult = colour; }
 
     CHOOSECOLOR m_cc;
-
-private:
-    CWnd* parent_;
 };
 
 namespace zln::win {

@@ -15,6 +15,8 @@ struct menu_item {
     UINT flags = 0;
     UINT_PTR id = 0;  // the command, or the sub-menu's handle for MF_POPUP
     std::string text;
+    HBITMAP unchecked_bitmap = nullptr;
+    HBITMAP checked_bitmap = nullptr;
 };
 
 struct menu_store {
@@ -80,7 +82,7 @@ void list_entries(HMENU menu, const std::string& path, std::vector<menu_entry>& 
         if (i.flags & MF_POPUP)
             list_entries(reinterpret_cast<HMENU>(i.id), name + ">", out);
         else
-            out.push_back({name, static_cast<UINT>(i.id), i.flags});
+            out.push_back({name, static_cast<UINT>(i.id), i.flags, i.unchecked_bitmap, i.checked_bitmap});
     }
 }
 
@@ -255,6 +257,18 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND window, cons
     if (flags & TPM_RETURNCMD) return static_cast<BOOL>(chosen);
     if (chosen && window) PostMessage(window, WM_COMMAND, MAKEWPARAM(chosen, 0), 0);
     return chosen ? TRUE : FALSE;
+}
+
+BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND window, const TPMPARAMS* params) {
+    return TrackPopupMenu(menu, flags, x, y, 0, window, params ? &params->rcExclude : nullptr);
+}
+
+BOOL SetMenuItemBitmaps(HMENU menu, UINT position, UINT flags, HBITMAP unchecked, HBITMAP checked) {
+    menu_item* item = find_item(menu, position, flags);
+    if (!item) return FALSE;
+    item->unchecked_bitmap = unchecked;
+    item->checked_bitmap = checked;
+    return TRUE;
 }
 
 BOOL CMenu::Attach(HMENU menu) {

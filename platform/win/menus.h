@@ -28,6 +28,15 @@ int GetMenuString(HMENU menu, UINT item, char* buffer, int size, UINT flags);
 // With TPM_RETURNCMD the chosen command (0: none); otherwise the command goes to the window as
 // WM_COMMAND and the result tells whether one was chosen. The window gets WM_INITMENUPOPUP first.
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND window, const RECT* rect);
+// The area the menu should not cover; kept in the record only as part of the request.
+struct TPMPARAMS {
+    UINT cbSize = sizeof(TPMPARAMS);
+    RECT rcExclude{};
+};
+BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND window, const TPMPARAMS* params);
+// The bitmaps shown beside the item when it is unchecked and checked (null: none); the menu keeps the
+// handles, not copies, so the caller keeps them alive while the menu lives.
+BOOL SetMenuItemBitmaps(HMENU menu, UINT position, UINT flags, HBITMAP unchecked, HBITMAP checked);
 
 class CMenu {
 public:
@@ -57,6 +66,9 @@ public:
     BOOL TrackPopupMenu(UINT flags, int x, int y, CWnd* window, const RECT* rect = nullptr) {
         return ::TrackPopupMenu(m_hMenu, flags, x, y, 0, window ? window->m_hWnd : nullptr, rect);
     }
+    BOOL SetMenuItemBitmaps(UINT position, UINT flags, HBITMAP unchecked, HBITMAP checked) {
+        return ::SetMenuItemBitmaps(m_hMenu, position, flags, unchecked, checked);
+    }
     static CMenu* FromHandle(HMENU menu);
 };
 
@@ -66,6 +78,8 @@ struct menu_entry {
     std::string text;  // the path through sub-menus, "File>Open", without '&'
     UINT id = 0;
     UINT flags = 0;
+    HBITMAP unchecked_bitmap = nullptr;
+    HBITMAP checked_bitmap = nullptr;
 };
 
 struct popup_menu_record {

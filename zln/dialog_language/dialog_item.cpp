@@ -1,6 +1,7 @@
 // Construction of dialog items with their type defaults, tree links, trace description and value table.
 #include "zln/dialog_language/dialog_item.h"
 
+#include "zln/dialog_language/cmenu_values.h"
 #include "zln/dialog_language/dcl_load_state.h"
 #include "zln/dialog_runtime/dlg_label.h"
 #include "zln/foundation/format.h"
@@ -21,6 +22,11 @@ cl_dialog_item::cl_dialog_item(std::string name, int control_type, cl_dialog_ite
 cl_dialog_item::~cl_dialog_item() {
     value_table.clear();
     label_window.reset();
+}
+
+cl_cmenu_values& cl_dialog_item::get_cmenu_values() {
+    if (!cmenu_values) cmenu_values = std::make_unique<cl_cmenu_values>();
+    return *cmenu_values;
 }
 
 void cl_dialog_item::append_child(cl_dialog_item* child) {

@@ -14,6 +14,7 @@
 
 namespace zln {
 
+class cl_cmenu_values;
 class cl_dcl_load_state;
 class cl_dlg_label;
 class cl_dynamic_dialog;
@@ -120,6 +121,9 @@ public:
     cl_dialog_item* get_cbutton_pointer();
     // The control's parent window as a dynamic dialog, or null.
     cl_dynamic_dialog* get_dialog() const;
+    // The item's pop-up menu, made empty when first asked for.
+    cl_cmenu_values& get_cmenu_values();
+    std::unique_ptr<cl_cmenu_values> cmenu_values;
 
     // Value table, list boxes and combo boxes. Each control entry carries the table index it shows.
     void clear_value_table();

@@ -68,6 +68,10 @@ public:
     int enable_control(const std::string& sid, bool enable);
     int hide_control(const std::string& sid, bool hide);
     cl_image_box* get_image_box(const std::string& sid) const;
+    // Shows in the image box of that sid the named image of the application, or, without a name, the
+    // image the box's bound text global names; -1 when there is no such box or neither name.
+    int load_image_from_control(const std::string& sid, const std::string& application_name,
+                                const std::string& image_name);
     cl_thumbnail_box* get_thumbnail_box(const std::string& sid) const;
     cl_tree_ctrl_box* get_tree_control(const std::string& sid) const;
     // Cancels every open dialog of the class (every dialog for an empty class) that is not being cancelled.

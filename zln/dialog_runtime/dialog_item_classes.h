@@ -18,6 +18,9 @@ class cl_dynamic_dialog;
 class cl_image_box : public cl_dialog_item {
 public:
     using cl_dialog_item::cl_dialog_item;
+    // Clears the box's images and shows the named image of the application (an empty application name
+    // with a file path); an empty name only redraws. True when the image was loaded.
+    bool set_image_from_application(const std::string& application_name, const std::string& image_name);
     cl_ximage image;         // as painted, display colours swapped in
     cl_ximage source_image;  // as loaded
     std::string file_name;

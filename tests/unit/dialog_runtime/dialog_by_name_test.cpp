@@ -47,12 +47,7 @@ protected:
     void TearDown() override {
         support_dialog_loader() = saved_loader;
         gfx::set_screen_dpi(96);
-        // Last opened first: a dialog opened under another one goes with its owner's window.
-        while (!dialog_table().dialogs.empty()) {
-            cl_dynamic_dialog* last = dialog_table().dialogs.back();
-            if (last->m_hWnd) last->DestroyWindow();
-            if (!dialog_table().dialogs.empty() && dialog_table().dialogs.back() == last) dialog_table().dialogs.pop_back();
-        }
+        close_open_dialogs_last_first();
         dialog_test::TearDown();
         tree.reset();
     }

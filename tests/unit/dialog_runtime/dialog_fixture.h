@@ -85,6 +85,16 @@ public:
         return d;
     }
 
+    // Closes every open dialog, last opened first: a dialog opened under another one goes with its
+    // owner's window.
+    static void close_open_dialogs_last_first() {
+        while (!dialog_table().dialogs.empty()) {
+            cl_dynamic_dialog* last = dialog_table().dialogs.back();
+            if (last->m_hWnd) last->DestroyWindow();
+            if (!dialog_table().dialogs.empty() && dialog_table().dialogs.back() == last) dialog_table().dialogs.pop_back();
+        }
+    }
+
     // A list line of dc_t_note with its parameters.
     static void note(cl_dialog_item& item, dcl_list list, const std::string& what, int answer = 0) {
         auto line = std::make_unique<cl_dialog_command_line>("dc_t_note");
