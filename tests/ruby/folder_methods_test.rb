@@ -69,29 +69,32 @@ class FolderMethodsTest < Minitest::Test
     ZlnTestUi.queue_answer(:message_box, 2)
     assert_equal false, dll.dll_call_check_file_for_write(existing, nil, false, false)
     box = ZlnTestUi.message_boxes.last
-    assert_includes box['text'], 'already exists. OK to Overwrite?'
-    assert_equal 'ruby file file exists', box['caption']
+    assert_includes box[:text], 'already exists. OK to Overwrite?'
+    assert_equal 'ruby file file exists', box[:caption]
 
     assert_equal true, dll.dll_call_check_file_for_write(existing, false, false, false)
     assert_equal 1, ZlnTestUi.message_boxes.size
     assert_equal 'old', File.read(existing)
   end
 
-  def test_the_silent_flag_is_the_inverted_third_flag
+  def test_the_second_flag_retries_and_only_the_third_keeps_the_failure_silent
     unwritable = File.join(@root, 'no_such_folder', 'report.rtf')
-    _, err = capture_subprocess_io { assert_equal false, dll.dll_call_check_file_for_write(unwritable, false, false, false) }
-    assert_includes err, 'Cannot write to ruby file file'
-    _, err = capture_subprocess_io { assert_equal false, dll.dll_call_check_file_for_write(unwritable, false, false, true) }
-    refute_includes err, 'Cannot write to ruby file file'
+    ZlnTestUi.queue_answer(:message_box, 2)
+    assert_equal false, dll.dll_call_check_file_for_write(unwritable, false, nil, true)
+    assert_equal 'Cannot create ruby file file', ZlnTestUi.message_boxes.last[:caption]
+    assert_equal false, dll.dll_call_check_file_for_write(unwritable, false, false, true)
+    assert_equal 1, ZlnTestUi.message_boxes.size
   end
 
   def test_browse_file_modes_give_the_picker_types
-    chosen = File.join(@root, 'chosen.txt')
-    [[0, true, 0x12], [3, true, 0x12], [1, false, 0x1816], [2, false, 0x12]].each do |mode, save, flags|
+    existing = File.join(@root, 'chosen.txt')
+    File.write(existing, 'x')
+    fresh = File.join(@root, 'new.txt')  # the save picker would ask before overwriting an existing one
+    [[0, true, 0x12, fresh], [3, true, 0x12, fresh], [1, false, 0x1816, existing], [2, false, 0x12, existing]].each do |mode, save, flags, chosen|
       ZlnTestUi.queue_answer(:file_picker, 1, chosen)
       assert_equal chosen, dll.dll_call_browse_file('Pick', File.join(@root, 'start.txt'), 'txt', mode), mode
       picker = ZlnTestUi.file_pickers.last
-      assert_equal [save, flags, 'Pick'], [picker['save'], picker['flags'], picker['title']], mode
+      assert_equal [save, flags, 'Pick'], [picker[:save], picker[:flags], picker[:title]], mode
     end
     assert_equal '', dll.dll_call_browse_file('Pick', '', 'txt', 1)
   end
@@ -99,7 +102,7 @@ class FolderMethodsTest < Minitest::Test
   def test_browse_for_folder_answers_the_chosen_folder_or_nothing
     ZlnTestUi.queue_answer(:folder_picker, 1, @root)
     assert_equal @root, dll.dll_call_browse_for_folder('Where', @root)
-    assert_equal 'Where', ZlnTestUi.folder_pickers.last['title']
+    assert_equal 'Where', ZlnTestUi.folder_pickers.last[:title]
     assert_equal '', dll.dll_call_browse_for_folder('Where', @root)
   end
 
@@ -122,7 +125,7 @@ class FolderMethodsTest < Minitest::Test
     FileUtils.cp(File.join(FIXTURES, 'settings/report.qjs'), settings)
     _, err = capture_subprocess_io { assert_equal true, dll.dll_call_load_default_settings }
     assert_includes err, "Get default settings: #{settings}"
-    assert_equal 12, dll.dll_call_get_global_value('itplan_count')
+    assert_equal 12, dll.dll_call_get_global_int('itplan_count')
   end
 
   def test_without_a_project_folder_no_default_settings_are_read

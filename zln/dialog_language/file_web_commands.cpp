@@ -71,12 +71,6 @@ std::string advertisement_address(const std::string& reply) {
     return "";
 }
 
-// Until the image boxes load pictures into their controls.
-void load_advertisement_image(cl_dynamic_dialog*, const std::string&, const std::string&) {
-    ZLN_TRACE("load_advertisement_image", 0, 0);
-    trace("not built yet: %s", "load_image_from_control");
-}
-
 }  // namespace
 
 int dlg_do_browse_file(cl_dynamic_dialog* dialog, const std::string& title, const std::string& kind,
@@ -207,7 +201,7 @@ int dc_get_ad(cl_dialog_command& command) {
         ZLN_TRACE("cl_dialog_command::dc_get_ad", 0, 0);
         trace("Image Loaded");
     }
-    load_advertisement_image(command.dialog, sid, local);
+    if (command.dialog) command.dialog->load_image_from_control(sid, "", local);
     return 0;
 }
 

@@ -19,6 +19,7 @@
 #include "zln/dialog_language/file_web_commands.h"
 #include "zln/editions/application_data.h"
 #include "zln/foundation/folders.h"
+#include "zln/foundation/path_text.h"
 #include "zln/net/php_call.h"
 
 namespace zln {
@@ -69,16 +70,20 @@ TEST_F(file_commands_test, a_chosen_file_goes_to_the_global_whole_and_to_the_con
         DWORD flags;
         std::string shown;
     };
-    const std::string exactly45 = "/data/" + std::string(35, 'x') + ".txt";
-    const std::string of46 = "/data/" + std::string(36, 'y') + ".txt";
+    // Real files: the picker for an existing file accepts no other.
+    zln_test::temp_tree files;
+    const std::string exactly45 = files.file(std::string(44 - files.root.size() - 4, 'x') + ".txt", "");
+    const std::string of46 = files.file(std::string(45 - files.root.size() - 4, 'y') + ".txt", "");
+    // The save picker asks before it overwrites: its answers name new files.
+    const std::string new45 = exactly45.substr(0, 41) + ".new", new46 = of46.substr(0, 42) + ".new";
     ASSERT_EQ(45u, exactly45.size());
     ASSERT_EQ(46u, of46.size());
     const browse_case cases[] = {
         {"", exactly45, false, 0x1816, exactly45},
         {"1", of46, false, 0x1816, "..." + of46.substr(6)},
         {"2", exactly45, false, 0x12, exactly45},
-        {"0", of46, true, 0x12, "..." + of46.substr(6)},
-        {"3", exactly45, true, 0x12, exactly45},
+        {"0", new46, true, 0x12, "..." + new46.substr(6)},
+        {"3", new45, true, 0x12, new45},
     };
     for (const auto& c : cases) {
         win::queue_answer(win::answer_kind::file_picker, 1, c.chosen);
@@ -96,8 +101,8 @@ TEST_F(file_commands_test, a_chosen_file_goes_to_the_global_whole_and_to_the_con
 
     // Cancelled: -1 stops the list; nothing changes.
     EXPECT_EQ(-1, run("dc_browse_file", {"path", "Report file", "txt", "stplan_path"}));
-    EXPECT_EQ(exactly45, get_global_String_value("stplan_path", 0, 0));
-    EXPECT_EQ(exactly45, shown());
+    EXPECT_EQ(new45, get_global_String_value("stplan_path", 0, 0));
+    EXPECT_EQ(new45, shown());
 }
 
 TEST_F(file_commands_test, the_ruby_panel_gets_each_value_as_data_and_nil_changes_nothing) {
@@ -123,21 +128,24 @@ TEST_F(file_commands_test, the_ruby_panel_gets_each_value_as_data_and_nil_change
 }
 
 TEST_F(file_commands_test, a_folder_picker_starts_at_the_control_else_the_global_and_a_cancel_goes_on) {
+    // An empty start is the picker's own: the user's product folder.
     win::queue_answer(win::answer_kind::folder_picker, 0);
     EXPECT_EQ(0, run("dc_browse_folder", {"path", "Where", ""}));
-    EXPECT_EQ("", win::folder_picker_records().back().start_selection);
+    EXPECT_EQ(with_trailing_separator(get_my_documents_product_folder()), win::folder_picker_records().back().start_selection);
 
-    set_global_String_value("stplan_path", "/srv/models", 0);
-    win::queue_answer(win::answer_kind::folder_picker, 1, "/srv/out");
+    zln_test::temp_tree folders;
+    const std::string models = folders.folder("models"), out = folders.folder("out");
+    set_global_String_value("stplan_path", models, 0);
+    win::queue_answer(win::answer_kind::folder_picker, 1, out);
     EXPECT_EQ(0, run("dc_browse_folder", {"path", "Where", "stplan_path"}));
-    EXPECT_EQ("/srv/models", win::folder_picker_records().back().start_selection);
-    EXPECT_EQ("/srv/out", shown());
-    EXPECT_EQ("/srv/out", get_global_String_value("stplan_path", 0, 0));
+    EXPECT_EQ(models, win::folder_picker_records().back().start_selection);
+    EXPECT_EQ(out, shown());
+    EXPECT_EQ(out, get_global_String_value("stplan_path", 0, 0));
 
     win::queue_answer(win::answer_kind::folder_picker, 0);
     EXPECT_EQ(0, run("dc_browse_folder", {"path", "Where", "stplan_path"}));
-    EXPECT_EQ("/srv/out", win::folder_picker_records().back().start_selection);
-    EXPECT_EQ("/srv/out", get_global_String_value("stplan_path", 0, 0));
+    EXPECT_EQ(out, win::folder_picker_records().back().start_selection);
+    EXPECT_EQ(out, get_global_String_value("stplan_path", 0, 0));
 }
 
 TEST_F(file_commands_test, help_pages_follow_the_setup_tab) {

@@ -66,8 +66,15 @@ protected:
         if (!dialog) throw std::runtime_error("the launch dialog is not open");
         return *dialog;
     }
-    static void queue_click_on(const std::string& sid) {
-        win::queue_click(win::window_with_sid(sid));
+    // The button's command list run as its click runs it; Close ends the dialog.
+    static void queue_press(const std::string& sid) {
+        win::queue_callback("press " + sid, [sid] {
+            cl_dynamic_dialog& d = launch_dialog();
+            if (sid == "IDCANCEL") return d.OnCancel();
+            cl_dialog_item* button = d.get_control(sid);
+            ASSERT_NE(nullptr, button) << sid;
+            button->command_list(dcl_list::command).run_commands(&d, button);
+        });
     }
 
     std::unique_ptr<zln_test::dcl_tree> tree;
@@ -90,13 +97,16 @@ TEST_F(launch_test, without_a_program_the_dialog_shows_the_message_and_open_fold
     win::queue_callback("look", [&] {
         cl_dynamic_dialog& d = launch_dialog();
         EXPECT_EQ("Report file saved.", win::inspect_window(control_of(d, "message")).text);
+        EXPECT_EQ(report, win::inspect_window(control_of(d, "file")).text);
+        // The temporary folder's name changes from run to run; the picture shows a fixed one.
+        ::SetWindowText(control_of(d, "file"), "/home/ann/Reports/Garden Shed.pdf");
         HBITMAP picture = gfx::render_window_to_bitmap(d.m_hWnd);
         EXPECT_TRUE(test::matches_reference(picture, "tests/unit/dialog_runtime/references/launch_file.png"));
         ::DeleteObject(picture);
         looked = true;
     });
-    queue_click_on("open_folder");
-    queue_click_on("IDCANCEL");
+    queue_press("open_folder");
+    queue_press("IDCANCEL");
     EXPECT_TRUE(launch_file_dialog(report, "Report", true));
     EXPECT_TRUE(looked);
     EXPECT_EQ("[" + tree->tree.path("reports") + "]\n", viewer_arguments());
@@ -104,26 +114,26 @@ TEST_F(launch_test, without_a_program_the_dialog_shows_the_message_and_open_fold
 }
 
 TEST_F(launch_test, choose_program_keeps_only_a_program_for_the_extension_and_open_then_starts_it) {
-    queue_click_on("browse");
+    queue_press("browse");
     win::queue_answer(win::answer_kind::file_picker, 1, report);  // no program
-    queue_click_on("browse");
+    queue_press("browse");
     win::queue_answer(win::answer_kind::file_picker, 1, viewer);
-    queue_click_on("open_file");
-    queue_click_on("IDCANCEL");
+    queue_press("open_file");
+    queue_press("IDCANCEL");
     EXPECT_TRUE(launch_file_dialog(report, "Report", false));
 
     auto pickers = win::file_picker_records();
     ASSERT_EQ(2u, pickers.size());
     EXPECT_EQ("Program to open pdf files", pickers[0].title);
-    EXPECT_TRUE(traces.has_line("Not a program that can be started: " + report));
+    EXPECT_TRUE(tree->traces.has_line("REPORT: Not a program that can be started: " + report));
     EXPECT_EQ(viewer, get_profile_string("Globals", "scomm_launch_pdf_file_name", "", true));
     EXPECT_EQ("[" + report + "]\n", viewer_arguments());
 }
 
 TEST_F(launch_test, open_without_a_program_offers_the_picker_and_starts_nothing) {
-    queue_click_on("open_file");
+    queue_press("open_file");
     win::queue_answer(win::answer_kind::file_picker, 0);
-    queue_click_on("IDCANCEL");
+    queue_press("IDCANCEL");
     EXPECT_TRUE(launch_file_dialog(report, "Report", false));
     ASSERT_EQ(1u, win::file_picker_records().size());
     EXPECT_EQ("", get_global_String_value("scomm_launch_pdf_file_name", 0, 0));
@@ -132,7 +142,7 @@ TEST_F(launch_test, open_without_a_program_offers_the_picker_and_starts_nothing)
 TEST_F(launch_test, a_missing_file_gives_false_and_no_dialog) {
     std::string missing = tree->tree.path("reports/none.pdf");
     EXPECT_FALSE(launch_file_dialog(missing, "Report", false));
-    EXPECT_TRUE(traces.has_line("File to launch not found: " + missing));
+    EXPECT_TRUE(tree->traces.has_line("REPORT: File to launch not found: " + missing));
     EXPECT_TRUE(win::modal_loop_records().empty());
 }
 
