@@ -31,6 +31,16 @@ public:
     }
 };
 
+// A button that shows one of four bitmaps by its state (normal, selected, focused, disabled); the
+// owner loads them. An owner-drawn button whose bitmaps were never loaded draws nothing of its own.
+class CBitmapButton : public CButton {
+public:
+    CBitmap m_bitmap;
+    CBitmap m_bitmapSel;
+    CBitmap m_bitmapFocus;
+    CBitmap m_bitmapDisabled;
+};
+
 class CStatic : public CWnd {
 public:
     BOOL Create(const char* text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF) {

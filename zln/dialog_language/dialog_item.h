@@ -60,8 +60,9 @@ public:
     // True when the control was disabled before; false without a window.
     BOOL enable_item(BOOL enable);
     void set_font(CFont* font, BOOL redraw);
-    // Paints an owner-drawn control; the offset is the control id less 7000.
-    virtual void draw_item(cl_dynamic_dialog* dialog, DRAWITEMSTRUCT* draw, int offset) {}
+    // Paints an owner-drawn control (colour boxes and buttons, text buttons, owner-drawn push buttons);
+    // the offset is the control id less 7000. Item classes that paint otherwise override it.
+    virtual void draw_item(cl_dynamic_dialog* dialog, DRAWITEMSTRUCT* draw, int offset);
     std::unique_ptr<cl_dlg_label> label_window;
     bool is_created = false;
     RECT initial_rect{};  // the control in the dialog's client coordinates when the dialog initialised
@@ -94,6 +95,24 @@ public:
     int h = 0;
     int x = 0;
     int y = 0;
+
+    // Events of the item's own control window: clicks, arrow keys, edit changes, hover and right-click
+    // tips. A class overriding the mouse handlers calls these to keep the tip behaviour.
+    const message_map* GetMessageMap() const override;
+    BOOL OnWndMsg(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) override;
+    BOOL OnChildNotify(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) override;
+    void OnBnClicked();
+    void OnComboEditChange();
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnMouseHover(UINT flags, CPoint point) override;
+    void OnMouseLeave() override;
+    void OnRButtonUp(UINT flags, CPoint point) override;
+    // Shows the item's help text in its dialog's tip window at the cursor; true when a tip was shown.
+    bool show_hover_tip();
+    // Asks for hover (250 ms) and leave notices the first time only: the flag is never cleared.
+    void start_mouse_tracking();
+    int hover = 0;     // 1 between a hover notice and the next leave notice
+    int tracking = 0;  // the answer of the one request for notices
 
     // Values and the bound variable. The value operations act by control type; list and combo boxes go
     // through their own operations below.

@@ -94,6 +94,7 @@ public:
     void OnActivate(UINT state, CWnd* other, BOOL minimized) override;
     void OnLButtonUp(UINT flags, CPoint point) override;
     void OnDrawItem(int id, DRAWITEMSTRUCT* draw) override;
+    void OnHScroll(UINT code, UINT position, CWnd* scroll_bar) override;
 
     HWND parent_hwnd = nullptr;  // the parent window given or supplied; checked before every use
     RECT initial_client_rect{};

@@ -3,7 +3,6 @@
 #include "zln/dialog_language/dialog_command_bodies.h"
 #include "zln/dialog_language/dialog_runtime_services.h"
 #include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
 #include "zln/foundation/trace.h"
 
 namespace zln {
@@ -24,10 +23,5 @@ int not_built_yet(const char* name) {
 __attribute__((weak)) cl_dynamic_dialog* find_open_dialog_exactly(const std::string&) { return nullptr; }
 
 __attribute__((weak)) double get_dpi_factor() { return 1.0; }
-
-__attribute__((weak)) bool cl_image_box::set_image_from_application(const std::string&, const std::string&) {
-    not_built_yet("cl_image_box::set_image_from_application");
-    return false;
-}
 
 }  // namespace zln

@@ -8,6 +8,7 @@
 
 #include "zln/dialog_language/dialog_item.h"
 #include "zln/dialog_runtime/item_control_parts.h"
+#include "zln/foundation/fast_image.h"
 #include "zln/imaging/ximage.h"
 
 namespace zln {
@@ -25,12 +26,56 @@ public:
     cl_ximage source_image;  // as loaded
     std::string file_name;
     bool keep_image_size = false;
+
+    // Makes the window and loads the first image: a cmenu's arrow, the bound string global's name or the
+    // image_name attribute. False only when the window was not made.
+    bool create_image_box(cl_dynamic_dialog* parent_dialog);
+    BOOL create_item_control(cl_dynamic_dialog* dialog) override;
+    // Always true; a file that loads nothing leaves the box empty and traced.
+    bool load_image(const std::string& path);
+    // "folder::file" below the product documents folder, "application:name", or a plain name (the
+    // edition's images folder first, then the dialog's application). True when loaded.
+    bool load_from_abbreviated_name(const std::string& name);
+    // A copy of the fast image, standing the same way up, without display colours. Always true.
+    bool set_image_from_fast_image(cl_fast_image& fast_image);
+    void draw_item(cl_dynamic_dialog* dialog, DRAWITEMSTRUCT* draw, int offset) override;
+    // Where the image goes inside the rectangle left after the frame and fill (the placement rules).
+    RECT image_rect(const RECT& inner) const;
+
+private:
+    void repaint();
+    std::string item_text() const;
 };
 
 // Value boxes and sliders: an edit part, up to four spin buttons and a slider inside one frame.
 class cl_value_box : public cl_dialog_item {
 public:
     cl_value_box(std::string name, int control_type, cl_dialog_item* parent, cl_dcl_load_state* load = nullptr);
+    BOOL create_item_control(cl_dynamic_dialog* dialog) override;
+    // The frame, then the edit part, the spin buttons and the slider inside it; false when the frame or
+    // the edit part could not be made. Spin failures are not reported.
+    BOOL create_value_box(cl_dynamic_dialog* parent_dialog);
+    // Fills the increments from the type, spin count, format and unit system when increment is 0.
+    void set_default_increments();
+    // The sunken border round the edit area; the frame itself paints nothing else.
+    void draw_item(cl_dynamic_dialog* dialog, DRAWITEMSTRUCT* draw, int offset) override;
+    std::string get_item_text() override;
+    void set_item_text(const std::string& text) override;
+    void get_item_value(int& value) override;
+    void get_item_value(double& value) override;
+    void set_item_value(int value) override;
+    void set_item_value(double value) override;
+    // Adds delta to the value within min_value (and max_value without a split scale).
+    void step_value(double delta);
+    // Runs slider_end_command, else command, else only gets the values, when the value changed.
+    void check_value_changed();
+    void set_slider_position(double value);
+    void OnHScroll(UINT code, UINT position, CWnd* scroll_bar) override;
+    HBRUSH OnCtlColor(HDC dc, CWnd* control, UINT control_type) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnMouseHover(UINT flags, CPoint point) override;
+    void OnMouseLeave() override;
+
     cl_edit_box edit;
     cl_value_box_updown spins[4];
     cl_slider_ctrl slider;

@@ -15,6 +15,12 @@ public:
     RECT pixel_rect{};     // the same in pixels of the dialog, once the window is made
     int hover = 0;
     int tracking = 0;
+
+    // A right click asks for help at the click; the mouse only hides the dialog's tip on leaving.
+    void OnRButtonUp(UINT flags, CPoint point) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnMouseHover(UINT flags, CPoint point) override;
+    void OnMouseLeave() override;
 };
 
 }  // namespace zln

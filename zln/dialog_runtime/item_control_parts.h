@@ -22,18 +22,28 @@ public:
     owner_type* owner = nullptr;
 };
 
-// The edit part of a value box.
-class cl_edit_box : public owned_control<CEdit, cl_value_box> {};
+// The edit part of a value box: reads its value back when it loses the focus.
+class cl_edit_box : public owned_control<CEdit, cl_value_box> {
+public:
+    void OnSetFocus(CWnd* old_focus) override;
+    void OnKillFocus(CWnd* new_focus) override;
+    void OnMouseHover(UINT flags, CPoint point) override;
+};
 
-// One of a value box's four spin buttons, each stepping by its own increment.
+// One of a value box's four spin buttons, each stepping by its own increment; painted as two raised
+// halves with black arrows.
 class cl_value_box_updown : public owned_control<CSpinButtonCtrl, cl_value_box> {
 public:
+    BOOL OnChildNotify(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) override;
+    void OnPaint() override;
+    void OnMouseHover(UINT flags, CPoint point) override;
     double increment = 0.0;
     int last_position = 0;
 };
 
 class cl_slider_ctrl : public CSliderCtrl {
 public:
+    void OnLButtonUp(UINT flags, CPoint point) override;
     int last_position = -99999;  // no position reported yet
 };
 

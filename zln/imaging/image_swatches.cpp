@@ -3,31 +3,12 @@
 #include <array>
 #include <cstring>
 
+#include "zln/imaging/image_drawing.h"
 #include "zln/imaging/ximage.h"
 
 namespace zln {
 
 namespace {
-
-// A device-independent bitmap section holding a copy of the kit image's pixels (bottom-up rows).
-HBITMAP make_dib_section(const cl_ximage& image) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = image.width();
-    info.bmiHeader.biHeight = image.height();
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!bitmap || !bits) return bitmap;
-    const auto& pixels = image.pixels();
-    std::size_t stride = ((static_cast<std::size_t>(image.width()) * 24 + 31) / 32) * 4;
-    for (int row = 0; row < image.height(); ++row)
-        std::memcpy(static_cast<std::uint8_t*>(bits) + stride * static_cast<std::size_t>(row),
-                    pixels.row(image.height() - 1 - row), static_cast<std::size_t>(image.width()) * 3);
-    return bitmap;
-}
 
 void frame(CDC& dc, int width, int height) {
     dc.MoveTo(0, 0);

@@ -21,6 +21,8 @@ public:
     cl_ximage(int width, int height, int bits_per_pixel);
     // The constructor from a file: load_file with type 0; valid only when a bitmap was loaded.
     explicit cl_ximage(const std::string& file_name);
+    // A full copy: pixels, palette, alpha and the cached fields of this class.
+    static cl_ximage construct_copy(const cl_ximage& source) { return cl_ximage(source); }
 
     // Type 0 chooses by the name's last four characters (".tga", ".jpg"/"jpeg", ".bmp", ".gif", ".png");
     // the kit then tries that type and, failing it, the content. ".hdr" files are not read: false.
@@ -51,6 +53,9 @@ public:
     double mean_blue = 0;
     double max_size = 0;
 };
+
+// Copies the source into the destination, the cached fields included.
+inline void copy_ximage_to_image(cl_ximage& destination, const cl_ximage& source) { destination = source; }
 
 // The kit's format number for an extension without its dot, ignoring case; 0 when unknown.
 int get_image_type_from_extension(const std::string& extension);

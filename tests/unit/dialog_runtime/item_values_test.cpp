@@ -294,23 +294,24 @@ TEST_F(ItemValues, colour_buttons_exchange_the_items_colour) {
 }
 
 TEST_F(ItemValues, value_boxes_exchange_ints_with_format_I_and_doubles_otherwise) {
-    cl_value_box& box = make_item<cl_value_box>(19, "EDIT", WS_CHILD | WS_VISIBLE);
+    cl_value_box& box = make_item<cl_value_box>(19, "BUTTON", WS_CHILD | WS_VISIBLE);
+    ASSERT_TRUE(box.edit.CreateEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE, RECT{2, 2, 200, 20}, &box, box.control_id + 1));
     box.attributes.global = "itest_width";
     box.attributes.format = "I";
     global_variables().set_global_int("itest_width", 2500, 1);
     exchange(box, false);
-    EXPECT_EQ("2,500", text_of(box));
-    box.SetWindowText("3,000");
+    EXPECT_EQ("2,500", box.get_item_text());
+    box.set_item_text("3,000");
     exchange(box, true);
     EXPECT_EQ(3000, global_variables().get_global_int("itest_width", 0, 1));
 
     box.attributes.global = "rtest_height";
     box.attributes.format = "%.2f";
     box.attributes.max_value = 100;
-    box.SetWindowText("(1,234.5)");
+    box.set_item_text("(1,234.5)");
     exchange(box, true);
     EXPECT_DOUBLE_EQ(-1234.5, global_variables().get_global_double("rtest_height", 0, 1));
-    box.SetWindowText("250");
+    box.set_item_text("250");
     exchange(box, true);
     EXPECT_DOUBLE_EQ(100, global_variables().get_global_double("rtest_height", 0, 1));
 
