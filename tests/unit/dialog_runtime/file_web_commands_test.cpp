@@ -8,6 +8,8 @@
 #include <iterator>
 #include <thread>
 
+// The image box header first, as the image box tests have it: it does not compile after some of the others.
+#include "zln/dialog_runtime/dialog_item_classes.h"
 #include "dialog_fixture.h"
 #include "net/script_server.h"
 #include "platform/gfx/window_painting.h"
@@ -36,6 +38,7 @@ protected:
         dialog_test::SetUp();
         auto dialog = make_dialog("tplan_paths");
         add(*dialog, 6, "path", {40, 5, 190, 17}, "Path:", 1);
+        ad = add<cl_image_box>(*dialog, 9, "ad", {40, 25, 100, 60});
         d = open(std::move(dialog));
         set_global_String_value("stplan_path", "", 0);
         set_global_bool_value("bzln_use_openpanel_for_browse", false, 0);
@@ -60,6 +63,7 @@ protected:
     }
 
     cl_dynamic_dialog* d = nullptr;
+    cl_image_box* ad = nullptr;
 };
 
 TEST_F(file_commands_test, a_chosen_file_goes_to_the_global_whole_and_to_the_control_shortened_past_45) {
@@ -232,9 +236,13 @@ protected:
 
 TEST_F(advertisement_test, the_served_picture_is_fetched_for_the_product) {
     server.set_reply("get_ad.php", "RES;" + server.url("/files/ad.jpg") + "\n");
-    EXPECT_EQ(0, run("dc_get_ad", {"path"}));
+    EXPECT_EQ(0, run("dc_get_ad", {"ad"}));
     EXPECT_EQ(read_file(std::string(ZLN_SOURCE_DIR) + "/tests/fixtures/net/ad.jpg"), read_file(local));
     EXPECT_TRUE(traces.has_line("Image Loaded"));
+    EXPECT_EQ(13, ad->image.width()) << "the served picture is in the control";
+    HBITMAP picture = gfx::render_window_to_bitmap(d->m_hWnd);
+    EXPECT_TRUE(test::matches_reference(picture, "tests/unit/dialog_runtime/references/advertisement.png"));
+    ::DeleteObject(picture);
     auto requests = server.requests();
     ASSERT_EQ(2u, requests.size());
     EXPECT_TRUE(zln_test::holds(requests[0], "product=Qadro%205D")) << requests[0];
@@ -247,8 +255,9 @@ TEST_F(advertisement_test, a_reply_that_is_no_web_address_or_a_missing_picture_c
         server.forget_requests();
         traces.clear();
         server.set_reply("get_ad.php", "RES;" + reply + "\n");
-        EXPECT_EQ(0, run("dc_get_ad", {"path"})) << reply;
+        EXPECT_EQ(0, run("dc_get_ad", {"ad"})) << reply;
         EXPECT_EQ(earlier, read_file(local)) << reply;
+        EXPECT_EQ(0, ad->image.width()) << reply;
         EXPECT_FALSE(traces.has_line("Image Loaded")) << reply;
         EXPECT_EQ(reply.rfind("https", 0) == 0 ? 2u : 1u, server.requests().size()) << reply;
     }
