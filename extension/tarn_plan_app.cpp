@@ -8,6 +8,7 @@
 #include "skp_ruby/sketchup_classes.h"
 #include "zln/dialog_language/dialog_command_table.h"
 #include "zln/dialog_language/dialog_loading.h"
+#include "zln/dialog_runtime/error_dialog.h"
 #include "zln/dialog_runtime/sleep_dialog.h"
 #include "zln/editions/application_data.h"
 #include "zln/editions/edition_hooks.h"
@@ -27,6 +28,7 @@ void connect_foundation_hooks() {
     if (!hooks.ruby_puts) hooks.ruby_puts = [](const std::string& line) { cl_ruby::puts(line); };
     if (!hooks.appdata_folder) hooks.appdata_folder = [] { return get_appdata_folder(); };
     hooks.is_closing = [] { return get_tarn_plan_app().closing; };
+    hooks.error_out = do_error_out;
     hooks.model_path = [] { return get_model_path(); };
     get_application_hooks().application_folder_override = [] { return get_tarn_plan_app().application_folder; };
     get_owner_window_hooks().sketchup_window = [] { return get_tarn_plan_app().get_sketchup_window(); };

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "skp_ruby/ruby_protect.h"
+#include "zln/foundation/trace.h"
 
 namespace zln {
 
@@ -26,10 +27,14 @@ template <class F>
 VALUE run_framed(const char* method_name, const char* source_file, unsigned line, F&& body) {
     VALUE result = Qnil;
     VALUE ruby_error = Qnil;
+    VALUE fatal_message = Qnil;
     int ruby_state = 0;
     bool failed = false;
     try {
         result = body();
+    } catch (const fatal_error& e) {
+        // A fatal error has been shown and traced already; it ends the call with its own message.
+        fatal_message = rb_str_new_cstr(e.what());
     } catch (const named_dll_failure& e) {
         method_name = e.what();
         failed = true;
@@ -41,6 +46,7 @@ VALUE run_framed(const char* method_name, const char* source_file, unsigned line
         failed = true;
     }
     if (ruby_state != 0) reraise_ruby_exception(ruby_error, ruby_state);
+    if (!NIL_P(fatal_message)) rb_exc_raise(rb_exc_new_str(rb_eException, fatal_message));
     if (failed) do_dll_catch(method_name, source_file, line);
     return result;
 }

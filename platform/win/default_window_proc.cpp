@@ -70,7 +70,9 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         RECT c = w->client;
         if (pos && !(pos->flags & SWP_NOMOVE)) SendMessage(hwnd, WM_MOVE, 0, MAKELPARAM(c.left, c.top));
         if (pos && !(pos->flags & SWP_NOSIZE) && IsWindow(hwnd))
-            SendMessage(hwnd, WM_SIZE, SIZE_RESTORED, MAKELPARAM(c.right - c.left, c.bottom - c.top));
+            SendMessage(hwnd, WM_SIZE,
+                        (w->style & WS_MINIMIZE) ? SIZE_MINIMIZED : (w->style & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                        MAKELPARAM(c.right - c.left, c.bottom - c.top));
         return 0;
     }
     case WM_ACTIVATE:

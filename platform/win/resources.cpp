@@ -27,6 +27,13 @@ void register_dialog_resource(UINT id, const dialog_template& t) {
     slot = std::make_shared<const std::vector<std::uint8_t>>(build_dialog_template(t));
 }
 
+void remove_dialog_resource(UINT id) {
+    auto it = store().dialogs.find(id);
+    if (it == store().dialogs.end()) return;
+    store().replaced.push_back(it->second);
+    store().dialogs.erase(it);
+}
+
 LPCDLGTEMPLATE find_dialog_resource(UINT id) {
     auto it = store().dialogs.find(id);
     if (it == store().dialogs.end()) {

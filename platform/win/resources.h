@@ -13,6 +13,8 @@ namespace zln::win {
 
 // A later registration under the same id replaces the earlier one.
 void register_dialog_resource(UINT id, const dialog_template& t);
+// As a module built without the resource (tests of the missing-resource path).
+void remove_dialog_resource(UINT id);
 // The template of the id in DLGTEMPLATE form (it stays valid for the life of the process), or null.
 LPCDLGTEMPLATE find_dialog_resource(UINT id);
 

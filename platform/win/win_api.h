@@ -74,7 +74,11 @@ HWND ChildWindowFromPoint(HWND parent, POINT client_point);
 HWND ChildWindowFromPointEx(HWND parent, POINT client_point, UINT flags);
 
 // Visibility, enabling, focus and activation.
+// SW_MAXIMIZE fills the screen (a child: its parent's client area), the minimise commands shrink the
+// window to a caption-high strip, SW_RESTORE and SW_SHOWNORMAL bring back the normal rectangle.
 BOOL ShowWindow(HWND hwnd, int command);
+BOOL IsZoomed(HWND hwnd);
+BOOL IsIconic(HWND hwnd);
 BOOL IsWindowVisible(HWND hwnd);
 BOOL EnableWindow(HWND hwnd, BOOL enable);
 BOOL IsWindowEnabled(HWND hwnd);

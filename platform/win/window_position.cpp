@@ -36,6 +36,12 @@ void move_in_z_order(window_record& w, HWND insert_after) {
     }
 }
 
+// A group box answers the hit test as transparent: a click on a control inside its frame reaches the
+// control, whichever of the two lies on top.
+bool is_group_box(const window_record& w) {
+    return w.cls && same_name(w.cls->name, WC_BUTTON) && (w.style & 0xF) == BS_GROUPBOX;
+}
+
 HWND deepest_window_at(HWND hwnd, POINT screen_point) {
     window_record* w = find(hwnd);
     POINT origin = client_origin_on_screen(hwnd);
@@ -44,7 +50,7 @@ HWND deepest_window_at(HWND hwnd, POINT screen_point) {
     if (!PtInRect(&client, p)) return hwnd;
     for (HWND child : w->children) {
         window_record* c = find(child);
-        if (!c || !(c->style & WS_VISIBLE) || !PtInRect(&c->window, p)) continue;
+        if (!c || !(c->style & WS_VISIBLE) || !PtInRect(&c->window, p) || is_group_box(*c)) continue;
         // A disabled window takes no input: the point belongs to its parent.
         return (c->style & WS_DISABLED) ? hwnd : deepest_window_at(child, screen_point);
     }
@@ -185,10 +191,67 @@ BOOL MoveWindow(HWND hwnd, int x, int y, int width, int height, BOOL repaint) {
 
 BOOL BringWindowToTop(HWND hwnd) { return SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE); }
 
+namespace {
+
+// The area a maximised window fills: the screen's work area, or its parent's client area.
+RECT maximised_rect(const window_record& w) {
+    if (is_top_level(w)) return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    window_record* parent = find(w.parent);
+    if (!parent) return w.window;
+    return RECT{0, 0, parent->client.right - parent->client.left, parent->client.bottom - parent->client.top};
+}
+
+void place(HWND hwnd, const RECT& r) {
+    SetWindowPos(hwnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// Moves the window into the maximised, minimised or normal state of the command.
+void change_size_state(HWND hwnd, window_record& w, int command) {
+    const bool zoomed = w.style & WS_MAXIMIZE, iconic = w.style & WS_MINIMIZE;
+    if (!zoomed && !iconic) w.restored = w.window;
+    if (command == SW_MAXIMIZE) {
+        if (zoomed) return;
+        w.style = (w.style & ~WS_MINIMIZE) | WS_MAXIMIZE;
+        place(hwnd, maximised_rect(w));
+    } else if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE) {
+        if (iconic) return;
+        w.restores_maximised = zoomed;
+        w.style = (w.style & ~WS_MAXIMIZE) | WS_MINIMIZE;
+        const int icon_width = 160, icon_height = GetSystemMetrics(SM_CYCAPTION);
+        place(hwnd, RECT{w.restored.left, w.restored.top, w.restored.left + icon_width, w.restored.top + icon_height});
+    } else if (zoomed || iconic) {  // restore
+        w.style &= ~(WS_MAXIMIZE | WS_MINIMIZE);
+        if (iconic && w.restores_maximised) {
+            w.restores_maximised = false;
+            w.style |= WS_MAXIMIZE;
+            place(hwnd, maximised_rect(w));
+        } else {
+            place(hwnd, w.restored);
+        }
+    }
+}
+
+}  // namespace
+
+BOOL IsZoomed(HWND hwnd) {
+    window_record* w = find(hwnd);
+    return w && (w->style & WS_MAXIMIZE) ? TRUE : FALSE;
+}
+
+BOOL IsIconic(HWND hwnd) {
+    window_record* w = find(hwnd);
+    return w && (w->style & WS_MINIMIZE) ? TRUE : FALSE;
+}
+
 BOOL ShowWindow(HWND hwnd, int command) {
     auto w = hold(hwnd);
     if (!w || hwnd == desktop_handle()) return FALSE;
     bool was_visible = w->style & WS_VISIBLE;
+    if (command == SW_MAXIMIZE || command == SW_MINIMIZE || command == SW_SHOWMINIMIZED ||
+        command == SW_SHOWMINNOACTIVE || command == SW_RESTORE || command == SW_SHOWNORMAL) {
+        change_size_state(hwnd, *w, command);
+        if (w->is_dead) return FALSE;
+    }
     UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER;
     if (command == SW_HIDE) {
         if (!was_visible) return FALSE;

@@ -40,6 +40,8 @@ struct window_record {
     bool is_destroying = false;
     bool is_dead = false;
     bool has_end_request = false;  // EndDialog before the modal loop started
+    RECT restored{};                // the normal rectangle while maximised or minimised
+    bool restores_maximised = false;  // minimised from the maximised state
     INT_PTR end_result = 0;
     std::deque<message_log_entry> log;
 };

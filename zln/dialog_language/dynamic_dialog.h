@@ -115,6 +115,9 @@ public:
     bool accepts_dropped_files = false;
     int x_offset = 0;
     int y_offset = 0;
+    // A paned dialog's heights in pixels: set when its tabs start, and only growing afterwards.
+    int pane_collapsed_height = 0;
+    int pane_expanded_height = 0;
     cl_dialog_item* focus_item = nullptr;
     std::vector<std::unique_ptr<cl_dialog_item>> items;
     std::vector<cl_dialog_include> includes;

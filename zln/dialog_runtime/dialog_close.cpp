@@ -138,7 +138,7 @@ void cl_dynamic_dialog::close_own_tab_pages() {
                         break;
                     }
                 if (!page) break;
-                if (box->current_sub_dialog == page) box->current_sub_dialog = nullptr;
+                if (box->current_sub_dialog.get() == page) box->current_sub_dialog = {};
                 bool frees_itself = page->deletes_itself_ && page->m_hWnd;
                 if (page->m_hWnd) page->DestroyWindow();
                 if (!frees_itself) {

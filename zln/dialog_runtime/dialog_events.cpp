@@ -26,12 +26,6 @@ int grown(int delta, double factor) { return static_cast<int>(std::floor(delta *
 
 }  // namespace
 
-int cl_tabs_box::get_current_tab() const {
-    if (auto* box = dynamic_cast<const cl_tab_ctrl_box*>(this); box && box->tab_ctrl.m_hWnd) return box->tab_ctrl.GetCurSel();
-    if (auto* box = dynamic_cast<const cl_button_tab_box*>(this)) return box->strip.selected;
-    return 0;
-}
-
 void cl_dynamic_dialog::DoDataExchange(CDataExchange* dx) {
     for (size_t i = items.size(); i-- > 0;) {
         cl_dialog_item* item = items[i].get();
@@ -80,9 +74,8 @@ void cl_dynamic_dialog::do_getvals(int mode) {
     if (mode != DO_DIALOG_AND_SUBS) return;
     for (size_t i = items.size(); i-- > 0;) {
         auto* box = dynamic_cast<cl_tabs_box*>(items[i].get());
-        if (!box || box->bskip || !box->current_sub_dialog) continue;
-        // The page may have gone with its window; only a listed dialog is asked.
-        if (dialog_table().contains(box->current_sub_dialog)) box->current_sub_dialog->do_getvals(DO_DIALOG_AND_SUBS);
+        if (!box || box->bskip) continue;
+        if (cl_dynamic_dialog* page = box->current_sub_dialog.get()) page->do_getvals(DO_DIALOG_AND_SUBS);
     }
 }
 
@@ -184,8 +177,8 @@ void cl_dynamic_dialog::resize_controls(const RECT& client) {
             item->label_window->Invalidate(FALSE);
         }
         auto* box = dynamic_cast<cl_tabs_box*>(item);
-        if (box && is_tab_box_type(item->control_type) && box->current_sub_dialog && dialog_table().contains(box->current_sub_dialog)) {
-            cl_dynamic_dialog* page = box->current_sub_dialog;
+        cl_dynamic_dialog* page = box && is_tab_box_type(item->control_type) ? box->current_sub_dialog.get() : nullptr;
+        if (page) {
             const cl_dcl_data& pa = page->root_item.attributes;
             RECT placed{now.left + pa.orgx + page->x_offset, now.top + pa.orgy + page->y_offset, now.right, now.bottom};
             page->MoveWindow(placed, TRUE);

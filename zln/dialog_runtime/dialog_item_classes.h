@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "zln/dialog_language/dialog_item.h"
+#include "zln/dialog_runtime/dialog_table.h"
 #include "zln/dialog_runtime/item_control_parts.h"
 #include "zln/foundation/fast_image.h"
 #include "zln/imaging/ximage.h"
@@ -138,38 +139,62 @@ struct cl_tab_entry {
     std::string label;
     std::string name;
     std::string image;
-    bool loaded = false;
 };
 
 // The common base of tab boxes: the tabs, the sub-dialog shown now and where sub-dialogs are placed.
+// Every selection ends in show_selected_tab, which loads the page of the selected tab on first use.
 class cl_tabs_box : public cl_dialog_item {
 public:
     using cl_dialog_item::cl_dialog_item;
+    // The fourth argument names the dialog that adds the tab.
+    virtual bool add_tab(const std::string& label, const std::string& name, const std::string& image,
+                         const std::string& dialog_name) = 0;
+    virtual bool delete_tab(int index) = 0;
+    virtual int get_tab_count() const = 0;
+    // -1 when no tab is selected.
+    virtual int get_current_tab() const = 0;
+    // Selects without showing anything or telling anyone.
+    virtual void set_current_tab(int index) = 0;
+    // Without a valid selection both throw std::invalid_argument.
+    virtual std::string get_current_tab_label() const = 0;
+    virtual std::string get_current_tab_name() const = 0;
+    // -1 the next tab, -2 the previous one; clamped; stores the index and shows the page.
+    virtual void select_tab(int index) = 0;
+
+    // Stores the shown page's values, hides the other pages, then finds or loads the selected tab's
+    // page and shows it; throws std::invalid_argument when no valid tab is selected.
+    void show_selected_tab();
+    // The open page of that name whose parent is this box's dialog: another tabbed dialog's page of the
+    // same name is never taken.
+    cl_dynamic_dialog* find_tab_page(const std::string& page_name) const;
+    // The selected tab's entry, or null.
+    const cl_tab_entry* selected_entry() const;
+
     std::vector<cl_tab_entry> tabs;
-    cl_dynamic_dialog* current_sub_dialog = nullptr;  // not owned: a modeless dialog frees itself
+    cl_dialog_holder current_sub_dialog;  // a modeless page frees itself; the holder then answers null
     int sub_dialog_x = 0;  // pixels, handed to the loader of a tab's dialog
     int sub_dialog_y = 0;
-    // The index of the tab shown now; 0 before the control exists.
-    int get_current_tab() const;
 };
 
+// The tabs box shown as a system tab control across the top of its rectangle.
 class cl_tab_ctrl_box : public cl_tabs_box {
 public:
     using cl_tabs_box::cl_tabs_box;
+    using cl_dialog_item::get_item_value;
+    using cl_dialog_item::set_item_value;
+    bool add_tab(const std::string& label, const std::string& name, const std::string& image,
+                 const std::string& dialog_name) override;
+    bool delete_tab(int index) override;
+    int get_tab_count() const override;
+    int get_current_tab() const override;
+    void set_current_tab(int index) override;
+    std::string get_current_tab_label() const override;
+    std::string get_current_tab_name() const override;
+    void select_tab(int index) override;
+    void get_item_value(int& value) override;
+    void set_item_value(int value) override;
+    BOOL create_item_control(cl_dynamic_dialog* dialog) override;
     cl_dlg_tab_ctrl tab_ctrl;
-};
-
-// A strip of push buttons standing in for tabs.
-struct cl_tab_strip {
-    std::vector<std::unique_ptr<CButton>> buttons;
-    CFont font;
-    int selected = -1;
-};
-
-class cl_button_tab_box : public cl_tabs_box {
-public:
-    using cl_tabs_box::cl_tabs_box;
-    cl_tab_strip strip;
 };
 
 class cl_dlg_progress_bar : public cl_dialog_item {

@@ -66,13 +66,16 @@ int dc_dynamic_tab(cl_dialog_command& command) {
         trace("no tab box subdlg in: %s", dialog->dialog_name);
         return 0;
     }
-    if (box->current_sub_dialog && dialog_table().contains(box->current_sub_dialog)) return 0;
+    if (box->current_sub_dialog) return 0;
     auto& load = support_dialog_loader();
     if (!load) return 0;
     const std::string page_name = "lumetra_tutorial_tabs";
     load(dialog, page_name, "", false, box->sub_dialog_x, box->sub_dialog_y, true);
-    for (auto* open : dialog_table().dialogs)
-        if (open->dialog_name == page_name && open->parent_hwnd == dialog->m_hWnd) box->current_sub_dialog = open;
+    if (cl_dynamic_dialog* page = box->find_tab_page(page_name)) {
+        box->current_sub_dialog = cl_dialog_holder(page);
+        // Made after the tab control, the page would lie below it.
+        ::SetWindowPos(page->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
     return 0;
 }
 

@@ -76,7 +76,13 @@ public:
 
 class dlg_thumbnail_ctrl : public owned_control<CListCtrl> {};
 
-class cl_dlg_tab_ctrl : public owned_control<CTabCtrl> {};
+// Reflects its selection change to itself: the index goes to the item's variable and the item's command
+// list runs; the page is not switched here.
+class cl_dlg_tab_ctrl : public owned_control<CTabCtrl> {
+public:
+    const message_map* GetMessageMap() const override;
+    void on_selection_change(NMHDR* header, LRESULT* result);
+};
 
 class cl_progress_ctrl : public owned_control<CProgressCtrl> {};
 

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "zln/foundation/error_list.h"
 #include "zln/foundation/folders.h"
 #include "zln/foundation/message_box_hook.h"
 #include "zln/foundation/path_text.h"
@@ -124,6 +125,13 @@ std::vector<format_arg> cut_long_values(std::span<const format_arg> args, std::v
 }
 
 }  // namespace
+
+int error_out_hook::kind_of(const cl_trace& trace) { return trace.kind(); }
+
+std::vector<cl_trace_source>& error_suppression_list() {
+    static std::vector<cl_trace_source> list;
+    return list;
+}
 
 trace_output_state& trace_state() { return globals().output; }
 trace_hooks& get_trace_hooks() { return globals().hooks; }
@@ -298,10 +306,13 @@ void cl_trace::format_and_dispatch(std::string_view fmt, std::span<const format_
 
     auto& hooks = globals().hooks;
     bool error_list_active = trace_state().error_list.is_active;
-    if (error_list_active && hooks.append_error_list_line) hooks.append_error_list_line(text);
+    if (error_list_active) {
+        if (hooks.append_error_list_line) hooks.append_error_list_line(text);
+        else append_error_list_line(text);
+    }
 
     auto error_out = [&](const std::string& t) {
-        if (hooks.error_out) hooks.error_out(t, kind_);
+        if (hooks.error_out) hooks.error_out(*this, t);
         else default_error_out(*this, t, kind_);
     };
     switch (kind_) {
@@ -334,6 +345,18 @@ std::string cl_trace::get_location_text() {
     }
     if (line_ > 0) return format("%s(%d):", source_file_, line_);
     return format("%s:", source_file_);
+}
+
+void cl_trace::set_source(const cl_trace_source& source) {
+    source_file_ = source.source_file;
+    line_ = source.line;
+    method_ = source.method;
+}
+
+bool cl_trace::is_error_suppressed() const {
+    for (const auto& entry : error_suppression_list())
+        if (entry.source_file == source_file_ && entry.line == line_) return true;
+    return false;
 }
 
 void cl_trace::clear_after_line() {

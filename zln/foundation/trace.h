@@ -6,10 +6,14 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "zln/foundation/format.h"
 
 namespace zln {
+
+class cl_trace;
 
 // Thrown by a fatal trace (kind 5); the Ruby call frame turns it into the Ruby exception.
 class fatal_error : public std::runtime_error {
@@ -32,11 +36,45 @@ struct trace_output_state {
     error_list_state error_list;
 };
 
+// The error output: handed the trace object itself, so that it can read and reset its location. A
+// callable of the older form (text, kind) is accepted too; it sees the text and the object's kind.
+class error_out_hook {
+public:
+    error_out_hook() = default;
+    error_out_hook(std::nullptr_t) {}
+    template <class F>
+        requires(!std::is_same_v<std::decay_t<F>, error_out_hook> && !std::is_same_v<std::decay_t<F>, std::nullptr_t>)
+    error_out_hook(F f) {
+        if constexpr (std::is_invocable_v<F&, cl_trace&, const std::string&>) {
+            call_ = std::move(f);
+        } else {
+            static_assert(std::is_invocable_v<F&, const std::string&, int>, "an error hook takes (trace, text) or (text, kind)");
+            call_ = [f = std::move(f)](cl_trace& trace, const std::string& text) mutable { f(text, kind_of(trace)); };
+        }
+    }
+    explicit operator bool() const { return static_cast<bool>(call_); }
+    void operator()(cl_trace& trace, const std::string& text) const { call_(trace, text); }
+
+private:
+    static int kind_of(const cl_trace& trace);
+    std::function<void(cl_trace&, const std::string&)> call_;
+};
+
+// Where an error was raised: the trace object's source file, line and method.
+struct cl_trace_source {
+    std::string source_file;
+    int line = 0;
+    std::string method;
+};
+
+// The error sources the user asked not to be shown again; only added to, kept until unload.
+std::vector<cl_trace_source>& error_suppression_list();
+
 // What the trace writer needs of other subsystems. Each is filled by the subsystem that owns it; the
 // defaults keep the trace working on its own.
 struct trace_hooks {
     std::function<void(const std::string&)> ruby_puts;                      // the Ruby console
-    std::function<void(const std::string& text, int kind)> error_out;       // the error dialog
+    error_out_hook error_out;                                               // the error dialog
     std::function<void(const std::string& line)> append_error_list_line;    // the error list
     std::function<void(const std::string& text, const std::string& caption)> notice_box;
     std::function<void(const std::string& path)> open_log_file;
@@ -89,6 +127,14 @@ public:
     void write_trace_line(const std::string& text, int console_mode);
     const std::string& last_text() const { return last_text_; }
     int kind() const { return kind_; }
+    int console_mode() const { return console_mode_; }
+
+    // Where the object reports from; the error output reads it and names the next error "Unknown".
+    cl_trace_source get_source() const { return {source_file_, line_, method_}; }
+    void set_source(const cl_trace_source& source);
+    // True when the user asked not to see errors of this source file and line again (the method is
+    // not compared).
+    bool is_error_suppressed() const;
 
 private:
     void call(std::string_view fmt, std::span<const format_arg> args);

@@ -20,3 +20,15 @@ help_row : button_row {
     push_button { sid = "IDOK"; label = "OK"; is_default = 1; characters = 8; }
     push_button { sid = "IDCANCEL"; label = "Cancel"; characters = 8; }
 }
+
+// A button whose sid is "IDAPPLY" runs the dialog's exit commands and leaves it open.
+ok_cancel_apply_row : button_row {
+    push_button { sid = "IDOK"; label = "OK"; is_default = 1; characters = 8; }
+    push_button { sid = "IDCANCEL"; label = "Cancel"; characters = 8; }
+    push_button { sid = "IDAPPLY"; label = "Apply"; characters = 8; }
+}
+
+apply_close_row : button_row {
+    push_button { sid = "IDAPPLY"; label = "Apply"; characters = 8; }
+    push_button { sid = "IDCANCEL"; label = "Close"; is_default = 1; characters = 8; }
+}

@@ -93,7 +93,7 @@ TEST_F(access_test, the_tutorial_tabs_are_loaded_once_into_the_start_dialog) {
     EXPECT_EQ(0, dc_dynamic_tab(command));
     EXPECT_EQ(0, dc_dynamic_tab(command));
     EXPECT_EQ(1, loads);
-    ASSERT_NE(nullptr, tabs->current_sub_dialog);
+    ASSERT_NE(nullptr, tabs->current_sub_dialog.get());
     EXPECT_EQ("lumetra_tutorial_tabs", tabs->current_sub_dialog->dialog_name);
 
     auto other = make_dialog("tplan_other");
@@ -104,7 +104,7 @@ TEST_F(access_test, the_tutorial_tabs_are_loaded_once_into_the_start_dialog) {
     o->OnCancel();
 
     tabs->tabs.push_back({"Tutorial", "lumetra_tutorial_tabs"});
-    cl_dialog_holder page(tabs->current_sub_dialog);
+    cl_dialog_holder page = tabs->current_sub_dialog;
     d->OnCancel();
     EXPECT_FALSE(page) << "the page of the closed dialog went with it";
     EXPECT_TRUE(dialog_table().dialogs.empty());

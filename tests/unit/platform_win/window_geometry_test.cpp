@@ -1,4 +1,5 @@
 // Window and client rectangles, the coordinate spaces, moving and sizing, and finding by point.
+#include "platform/win/control_constants.h"
 #include "platform/win/system_values.h"
 #include "window_test_support.h"
 
@@ -96,6 +97,9 @@ TEST_F(GeometryTest, WindowFromPointSkipsHiddenAndDisabledWindows) {
     HWND shown = make_child(top, 1, {10, 10, 90, 40});
     HWND disabled = make_child(top, 2, {100, 10, 180, 40}, "TestWindow", WS_CHILD | WS_VISIBLE | WS_DISABLED);
     HWND hidden = make_child(top, 3, {200, 10, 280, 40}, "TestWindow", WS_CHILD);
+    // A group box made before the control inside its frame lies on top of it, yet lets the mouse through.
+    make_child(top, 4, {300, 10, 400, 60}, WC_BUTTON, WS_CHILD | WS_VISIBLE | BS_GROUPBOX);
+    HWND framed = make_child(top, 5, {310, 20, 350, 40});
     struct {
         POINT screen;
         HWND expected;
@@ -103,6 +107,8 @@ TEST_F(GeometryTest, WindowFromPointSkipsHiddenAndDisabledWindows) {
         {{103 + 20, 126 + 20}, shown},
         {{103 + 120, 126 + 20}, top},
         {{103 + 220, 126 + 20}, top},
+        {{103 + 320, 126 + 30}, framed},
+        {{103 + 380, 126 + 50}, top},  // inside the frame, beside the control
         {{150, 110}, top},             // the caption
         {{50, 50}, host_window()},     // beside the window, on the host window
         {{1700, 50}, nullptr},         // on no window

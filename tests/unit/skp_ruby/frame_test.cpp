@@ -78,11 +78,10 @@ TEST_F(FrameTest, AFailingBodyRaisesExceptionThatOnlyRescueExceptionCatches) {
     EXPECT_NE(std::string::npos, errors[0].first.find(":: (RUZU_calls::dll_call_failing) called by: "));
 }
 
-TEST_F(FrameTest, AFatalTraceEndsTheCallWithTheSameException) {
-    EXPECT_EQ("Unknown error during Zelnor DLL CALL", run("begin; zln_fatal; rescue Exception => e; e.message; end"));
-    ASSERT_EQ(2u, errors.size());
+TEST_F(FrameTest, AFatalTraceEndsTheCallWithAnExceptionOfItsOwnMessage) {
+    EXPECT_EQ("Exception: cannot go on", run("begin; zln_fatal; rescue Exception => e; \"#{e.class}: #{e.message}\"; end"));
+    ASSERT_EQ(1u, errors.size()) << "the fatal error was reported already; the frame adds nothing";
     EXPECT_EQ("cannot go on", errors[0].first);
-    EXPECT_NE(std::string::npos, errors[1].first.find("RUZU_calls::dll_call_fatal"));
 }
 
 TEST_F(FrameTest, RubysOwnConversionErrorsStayRubysOwn) {

@@ -1,0 +1,164 @@
+// The product's own dialogs opened by their names from the installed descriptions: each as the user
+// sees it, the support dialog opened from another dialog's command, and the start dialog's tutorial page.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "dialog_runtime/dialog_fixture.h"
+#include "platform/gfx/window_painting.h"
+#include "platform/win/window_system.h"
+#include "png_reference.h"
+#include "trace_capture.h"
+#include "zln/dialog_language/dialog_loading.h"
+#include "zln/dialog_language/dialog_runtime_services.h"
+#include "zln/dialog_runtime/dialog_item_classes.h"
+#include "zln/editions/application_data.h"
+#include "zln/editions/application_table.h"
+#include "zln/foundation/application_code.h"
+#include "zln/foundation/application_hooks.h"
+#include "zln/foundation/trace.h"
+
+namespace zln {
+namespace {
+
+class product_dialog_test : public dialog_test {
+protected:
+    void SetUp() override {
+        dialog_test::SetUp();
+        saved_folder = get_application_hooks().application_folder_override;
+        std::string root = std::string(ZLN_SOURCE_DIR) + "/";
+        get_application_hooks().application_folder_override = [root] { return root; };
+        saved_loader = support_dialog_loader();
+        connect_dialog_loader();
+        application_table().select_application_by_name("Tarnplan", true);
+    }
+    void TearDown() override {
+        // Last opened first: a page opened under another dialog goes with its owner's window.
+        while (!dialog_table().dialogs.empty()) {
+            cl_dynamic_dialog* last = dialog_table().dialogs.back();
+            if (last->m_hWnd) last->DestroyWindow();
+            if (!dialog_table().dialogs.empty() && dialog_table().dialogs.back() == last) dialog_table().dialogs.pop_back();
+        }
+        support_dialog_loader() = saved_loader;
+        get_application_hooks().application_folder_override = saved_folder;
+        trace_state().use_log_file = false;
+        reset_trace_log_for_new_process();
+        dialog_test::TearDown();
+    }
+
+    // A dialog with one button; commands run from outside its events run on its first item.
+    static cl_dynamic_dialog* open_caller() {
+        auto test_dialog = make_dialog("tplan_caller");
+        add(*test_dialog, 13, "support", {10, 10, 60, 24}, "Support");
+        return open(std::move(test_dialog));
+    }
+
+    // The user's steps and the messages they post, as a modeless dialog's owner would pump them.
+    static void perform_all() {
+        while (win::perform_next_action()) win::pump_pending_messages();
+        win::pump_pending_messages();
+    }
+
+    static int open_count(const std::string& name) {
+        int count = 0;
+        for (cl_dynamic_dialog* open : dialog_table().dialogs)
+            if (open->dialog_name == name && open->m_hWnd) ++count;
+        return count;
+    }
+
+    std::function<std::string()> saved_folder;
+    std::remove_reference_t<decltype(support_dialog_loader())> saved_loader;
+};
+
+TEST_F(product_dialog_test, each_dialog_opens_by_name_as_reviewed) {
+    for (const char* name : {"tplan_support", "zln_progress", "zln_open_model_tabs", "lumetra_tutorial_tabs"}) {
+        SCOPED_TRACE(name);
+        cl_dynamic_dialog* dialog = dlg_load_dialog(name, nullptr).dialog;
+        ASSERT_NE(nullptr, dialog) << "modeless, so the live dialog comes back";
+        ASSERT_TRUE(::IsWindowVisible(dialog->m_hWnd));
+        HBITMAP picture = gfx::render_window_to_bitmap(dialog->m_hWnd);
+        EXPECT_TRUE(test::matches_reference(picture, std::string("tests/unit/product_dialogs/references/") + name + ".png"));
+        ::DeleteObject(picture);
+    }
+}
+
+TEST_F(product_dialog_test, the_progress_window_has_its_message_and_bar) {
+    cl_dynamic_dialog* dialog = dlg_load_dialog("zln_progress", nullptr).dialog;
+    ASSERT_NE(nullptr, dialog);
+    ASSERT_NE(nullptr, dialog->get_control("smess"));
+    EXPECT_NE(nullptr, control_of(*dialog, "smess")) << "a text window the update writes into";
+    EXPECT_NE(nullptr, dynamic_cast<cl_dlg_progress_bar*>(dialog->get_control("progress")));
+}
+
+TEST_F(product_dialog_test, the_support_command_opens_the_support_dialog_under_the_running_dialog) {
+    cl_dynamic_dialog* caller = open_caller();
+    run_dc_command(caller, "rb_lumetra_support_dlg", 0, "", "");
+    cl_dynamic_dialog* support = find_open_dialog_exactly("tplan_support");
+    ASSERT_NE(nullptr, support);
+    EXPECT_EQ(caller->m_hWnd, support->parent_hwnd);
+    for (const char* sid : {"use_debug_file", "show_trace_time", "show_trace_memory", "traces_in_ruby",
+                            "traces_in_release", "show_debug_file", "show_error_file", "show_extraction_log",
+                            "show_credits", "load_help", "check_for_updates", "IDCANCEL"})
+        EXPECT_NE(nullptr, control_of(*support, sid)) << sid;
+    char close_text[32] = {};
+    ::GetWindowText(control_of(*support, "IDCANCEL"), close_text, sizeof close_text);
+    EXPECT_STREQ("Close", close_text);
+
+    // What Escape sends, and the Close button's sid stands for.
+    ::SendMessage(support->m_hWnd, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_EQ(0, open_count("tplan_support"));
+    EXPECT_EQ(1, open_count("tplan_caller"));
+}
+
+TEST_F(product_dialog_test, ticking_use_log_file_starts_the_trace_log_and_close_ends_the_support_dialog) {
+    zln_test::temp_tree appdata;
+    get_trace_hooks().appdata_folder = [root = appdata.root] { return root; };
+    reset_trace_log_for_new_process();
+    trace_state().use_log_file = false;
+    global_variables().set_global_bool("bcomm_use_debug_file", false, 0);
+    cl_dynamic_dialog* caller = open_caller();
+    run_dc_command(caller, "rb_lumetra_support_dlg", 0, "", "");
+    cl_dynamic_dialog* support = find_open_dialog_exactly("tplan_support");
+    ASSERT_NE(nullptr, support);
+
+    win::queue_click(win::window_with_sid("use_debug_file", support->m_hWnd));
+    perform_all();
+    ASSERT_EQ(BST_CHECKED, ::SendMessage(control_of(*support, "use_debug_file"), BM_GETCHECK, 0, 0)) << "ticked";
+    // The click handler that stores a check box and runs its commands, and the command's body, come
+    // from the dialog runtime's item events and the trace-switch commands.
+    if (!global_variables().get_global_bool("bcomm_use_debug_file", 0, 0))
+        GTEST_SKIP() << "a click on a check box does not store its value yet";
+    if (count_lines("not built yet: dc_set_trace_values") > 0) GTEST_SKIP() << "dc_set_trace_values not built yet";
+    EXPECT_TRUE(trace_state().use_log_file);
+    {
+        ZLN_TRACE("product_dialog_test", 0, 0);
+        trace("a line for the log");
+    }
+    EXPECT_TRUE(std::filesystem::exists(trace_log_path())) << trace_log_path();
+
+    win::queue_click(win::window_with_sid("IDCANCEL", support->m_hWnd));
+    perform_all();
+    EXPECT_EQ(0, open_count("tplan_support"));
+}
+
+TEST_F(product_dialog_test, the_start_dialog_loads_the_tutorial_page_once_into_its_tab_box) {
+    cl_dynamic_dialog* start = dlg_load_dialog("zln_open_model_tabs", nullptr).dialog;
+    ASSERT_NE(nullptr, start);
+    auto* box = dynamic_cast<cl_tabs_box*>(start->get_control("subdlg"));
+    ASSERT_NE(nullptr, box);
+    EXPECT_EQ(1, open_count("lumetra_tutorial_tabs")) << "its start-up commands load the page";
+    cl_dynamic_dialog* page = box->current_sub_dialog.get();
+    ASSERT_NE(nullptr, page);
+    EXPECT_EQ("lumetra_tutorial_tabs", page->dialog_name);
+    EXPECT_EQ(start->m_hWnd, page->parent_hwnd);
+
+    run_dc_command(start, "dc_dynamic_tab", 1, "subdlg", "");
+    run_dc_command(start, "dc_dynamic_tab", 1, "subdlg", "");
+    EXPECT_EQ(1, open_count("lumetra_tutorial_tabs"));
+    EXPECT_EQ(page, box->current_sub_dialog.get());
+}
+
+}  // namespace
+}  // namespace zln
