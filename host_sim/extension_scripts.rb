@@ -160,3 +160,15 @@ module ExtensionScripts
     end
   end
 end
+
+# The scripts' own file panel: a test sets the answer (a path, or nil for a cancelled panel) beforehand.
+module ExtensionScripts
+  class << self
+    attr_accessor :browse_file_answer
+  end
+end
+
+def rb_browse_file(title, kind, path, is_open)
+  ExtensionScripts.record(:rb_browse_file, title, kind, path, is_open)
+  ExtensionScripts.browse_file_answer
+end

@@ -16,6 +16,8 @@ namespace zln::platform {
 namespace {
 
 const char* const classes_key = "Software\\Classes";
+// The association key of folders, as the shell names it.
+const char* const folder_key = "Folder";
 
 std::string lower_ascii(std::string text) {
     for (char& c : text)
@@ -131,7 +133,8 @@ start_result shell_open(const std::string& target) {
     } else {
         std::error_code ignored;
         argument = std::filesystem::absolute(target, ignored).string();
-        program = program_for_key(extension_key(target));
+        // A folder opens with the folder opener, whatever its name looks like.
+        program = program_for_key(std::filesystem::is_directory(target, ignored) ? folder_key : extension_key(target));
     }
     if (program.empty()) program = find_program("xdg-open");
     if (program.empty()) {

@@ -3,7 +3,8 @@
 // extension, or addresses of a scheme) and opening a file or an address with its program. The table is
 // kept in the registry store: HKEY_CURRENT_USER\Software\Classes\<key>, the key's default value naming the
 // program (a path, or a name found on PATH); HKEY_LOCAL_MACHINE's table serves where the user's has no
-// entry. Keys are ".pdf"-style extensions and "http"-style schemes. Without an entry, xdg-open opens.
+// entry. Keys are ".pdf"-style extensions, "http"-style schemes and "Folder" for folders. Without an entry,
+// xdg-open opens.
 #include <string>
 
 #include "platform/process/child_process.h"

@@ -78,6 +78,10 @@ std::optional<size_t> find_key(const std::vector<std::string>& lines, const sect
 
 bool holds_line_end(const std::string& text) { return text.find_first_of("\r\n") != std::string::npos; }
 
+// The stand-in for the system folder: a folder of its own, since the application-data folder also holds the
+// product's folders, whose names are the default INI file names.
+std::string system_folder() { return get_known_folder_path(known_folder::appdata) + "/zln_system"; }
+
 // A name without a folder names a file in the stand-in for the system folder.
 bool is_bare_name(const std::string& file) { return file.find_first_of("/\\") == std::string::npos; }
 
@@ -102,7 +106,7 @@ file_lock lock_beside(const std::string& target) {
 }  // namespace
 
 std::string profile_file_path(const std::string& file) {
-    if (is_bare_name(file)) return get_known_folder_path(known_folder::appdata) + "/" + file;
+    if (is_bare_name(file)) return system_folder() + "/" + file;
     std::string path = file;
     for (char& c : path)
         if (c == '\\') c = '/';
@@ -131,7 +135,7 @@ bool write_profile_entry(const std::string& section, const std::string& key, con
     std::string path = profile_file_path(file);
     if (is_bare_name(file)) {  // the stand-in for the system folder always exists
         std::error_code ignored;
-        std::filesystem::create_directories(get_known_folder_path(known_folder::appdata), ignored);
+        std::filesystem::create_directories(system_folder(), ignored);
     }
     file_lock held = lock_beside(replacement_target(path));
     auto lines = read_lines(path);

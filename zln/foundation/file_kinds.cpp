@@ -38,6 +38,8 @@ const std::vector<kind_row>& kind_table() {
            {"vYq Image Files (*.vYqImage)", "*.vYqImage"}},
           "txt", "Text or vYq Image mode"}},
         {"image", {{{"Image Files (*.jpg,*.png,*.bmp)", "*.jpg;*.jpeg;*.bmp;*.png"}, jpeg, bitmap, png}, "jpg", "Image mode"}},
+        // Programs here carry no ".exe": any file may be one, and no extension is added to the name chosen.
+        {"exe", {{{"Programs", "*"}}, "", ""}},
         {"imagehdri",
          {{{"Image Files (*.jpg,*.png,*.bmp, *.hdr)", "*.jpg;*.jpeg;*.bmp;*.png;*.hdr"}, jpeg, bitmap, png, hdri,
            {"All files (*.*)", "*.*"}},

@@ -122,7 +122,7 @@ TEST_F(ProfileStore, PlainIniFilesShareOneDefaultName) {
     zln::set_edition_text(edition_field::display_name, "Tarnplan Pro");
     zln::write_private_profile_string("S", "k", "v", "");
     EXPECT_EQ(zln::get_private_profile_string("S", "k", "d", ""), "v");
-    EXPECT_TRUE(fs::exists(tree.path("appdata/Tarnplan")));
+    EXPECT_TRUE(fs::is_regular_file(tree.path("appdata/zln_system/Tarnplan")));
     std::string file = tree.path("other.ini");
     zln::write_private_profile_string("S", "k", "w", file);
     EXPECT_EQ(zln::get_private_profile_string("s", "K", "d", file), "w");

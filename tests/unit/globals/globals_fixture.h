@@ -53,7 +53,7 @@ protected:
 
     // The profile file of the globals and the application's private INI file.
     std::filesystem::path profile_path() const { return folder / "ZLN_APPDATA" / "Zelnor Systems" / "Profile.ini"; }
-    std::filesystem::path private_ini_path() const { return folder / "ZLN_APPDATA" / "Tarnplan"; }
+    std::filesystem::path private_ini_path() const { return folder / "ZLN_APPDATA" / "zln_system" / "Tarnplan"; }
 
     static void write_file(const std::filesystem::path& path, const std::string& bytes) {
         std::filesystem::create_directories(path.parent_path());

@@ -164,15 +164,19 @@ TEST(PrivateProfile, AWriterWaitsForTheLockAndRemovesTheFilesOfAKilledWriter) {
     EXPECT_TRUE(std::filesystem::exists(other));
 }
 
-TEST(PrivateProfile, ANameWithoutAFolderIsInTheApplicationDataFolder) {
+TEST(PrivateProfile, ANameWithoutAFolderIsInTheSystemFolderBesideTheProductFolders) {
     zln_test::temp_tree tree;
     zln_test::environment_override env;
     env.set("ZLN_APPDATA", tree.root);
-    EXPECT_EQ(zln::platform::profile_file_path("Tool.ini"), tree.path("Tool.ini"));
+    EXPECT_EQ(zln::platform::profile_file_path("Tool.ini"), tree.path("zln_system/Tool.ini"));
     EXPECT_EQ(zln::platform::profile_file_path("C:\\x\\Tool.ini"), "C:/x/Tool.ini");
     EXPECT_EQ(zln::platform::profile_file_path("/abs/Tool.ini"), "/abs/Tool.ini");
     ASSERT_TRUE(write_profile_entry("S", "k", "v", "Tool.ini"));
-    EXPECT_EQ(zln_test::read_bytes(tree.path("Tool.ini")), "[S]\r\nk=v\r\n");
+    EXPECT_EQ(zln_test::read_bytes(tree.path("zln_system/Tool.ini")), "[S]\r\nk=v\r\n");
+    // A product folder of the same name beside it takes nothing away.
+    std::filesystem::create_directories(tree.path("Tool"));
+    ASSERT_TRUE(write_profile_entry("S", "k", "w", "Tool"));
+    EXPECT_EQ(read_profile_entry("S", "k", "", 4096, "Tool"), "w");
 }
 
 }  // namespace
