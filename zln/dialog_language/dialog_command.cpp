@@ -56,24 +56,35 @@ int cl_dialog_command_list::run_commands(cl_dynamic_dialog* dialog, cl_dialog_it
     int result = 0;
     const int count = size();
     const cl_dialog_command_line* line = nullptr;
+    // A command may close a modeless dialog, which frees it with its items and this list.
+    const auto dialog_alive = dialog->lifetime();
     try {
         for (int i = 0; i < count && i < size(); ++i) {
             cl_dialog_command command(lines[i].get(), dialog, control);
             line = command.line;
             if (!line) continue;
             result = command.run_command();
+            if (!*dialog_alive) return -1;
             if (result < 0) return result;
             // The command closed the dialog whose event runs this list: nothing of it may be touched.
             if (dialog == running_event_dialog() && !running_event_dialog_alive()) return -1;
         }
     } catch (const std::exception& error) {
         ZLN_TRACE("cl_dialog_command_list::run_commands", 2, 0);
+        if (!*dialog_alive) {
+            trace("Error while running dialog command of a closed dialog: %s", error.what());
+            return -1;
+        }
         trace("Error while running dialog command: dialog: %s control: %s command: %s%s\n%s", dialog->dialog_name,
               control->get_debug_text(), line ? line->name : "", line ? line->get_parameter_text(dialog->dialog_name, control) : "",
               error.what());
         return -1;
     } catch (...) {
         ZLN_TRACE("cl_dialog_command_list::run_commands", 2, 0);
+        if (!*dialog_alive) {
+            trace("Unknown error while running dialog command of a closed dialog");
+            return -1;
+        }
         trace("Unknown error while running dialog command: dialog:%s control: %s command: %s%s : Unknown Error",
               dialog->dialog_name, control->get_debug_text(), line ? line->name : "",
               line ? line->get_parameter_text(dialog->dialog_name, control) : "");

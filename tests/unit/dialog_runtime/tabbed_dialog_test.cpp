@@ -259,6 +259,30 @@ TEST_F(tabbed_test, replacing_the_tab_dialog_loads_the_stem_and_the_global_numbe
     EXPECT_TRUE(recorded()[0].ends_with(":loaded"));
 }
 
+TEST_F(tabbed_test, a_list_whose_command_closes_its_own_page_stops_there_outside_a_click) {
+    page("page_3");
+    tree->plain("tplan", "tplan_wizpage_b.dcl", R"(tplan_wizpage_b : dialog { modeless = 1; fixed_location = 1;
+    push_button { sid = "swap"; label = "Swap";
+        command { dc_replace_tab_dialog("page_", "itplan_page_number"); dc_t_note("after", "0"); } }
+}
+)");
+    global_variables().set_global_int("itplan_page_number", 3, 0);
+    cl_dynamic_dialog* wizard = dlg_load_dialog("tplan_wizard", nullptr).dialog;
+    ASSERT_NE(nullptr, wizard);
+    cl_tabs_box* box = box_of(wizard);
+    box->select_tab(1);
+    cl_dialog_holder old(box->current_sub_dialog.get());
+    ASSERT_TRUE(old);
+    // No click marks the page as the running event here: the list must still notice that its page is gone.
+    cl_dialog_item* swap = old->get_control("swap");
+    ASSERT_NE(nullptr, swap);
+    EXPECT_EQ(-1, swap->command_list(dcl_list::command).run_commands(old.get(), swap));
+    EXPECT_FALSE(old);
+    EXPECT_TRUE(recorded().empty()) << "the line after the closing command did not run";
+    ASSERT_NE(nullptr, box->current_sub_dialog.get());
+    EXPECT_EQ("page_3", box->current_sub_dialog->dialog_name);
+}
+
 TEST_F(tabbed_test, a_button_tab_control_is_the_same_tab_control_box) {
     page("tplan_p0");
     tree->plain("tplan", "tplan_buttontabs.dcl", R"(tplan_buttontabs : dialog { modeless = 1; sub_dialog_control = "subdlg";
