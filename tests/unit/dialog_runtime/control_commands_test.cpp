@@ -3,6 +3,7 @@
 // controls, globals and traces afterwards.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -11,11 +12,16 @@
 #include <type_traits>
 #include <vector>
 
+// Before the Ruby headers, which redefine snprintf.
+#include "zln/imaging/ximage.h"
+
 #include "dialog_fixture.h"
 #include "dialog_language/dcl_fixture.h"
+#include "platform/gfx/window_painting.h"
 #include "zln/dialog_language/dialog_loading.h"
 #include "zln/dialog_language/dialog_runtime_services.h"
 #include "zln/dialog_runtime/control_access.h"
+#include "zln/dialog_runtime/dialog_item_classes.h"
 #include "zln/foundation/application_code.h"
 #include "zln/foundation/trace.h"
 
@@ -153,6 +159,55 @@ TEST_F(control_commands_test, commands_change_controls_and_globals_and_answer_as
         recorded().clear();
         EXPECT_EQ(r.result, click(r.lines));
         r.after();
+    }
+}
+
+// The colour the dialog window shows at the middle of the item's window.
+COLORREF colour_at_middle_of(cl_dynamic_dialog& dialog, const std::string& sid) {
+    HBITMAP picture = gfx::render_window_to_bitmap(dialog.m_hWnd);
+    RECT item, window;
+    ::GetWindowRect(win::find_window(win::window_with_sid(sid, dialog.m_hWnd)), &item);
+    dialog.GetWindowRect(&window);
+    HDC probe = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(probe, picture);
+    COLORREF colour = GetPixel(probe, (item.left + item.right) / 2 - window.left, (item.top + item.bottom) / 2 - window.top);
+    SelectObject(probe, old);
+    DeleteDC(probe);
+    DeleteObject(picture);
+    return colour;
+}
+
+TEST_F(control_commands_test, a_named_image_is_loaded_into_the_image_box_and_shown) {
+    // One-colour pictures of the common application; none is light grey, which the box would swap.
+    auto put_picture = [&](const std::string& name, COLORREF colour) {
+        std::filesystem::path path = std::filesystem::path(tree->tree.root) / "appl/comm/images" / name;
+        std::filesystem::create_directories(path.parent_path());
+        cl_ximage picture(8, 8, 24);
+        picture.fill_rect_colorref(0, 0, 8, 8, colour);
+        ASSERT_TRUE(picture.save_file(path.string(), 0)) << path;
+    };
+    put_picture("named.png", RGB(20, 40, 140));
+    put_picture("bound.png", RGB(200, 90, 10));
+    global_variables().set_global_String("stplan_pic_name", "bound.png", 0);
+    struct row {
+        const char* what;
+        std::vector<std::string> line;
+        const char* sid;
+        COLORREF shown;
+    };
+    const row rows[] = {
+        {"image name given", {"dc_load_image", "pic", "comm", "named.png"}, "pic", RGB(20, 40, 140)},
+        {"image name given over the bound global", {"dc_load_image", "pic_bound", "comm", "named.png"}, "pic_bound",
+         RGB(20, 40, 140)},
+        {"image named by the bound global", {"dc_load_image", "pic_bound", "comm", ""}, "pic_bound", RGB(200, 90, 10)},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(0, click({r.line}));
+        auto* box = dynamic_cast<cl_image_box*>(dialog->get_control(r.sid));
+        ASSERT_NE(nullptr, box);
+        EXPECT_EQ(8, box->image.width());
+        EXPECT_EQ(r.shown, colour_at_middle_of(*dialog, r.sid));
     }
 }
 

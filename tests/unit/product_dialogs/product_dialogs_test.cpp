@@ -14,6 +14,7 @@
 #include "zln/dialog_language/dialog_loading.h"
 #include "zln/dialog_language/dialog_runtime_services.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
+#include "zln/dialog_runtime/progress_window.h"
 #include "zln/editions/application_data.h"
 #include "zln/editions/application_table.h"
 #include "zln/foundation/application_code.h"
@@ -90,6 +91,22 @@ TEST_F(product_dialog_test, the_progress_window_has_its_message_and_bar) {
     ASSERT_NE(nullptr, dialog->get_control("smess"));
     EXPECT_NE(nullptr, control_of(*dialog, "smess")) << "a text window the update writes into";
     EXPECT_NE(nullptr, dynamic_cast<cl_dlg_progress_bar*>(dialog->get_control("progress")));
+}
+
+TEST_F(product_dialog_test, an_update_of_the_progress_window_shows_its_message_and_moves_its_bar) {
+    open_progress_window(nullptr);
+    cl_dynamic_dialog* dialog = find_open_dialog_exactly("zln_progress");
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_FALSE(update_progress_window(40, "Exporting", "Page 4 of 10"));
+    char message[64] = {};
+    ::GetWindowText(control_of(*dialog, "smess"), message, sizeof message);
+    EXPECT_STREQ("Page 4 of 10", message);
+    auto* bar = dynamic_cast<cl_dlg_progress_bar*>(dialog->get_control("progress"));
+    ASSERT_NE(nullptr, bar);
+    ASSERT_NE(nullptr, bar->progress);
+    EXPECT_EQ(40, bar->progress->GetPos());
+    close_progress_window();
+    EXPECT_EQ(0, open_count("zln_progress"));
 }
 
 TEST_F(product_dialog_test, the_support_command_opens_the_support_dialog_under_the_running_dialog) {
