@@ -143,11 +143,8 @@ TEST_F(product_dialog_test, ticking_use_log_file_starts_the_trace_log_and_close_
     win::queue_click(win::window_with_sid("use_debug_file", support->m_hWnd));
     perform_all();
     ASSERT_EQ(BST_CHECKED, ::SendMessage(control_of(*support, "use_debug_file"), BM_GETCHECK, 0, 0)) << "ticked";
-    // The click handler that stores a check box and runs its commands, and the command's body, come
-    // from the dialog runtime's item events and the trace-switch commands.
-    if (!global_variables().get_global_bool("bcomm_use_debug_file", 0, 0))
-        GTEST_SKIP() << "a click on a check box does not store its value yet";
-    if (count_lines("not built yet: dc_set_trace_values") > 0) GTEST_SKIP() << "dc_set_trace_values not built yet";
+    EXPECT_TRUE(global_variables().get_global_bool("bcomm_use_debug_file", 0, 0)) << "the click stored the box";
+    EXPECT_EQ(0, count_lines("not built yet: dc_set_trace_values"));
     EXPECT_TRUE(trace_state().use_log_file);
     {
         ZLN_TRACE("product_dialog_test", 0, 0);
