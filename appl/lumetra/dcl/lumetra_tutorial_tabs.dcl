@@ -2,6 +2,7 @@
 lumetra_tutorial_tabs : dialog {
     modeless = 1;
     fixed_location = 1;
+    orgy = 22;  // below the tab strip of the start dialog's tab box
     column {
         text { sid = "tutorials"; label = "Tutorials"; }
         text { sid = "intro"; label = "Step by step from a model to its quantity report:"; }
