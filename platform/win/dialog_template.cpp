@@ -140,6 +140,17 @@ bool read_item(reader& r, dialog_item_template& item) {
 
 }  // namespace
 
+dialog_item_template child_item(const char* class_name, const char* text, WORD id, DWORD style, short x, short y,
+                                short cx, short cy) {
+    dialog_item_template item;
+    item.class_name = class_name;
+    item.text = text;
+    item.id = id;
+    item.style = WS_CHILD | WS_VISIBLE | style;
+    item.x = x, item.y = y, item.cx = cx, item.cy = cy;
+    return item;
+}
+
 std::vector<std::uint8_t> build_dialog_template(const dialog_template& t) {
     writer w;
     w.dword(t.style);

@@ -49,6 +49,10 @@ struct dialog_item_template {
     std::vector<std::uint8_t> creation_data;
 };
 
+// A visible child control of a template, as the library's own built-in dialogs lay theirs out.
+dialog_item_template child_item(const char* class_name, const char* text, WORD id, DWORD style, short x, short y,
+                                short cx, short cy);
+
 struct dialog_template {
     DWORD style = 0;
     DWORD ex_style = 0;

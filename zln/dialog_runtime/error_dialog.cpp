@@ -24,17 +24,6 @@ namespace {
 // download worker) are written as lines only.
 const std::thread::id user_interface_thread = std::this_thread::get_id();
 
-win::dialog_item_template item(const char* class_name, const char* text, WORD id, DWORD style, short x, short y,
-                               short cx, short cy) {
-    win::dialog_item_template t;
-    t.class_name = class_name;
-    t.text = text;
-    t.id = id;
-    t.style = WS_CHILD | WS_VISIBLE | style;
-    t.x = x, t.y = y, t.cx = cx, t.cy = cy;
-    return t;
-}
-
 win::dialog_template error_template(short cx, short cy) {
     win::dialog_template t;
     t.style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU;
@@ -49,19 +38,19 @@ constexpr DWORD text_style = ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VS
 
 win::dialog_template short_form() {
     win::dialog_template t = error_template(300, 92);
-    t.items = {item(WC_BUTTON, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 245, 74, 50, 14),
-               item(WC_EDIT, "", error_dialog_text_id, text_style, 0, 2, 295, 67),
-               item(WC_BUTTON, "More...", error_dialog_more_id, WS_TABSTOP, 189, 74, 50, 14)};
+    t.items = {win::child_item(WC_BUTTON, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 245, 74, 50, 14),
+               win::child_item(WC_EDIT, "", error_dialog_text_id, text_style, 0, 2, 295, 67),
+               win::child_item(WC_BUTTON, "More...", error_dialog_more_id, WS_TABSTOP, 189, 74, 50, 14)};
     return t;
 }
 
 win::dialog_template long_form() {
     win::dialog_template t = error_template(309, 185);
-    t.items = {item(WC_BUTTON, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 257, 167, 50, 14),
-               item(WC_EDIT, "", error_dialog_text_id, text_style, 7, 6, 287, 142),
-               item(WC_BUTTON, "Copy to Clipboard", error_dialog_copy_id, WS_TABSTOP, 52, 167, 97, 14),
-               item(WC_BUTTON, "Send Email", error_dialog_email_id, WS_TABSTOP, 160, 167, 83, 14),
-               item(WC_BUTTON, "Do not show this error message again", error_dialog_suppress_id,
+    t.items = {win::child_item(WC_BUTTON, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 257, 167, 50, 14),
+               win::child_item(WC_EDIT, "", error_dialog_text_id, text_style, 7, 6, 287, 142),
+               win::child_item(WC_BUTTON, "Copy to Clipboard", error_dialog_copy_id, WS_TABSTOP, 52, 167, 97, 14),
+               win::child_item(WC_BUTTON, "Send Email", error_dialog_email_id, WS_TABSTOP, 160, 167, 83, 14),
+               win::child_item(WC_BUTTON, "Do not show this error message again", error_dialog_suppress_id,
                     BS_AUTOCHECKBOX | WS_TABSTOP, 17, 152, 149, 10)};
     return t;
 }

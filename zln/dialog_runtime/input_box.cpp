@@ -7,17 +7,6 @@
 namespace zln {
 namespace {
 
-win::dialog_item_template control(const char* class_name, const char* text, WORD id, DWORD style, short x, short y,
-                                  short cx, short cy) {
-    win::dialog_item_template item;
-    item.class_name = class_name;
-    item.text = text;
-    item.id = id;
-    item.style = WS_CHILD | WS_VISIBLE | style;
-    item.x = x, item.y = y, item.cx = cx, item.cy = cy;
-    return item;
-}
-
 win::dialog_template input_template() {
     win::dialog_template t;
     t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
@@ -26,10 +15,10 @@ win::dialog_template input_template() {
     t.face_name = "MS Shell Dlg";
     t.cx = 220, t.cy = 66;
     t.items = {
-        control(WC_STATIC, "", input_box_prompt_id, SS_LEFT, 7, 7, 206, 10),
-        control(WC_EDIT, "", input_box_edit_id, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 7, 20, 206, 14),
-        control(WC_BUTTON, "OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 109, 43, 50, 14),
-        control(WC_BUTTON, "Cancel", IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, 163, 43, 50, 14),
+        win::child_item(WC_STATIC, "", input_box_prompt_id, SS_LEFT, 7, 7, 206, 10),
+        win::child_item(WC_EDIT, "", input_box_edit_id, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 7, 20, 206, 14),
+        win::child_item(WC_BUTTON, "OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 109, 43, 50, 14),
+        win::child_item(WC_BUTTON, "Cancel", IDCANCEL, WS_TABSTOP | BS_PUSHBUTTON, 163, 43, 50, 14),
     };
     return t;
 }

@@ -19,17 +19,6 @@ namespace {
 
 constexpr COLORREF picture_grey = RGB(192, 192, 192);
 
-win::dialog_item_template item(const char* class_name, const char* text, WORD id, DWORD style, short x, short y,
-                               short cx, short cy) {
-    win::dialog_item_template t;
-    t.class_name = class_name;
-    t.text = text;
-    t.id = id;
-    t.style = WS_CHILD | WS_VISIBLE | style;
-    t.x = x, t.y = y, t.cx = cx, t.cy = cy;
-    return t;
-}
-
 win::dialog_template text_box_form() {
     win::dialog_template t;
     t.style = DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX;
@@ -38,12 +27,12 @@ win::dialog_template text_box_form() {
     t.face_name = "MS Shell Dlg";
     t.cx = 170, t.cy = 294;
     t.items = {
-        item(WC_BUTTON, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 123, 277, 41, 14),
-        item(WC_EDIT, "", text_box_list_id, ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_BORDER | WS_TABSTOP,
+        win::child_item(WC_BUTTON, "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 123, 277, 41, 14),
+        win::child_item(WC_EDIT, "", text_box_list_id, ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_BORDER | WS_TABSTOP,
              7, 7, 156, 245),
-        item(WC_EDIT, "", text_box_search_id, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 277, 76, 14),
-        item(WC_BUTTON, "Find", text_box_find_id, BS_OWNERDRAW | WS_TABSTOP, 83, 277, 16, 14),
-        item(WC_BUTTON, "Copy", text_box_copy_id, BS_OWNERDRAW | WS_TABSTOP, 102, 277, 16, 14),
+        win::child_item(WC_EDIT, "", text_box_search_id, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 7, 277, 76, 14),
+        win::child_item(WC_BUTTON, "Find", text_box_find_id, BS_OWNERDRAW | WS_TABSTOP, 83, 277, 16, 14),
+        win::child_item(WC_BUTTON, "Copy", text_box_copy_id, BS_OWNERDRAW | WS_TABSTOP, 102, 277, 16, 14),
     };
     return t;
 }
