@@ -144,6 +144,14 @@ void child_process::release() {
     status_ = -1;
 }
 
+void child_process::terminate(int grace_ms) {
+    if (pid_ <= 0 || ended_ || collect(WNOHANG)) return;
+    ::kill(pid_, SIGTERM);
+    if (wait_for_exit(grace_ms)) return;
+    ::kill(pid_, SIGKILL);
+    wait_for_exit(-1);
+}
+
 constexpr int passed_descriptor = 3;
 
 start_result start_process(const std::vector<std::string>& argv, const start_options& options) {

@@ -36,6 +36,9 @@ public:
     int exit_status() const { return status_; }
     // Lets the child run on unobserved; it is still reaped when it ends.
     void release();
+    // Ends a child that still runs: asked to end (SIGTERM), killed (SIGKILL) when it has not ended within
+    // the grace milliseconds, and reaped.
+    void terminate(int grace_ms);
 
 private:
     bool collect(int options);

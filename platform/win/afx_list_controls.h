@@ -127,6 +127,7 @@ public:
     BOOL SortItems(PFNLVCOMPARE compare, DWORD_PTR context) {
         return static_cast<BOOL>(::SendMessage(m_hWnd, LVM_SORTITEMS, context, reinterpret_cast<LPARAM>(compare)));
     }
+    BOOL RedrawItems(int first, int last) { return static_cast<BOOL>(::SendMessage(m_hWnd, LVM_REDRAWITEMS, static_cast<WPARAM>(first), last)); }
     BOOL EnsureVisible(int index, BOOL partial_ok) {
         return static_cast<BOOL>(::SendMessage(m_hWnd, LVM_ENSUREVISIBLE, static_cast<WPARAM>(index), partial_ok));
     }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/gfx/window_painting.h"
+#include "platform/win/resources.h"
 #include "platform/win/window_store.h"
 
 using namespace zln::win::detail;
@@ -65,6 +66,13 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_SYSCOMMAND:
         if ((wparam & 0xFFF0) == SC_CLOSE) SendMessage(hwnd, WM_CLOSE, 0, 0);
         return 0;
+    case WM_SETICON: {
+        HICON& slot = wparam == ICON_SMALL ? w->small_icon : w->big_icon;
+        HICON previous = slot;
+        slot = reinterpret_cast<HICON>(lparam);
+        return reinterpret_cast<LRESULT>(previous);
+    }
+    case WM_GETICON: return reinterpret_cast<LRESULT>(wparam == ICON_SMALL ? w->small_icon : w->big_icon);
     case WM_WINDOWPOSCHANGED: {
         auto* pos = reinterpret_cast<const WINDOWPOS*>(lparam);
         RECT c = w->client;

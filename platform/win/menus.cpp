@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/win/scripted_user.h"
+#include "platform/win/window_store.h"
 
 namespace zln::win {
 namespace {
@@ -24,6 +25,11 @@ struct menu_store {
     std::uintptr_t next = 0x30000;
     std::vector<popup_menu_record> records;
     std::map<HMENU, std::unique_ptr<CMenu>> wrappers;
+    std::map<HWND, HMENU> system_menus;
+    // Wrappers never own their menus; at exit they must not reach back into this store.
+    ~menu_store() {
+        for (auto& [menu, wrapper] : wrappers) wrapper->m_hMenu = nullptr;
+    }
 };
 
 menu_store& ms() {
@@ -109,6 +115,23 @@ void reset_menus() {
     ms().wrappers.clear();
     ms().menus.clear();
     ms().records.clear();
+    ms().system_menus.clear();
+}
+
+void queue_system_menu_choice(const window_query& target, UINT command) {
+    std::string what = "system menu " + std::to_string(command) + " of " + describe_query(target);
+    queue_action({what, [target, command, what] {
+                      HWND hwnd = detail::reachable_target(target, what);
+                      if (!hwnd) return;
+                      HWND top = GetAncestor(hwnd, GA_ROOT);
+                      HMENU menu = ::GetSystemMenu(top, FALSE);
+                      if (!find_item(menu, command, MF_BYCOMMAND)) {
+                          note_in_script_record(what + ": refused, no such item");
+                          return;
+                      }
+                      PostMessage(top, WM_SYSCOMMAND, command, 0);
+                      note_in_script_record(what + " (" + detail::handle_text(top) + ")");
+                  }});
 }
 
 }  // namespace zln::win
@@ -299,4 +322,25 @@ CMenu* CMenu::FromHandle(HMENU menu) {
         slot->m_hMenu = menu;
     }
     return slot.get();
+}
+
+HMENU GetSystemMenu(HWND window, BOOL revert) {
+    if (!IsWindow(window)) return nullptr;
+    auto& menus = ms().system_menus;
+    if (auto found = menus.find(window); found != menus.end()) {
+        if (!revert && IsMenu(found->second)) return found->second;
+        DestroyMenu(found->second);
+        menus.erase(found);
+    }
+    if (revert) return nullptr;
+    HMENU menu = CreatePopupMenu();
+    AppendMenu(menu, MF_STRING, SC_RESTORE, "&Restore");
+    AppendMenu(menu, MF_STRING, SC_MOVE, "&Move");
+    AppendMenu(menu, MF_STRING, SC_SIZE, "&Size");
+    AppendMenu(menu, MF_STRING, SC_MINIMIZE, "Mi&nimize");
+    AppendMenu(menu, MF_STRING, SC_MAXIMIZE, "Ma&ximize");
+    AppendMenu(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenu(menu, MF_STRING, SC_CLOSE, "&Close\tAlt+F4");
+    menus[window] = menu;
+    return menu;
 }

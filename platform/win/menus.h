@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win/cwnd.h"
+#include "platform/win/window_queries.h"
 
 HMENU CreatePopupMenu();
 HMENU CreateMenu();
@@ -37,6 +38,9 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND window, const T
 // The bitmaps shown beside the item when it is unchecked and checked (null: none); the menu keeps the
 // handles, not copies, so the caller keeps them alive while the menu lives.
 BOOL SetMenuItemBitmaps(HMENU menu, UINT position, UINT flags, HBITMAP unchecked, HBITMAP checked);
+// The window's system menu, made with the standard commands on first use; revert TRUE puts the
+// standard menu back and answers null. A choice reaches the window as WM_SYSCOMMAND with its id.
+HMENU GetSystemMenu(HWND window, BOOL revert);
 
 class CMenu {
 public:
@@ -72,6 +76,10 @@ public:
     static CMenu* FromHandle(HMENU menu);
 };
 
+inline CMenu* GetSystemMenu(CWnd& window, BOOL revert) {
+    return CMenu::FromHandle(::GetSystemMenu(window.m_hWnd, revert));
+}
+
 namespace zln::win {
 
 struct menu_entry {
@@ -92,6 +100,9 @@ struct popup_menu_record {
 
 std::vector<popup_menu_record> popup_menu_records();
 void clear_popup_menu_records();
+// Chooses the command from the system menu of the target's top-level window (WM_SYSCOMMAND); refused,
+// with a note in the record, when that menu has no such command.
+void queue_system_menu_choice(const window_query& target, UINT command);
 // Every menu destroyed (tests).
 void reset_menus();
 

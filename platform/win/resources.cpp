@@ -57,3 +57,8 @@ HBITMAP LoadBitmap(HINSTANCE, const char* name) {
     }
     return it->second();
 }
+
+HICON LoadIcon(HINSTANCE, const char* name) {
+    if (!name || !IS_INTRESOURCE(name)) return nullptr;
+    return reinterpret_cast<HICON>(0x70000 + reinterpret_cast<std::uintptr_t>(name));
+}

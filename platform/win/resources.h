@@ -25,3 +25,10 @@ void register_bitmap_resource(UINT id, std::function<HBITMAP()> make);
 
 // A new bitmap made from the registered resource (the caller deletes it); null for an unknown id.
 HBITMAP LoadBitmap(HINSTANCE instance, const char* name);
+// WM_SETICON's and WM_GETICON's kinds.
+inline constexpr WPARAM ICON_SMALL = 0;
+inline constexpr WPARAM ICON_BIG = 1;
+
+// The icon of a resource id: a handle that names the id (icons are not drawn here), the same for
+// every load; null for a name that is not an id.
+HICON LoadIcon(HINSTANCE instance, const char* name);

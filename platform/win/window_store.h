@@ -43,6 +43,8 @@ struct window_record {
     RECT restored{};                // the normal rectangle while maximised or minimised
     bool restores_maximised = false;  // minimised from the maximised state
     INT_PTR end_result = 0;
+    HICON small_icon = nullptr;  // WM_SETICON
+    HICON big_icon = nullptr;
     std::deque<message_log_entry> log;
 };
 

@@ -105,15 +105,6 @@ void preset_position_globals() {
     globals.preset_global_bool(global_maximized, SAVE_PROFILE, false, 0, 0, 0, 0);
 }
 
-RECT child_rect(HWND dialog, int id) {
-    RECT r{};
-    HWND child = ::GetDlgItem(dialog, id);
-    if (!child) return r;
-    ::GetWindowRect(child, &r);
-    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
-    return r;
-}
-
 }  // namespace
 
 void register_text_box_resources() {
@@ -212,14 +203,14 @@ void cl_text_box::save_position() {
 }
 
 void cl_text_box::layout_controls() {
-    RECT ok = child_rect(m_hWnd, IDOK);
+    RECT ok = get_child_rect_in_client(m_hWnd, IDOK);
     const int h = ok.bottom - ok.top;
     if (ok.right - ok.left == 0 || h == 0) return;
     RECT client{};
     GetClientRect(&client);
     const int row_top = client.bottom - h - 4;
     auto width_of = [&](int id) {
-        RECT r = child_rect(m_hWnd, id);
+        RECT r = get_child_rect_in_client(m_hWnd, id);
         return r.right - r.left;
     };
     auto place = [&](int id, int x) {

@@ -58,4 +58,13 @@ int get_selected_item_number(CWnd* list_control) {
     return row + 1;
 }
 
+RECT get_child_rect_in_client(HWND dialog, int id) {
+    RECT r{};
+    HWND child = ::GetDlgItem(dialog, id);
+    if (!child) return r;
+    ::GetWindowRect(child, &r);
+    ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
 }  // namespace zln

@@ -9,20 +9,16 @@
 #include "platform/win/clipboard.h"
 #include "platform/win/control_api.h"
 #include "platform/win/dialog_api.h"
+#include "platform/win/dialog_template.h"
 #include "platform/win/system_values.h"
 #include "platform_win/window_test_support.h"
 
 namespace zln::win::testing {
 
+// The tests' short name for a visible child control of a template.
 inline dialog_item_template item(const char* class_name, const char* text, WORD id, DWORD style, short x, short y,
                                  short cx, short cy) {
-    dialog_item_template i;
-    i.class_name = class_name;
-    i.text = text;
-    i.id = id;
-    i.style = WS_CHILD | WS_VISIBLE | style;
-    i.x = x, i.y = y, i.cx = cx, i.cy = cy;
-    return i;
+    return child_item(class_name, text, id, style, x, y, cx, cy);
 }
 
 inline dialog_template dialog_of(const char* title, std::vector<dialog_item_template> items, short cx = 200, short cy = 100,
