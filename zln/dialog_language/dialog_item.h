@@ -166,6 +166,16 @@ public:
     std::string get_text_from_combo_box();
     void set_variable_from_combo_box();
 
+    // Rows of a selection list box: text, check box and check picture. On any other item each traces
+    // the mismatch as an error and answers -1, false, an empty text or 0.
+    // Appends a row; its index.
+    int set_selection_list_box_value(const std::string& text, bool checked);
+    bool get_selection_list_box_check(int row);
+    // The check only; the picture stays.
+    void set_selection_list_box_check(int row, bool checked);
+    std::string get_selection_list_box_text(int row);
+    int get_selection_list_box_count();
+
 private:
     HWND value_control() const;
     bool is_list_control(bool combo, const char* method) const;
