@@ -1,13 +1,17 @@
 #include "extension/tarn_plan_app.h"
 
 #include <ruby.h>
+#include <ruby/vm.h>
 
+#include "extension/load_set.h"
 #include "skp_ruby/model_queries.h"
 #include "skp_ruby/ruby_call.h"
 #include "skp_ruby/ruby_commands.h"
+#include "skp_ruby/ruby_lifetime.h"
 #include "skp_ruby/sketchup_classes.h"
 #include "zln/dialog_language/dialog_command_table.h"
 #include "zln/dialog_language/dialog_loading.h"
+#include "zln/dialog_runtime/bridge_dialogs.h"
 #include "zln/dialog_runtime/error_dialog.h"
 #include "zln/dialog_runtime/sleep_dialog.h"
 #include "zln/editions/application_data.h"
@@ -22,6 +26,14 @@ namespace zln {
 namespace {
 
 void end_of_ruby(VALUE) { get_tarn_plan_app().ExitInstance(); }
+
+// Objects made after the load set are destroyed before its rows, after the interpreter has gone: from
+// then on nothing may call into Ruby. The "Please Wait..." window still open is closed now, while the
+// window classes it routes through still exist.
+void end_of_interpreter(ruby_vm_t*) {
+    mark_ruby_unloaded();
+    close_sleep_dialog();
+}
 
 void connect_foundation_hooks() {
     auto& hooks = get_trace_hooks();
@@ -64,13 +76,12 @@ void start_application_object() {
     if (started) return;
     started = true;
     // Load: the objects exist before the application starts; the class cache asks the running Ruby.
-    current_application();
-    sketchup_ruby_classes();
-    get_tarn_plan_app();
+    build_load_set();
     connect_foundation_hooks();
     reset_trace_clock();
     get_tarn_plan_app().InitInstance();
     rb_set_end_proc(end_of_ruby, Qnil);
+    ruby_vm_at_exit(end_of_interpreter);
 }
 
 }  // namespace zln

@@ -172,3 +172,20 @@ def rb_browse_file(title, kind, path, is_open)
   ExtensionScripts.record(:rb_browse_file, title, kind, path, is_open)
   ExtensionScripts.browse_file_answer
 end
+
+# The toolbar's tasks: the extension's own scripts open their dialogs; here they are only recorded.
+def rb_tplan_create_report(*args)
+  ExtensionScripts.record(:rb_tplan_create_report, *args)
+end
+
+def rb_tplan_define_attributes(*args)
+  ExtensionScripts.record(:rb_tplan_define_attributes, *args)
+end
+
+def rb_tplan_edit_attributes(*args)
+  ExtensionScripts.record(:rb_tplan_edit_attributes, *args)
+end
+
+def rb_tplan_select_by_attributes(*args)
+  ExtensionScripts.record(:rb_tplan_select_by_attributes, *args)
+end

@@ -1,5 +1,6 @@
 #include "skp_ruby/ruby_call.h"
 
+#include "skp_ruby/ruby_lifetime.h"
 #include "skp_ruby/ruby_protect.h"
 #include "skp_ruby/sketchup_classes.h"
 #include "zln/foundation/format.h"
@@ -42,6 +43,7 @@ VALUE cl_ruby::run_func0(VALUE object, const char* method) {
 }
 
 VALUE cl_ruby::puts(const std::string& text) {
+    if (refuse_ruby_after_unload("puts")) return Qnil;
     static const ID puts_id = rb_intern("puts");
     try {
         VALUE line = rb_str_new(text.data(), static_cast<long>(text.size()));

@@ -1,6 +1,7 @@
 #include "skp_ruby/ruby_commands.h"
 
 #include "skp_ruby/ruby_call.h"
+#include "skp_ruby/ruby_lifetime.h"
 #include "skp_ruby/ruby_quoting.h"
 #include "skp_ruby/ruby_values.h"
 #include "skp_ruby/skp_dll_app.h"
@@ -12,7 +13,7 @@ namespace zln {
 
 bool eval_ruby_string_protected(const char* text, VALUE* result) {
     if (result) *result = Qnil;
-    if (!text) return false;
+    if (!text || refuse_ruby_after_unload(text)) return false;
     int state = 0;
     VALUE value = rb_eval_string_protect(text, &state);
     if (state != 0) {

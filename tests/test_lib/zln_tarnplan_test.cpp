@@ -3,11 +3,17 @@
 // define-attributes dialog's Ruby method makes. Never installed.
 #include <ruby.h>
 
+#include "extension/load_set.h"
 #include "extension/reports/attribute_stores.h"
 #include "extension/tarn_plan_common.h"
 #include "skp_ruby/ruby_frame.h"
 #include "skp_ruby/ruby_values.h"
 #include "tests/test_lib/report_table_access.h"
+#include "zln/dialog_language/dialog_command_table.h"
+#include "zln/dialog_runtime/xlist_ctrl_data.h"
+#include "zln/editions/application_data.h"
+#include "zln/foundation/global_variable_table.h"
+#include "zln/foundation/length_unit.h"
 #include "zln/foundation/locale_record.h"
 #include "zln/foundation/number_formatting.h"
 
@@ -84,6 +90,33 @@ VALUE set_locale(VALUE, VALUE fields) {
     });
 }
 
+// What the load set left, read without building anything: the state Ruby finds right after require.
+VALUE load_state(VALUE) {
+    return ZLN_FRAMED("zln_test_load_state", {
+        VALUE hash = rb_hash_new();
+        set(hash, "globals", int_to_value(static_cast<int>(global_variables().size())));
+        set(hash, "commands", int_to_value(dialog_command_table().size()));
+        set(hash, "command_rows", int_to_value(static_cast<int>(dialog_command_rows().size())));
+        set(hash, "commands_ready", dialog_command_table().command_table_ready ? Qtrue : Qfalse);
+        const auto& edition = current_application();
+        set(hash, "display_name", CString_to_value(edition.display_name));
+        set(hash, "vendor", CString_to_value(edition.vendor));
+        set(hash, "appl_number", int_to_value(edition.appl_number));
+        set(hash, "unit", int_to_value(get_length_unit().unit));
+        VALUE messages = rb_hash_new();
+        for (const char* name : {WM_XCOMBOLIST_VK_RETURN_NAME, WM_XCOMBOLIST_VK_ESCAPE_NAME, WM_XCOMBOLIST_KEYDOWN_NAME,
+                                 WM_XCOMBOLIST_LBUTTONUP_NAME, WM_XLISTCTRL_COMBO_SELECTION_NAME,
+                                 WM_XLISTCTRL_CHECKBOX_CLICKED_NAME, WM_XLISTCTRL_RADIOBOX_CLICKED_NAME})
+            set(messages, name, int_to_value(static_cast<int>(xlist_message(name))));
+        set(hash, "messages", messages);
+        VALUE numbers = rb_ary_new();
+        for (const auto& row : load_set_rows()) rb_ary_push(numbers, int_to_value(row.number));
+        set(hash, "rows", numbers);
+        set(hash, "built_again", int_to_value(build_load_set()));
+        return hash;
+    });
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void Init_zln_tarnplan_test() {
@@ -92,4 +125,5 @@ extern "C" __attribute__((visibility("default"))) void Init_zln_tarnplan_test() 
     rb_define_method(klass, "zln_test_report_table", RUBY_METHOD_FUNC(report_table), 0);
     rb_define_method(klass, "zln_test_reread_attributes", RUBY_METHOD_FUNC(reread_attributes), 0);
     rb_define_method(klass, "zln_test_set_locale", RUBY_METHOD_FUNC(set_locale), 1);
+    rb_define_method(klass, "zln_test_load_state", RUBY_METHOD_FUNC(load_state), 0);
 }

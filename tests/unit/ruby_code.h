@@ -4,7 +4,9 @@
 #include <ruby.h>
 
 #include <string>
+#include <vector>
 
+#include "skp_ruby/ruby_methods.h"
 #include "skp_ruby/ruby_values.h"
 
 namespace zln_test {
@@ -23,5 +25,27 @@ inline VALUE ruby(const std::string& code) {
 }
 
 inline std::string ruby_text(const std::string& code) { return zln::value_to_charp(ruby(code)); }
+
+// A Ruby method body called as Ruby calls it; raised tells whether it ended in a Ruby exception (the
+// result is then nil).
+struct method_call {
+    VALUE result = Qnil;
+    bool raised = false;
+};
+inline method_call call_method(zln::ruby_method_body body, std::vector<VALUE> argv) {
+    struct data {
+        zln::ruby_method_body body;
+        std::vector<VALUE>* argv;
+    } d{body, &argv};
+    int state = 0;
+    VALUE result = rb_protect(
+        [](VALUE arg) -> VALUE {
+            auto* p = reinterpret_cast<data*>(arg);
+            return p->body(Qnil, p->argv->data());
+        },
+        reinterpret_cast<VALUE>(&d), &state);
+    if (state) rb_set_errinfo(Qnil);
+    return {state ? Qnil : result, state != 0};
+}
 
 }  // namespace zln_test

@@ -44,6 +44,9 @@ static_assert(XLISTCTRL_CELL_EDITED == 0xA712);
 // The number of a registered message of the list controls.
 UINT xlist_message(const char* name);
 
+// Registers the seven messages in their fixed order.
+void register_xlist_messages();
+
 // The bitmap resource of the header check states: 16-pixel images on magenta, 0 empty, 1 an
 // unchecked box, 2 a checked box. Owners make the header's image list from it.
 inline constexpr UINT list_check_bitmap_id = 4003;

@@ -10,6 +10,8 @@
 #include "platform/gfx/window_painting.h"
 #include "platform/win/window_system.h"
 #include "png_reference.h"
+#include "ruby_code.h"
+#include "skp_ruby/ruby_methods.h"
 #include "trace_capture.h"
 #include "zln/dialog_language/dialog_loading.h"
 #include "zln/dialog_language/dialog_runtime_services.h"
@@ -74,7 +76,8 @@ protected:
 };
 
 TEST_F(product_dialog_test, each_dialog_opens_by_name_as_reviewed) {
-    for (const char* name : {"tplan_support", "zln_progress", "zln_open_model_tabs", "lumetra_tutorial_tabs"}) {
+    for (const char* name : {"tplan_support", "zln_progress", "zln_open_model_tabs", "lumetra_tutorial_tabs",
+                             "tplan_toolbar"}) {
         SCOPED_TRACE(name);
         cl_dynamic_dialog* dialog = dlg_load_dialog(name, nullptr).dialog;
         ASSERT_NE(nullptr, dialog) << "modeless, so the live dialog comes back";
@@ -83,6 +86,20 @@ TEST_F(product_dialog_test, each_dialog_opens_by_name_as_reviewed) {
         EXPECT_TRUE(test::matches_reference(picture, std::string("tests/unit/product_dialogs/references/") + name + ".png"));
         ::DeleteObject(picture);
     }
+}
+
+TEST_F(product_dialog_test, the_toolbar_buttons_run_the_extensions_tasks_and_open_support) {
+    VALUE unused = Qnil;
+    EXPECT_EQ(Qtrue, dll_call_load_toolbar_dlg(Qnil, &unused));
+    cl_dynamic_dialog* toolbar = find_open_dialog("tplan_toolbar");
+    ASSERT_NE(nullptr, toolbar);
+    zln_test::ruby("ExtensionScripts.clear");
+    for (const char* sid : {"create_report", "define_attributes", "edit_attributes", "select_by_attributes", "support"})
+        win::queue_click(win::window_with_sid(sid, toolbar->m_hWnd));
+    perform_all();
+    EXPECT_EQ("rb_tplan_create_report rb_tplan_define_attributes rb_tplan_edit_attributes rb_tplan_select_by_attributes",
+              zln_test::ruby_text("ExtensionScripts.calls.map(&:first).reject { |n| n == :rb_eval }.join(' ')"));
+    EXPECT_EQ(1, open_count("tplan_support"));
 }
 
 TEST_F(product_dialog_test, the_progress_window_has_its_message_and_bar) {

@@ -1,0 +1,81 @@
+// The load set. A subsystem adds its object as one row at its number's place (the numbers ascend);
+// an object that nothing else reads is not built.
+#include "extension/load_set.h"
+
+#include <iterator>
+
+#include "extension/reports/report_column_table.h"
+#include "extension/report_docs/report_folders.h"
+#include "extension/tarn_plan_app.h"
+#include "extension/tarn_plan_common.h"
+#include "skp_ruby/ruby_lifetime.h"
+#include "skp_ruby/sketchup_classes.h"
+#include "zln/dialog_language/dcl_constants.h"
+#include "zln/dialog_language/dialog_command.h"
+#include "zln/dialog_language/dialog_command_table.h"
+#include "zln/dialog_language/dialog_keywords.h"
+#include "zln/dialog_language/dialog_loading.h"
+#include "zln/dialog_language/running_event.h"
+#include "zln/dialog_runtime/dialog_table.h"
+#include "zln/dialog_runtime/xlist_ctrl_data.h"
+#include "zln/editions/application_data.h"
+#include "zln/editions/application_table.h"
+#include "zln/foundation/global_variable_table.h"
+#include "zln/foundation/language_handler.h"
+#include "zln/foundation/length_unit.h"
+#include "zln/foundation/number_formatting.h"
+#include "zln/foundation/trace.h"
+#include "zln/report_docs/report_records.h"
+
+namespace zln {
+namespace {
+
+// Built after every row, so destroyed before any of them: from then on nothing may call into Ruby,
+// whose interpreter has already ended.
+struct unload_marker {
+    ~unload_marker() { mark_ruby_unloaded(); }
+};
+
+constexpr load_set_row rows[] = {
+    {1, "model materials", [] { model_material_list(); }},
+    {9, "product common object", [] { Tarnplan_Common(); }},
+    {10, "application object", [] { get_tarn_plan_app(); }},
+    {12, "report work folder text", [] { report_work_folder(); }},
+    {13, "named-constant table", [] { dcl_constant_table(); }},
+    {14, "typed-globals table", [] { global_variables(); }},
+    {15, "length-unit setting", [] { get_length_unit(); }},
+    {16, "last key text", [] { last_key_text(); }},
+    {17, "dialog keyword table", [] { dialog_keyword_table(); }},
+    {18, "report column table", [] { report_column_table(); }},
+    {19, "dialog-command table", [] { dialog_command_table(); }},
+    {21, "SketchUp class cache", [] { sketchup_ruby_classes(); }},
+    {23, "paragraph style table", [] { report_style_table(); }},
+    {26, "current command text", [] { current_command_text(); }},
+    {27, "dialog table", [] { dialog_table(); }},
+    {28, "current edition", [] { current_application(); }},
+    {29, "edition table", [] { application_table(); }},
+    {30, "error suppression list", [] { error_suppression_list(); }},
+    {31, "dialog loader text", [] { last_requested_dialog_name(); }},
+    {40, "currency format", [] { currency_format(); }},
+    {42, "translation table", [] { language_handler(); }},
+    // Cairo and Pango need no start.
+    {43, "image kit start", [] {}},
+    {44, "trace output state", [] { trace_state(); }},
+    {45, "trace log path", [] { trace_log_path(); }},
+    {46, "registered window messages", [] { register_xlist_messages(); }},
+};
+
+}  // namespace
+
+std::span<const load_set_row> load_set_rows() { return rows; }
+
+int build_load_set() {
+    static bool built = false;
+    if (built) return 0;
+    built = true;
+    for (const auto& row : rows) row.build();
+    static unload_marker marker;
+    return static_cast<int>(std::size(rows));
+}
+
+}  // namespace zln

@@ -1,0 +1,33 @@
+// The Ruby method that reads an image file's size.
+#include "skp_ruby/ruby_frame.h"
+#include "skp_ruby/ruby_methods.h"
+#include "skp_ruby/ruby_values.h"
+#include "zln/foundation/trace.h"
+#include "zln/imaging/ximage.h"
+
+namespace zln {
+
+VALUE dll_call_get_image_data(VALUE self, const VALUE* argv) {
+    return ZLN_FRAMED("RUZU_calls::dll_call_get_image_data", {
+        std::string file = value_to_charp(argv[0]);
+        std::string key = value_to_charp(argv[1]);
+        {
+            ZLN_TRACE("RUZU_calls::dll_call_get_image_data", 0, 0);
+            trace("image name: %s", file);
+        }
+        cl_ximage image(file);
+        if (!image.is_valid()) {
+            ZLN_TRACE("RUZU_calls::dll_call_get_image_data", 2, 0);
+            trace("Image not found: %s", file);
+            return Qnil;
+        }
+        auto width = static_cast<unsigned>(image.width());
+        auto height = static_cast<unsigned>(image.height());
+        if (key == "width") return UINT2NUM(width);
+        if (key == "height") return UINT2NUM(height);
+        if (key == "height_to_width") return DBL2NUM(static_cast<double>(height) / width);
+        return Qnil;
+    });
+}
+
+}  // namespace zln
