@@ -4,6 +4,8 @@
 
 #include <iterator>
 
+#include "extension/attribute_dialogs/attribute_mapping.h"
+#include "extension/reports/preview_face.h"
 #include "extension/reports/report_column_table.h"
 #include "extension/report_docs/report_folders.h"
 #include "extension/tarn_plan_app.h"
@@ -38,8 +40,15 @@ struct unload_marker {
 
 constexpr load_set_row rows[] = {
     {1, "model materials", [] { model_material_list(); }},
+    {6, "dictionary attributes", [] { all_dictionary_attributes(); }},
+    {7, "mapping tree", [] { map_tree_list(); }},
+    {8, "mapping texts", [] {
+         map_dictionary_names();
+         map_post_init_done();
+     }},
     {9, "product common object", [] { Tarnplan_Common(); }},
     {10, "application object", [] { get_tarn_plan_app(); }},
+    {11, "preview face", [] { preview_face(); }},
     {12, "report work folder text", [] { report_work_folder(); }},
     {13, "named-constant table", [] { dcl_constant_table(); }},
     {14, "typed-globals table", [] { global_variables(); }},

@@ -6,6 +6,7 @@
 #include "extension/reports/report_data.h"
 #include "extension/reports/zlreports.h"
 #include "zln/foundation/checked_array.h"
+#include "zln/report_docs/report_records.h"
 
 namespace zln {
 
@@ -17,6 +18,9 @@ public:
     int report_column_count = 0;
     cl_zlreports zlreports;
     cl_zlreports_record current_report_row;
+    // The area-by-material entries while the attribute report dialog shows them; rebuilt from the
+    // globals every time its list is filled.
+    checked_array<cl_model_area_material> area_by_material_list;
 
     // Rebuilds sorted_field_indexes from the reportable definitions and returns their number; the
     // placeholder orders -1 and -2 are resolved and written back into the definitions.

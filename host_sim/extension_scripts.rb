@@ -103,6 +103,33 @@ def tplan_clear_mapped_attributes
   true
 end
 
+# Every attribute of the model's component definitions as lines "dictionary*@attribute" in the global
+# tplan_all_map_attributes; keys beginning with "_" are the components' own bookkeeping.
+def tplan_get_all_attributes
+  ExtensionScripts.record(:tplan_get_all_attributes)
+  model = Sketchup.active_model
+  lines = []
+  model&.definitions&.each do |definition|
+    definition.attribute_dictionaries.each do |dictionary|
+      dictionary.keys.reject { |key| key.start_with?('_') }.each { |key| lines << "#{dictionary.name}*@#{key}\n" }
+    end
+  end
+  ExtensionScripts.library.dll_call_set_global_value('tplan_all_map_attributes', lines.join)
+  true
+end
+
+# The component container that the selection names: a test sets it (nil included) beforehand.
+module ExtensionScripts
+  class << self
+    attr_accessor :selected_container
+  end
+end
+
+def get_selected_container
+  ExtensionScripts.record(:get_selected_container)
+  ExtensionScripts.selected_container
+end
+
 # Names every dynamic-component attribute of the model's definitions in the settings globals that the
 # field list reads (name, units, label; numbered from 1, ended by an empty name). Attributes whose names
 # begin with "_" are the components' own bookkeeping.

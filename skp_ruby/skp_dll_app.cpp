@@ -10,6 +10,7 @@
 #include "zln/foundation/global_variable_table.h"
 #include "zln/foundation/length_unit.h"
 #include "zln/foundation/path_text.h"
+#include "zln/foundation/profile_store.h"
 #include "zln/foundation/trace.h"
 
 namespace zln {
@@ -72,6 +73,7 @@ void cl_skp_dll_app::do_dll_init(const std::string& prefix, const std::string& /
     app_name = make_plain_file_name_word(edition.folder_name);
     registry_key.clear();
     SetRegistryKey(make_plain_file_name_word(edition.vendor));
+    fix_company_word(edition.vendor);
     {
         ZLN_TRACE("cl_skp_dll_app::do_dll_init", 1, 0);
         trace("after SetRegistryKey  m_pszRegistryKey: %s (m_pszAppName: %s)", registry_key, app_name);

@@ -33,7 +33,19 @@ std::string registry_fallback_path(const std::string& section, const std::string
 
 }  // namespace
 
-std::string get_company_word() { return make_plain_file_name_word(edition_text(edition_field::vendor)); }
+namespace {
+std::string& fixed_company_word() {
+    static std::string word;
+    return word;
+}
+}  // namespace
+
+void fix_company_word(const std::string& vendor) { fixed_company_word() = make_plain_file_name_word(vendor); }
+
+std::string get_company_word() {
+    const std::string& fixed = fixed_company_word();
+    return fixed.empty() ? make_plain_file_name_word(edition_text(edition_field::vendor)) : fixed;
+}
 
 std::string get_profile_folder() {
     std::string word = get_company_word();

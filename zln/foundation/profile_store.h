@@ -11,8 +11,12 @@ namespace zln {
 // What an INI read gives back when the key is not there.
 inline constexpr const char* absent_mark = "XX9999";
 
-// The company word of the current edition as a plain file-name word (no separators, no "..").
+// The company word of the profile and registry store as a plain file-name word (no separators, no
+// ".."): the one fixed when the library started its edition, else the current edition's maker name.
 std::string get_company_word();
+// Fixes the company word from the edition's maker name; a later change of the maker name (a client's
+// name shown instead) leaves the store where it is.
+void fix_company_word(const std::string& vendor);
 // The application data folder, the company word and a trailing separator.
 std::string get_profile_folder();
 
