@@ -200,6 +200,41 @@ def rb_browse_file(title, kind, path, is_open)
   ExtensionScripts.browse_file_answer
 end
 
+# The status bar text, recorded.
+module Sketchup
+  def self.set_status_text(text, *position)
+    ExtensionScripts.record(:set_status_text, text, *position)
+    true
+  end
+end
+
+# The SketchUp major version the scripts report (tests set it), opening the sample models, and clearing
+# the attribute values of the selected container.
+module ExtensionScripts
+  class << self
+    attr_writer :sketchup_version_number
+
+    def sketchup_version_number
+      @sketchup_version_number || Sketchup.version.split('.').first.to_i
+    end
+  end
+end
+
+def rb_get_sketchup_version_number
+  ExtensionScripts.record(:rb_get_sketchup_version_number)
+  ExtensionScripts.sketchup_version_number
+end
+
+def rb_open_sample(path, name)
+  ExtensionScripts.record(:rb_open_sample, path, name)
+  true
+end
+
+def tplan_clear_attributes_for_container
+  ExtensionScripts.record(:tplan_clear_attributes_for_container)
+  true
+end
+
 # The toolbar's tasks: the extension's own scripts open their dialogs; here they are only recorded.
 def rb_tplan_create_report(*args)
   ExtensionScripts.record(:rb_tplan_create_report, *args)

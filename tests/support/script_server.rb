@@ -8,6 +8,7 @@
 #   /status/<n>         that status          /empty           200 with no body
 #   /big/<bytes>        that many bytes      /stall           never answers
 #   /redirect/<path>    302 to /<path>       /files/<name>    tests/fixtures/net/<name>
+#   /3dw/getpubliccontent?fn=<name>          tests/fixtures/net/<name>, as the model warehouse serves one
 # It stops when its standard input closes, and after 120 s in any case.
 require 'json'
 require 'openssl'
@@ -113,6 +114,11 @@ def serve(req, res)
     res.body = ''
   when %r{\A/redirect/(.+)\z}
     res.set_redirect(WEBrick::HTTPStatus::Found, "/#{Regexp.last_match(1)}")
+  when '/3dw/getpubliccontent'
+    name = req.query['fn'].to_s
+    path = File.join(FILES, name)
+    raise WEBrick::HTTPStatus::NotFound unless name.match?(/\A[A-Za-z0-9._-]+\z/) && File.file?(path)
+    res.body = File.binread(path)
   when %r{\A/files/([A-Za-z0-9._-]+)\z}
     path = File.join(FILES, Regexp.last_match(1))
     raise WEBrick::HTTPStatus::NotFound unless File.file?(path)

@@ -77,7 +77,7 @@ protected:
 
 TEST_F(product_dialog_test, each_dialog_opens_by_name_as_reviewed) {
     for (const char* name : {"tplan_support", "zln_progress", "zln_open_model_tabs", "lumetra_tutorial_tabs",
-                             "tplan_toolbar"}) {
+                             "tplan_toolbar", "tplan_attr_quick_guide"}) {
         SCOPED_TRACE(name);
         cl_dynamic_dialog* dialog = dlg_load_dialog(name, nullptr).dialog;
         ASSERT_NE(nullptr, dialog) << "modeless, so the live dialog comes back";
