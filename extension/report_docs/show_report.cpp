@@ -18,7 +18,7 @@ namespace zln {
 namespace {
 
 constexpr const char* method_name = "cl_zlreports::show_report";
-// The original copies the CSV command line into a buffer of this size, with its terminating zero.
+// The CSV command line is limited to this size, with its terminating zero.
 constexpr std::size_t command_line_buffer = 4096;
 // Without the report to be shown, the converter is looked at once and then left to finish by itself.
 constexpr int unobserved_limit_ms = 30;

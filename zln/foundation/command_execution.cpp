@@ -13,7 +13,7 @@
 namespace zln {
 namespace {
 
-// The original copies the command line into a buffer of this size, terminator included.
+// Command lines are limited to this size, terminator included; longer ones are refused before the start.
 constexpr std::size_t command_line_buffer = 4096;
 constexpr int wait_step_ms = 5000;
 constexpr int terminate_grace_ms = 2000;

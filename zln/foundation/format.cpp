@@ -97,7 +97,7 @@ std::string vformat(std::string_view fmt, std::span<const format_arg> args) {
         case 'u': case 'x': case 'X': case 'o':
             if (a.type == k::signed_integer || a.type == k::unsigned_integer) {
                 unsigned long long v = a.type == k::signed_integer ? static_cast<unsigned long long>(a.i) : a.u;
-                // A negative int printed unsigned shows its 32-bit pattern, as the original int did.
+                // A negative int printed unsigned shows its 32-bit pattern, as a 32-bit int printed so does.
                 if (a.type == k::signed_integer && a.i < 0 && a.i >= INT32_MIN) v &= 0xFFFFFFFFull;
                 append_formatted(out, spec + "ll" + conv, v);
             } else {

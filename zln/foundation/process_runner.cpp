@@ -18,8 +18,8 @@
 namespace zln {
 namespace {
 
-// Process creation may write into its command line, so the original copies it into a buffer of this size
-// (with its terminating zero); longer lines are refused before the start.
+// Process creation may write into its command line, so it gets a copy in a buffer of this size (with its
+// terminating zero); longer lines are refused before the start.
 constexpr std::size_t command_line_buffer = 4096;
 constexpr int wait_step_ms = 500;
 
