@@ -210,8 +210,7 @@ int add_attribute(cl_dynamic_dialog* dialog) {
     data.insert_position = std::min(data.insert_position + 1, data.report_fields.get_size());
     data.report_fields.insert_at(data.insert_position, field);
     data.save_report_fields_in_sketchup();
-    refill_report_attribute_list(dialog);
-    return 0;
+    return refill_report_attribute_list(dialog);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/gfx/window_painting.h"
 #include "platform/win/message_box.h"
 #include "png_reference.h"
+#include "zln/dialog_language/dialog_command.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
 #include "zln/foundation/global_variable_table.h"
 
@@ -210,6 +211,21 @@ TEST_F(mapping_test, add_attribute_refuses_blank_and_taken_names_before_and_afte
     EXPECT_EQ("shelf", fields.element_at(1).sname);
     EXPECT_TRUE(fields.element_at(1).allow_report);
     EXPECT_EQ("true", ruby_text("!Sketchup.active_model.attribute_dictionary('zln_attribute_definitions').nil?"));
+}
+
+TEST_F(mapping_test, add_attribute_in_a_dialog_without_the_attribute_list_adds_the_definition_and_stops_the_list) {
+    global_variables().set_global_String("szl_add_attr_sname", "shelf", 0);
+    cl_dynamic_dialog* toolbar = dlg_load_dialog("tplan_toolbar", nullptr).dialog;
+    ASSERT_NE(nullptr, toolbar);
+    ASSERT_EQ(nullptr, toolbar->get_control("attributes"));
+    queue_step("tplan_edit_attribute", "accept", [](cl_dynamic_dialog& d) { d.OnOK(); });
+    cl_dialog_command_line line("dc_map_attribute");
+    line.add_parameter("add_attribute", 0);
+    cl_dialog_command command(&line, toolbar, toolbar->first_item());
+    EXPECT_EQ(-1, command.run_command());
+    const auto& fields = Tarnplan_Common().report_data.report_fields;
+    ASSERT_EQ(3, fields.get_size());
+    EXPECT_EQ("shelf", fields.element_at(1).sname);
 }
 
 }  // namespace
