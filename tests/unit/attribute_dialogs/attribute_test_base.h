@@ -5,17 +5,13 @@
 #include <gtest/gtest.h>
 #include <ruby.h>
 
-#include <functional>
+#include <optional>
 #include <string>
 
 #include "dialog_runtime/dialog_fixture.h"
+#include "product_dialogs/product_dialog_sources.h"
 #include "extension/tarn_plan_common.h"
 #include "skp_ruby/ruby_methods.h"
-#include "zln/dialog_language/dialog_loading.h"
-#include "zln/dialog_language/dialog_runtime_services.h"
-#include "zln/editions/application_table.h"
-#include "zln/foundation/application_code.h"
-#include "zln/foundation/application_hooks.h"
 
 namespace zln {
 
@@ -38,25 +34,18 @@ protected:
         }
         ruby("ExtensionScripts.library = ZlnAttributeTestLibrary.new; ExtensionScripts.clear;"
              "ExtensionScripts.selected_container = nil; HostSim.load_model('untitled')");
-        saved_folder = get_application_hooks().application_folder_override;
-        std::string root = std::string(ZLN_SOURCE_DIR) + "/";
-        get_application_hooks().application_folder_override = [root] { return root; };
-        saved_loader = support_dialog_loader();
-        connect_dialog_loader();
-        application_table().select_application_by_name("Tarnplan", true);
+        sources.emplace();
         auto& data = Tarnplan_Common().report_data;
         data.report_fields.remove_all();
         data.insert_position = 0;
     }
     void TearDown() override {
         close_open_dialogs_last_first();
-        support_dialog_loader() = saved_loader;
-        get_application_hooks().application_folder_override = saved_folder;
+        sources.reset();
         dialog_test::TearDown();
     }
 
-    std::function<std::string()> saved_folder;
-    std::remove_reference_t<decltype(support_dialog_loader())> saved_loader;
+    std::optional<product_dialog_sources> sources;
 };
 
 }  // namespace zln

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
+#include <optional>
 #include <string>
 
 #include "dialog_runtime/dialog_fixture.h"
 #include "platform/gfx/window_painting.h"
 #include "platform/win/window_system.h"
 #include "png_reference.h"
+#include "product_dialog_sources.h"
 #include "ruby_code.h"
 #include "skp_ruby/ruby_methods.h"
 #include "trace_capture.h"
@@ -30,12 +31,7 @@ class product_dialog_test : public dialog_test {
 protected:
     void SetUp() override {
         dialog_test::SetUp();
-        saved_folder = get_application_hooks().application_folder_override;
-        std::string root = std::string(ZLN_SOURCE_DIR) + "/";
-        get_application_hooks().application_folder_override = [root] { return root; };
-        saved_loader = support_dialog_loader();
-        connect_dialog_loader();
-        application_table().select_application_by_name("Tarnplan", true);
+        sources.emplace();
     }
     void TearDown() override {
         // Last opened first: a page opened under another dialog goes with its owner's window.
@@ -44,8 +40,7 @@ protected:
             if (last->m_hWnd) last->DestroyWindow();
             if (!dialog_table().dialogs.empty() && dialog_table().dialogs.back() == last) dialog_table().dialogs.pop_back();
         }
-        support_dialog_loader() = saved_loader;
-        get_application_hooks().application_folder_override = saved_folder;
+        sources.reset();
         trace_state().use_log_file = false;
         reset_trace_log_for_new_process();
         dialog_test::TearDown();
@@ -71,8 +66,7 @@ protected:
         return count;
     }
 
-    std::function<std::string()> saved_folder;
-    std::remove_reference_t<decltype(support_dialog_loader())> saved_loader;
+    std::optional<product_dialog_sources> sources;
 };
 
 TEST_F(product_dialog_test, each_dialog_opens_by_name_as_reviewed) {
