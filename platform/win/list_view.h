@@ -66,6 +66,8 @@ private:
     int pressed_sub_item_ = 0;
     bool right_pressed_ = false;
     bool tracking_mouse_ = false;
+    bool own_vertical_bar_ = false;  // shown by the list itself while its rows do not fit
+    bool adjusting_bars_ = false;
 
     DWORD view() const { return style() & LVS_TYPEMASK; }
     bool has(DWORD ex) const { return (ex_style_ & ex) != 0; }
@@ -119,6 +121,7 @@ private:
     void ensure_visible(int index);
     void scroll(int dx, int dy);
     void set_top(int top);
+    void show_vertical_bar_as_needed();
     void update_scroll_bars();
     int count_per_page() const;
     int next_in_direction(int start, LPARAM flags) const;

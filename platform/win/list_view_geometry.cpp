@@ -304,7 +304,25 @@ void list_view::ensure_visible(int index) {
     else if (r.bottom > c.bottom) scroll(0, std::min(r.bottom - c.bottom, r.top));
 }
 
+// As the real control does, a report list whose style did not ask for a vertical bar shows one by itself
+// while its rows do not fit, and takes it away when they do again (never with LVS_NOSCROLL); a bar asked
+// for stays. The icon views keep their layout: they show a bar only when their style asks for one.
+void list_view::show_vertical_bar_as_needed() {
+    if (adjusting_bars_ || (style() & LVS_NOSCROLL) || view() != LVS_REPORT) return;
+    if ((style() & WS_VSCROLL) && !own_vertical_bar_) return;
+    bool needed = items_.count() > rows_per_page();
+    if (needed == own_vertical_bar_) return;
+    adjusting_bars_ = true;
+    own_vertical_bar_ = needed;
+    LONG_PTR new_style = needed ? (style() | WS_VSCROLL) : (style() & ~static_cast<DWORD>(WS_VSCROLL));
+    SetWindowLongPtr(hwnd, GWL_STYLE, new_style);
+    SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    adjusting_bars_ = false;
+    sync_header();
+}
+
 void list_view::update_scroll_bars() {
+    show_vertical_bar_as_needed();
     if (!(style() & WS_VSCROLL)) return;
     SCROLLINFO si;
     si.fMask = SIF_ALL;

@@ -186,6 +186,39 @@ TEST_F(ListViewTest, ProgramChangesNotifyAndARefusedChangeIsNotMade) {
     EXPECT_EQ(0, ctrl->GetItemCount());
 }
 
+TEST_F(ListViewTest, AReportListShowsItsVerticalBarByItselfOnlyWhileItsRowsDoNotFit) {
+    struct Case {
+        const char* name;
+        DWORD style;
+        bool bar_when_full, bar_when_empty;
+    };
+    const std::vector<Case> cases = {
+        {"plain", 0, true, false},
+        {"no scrolling", LVS_NOSCROLL, false, false},
+        {"bar asked for", WS_VSCROLL, true, true},
+    };
+    for (const auto& c : cases) {
+        HWND list = make_list(LVS_REPORT | c.style);
+        auto has_bar = [list] { return (GetWindowLongPtr(list, GWL_STYLE) & WS_VSCROLL) != 0; };
+        RECT window{}, client{};
+        GetWindowRect(list, &window);
+        fill_report(list, 3);
+        EXPECT_EQ(c.style == WS_VSCROLL, has_bar()) << c.name << ": three rows fit";
+        int page = static_cast<int>(SendMessage(list, LVM_GETCOUNTPERPAGE, 0, 0));
+        attached<CListCtrl> ctrl_object(list);
+        CListCtrl* ctrl = ctrl_object.get();
+        for (int i = 3; i <= page; ++i) ctrl->InsertItem(i, "more");
+        EXPECT_EQ(c.bar_when_full, has_bar()) << c.name << ": one row more than a page";
+        GetClientRect(list, &client);
+        EXPECT_EQ(c.bar_when_full, client.right < window.right - window.left) << c.name << ": the bar takes its width";
+        ctrl->DeleteItem(0);
+        EXPECT_EQ(c.style == WS_VSCROLL, has_bar()) << c.name << ": a page of rows fits again";
+        ctrl->DeleteAllItems();
+        EXPECT_EQ(c.bar_when_empty, has_bar()) << c.name;
+        DestroyWindow(list);
+    }
+}
+
 int CALLBACK_descending(LPARAM a, LPARAM b, LPARAM sign) { return static_cast<int>((a - b) * sign); }
 
 TEST_F(ListViewTest, SortedStylesAndSortItemsOrderTheRows) {
