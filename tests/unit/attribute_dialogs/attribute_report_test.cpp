@@ -111,10 +111,14 @@ TEST_F(attribute_report_test, a_click_toggles_reporting_both_ways) {
         EXPECT_EQ((shown_row{"length - \"Length\"", true, 2, "length"}), rows(d)[1]);
         click_row(d, "height");
         EXPECT_FALSE(field("height").suppress_from_report);
+        ruby("Sketchup.active_model.attribute_dictionaries.delete('zln_attribute_definitions')");
+        global_variables().set_global_int("itplan_report_fields", -1, 0);
     });
     queue_press("tplan_attribute_report", "close");
     dlg_load_dialog("tplan_attribute_report", nullptr);
+    // Close stores the columns and the definitions, and creates no report.
     EXPECT_FALSE(report_created());
+    EXPECT_EQ(Tarnplan_Common().get_sorted_report_field_indexes(false), global_variables().get_global_int("itplan_report_fields", 0, 0));
     EXPECT_EQ("false", ruby_text("Sketchup.active_model.attribute_dictionary('zln_attribute_definitions').nil?.to_s"));
 }
 
