@@ -104,11 +104,26 @@ TEST_F(attribute_edit_loop_test, a_blank_or_taken_name_repeats_the_dialog_until_
 TEST_F(attribute_edit_loop_test, next_and_previous_wrap_around_and_pass_over_blank_names) {
     const auto names = named();
     ASSERT_GE(names.size(), 3u);
+    // A named definition followed by one with a blank name (the list's group separators), and the named
+    // one after that blank.
+    std::string before_blank, after_blank;
+    const auto& fields = list().report_fields;
+    for (int i = 0; i + 2 < fields.get_size() && before_blank.empty(); ++i)
+        if (!trim_blanks(fields.element_at(i).sname).empty() && trim_blanks(fields.element_at(i + 1).sname).empty())
+            for (int j = i + 2; j < fields.get_size() && after_blank.empty(); ++j)
+                if (!trim_blanks(fields.element_at(j).sname).empty()) {
+                    before_blank = fields.element_at(i).sname;
+                    after_blank = fields.element_at(j).sname;
+                }
+    ASSERT_FALSE(after_blank.empty()) << "the built list has a blank-named row between two named ones";
     struct {
         std::string start;
         const char* button;
         std::string expected;
-    } cases[] = {{names.back(), "next", names.front()}, {names.front(), "previous", names.back()}};
+    } cases[] = {{names.back(), "next", names.front()},
+                 {names.front(), "previous", names.back()},
+                 {before_blank, "next", after_blank},
+                 {after_blank, "previous", before_blank}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.start + " " + c.button);
         std::vector<std::string> shown;
@@ -177,7 +192,7 @@ TEST_F(attribute_edit_loop_test, all_on_sets_only_the_checks_a_definition_allows
         UINT command;
         const char* first_item;
         int view, edit, report;  // -1: left as it was
-    } cases[] = {{"extended_cost", all_on_command, "Report: OFF", -1, -1, 1},
+    } cases[] = {{"extended_cost", all_on_command, "Report: ON", -1, -1, 1},
                  {"DC: Panel", all_off_command, "Report: OFF", 0, -1, 0},
                  {"price", toggle_report_command, "Report: OFF", -1, -1, 0}};
     for (const auto& c : cases) {
@@ -192,6 +207,8 @@ TEST_F(attribute_edit_loop_test, all_on_sets_only_the_checks_a_definition_allows
                 if (grid.GetCellText(r, 0) == c.row) row = r;
             ASSERT_GE(row, 0);
             grid.SetItemState(row, LVIS_SELECTED, LVIS_SELECTED);
+            // Report starts off where the command is to switch it on.
+            if (c.report == 1) grid.SetCellCheck(row, 12, 0);
             view_before = grid.GetCellCheck(row, 10);
             edit_before = grid.GetCellCheck(row, 11);
             NMITEMACTIVATE nm{};
