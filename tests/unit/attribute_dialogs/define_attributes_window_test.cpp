@@ -132,6 +132,10 @@ TEST_F(define_attributes_test, save_and_load_round_trip_and_load_drops_unread_gr
             ASSERT_NE(nullptr, dialog.grid.GetCellData(price, align_column)->strings);
             EXPECT_EQ((combo_strings{" Left", " Right"}), *dialog.grid.GetCellData(price, align_column)->strings);
             dialog.grid.UpdateCellText(price, title_column, " Not read back");
+            // The definitions in memory and in the model change too: only the file still holds " Saved".
+            for (int i = 0; i < list().report_fields.get_size(); ++i)
+                if (list().report_fields.element_at(i).sname == "price") list().report_fields.element_at(i).stitle = "Elsewhere";
+            list().save_report_fields_in_sketchup();
             win::queue_click(win::window_with_id(load_attributes_id, dialog.m_hWnd));
             win::queue_answer(win::answer_kind::file_picker, 1, path);
             then("read", [&] { after_load = dialog.grid.GetCellText(row_of(dialog.grid, "price"), title_column); });
