@@ -61,8 +61,9 @@ protected:
         int counted = 0;
         for (const std::string& line : dump_lines(items)) {
             if (line.find(" id=7") != std::string::npos) ++counted;
-            if (line.find("command:") != std::string::npos)
+            if (line.find("command:") != std::string::npos) {
                 EXPECT_NE(std::string::npos, line.find("command: dc_set_check_box(")) << line;
+            }
             if (line.find("rb_pwned") == std::string::npos) continue;
             EXPECT_NE(std::string::npos, line.find("18 text sid=text-")) << line;
             EXPECT_NE(std::string::npos, line.find(" label=")) << line;
@@ -145,8 +146,11 @@ TEST_F(generated_files_test, model_texts_that_try_to_add_a_ruby_command_stay_dat
                                                                 select_entities_dialog_name));
     auto [errors, items] = parse_back(select_entities_dialog_name);
     EXPECT_EQ("", errors);
-    for (const std::string& line : dump_lines(items))
-        if (line.find("rb_pwned") != std::string::npos) EXPECT_NE(std::string::npos, line.find(" text ")) << line;
+    for (const std::string& line : dump_lines(items)) {
+        if (line.find("rb_pwned") != std::string::npos) {
+            EXPECT_NE(std::string::npos, line.find(" text ")) << line;
+        }
+    }
     // Showing the dialog runs its initialisation lists: nothing may reach Ruby.
     dlg_load_result shown = dlg_load_dialog(edit_attributes_dialog_name, nullptr);
     if (shown.dialog) shown.dialog->DestroyWindow();

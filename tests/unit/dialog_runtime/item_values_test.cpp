@@ -367,7 +367,9 @@ TEST(path_compaction, middle_folders_give_way_and_the_file_name_stays) {
     for (const auto& c : cases) {
         std::string shown = compact_path_text(c.path, c.buffer);
         EXPECT_EQ(c.shown, shown) << c.path << " in " << c.buffer;
-        if (c.buffer > 0) EXPECT_LT(shown.size(), static_cast<size_t>(c.buffer));
+        if (c.buffer > 0) {
+            EXPECT_LT(shown.size(), static_cast<size_t>(c.buffer));
+        }
     }
 }
 

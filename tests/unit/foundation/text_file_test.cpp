@@ -231,8 +231,12 @@ TEST_F(TextFiles, ASpecialFileIsWrittenInPlaceOrRefusedNeverReplaced) {
             if (reader.joinable()) reader.join();
             EXPECT_EQ(ok, r.succeeds);
             EXPECT_EQ(kind_of(r.path), kind_before);
-            if (!r.content_after.empty()) EXPECT_EQ(zln_test::read_bytes(r.path), r.content_after);
-            if (r.path == fifo_read) EXPECT_EQ(received, "text\r\n");
+            if (!r.content_after.empty()) {
+                EXPECT_EQ(zln_test::read_bytes(r.path), r.content_after);
+            }
+            if (r.path == fifo_read) {
+                EXPECT_EQ(received, "text\r\n");
+            }
         }
     }
     EXPECT_TRUE(fs::is_symlink(tree.path("app/link.txt")));

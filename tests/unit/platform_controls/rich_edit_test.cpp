@@ -237,8 +237,11 @@ TEST(RichTextReader, FaceNamesWithTabsComeBackWhole) {
         rich_text doc = read_rtf(rtf);
         rich_text again = read_rtf(write_rtf(doc));
         ASSERT_EQ(doc.text(), again.text());
-        for (size_t i = 0; i < doc.size(); ++i)
-            if (doc.text()[i] != '\r') EXPECT_EQ(doc.format_at(i).face, again.format_at(i).face) << i;
+        for (size_t i = 0; i < doc.size(); ++i) {
+            if (doc.text()[i] != '\r') {
+                EXPECT_EQ(doc.format_at(i).face, again.format_at(i).face) << i;
+            }
+        }
     }
     EXPECT_EQ("Ro\tman", read_rtf(write_rtf(read_rtf("{\\rtf1{\\fonttbl{\\f0 Ro\tman;}}\\f0 x}"))).format_at(0).face);
 }

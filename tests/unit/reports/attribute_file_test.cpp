@@ -195,7 +195,9 @@ TEST_F(attribute_file_test, reader_edge_cases) {
         EXPECT_EQ(c.a_blank_if_zero, a.blank_if_zero) << c.what;
         EXPECT_EQ(c.a_min_width, a.imin_width) << c.what;
         EXPECT_EQ(c.calls, effects.calls) << c.what;
-        if (c.trace) EXPECT_TRUE(traces.has_line(c.trace)) << c.what;
+        if (c.trace) {
+            EXPECT_TRUE(traces.has_line(c.trace)) << c.what;
+        }
     }
 }
 

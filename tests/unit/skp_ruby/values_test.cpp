@@ -71,7 +71,9 @@ TEST(RubyValuesTest, NumbersAndBools) {
     };
     for (const auto& c : cases) {
         VALUE v = eval(c.ruby);
-        if (c.as_double != -1) EXPECT_DOUBLE_EQ(c.as_double, value_to_double(v)) << c.ruby;
+        if (c.as_double != -1) {
+            EXPECT_DOUBLE_EQ(c.as_double, value_to_double(v)) << c.ruby;
+        }
         EXPECT_EQ(c.as_int, cl_ruby::value_to_int(v)) << c.ruby;
         EXPECT_EQ(c.as_bool, value_to_bool(v)) << c.ruby;
     }
