@@ -371,8 +371,18 @@ LRESULT list_view::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         if (header_) SendMessage(header_, WM_SETFONT, wparam, lparam);
         sync_header();
         return 0;
-    case WM_SIZE:
     case WM_STYLECHANGED:
+        // The list keeps its own scroll bars: one its owner switched on or off takes its place at once.
+        if (static_cast<int>(wparam) == GWL_STYLE && !adjusting_bars_ && lparam) {
+            const auto* change = reinterpret_cast<const STYLESTRUCT*>(lparam);
+            if ((change->styleOld ^ change->styleNew) & (WS_VSCROLL | WS_HSCROLL)) {
+                own_vertical_bar_ = false;
+                SetWindowPos(hwnd, nullptr, 0, 0, 0, 0,
+                             SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+            }
+        }
+        [[fallthrough]];
+    case WM_SIZE:
         sync_header();
         update_scroll_bars();
         redraw();

@@ -97,6 +97,13 @@ struct WINDOWPOS {
     UINT flags;
 };
 
+// WM_STYLECHANGING and WM_STYLECHANGED: the styles before and after (lParam; wParam GWL_STYLE or
+// GWL_EXSTYLE).
+struct STYLESTRUCT {
+    DWORD styleOld;
+    DWORD styleNew;
+};
+
 struct NMHDR {
     HWND hwndFrom;
     UINT_PTR idFrom;

@@ -175,8 +175,17 @@ LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value) {
     if (!w) return 0;
     LONG_PTR old = GetWindowLongPtr(hwnd, index);
     switch (index) {
-    case GWL_STYLE: w->style = static_cast<DWORD>(value); return old;
-    case GWL_EXSTYLE: w->ex_style = static_cast<DWORD>(value); return old;
+    case GWL_STYLE:
+    case GWL_EXSTYLE: {
+        DWORD& kept = index == GWL_STYLE ? w->style : w->ex_style;
+        STYLESTRUCT change{kept, static_cast<DWORD>(value)};
+        kept = change.styleNew;
+        // As in Windows, the window hears of a real change (its frame changes only with
+        // SWP_FRAMECHANGED).
+        if (change.styleOld != change.styleNew)
+            SendMessage(hwnd, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
+        return old;
+    }
     case GWLP_ID: w->id = value; return old;
     case GWLP_USERDATA: w->user_data = value; return old;
     case GWLP_WNDPROC: w->proc = reinterpret_cast<WNDPROC>(value); return old;

@@ -217,6 +217,15 @@ TEST_F(ListViewTest, AReportListShowsItsVerticalBarByItselfOnlyWhileItsRowsDoNot
         EXPECT_EQ(c.bar_when_empty, has_bar()) << c.name;
         DestroyWindow(list);
     }
+    // Bars that the owner switches on later take their place at once, as the list's own do.
+    HWND list = make_list(LVS_REPORT);
+    RECT before{}, after{};
+    GetClientRect(list, &before);
+    SetWindowLongPtr(list, GWL_STYLE, GetWindowLongPtr(list, GWL_STYLE) | WS_VSCROLL | WS_HSCROLL);
+    GetClientRect(list, &after);
+    EXPECT_EQ(before.right - GetSystemMetrics(SM_CXVSCROLL), after.right);
+    EXPECT_EQ(before.bottom - GetSystemMetrics(SM_CYHSCROLL), after.bottom);
+    DestroyWindow(list);
 }
 
 int CALLBACK_descending(LPARAM a, LPARAM b, LPARAM sign) { return static_cast<int>((a - b) * sign); }
