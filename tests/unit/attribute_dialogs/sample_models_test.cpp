@@ -9,6 +9,11 @@
 #include "extension/attribute_dialogs/sample_models.h"
 #include "net/script_server.h"
 #include "dialog_language/dcl_fixture.h"
+#include "platform/win/dialog_api.h"
+#include "platform/win/dialog_template.h"
+#include "platform/win/modal_loop.h"
+#include "platform/win/scripted_user.h"
+#include "platform/win/win_api.h"
 #include "process/process_test_support.h"
 #include "zln/dialog_language/dialog_command.h"
 #include "zln/dialog_language/dialog_loading.h"
@@ -100,6 +105,41 @@ TEST_F(sample_models_test, a_sample_is_fetched_once_made_read_only_and_opened_di
     EXPECT_TRUE(server.requests().empty()) << "already downloaded";
     EXPECT_EQ("[]", calls("set_status_text"));
     EXPECT_EQ("[[\"" + local + "\", \"Qadro 5D Example 1\"]]", calls("rb_open_sample"));
+}
+
+// Opened from the report dialog, the sample first ends that dialog, which then answers 1.
+TEST_F(sample_models_test, a_sample_opened_from_the_report_dialog_ends_that_dialog_first) {
+    static const bool registered = [] {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DefDlgProc;
+        wc.cbWndExtra = DLGWINDOWEXTRA;
+        wc.lpszClassName = create_report_dialog_class;
+        return RegisterClass(&wc) != 0;
+    }();
+    ASSERT_TRUE(registered);
+    win::dialog_template report;
+    report.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
+    report.cx = 200, report.cy = 100;
+    report.class_name = create_report_dialog_class;
+    report.title = "Create Report";
+    const auto bytes = win::build_dialog_template(report);
+    int answer = -2;
+    win::queue_callback("open a sample from a dialog it owns", [this, &answer] {
+        HWND report_window = win::find_window(win::window_with_text("Create Report"));
+        ASSERT_NE(nullptr, report_window);
+        cl_dynamic_dialog* owned = dlg_load_dialog("tplan_samples", CWnd::FromHandle(report_window)).dialog;
+        ASSERT_NE(nullptr, owned);
+        cl_dynamic_dialog* unowned = d;
+        d = owned;
+        answer = open_sample("Qadro 5D Example 1");
+        d = unowned;
+    });
+    INT_PTR ended = DialogBoxIndirectParam(nullptr, reinterpret_cast<LPCDLGTEMPLATE>(bytes.data()), nullptr, nullptr, 0);
+    EXPECT_EQ(0, answer);
+    EXPECT_EQ(1, ended);
+    ASSERT_FALSE(win::modal_loop_records().empty());
+    EXPECT_EQ(win::modal_end::ended, win::modal_loop_records().back().how);
+    EXPECT_EQ("1", ruby_text("ExtensionScripts.calls.count { |c| c.first == :rb_open_sample }.to_s"));
 }
 
 TEST_F(sample_models_test, version_6_runs_the_converter_in_the_samples_folder_and_opens_what_it_wrote) {
