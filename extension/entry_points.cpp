@@ -3,9 +3,9 @@
 #include <ruby.h>
 
 #include "extension/tarn_plan_app.h"
-#include "skp_ruby/ruby_methods.h"
-#include "skp_ruby/ruby_protect.h"
-#include "zln/foundation/trace.h"
+#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/ruby_protect.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 

@@ -4,11 +4,11 @@
 #include <ruby/vm.h>
 
 #include "extension/load_set.h"
-#include "skp_ruby/model_queries.h"
-#include "skp_ruby/ruby_call.h"
-#include "skp_ruby/ruby_commands.h"
-#include "skp_ruby/ruby_lifetime.h"
-#include "skp_ruby/sketchup_classes.h"
+#include "zln/skp_ruby/model_queries.h"
+#include "zln/skp_ruby/ruby_call.h"
+#include "zln/skp_ruby/ruby_commands.h"
+#include "zln/skp_ruby/ruby_lifetime.h"
+#include "zln/skp_ruby/sketchup_classes.h"
 #include "zln/dialog_language/dialog_command_table.h"
 #include "zln/dialog_language/dialog_loading.h"
 #include "zln/dialog_runtime/bridge_dialogs.h"
@@ -16,11 +16,11 @@
 #include "zln/dialog_runtime/sleep_dialog.h"
 #include "zln/editions/application_data.h"
 #include "zln/editions/edition_hooks.h"
-#include "zln/foundation/application_hooks.h"
-#include "zln/foundation/folders.h"
-#include "zln/foundation/settings_hooks.h"
-#include "zln/foundation/trace.h"
-#include "zln/foundation/window_utilities.h"
+#include "zln/foundation/system/application_hooks.h"
+#include "zln/foundation/files/folders.h"
+#include "zln/foundation/globals/settings_hooks.h"
+#include "zln/foundation/trace/trace.h"
+#include "zln/foundation/ui/window_utilities.h"
 
 namespace zln {
 namespace {

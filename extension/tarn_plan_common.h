@@ -5,7 +5,7 @@
 
 #include "extension/reports/report_data.h"
 #include "extension/reports/zlreports.h"
-#include "zln/foundation/checked_array.h"
+#include "zln/foundation/text/checked_array.h"
 #include "zln/report_docs/report_records.h"
 
 namespace zln {

@@ -2,7 +2,8 @@
 """Fails when an #include points up the stack of layers.
 
 The library is one stack, lowest first: platform, foundation, edition table, Ruby bridge, subsystems,
-extension. A file may include its own layer and the layers below it. The converter stands beside the
+extension. Two layers are stacks of folders themselves: the window system (core, controls, common controls,
+dialogs, the class library, html) and the dialogs (language, runtime, commands). A file may include its own layer and the layers below it. The converter stands beside the
 library on the platform alone. A file's layer is decided by its path (the longest matching prefix), so
 new files and new subsystem folders need no change here; tests and the simulated host are not checked.
 
@@ -17,12 +18,20 @@ LIBRARY_LAYERS = [
     ("platform/", "platform", 0),
     ("zln/foundation/", "foundation", 1),
     ("zln/editions/", "edition table", 2),
-    ("skp_ruby/", "Ruby bridge", 3),
+    ("zln/skp_ruby/", "Ruby bridge", 3),
     ("zln/", "subsystems", 4),
     ("Lumetra_vYq/", "subsystems", 4),
     ("extension/", "extension", 5),
 ]
 CONVERTER = ("quillpress/", "converter")
+
+# Stacks inside one layer, lowest first: a file may include its own folder and the folders below it. A file
+# of the layer outside every listed folder is not checked against them.
+INNER_STACKS = [
+    ("window system", ["platform/win/core/", "platform/win/controls/", "platform/win/common_controls/",
+                       "platform/win/dialogs/", "platform/win/afx/", "platform/win/html/"]),
+    ("dialog stack", ["zln/dialog_language/", "zln/dialog_runtime/", "zln/dialog_commands/"]),
+]
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c", ".def", ".inc", ".y", ".l")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
@@ -47,6 +56,23 @@ def resolve(root, including_file, kind, target):
         if os.path.isfile(os.path.join(root, beside)):
             return beside
     return os.path.normpath(target)
+
+
+def inner_rank(path):
+    """(stack name, folder, rank) of a path inside one of the inner stacks, else None."""
+    for stack, folders in INNER_STACKS:
+        for rank, folder in enumerate(folders):
+            if path.startswith(folder):
+                return stack, folder, rank
+    return None
+
+
+def inner_upward(source_path, target_path):
+    """The two folders when an include points up an inner stack, else None."""
+    source, target = inner_rank(source_path), inner_rank(target_path)
+    if source and target and source[0] == target[0] and target[2] > source[2]:
+        return source[1].rstrip("/"), target[1].rstrip("/")
+    return None
 
 
 def is_allowed(source_layer, target_layer):
@@ -80,6 +106,10 @@ def upward_includes(root):
                     target_layer = layer_of(target)
                     if not is_allowed(source_layer, target_layer):
                         yield path, line_number, match.group(2), source_layer[0], target_layer[0]
+                        continue
+                    folders = inner_upward(path, target)
+                    if folders:
+                        yield path, line_number, match.group(2), folders[0], folders[1]
 
 
 def main():
@@ -90,7 +120,9 @@ def main():
               f"{target_name} layer")
     if found:
         print(f"include layers: {len(found)} include(s) point up the stack. Lowest first: platform, foundation, "
-              "edition table, Ruby bridge, subsystems, extension; the converter uses the platform only. "
+              "edition table, Ruby bridge, subsystems, extension; the converter uses the platform only; inside the "
+              "window system core, controls, common_controls, dialogs, afx, html; the dialog language, then the "
+              "dialog runtime, then the dialog commands. "
               "Move the declaration down, or let the higher layer register a hook with the lower one.")
         return 1
     print("include layers: every include points down the stack")

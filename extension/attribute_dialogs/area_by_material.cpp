@@ -6,19 +6,19 @@
 
 #include "extension/tarn_plan_common.h"
 #include "zln/report_docs/report_records.h"
-#include "platform/win/win_constants.h"
-#include "skp_ruby/ruby_call.h"
-#include "skp_ruby/ruby_commands.h"
+#include "platform/win/core/win_constants.h"
+#include "zln/skp_ruby/ruby_call.h"
+#include "zln/skp_ruby/ruby_commands.h"
 #include "zln/dialog_language/dcl_value.h"
 #include "zln/dialog_language/dialog_command.h"
 #include "zln/dialog_language/dialog_item.h"
 #include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/foundation/c_numbers.h"
-#include "zln/foundation/format.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/language_handler.h"
-#include "zln/foundation/trace.h"
-#include "zln/foundation/window_utilities.h"
+#include "zln/foundation/text/c_numbers.h"
+#include "zln/foundation/text/format.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/text/language_handler.h"
+#include "zln/foundation/trace/trace.h"
+#include "zln/foundation/ui/window_utilities.h"
 
 namespace zln {
 namespace {

@@ -3,15 +3,15 @@
 #include "extension/attribute_dialogs/attribute_dialog_files.h"
 
 #include "extension/reports/report_data.h"
-#include "skp_ruby/ruby_call.h"
-#include "zln/foundation/ascii_text.h"
-#include "zln/foundation/folders.h"
-#include "zln/foundation/format.h"
-#include "zln/foundation/global_variable.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/text_file.h"
-#include "zln/foundation/text_utilities.h"
-#include "zln/foundation/trace.h"
+#include "zln/skp_ruby/ruby_call.h"
+#include "zln/foundation/text/ascii_text.h"
+#include "zln/foundation/files/folders.h"
+#include "zln/foundation/text/format.h"
+#include "zln/foundation/globals/global_variable.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/files/text_file.h"
+#include "zln/foundation/text/text_utilities.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

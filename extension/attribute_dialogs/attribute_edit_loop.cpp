@@ -5,13 +5,13 @@
 
 #include "extension/attribute_dialogs/define_attributes_dlg.h"
 #include "extension/tarn_plan_common.h"
-#include "platform/win/menus.h"
+#include "platform/win/afx/menus.h"
 #include "zln/dialog_language/dialog_loading.h"
-#include "zln/foundation/ascii_text.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/text_utilities.h"
-#include "zln/foundation/trace.h"
-#include "zln/foundation/window_utilities.h"
+#include "zln/foundation/text/ascii_text.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/text/text_utilities.h"
+#include "zln/foundation/trace/trace.h"
+#include "zln/foundation/ui/window_utilities.h"
 
 namespace zln {
 namespace {

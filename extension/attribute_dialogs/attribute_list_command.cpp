@@ -16,11 +16,11 @@
 #include "zln/dialog_language/dynamic_dialog.h"
 #include "zln/dialog_runtime/control_access.h"
 #include "zln/dialog_runtime/text_box.h"
-#include "zln/foundation/ascii_text.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/text_utilities.h"
-#include "zln/foundation/trace.h"
-#include "zln/foundation/window_utilities.h"
+#include "zln/foundation/text/ascii_text.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/text/text_utilities.h"
+#include "zln/foundation/trace/trace.h"
+#include "zln/foundation/ui/window_utilities.h"
 
 namespace zln {
 namespace {

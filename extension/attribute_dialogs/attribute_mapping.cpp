@@ -2,15 +2,15 @@
 // dictionaries and attributes, and storing the mapping when the dialog ends with OK.
 #include "extension/attribute_dialogs/attribute_mapping.h"
 
-#include "skp_ruby/model_queries.h"
-#include "skp_ruby/ruby_call.h"
-#include "skp_ruby/ruby_commands.h"
+#include "zln/skp_ruby/model_queries.h"
+#include "zln/skp_ruby/ruby_call.h"
+#include "zln/skp_ruby/ruby_commands.h"
 #include "zln/dialog_language/dialog_loading.h"
 #include "zln/dialog_language/dynamic_dialog.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/text_utilities.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/text/text_utilities.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/win/control_constants.h"
-#include "zln/foundation/checked_array.h"
+#include "platform/win/core/control_constants.h"
+#include "zln/foundation/text/checked_array.h"
 
 class CWnd;
 

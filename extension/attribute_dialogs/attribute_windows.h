@@ -4,7 +4,7 @@
 // report set-up command runs on the Define Attributes window that owns its pane.
 #include <string>
 
-#include "platform/win/cwnd.h"
+#include "platform/win/afx/cwnd.h"
 
 namespace zln {
 

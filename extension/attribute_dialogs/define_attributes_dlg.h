@@ -8,7 +8,7 @@
 
 #include "extension/attribute_dialogs/attribute_windows.h"
 #include "extension/reports/report_column_table.h"
-#include "platform/win/afx_dialog.h"
+#include "platform/win/afx/afx_dialog.h"
 #include "zln/dialog_runtime/dialog_table.h"
 #include "zln/dialog_runtime/xlist_ctrl.h"
 

@@ -7,12 +7,12 @@
 #include "extension/attribute_dialogs/report_format_dlg.h"
 #include "extension/tarn_plan_common.h"
 #include "platform/gfx/afx_gdi.h"
-#include "zln/foundation/ascii_text.h"
-#include "zln/foundation/c_numbers.h"
-#include "zln/foundation/format.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/text_utilities.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/text/ascii_text.h"
+#include "zln/foundation/text/c_numbers.h"
+#include "zln/foundation/text/format.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/text/text_utilities.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

@@ -3,10 +3,10 @@
 
 #include "extension/reports/report_field.h"
 #include "extension/tarn_plan_common.h"
-#include "platform/win/win_constants.h"
+#include "platform/win/core/win_constants.h"
 #include "zln/dialog_language/dialog_loading.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/window_utilities.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/ui/window_utilities.h"
 
 namespace zln {
 

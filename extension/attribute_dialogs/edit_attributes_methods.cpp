@@ -2,12 +2,12 @@
 #include "extension/attribute_dialogs/attribute_dialog_files.h"
 #include "extension/attribute_dialogs/zl_edit_attributes_dlg.h"
 #include "extension/tarn_plan_common.h"
-#include "platform/win/cwnd.h"
-#include "skp_ruby/ruby_call.h"
-#include "skp_ruby/ruby_frame.h"
-#include "skp_ruby/ruby_methods.h"
-#include "skp_ruby/skp_dll_app.h"
-#include "zln/foundation/global_variable_table.h"
+#include "platform/win/afx/cwnd.h"
+#include "zln/skp_ruby/ruby_call.h"
+#include "zln/skp_ruby/ruby_frame.h"
+#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/skp_dll_app.h"
+#include "zln/foundation/globals/global_variable_table.h"
 
 namespace zln {
 

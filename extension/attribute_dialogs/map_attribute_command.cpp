@@ -7,15 +7,15 @@
 #include "extension/attribute_dialogs/attribute_mapping.h"
 #include "extension/attribute_dialogs/edit_attribute_dialog.h"
 #include "extension/tarn_plan_common.h"
-#include "skp_ruby/ruby_commands.h"
+#include "zln/skp_ruby/ruby_commands.h"
 #include "zln/dialog_language/dcl_value.h"
 #include "zln/dialog_language/dialog_command.h"
 #include "zln/dialog_language/dialog_command_bodies.h"
 #include "zln/dialog_language/dynamic_dialog.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
-#include "zln/foundation/ascii_text.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/text/ascii_text.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

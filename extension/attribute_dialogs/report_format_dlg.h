@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "extension/reports/report_column_table.h"
-#include "platform/win/afx_dialog.h"
+#include "platform/win/afx/afx_dialog.h"
 #include "zln/dialog_runtime/xlist_ctrl.h"
 
 namespace zln {

@@ -9,15 +9,15 @@
 #include "extension/attribute_dialogs/attribute_windows.h"
 #include "extension/attribute_dialogs/report_format_dlg.h"
 #include "platform/gfx/afx_gdi.h"
-#include "platform/win/control_api.h"
-#include "platform/win/menus.h"
-#include "platform/win/message_map.h"
-#include "platform/win/resources.h"
-#include "skp_ruby/ruby_commands.h"
+#include "platform/win/controls/control_api.h"
+#include "platform/win/afx/menus.h"
+#include "platform/win/afx/message_map.h"
+#include "platform/win/core/resources.h"
+#include "zln/skp_ruby/ruby_commands.h"
 #include "zln/dialog_language/dialog_loading.h"
 #include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/foundation/trace.h"
-#include "zln/foundation/window_utilities.h"
+#include "zln/foundation/trace/trace.h"
+#include "zln/foundation/ui/window_utilities.h"
 
 namespace zln {
 namespace {

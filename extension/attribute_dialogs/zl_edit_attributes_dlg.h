@@ -2,7 +2,7 @@
 // The Edit Attributes window: the generated edit dialog shown in a scrolled pane, with OK, Cancel, Map
 // Attributes and Clear. Its place is kept in the registry between uses.
 #include "extension/attribute_dialogs/report_format_dlg.h"
-#include "platform/win/afx_dialog.h"
+#include "platform/win/afx/afx_dialog.h"
 #include "zln/dialog_runtime/dialog_table.h"
 
 namespace zln {

@@ -3,14 +3,14 @@
 #include <cmath>
 
 #include "extension/report_docs/report_page_size.h"
-#include "zln/foundation/application_code.h"
-#include "zln/foundation/c_numbers.h"
-#include "zln/foundation/file_operations.h"
-#include "zln/foundation/format.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/text_file.h"
-#include "zln/foundation/text_utilities.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/system/application_code.h"
+#include "zln/foundation/text/c_numbers.h"
+#include "zln/foundation/files/file_operations.h"
+#include "zln/foundation/text/format.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/files/text_file.h"
+#include "zln/foundation/text/text_utilities.h"
+#include "zln/foundation/trace/trace.h"
 #include "zln/imaging/ximage.h"
 
 namespace zln {

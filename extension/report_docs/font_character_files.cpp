@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "extension/report_docs/rtf_text_extraction.h"
-#include "zln/foundation/c_numbers.h"
-#include "zln/foundation/file_operations.h"
-#include "zln/foundation/folders.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/path_text.h"
-#include "zln/foundation/text_file.h"
-#include "zln/foundation/trace.h"
-#include "zln/foundation/utf8_text.h"
+#include "zln/foundation/text/c_numbers.h"
+#include "zln/foundation/files/file_operations.h"
+#include "zln/foundation/files/folders.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/files/path_text.h"
+#include "zln/foundation/files/text_file.h"
+#include "zln/foundation/trace/trace.h"
+#include "zln/foundation/text/utf8_text.h"
 
 namespace zln {
 namespace {

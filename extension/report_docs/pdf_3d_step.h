@@ -1,7 +1,7 @@
 #pragma once
 // The 3D-PDF step: the converter's PDF of a 3-D report receives its 3-D views and comments from the
 // outside program solidsheet, which is told what to do through a parameter file in the batch folder.
-#include "zln/foundation/text_file.h"
+#include "zln/foundation/files/text_file.h"
 
 namespace zln {
 

@@ -5,11 +5,11 @@
 #include <filesystem>
 
 #include "platform/folders/file_lock.h"
-#include "zln/foundation/file_operations.h"
-#include "zln/foundation/folders.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/path_text.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/files/file_operations.h"
+#include "zln/foundation/files/folders.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/files/path_text.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

@@ -6,10 +6,10 @@
 
 #include "platform/folders/file_lock.h"
 #include "platform/process/step_gate.h"
-#include "zln/foundation/folders.h"
-#include "zln/foundation/path_text.h"
-#include "zln/foundation/trace.h"
-#include "zln/foundation/wait_window.h"
+#include "zln/foundation/files/folders.h"
+#include "zln/foundation/files/path_text.h"
+#include "zln/foundation/trace/trace.h"
+#include "zln/foundation/ui/wait_window.h"
 
 namespace zln {
 namespace {

@@ -4,10 +4,10 @@
 #include <string_view>
 #include <utility>
 
-#include "zln/foundation/ascii_text.h"
-#include "zln/foundation/c_numbers.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/text_utilities.h"
+#include "zln/foundation/text/ascii_text.h"
+#include "zln/foundation/text/c_numbers.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/text/text_utilities.h"
 
 namespace zln {
 namespace {

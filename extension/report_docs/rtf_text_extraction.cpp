@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-#include "zln/foundation/c_numbers.h"
-#include "zln/foundation/file_operations.h"
-#include "zln/foundation/text_file.h"
-#include "zln/foundation/trace.h"
-#include "zln/foundation/utf8_text.h"
+#include "zln/foundation/text/c_numbers.h"
+#include "zln/foundation/files/file_operations.h"
+#include "zln/foundation/files/text_file.h"
+#include "zln/foundation/trace/trace.h"
+#include "zln/foundation/text/utf8_text.h"
 
 namespace zln {
 namespace {

@@ -7,12 +7,12 @@
 #include "platform/process/child_process.h"
 #include "platform/process/command_line.h"
 #include "platform/process/step_gate.h"
-#include "zln/foundation/file_operations.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/path_text.h"
-#include "zln/foundation/process_runner.h"
-#include "zln/foundation/text_file.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/files/file_operations.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/files/path_text.h"
+#include "zln/foundation/system/process_runner.h"
+#include "zln/foundation/files/text_file.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

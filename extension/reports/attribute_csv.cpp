@@ -3,12 +3,12 @@
 // no name for the seventh value.
 #include "extension/reports/attribute_stores.h"
 #include "extension/tarn_plan_common.h"
-#include "zln/foundation/ascii_text.h"
-#include "zln/foundation/folders.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/text_file.h"
-#include "zln/foundation/text_utilities.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/text/ascii_text.h"
+#include "zln/foundation/files/folders.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/files/text_file.h"
+#include "zln/foundation/text/text_utilities.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

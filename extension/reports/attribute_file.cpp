@@ -4,13 +4,13 @@
 
 #include "extension/reports/attribute_file.h"
 #include "extension/reports/report_field_order.h"
-#include "skp_ruby/model_queries.h"
-#include "skp_ruby/ruby_call.h"
-#include "skp_ruby/ruby_commands.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/text_file.h"
-#include "zln/foundation/text_utilities.h"
-#include "zln/foundation/trace.h"
+#include "zln/skp_ruby/model_queries.h"
+#include "zln/skp_ruby/ruby_call.h"
+#include "zln/skp_ruby/ruby_commands.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/files/text_file.h"
+#include "zln/foundation/text/text_utilities.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

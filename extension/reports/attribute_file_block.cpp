@@ -4,8 +4,8 @@
 
 #include "extension/reports/report_field.h"
 #include "extension/reports/report_field_members.h"
-#include "zln/foundation/text_file.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/files/text_file.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "extension/reports/attribute_file.h"
-#include "zln/foundation/text_file.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/files/text_file.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

@@ -1,12 +1,12 @@
 // The project's default attribute definitions and report settings, loaded at the Ruby side's request.
 #include "extension/tarn_plan_common.h"
-#include "skp_ruby/ruby_frame.h"
-#include "skp_ruby/ruby_methods.h"
-#include "skp_ruby/ruby_values.h"
-#include "zln/foundation/file_operations.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/settings_file.h"
-#include "zln/foundation/trace.h"
+#include "zln/skp_ruby/ruby_frame.h"
+#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/ruby_values.h"
+#include "zln/foundation/files/file_operations.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/globals/settings_file.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

@@ -6,13 +6,13 @@
 #include <type_traits>
 
 #include "extension/reports/report_field_members.h"
-#include "skp_ruby/model_queries.h"
-#include "skp_ruby/ruby_call.h"
-#include "skp_ruby/ruby_protect.h"
-#include "skp_ruby/ruby_values.h"
-#include "zln/foundation/format.h"
-#include "zln/foundation/text_utilities.h"
-#include "zln/foundation/trace.h"
+#include "zln/skp_ruby/model_queries.h"
+#include "zln/skp_ruby/ruby_call.h"
+#include "zln/skp_ruby/ruby_protect.h"
+#include "zln/skp_ruby/ruby_values.h"
+#include "zln/foundation/text/format.h"
+#include "zln/foundation/text/text_utilities.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

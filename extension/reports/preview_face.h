@@ -2,7 +2,7 @@
 // The face of a component preview that the Ruby side is sending: up to three vertices with their
 // normals, gathered between the start of a face and its colour.
 #include "platform/gfx/win_types.h"
-#include "zln/foundation/fpt.h"
+#include "zln/foundation/text/fpt.h"
 
 namespace zln {
 

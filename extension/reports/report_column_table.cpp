@@ -2,7 +2,7 @@
 
 #include "extension/reports/report_data.h"
 #include "extension/reports/type_words.h"
-#include "zln/foundation/text_utilities.h"
+#include "zln/foundation/text/text_utilities.h"
 
 namespace zln {
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "extension/reports/report_field.h"
-#include "zln/foundation/checked_array.h"
+#include "zln/foundation/text/checked_array.h"
 
 namespace zln {
 

@@ -1,6 +1,6 @@
 // The report table as the extension's Ruby side feeds it while it walks the model.
 #include "extension/tarn_plan_common.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

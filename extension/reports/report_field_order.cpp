@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "zln/foundation/ascii_text.h"
+#include "zln/foundation/text/ascii_text.h"
 
 namespace zln {
 namespace {

@@ -1,7 +1,7 @@
 // The report order of the attribute definitions.
 #include "extension/tarn_plan_common.h"
-#include "zln/foundation/text_utilities.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/text/text_utilities.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 

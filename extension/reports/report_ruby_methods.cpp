@@ -4,21 +4,21 @@
 #include <string>
 
 #include "extension/reports/preview_face.h"
-#include "skp_ruby/model_queries.h"
-#include "skp_ruby/ruby_call.h"
-#include "skp_ruby/ruby_frame.h"
-#include "skp_ruby/ruby_methods.h"
-#include "skp_ruby/ruby_values.h"
-#include "skp_ruby/skp_dll_app.h"
+#include "zln/skp_ruby/model_queries.h"
+#include "zln/skp_ruby/ruby_call.h"
+#include "zln/skp_ruby/ruby_frame.h"
+#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/ruby_values.h"
+#include "zln/skp_ruby/skp_dll_app.h"
 #include "zln/components/component_browser_link.h"
 #include "zln/dialog_language/dynamic_dialog.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
 #include "zln/dialog_runtime/dialog_table.h"
 #include "zln/dialog_runtime/selection_list_box.h"
 #include "zln/editions/application_data.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/report_global_presets.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/globals/report_global_presets.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "zln/foundation/text_utilities.h"
+#include "zln/foundation/text/text_utilities.h"
 
 namespace zln {
 

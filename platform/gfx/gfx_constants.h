@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // System colours and metrics belong to the window system's constants.
-#include "platform/win/win_constants.h"
+#include "platform/win/core/win_constants.h"
 
 // Text drawing.
 constexpr unsigned DT_TOP = 0x0, DT_LEFT = 0x0, DT_CENTER = 0x1, DT_RIGHT = 0x2, DT_VCENTER = 0x4,

@@ -14,8 +14,8 @@
 #include "zln/dialog_language/dialog_preparation.h"
 #include "zln/dialog_language/dialog_command_table.h"
 #include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/foundation/application_hooks.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/system/application_hooks.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace {
 

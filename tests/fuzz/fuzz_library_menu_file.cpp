@@ -10,7 +10,7 @@
 
 #include "zln/dialog_language/cmenu_values.h"
 #include "zln/dialog_language/dialog_command_table.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/trace/trace.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static const bool ready = [] {

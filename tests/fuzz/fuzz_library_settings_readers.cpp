@@ -10,13 +10,13 @@
 #include <fstream>
 #include <string>
 
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/language_handler.h"
-#include "zln/foundation/option_globals_file.h"
-#include "zln/foundation/settings_file.h"
-#include "zln/foundation/settings_hooks.h"
-#include "zln/foundation/settings_lines.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/text/language_handler.h"
+#include "zln/foundation/globals/option_globals_file.h"
+#include "zln/foundation/globals/settings_file.h"
+#include "zln/foundation/globals/settings_hooks.h"
+#include "zln/foundation/globals/settings_lines.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace {
 

@@ -6,16 +6,16 @@
 #include "extension/load_set.h"
 #include "extension/reports/attribute_stores.h"
 #include "extension/tarn_plan_common.h"
-#include "skp_ruby/ruby_frame.h"
-#include "skp_ruby/ruby_values.h"
+#include "zln/skp_ruby/ruby_frame.h"
+#include "zln/skp_ruby/ruby_values.h"
 #include "tests/test_lib/report_table_access.h"
 #include "zln/dialog_language/dialog_command_table.h"
 #include "zln/dialog_runtime/xlist_ctrl_data.h"
 #include "zln/editions/application_data.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/length_unit.h"
-#include "zln/foundation/locale_record.h"
-#include "zln/foundation/number_formatting.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/text/length_unit.h"
+#include "zln/foundation/system/locale_record.h"
+#include "zln/foundation/text/number_formatting.h"
 
 extern "C" void Init_ZLN_Tarnplan_20_2010();
 

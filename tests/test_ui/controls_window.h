@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/common_controls.h"
-#include "platform/win/window_system.h"
+#include "platform/win/common_controls/common_controls.h"
+#include "platform/win/core/window_system.h"
 
 namespace zln::win::testing {
 

@@ -6,8 +6,8 @@
 #include <functional>
 #include <optional>
 
-#include "platform/win/modal_loop.h"
-#include "platform/win/win_api.h"
+#include "platform/win/core/modal_loop.h"
+#include "platform/win/core/win_api.h"
 
 namespace zln::win::testing {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "skp_ruby/ruby_methods.h"
-#include "skp_ruby/ruby_values.h"
+#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/ruby_values.h"
 
 namespace zln_test {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "zln/foundation/trace.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln_test {
 

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/win/cwnd.h"
-#include "zln/foundation/fpt.h"
+#include "platform/win/afx/cwnd.h"
+#include "zln/foundation/text/fpt.h"
 
 namespace zln {
 

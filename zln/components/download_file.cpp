@@ -2,10 +2,10 @@
 #include "zln/components/download_file.h"
 
 #include "platform/net/http_transfer.h"
-#include "zln/foundation/file_operations.h"
-#include "zln/foundation/text_utilities.h"
-#include "zln/foundation/trace.h"
-#include "zln/foundation/wait_window.h"
+#include "zln/foundation/files/file_operations.h"
+#include "zln/foundation/text/text_utilities.h"
+#include "zln/foundation/trace/trace.h"
+#include "zln/foundation/ui/wait_window.h"
 
 namespace zln {
 

@@ -5,18 +5,18 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/win/menus.h"
-#include "skp_ruby/ruby_commands.h"
+#include "platform/win/afx/menus.h"
+#include "zln/skp_ruby/ruby_commands.h"
 #include "zln/dialog_language/dialog_command.h"
+#include "zln/dialog_language/dialog_holder.h"
 #include "zln/dialog_language/dialog_item.h"
 #include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/dialog_runtime/dialog_table.h"
-#include "zln/foundation/color_text.h"
-#include "zln/foundation/folders.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/text_file.h"
-#include "zln/foundation/text_utilities.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/text/color_text.h"
+#include "zln/foundation/files/folders.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/files/text_file.h"
+#include "zln/foundation/text/text_utilities.h"
+#include "zln/foundation/trace/trace.h"
 #include "zln/imaging/image_swatches.h"
 
 namespace zln {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/gfx/afx_gdi.h"
-#include "platform/win/cwnd.h"
+#include "platform/win/afx/cwnd.h"
 
 namespace zln {
 

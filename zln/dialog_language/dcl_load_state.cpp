@@ -5,8 +5,8 @@
 
 #include "zln/dialog_language/dialog_item.h"
 #include "zln/dialog_language/dialog_keywords.h"
-#include "zln/foundation/path_text.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/files/path_text.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

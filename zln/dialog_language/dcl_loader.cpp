@@ -6,11 +6,11 @@
 
 #include "dialog_parser.h"
 #include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/foundation/folders.h"
-#include "zln/foundation/format.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/path_text.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/files/folders.h"
+#include "zln/foundation/text/format.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/files/path_text.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "zln/dialog_language/dcl_load_state.h"
 #include "zln/dialog_language/dialog_scanner.h"
-#include "zln/foundation/zip_file.h"
+#include "zln/foundation/files/zip_file.h"
 
 class CWnd;
 

@@ -7,11 +7,11 @@
 #include "zln/dialog_language/dialog_command_table.h"
 #include "zln/dialog_language/dynamic_dialog.h"
 #include "zln/dialog_language/running_event.h"
-#include "zln/foundation/application_code.h"
-#include "zln/foundation/c_numbers.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/text_utilities.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/system/application_code.h"
+#include "zln/foundation/text/c_numbers.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/text/text_utilities.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 

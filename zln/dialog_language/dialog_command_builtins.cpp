@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "skp_ruby/ruby_commands.h"
+#include "zln/skp_ruby/ruby_commands.h"
 #include "zln/dialog_language/dialog_command.h"
 #include "zln/dialog_language/dialog_command_bodies.h"
 #include "zln/dialog_language/running_event.h"
-#include "zln/foundation/application_code.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/system/application_code.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 

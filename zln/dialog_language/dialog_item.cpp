@@ -1,28 +1,12 @@
-// Construction of dialog items with their type defaults, tree links, trace description and value table.
+// Dialog items: their type defaults, tree links, trace description and value table.
 #include "zln/dialog_language/dialog_item.h"
 
 #include "zln/dialog_language/cmenu_values.h"
 #include "zln/dialog_language/dcl_load_state.h"
-#include "zln/dialog_runtime/dlg_label.h"
-#include "zln/foundation/format.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/text/format.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
-
-cl_dialog_item::cl_dialog_item(std::string name, int control_type, cl_dialog_item* parent, cl_dcl_load_state* load)
-    : control_type(control_type), name(std::move(name)), parent(parent) {
-    if (load) {
-        attributes.moveable_x = load->moveable_x;
-        attributes.moveable_y = load->moveable_y;
-    }
-    if (parent) parent->append_child(this);
-    set_type_defaults(load);
-}
-
-cl_dialog_item::~cl_dialog_item() {
-    value_table.clear();
-    label_window.reset();
-}
 
 cl_cmenu_values& cl_dialog_item::get_cmenu_values() {
     if (!cmenu_values) cmenu_values = std::make_unique<cl_cmenu_values>();

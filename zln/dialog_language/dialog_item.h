@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/cwnd.h"
+#include "platform/win/afx/cwnd.h"
 #include "zln/dialog_language/dcl_data.h"
 #include "zln/dialog_language/dcl_value.h"
 #include "zln/dialog_language/dialog_command.h"

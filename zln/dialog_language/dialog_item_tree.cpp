@@ -1,12 +1,13 @@
 // Building the item tree while a description is parsed.
 #include "zln/dialog_language/dialog_item_tree.h"
 
+#include <map>
+
 #include "zln/dialog_language/dcl_load_state.h"
 #include "zln/dialog_language/dialog_item.h"
 #include "zln/dialog_language/dialog_keywords.h"
 #include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
-#include "zln/foundation/format.h"
+#include "zln/foundation/text/format.h"
 
 namespace zln {
 namespace {
@@ -20,26 +21,23 @@ void open_at_depth(cl_dcl_load_state& load, cl_dialog_item* item) {
     ++load.depth;
 }
 
+std::map<int, dialog_item_maker>& dialog_item_makers() {
+    static std::map<int, dialog_item_maker> makers;
+    return makers;
+}
+
 }  // namespace
+
+void register_dialog_item_maker(int control_type, dialog_item_maker maker) {
+    dialog_item_makers()[control_type] = maker;
+}
 
 std::unique_ptr<cl_dialog_item> make_dialog_item(std::string name, int control_type, cl_dialog_item* parent,
                                                  cl_dcl_load_state* load) {
-    auto make = [&]<class item_class>() -> std::unique_ptr<cl_dialog_item> {
-        return std::make_unique<item_class>(std::move(name), control_type, parent, load);
-    };
-    switch (control_type) {
-        case 9: case 10: case 28: case 38: return make.operator()<cl_image_box>();
-        case 19: case 29: return make.operator()<cl_value_box>();
-        case 24: case 26: return make.operator()<cl_tree_ctrl_box>();
-        case 30: return make.operator()<dlg_selection_list_box>();
-        case 31: case 32: return make.operator()<cl_date_ctrl_box>();
-        case 36: return make.operator()<cl_richedit_box>();
-        case 39: return make.operator()<cl_html_box>();
-        case 25: return make.operator()<cl_thumbnail_box>();
-        case 22: case 35: return make.operator()<cl_tab_ctrl_box>();
-        case 34: return make.operator()<cl_dlg_progress_bar>();
-        default: return make.operator()<cl_dialog_item>();
-    }
+    auto& makers = dialog_item_makers();
+    auto found = makers.find(control_type);
+    if (found != makers.end()) return found->second(std::move(name), control_type, parent, load);
+    return std::make_unique<cl_dialog_item>(std::move(name), control_type, parent, load);
 }
 
 cl_dialog_item* item_at_depth(cl_dcl_load_state& load, int depth) {

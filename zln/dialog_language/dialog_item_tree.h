@@ -9,9 +9,16 @@ namespace zln {
 class cl_dcl_load_state;
 class cl_dialog_item;
 
-// The item of the class a control type needs, linked under its parent.
+// The item of the class a control type needs, linked under its parent: the maker registered for the
+// type, else a plain item.
 std::unique_ptr<cl_dialog_item> make_dialog_item(std::string name, int control_type, cl_dialog_item* parent,
                                                  cl_dcl_load_state* load);
+
+// Makes the item of one control type. The window side, which owns the item classes of the types with
+// controls of their own, registers its makers when the library is loaded, so the language knows no class.
+using dialog_item_maker = std::unique_ptr<cl_dialog_item> (*)(std::string name, int control_type,
+                                                              cl_dialog_item* parent, cl_dcl_load_state* load);
+void register_dialog_item_maker(int control_type, dialog_item_maker maker);
 
 // A new item of the keyword's control type under the open item; an empty name is the type's short name.
 void create_item(cl_dcl_load_state& load, int keyword_index, const std::string& name);

@@ -8,8 +8,8 @@
 #include "platform/gfx/window_painting.h"
 #include "zln/dialog_language/dialog_item.h"
 #include "zln/editions/application_data.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/window_utilities.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/ui/window_utilities.h"
 
 namespace zln {
 namespace {

@@ -10,10 +10,10 @@
 #include "zln/dialog_language/dialog_preparation.h"
 #include "zln/dialog_language/dialog_runtime_services.h"
 #include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/foundation/application_code.h"
-#include "zln/foundation/folders.h"
-#include "zln/foundation/trace.h"
-#include "zln/foundation/window_utilities.h"
+#include "zln/foundation/system/application_code.h"
+#include "zln/foundation/files/folders.h"
+#include "zln/foundation/trace/trace.h"
+#include "zln/foundation/ui/window_utilities.h"
 
 namespace zln {
 namespace {

@@ -4,8 +4,8 @@
 #include "zln/dialog_language/dialog_loading.h"
 #include "zln/dialog_language/dialog_runtime_services.h"
 #include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 

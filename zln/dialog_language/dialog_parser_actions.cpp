@@ -8,8 +8,8 @@
 #include "zln/dialog_language/dialog_command_table.h"
 #include "zln/dialog_language/dialog_item_tree.h"
 #include "zln/dialog_language/dialog_keywords.h"
-#include "zln/foundation/application_hooks.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/system/application_hooks.h"
+#include "zln/foundation/trace/trace.h"
 
 int dlg_lex(DLG_STYPE* value, zln::cl_dcl_loader& loader) {
     int token = loader.dlg_lex();

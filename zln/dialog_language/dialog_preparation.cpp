@@ -13,7 +13,7 @@
 #include "zln/dialog_language/dialog_layout.h"
 #include "zln/dialog_language/dynamic_dialog.h"
 #include "zln/editions/application_data.h"
-#include "zln/foundation/application_hooks.h"
+#include "zln/foundation/system/application_hooks.h"
 
 namespace zln {
 namespace {

@@ -1,32 +1,16 @@
-// The build side of the dynamic dialog: construction, the template's extent, title, control lookup
+// The build side of the dynamic dialog: the template's extent, title, control lookup
 // and the item list.
 #include "zln/dialog_language/dynamic_dialog.h"
 
 #include <algorithm>
 
 #include "zln/dialog_language/dialog_control_kinds.h"
-#include "zln/dialog_runtime/tip_window.h"
+#include "zln/dialog_language/dialog_holder.h"
 
 namespace zln {
 
-cl_dynamic_dialog::cl_dynamic_dialog(CWnd* parent, std::string application_name, std::string dialog_name)
-    : dialog_name(std::move(dialog_name)), application_name(std::move(application_name)),
-      root_item(this->dialog_name, 5, nullptr), lifetime_(std::make_shared<cl_dynamic_dialog*>(this)) {
-    m_pParentWnd = parent;
-    parent_hwnd = parent ? parent->m_hWnd : nullptr;
-    tip_window = std::make_unique<CTipWnd>();
-    second_tip_window = std::make_unique<CTipWnd>();
-    // Only these dialogs go without a sizing frame; three of them are tool windows.
-    bool fixed_frame = this->dialog_name == "lumetra_tovrin_start_rendering";
-    template_style = fixed_frame ? 0x10C80040 : 0x10CC0040;
-    template_ex_style = 1;
-    for (const char* tool : {"grovekit_settings", "lumetra_background_size", "lumetra_material_params"}) {
-        if (this->dialog_name == tool) {
-            template_style = 0x10C80040;
-            template_ex_style = 64;
-        }
-    }
-    accepts_dropped_files = this->dialog_name == "ovdll_get_rpc_obj";
+cl_dialog_holder::cl_dialog_holder(const cl_dynamic_dialog* dialog) {
+    if (dialog) lifetime_ = dialog->lifetime();
 }
 
 void cl_dynamic_dialog::include_rect(const RECT& rect) {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/afx_dialog.h"
-#include "platform/win/common_controls.h"
+#include "platform/win/afx/afx_dialog.h"
+#include "platform/win/common_controls/common_controls.h"
 #include "zln/dialog_language/dialog_item.h"
-#include "zln/foundation/global_variable_table.h"
+#include "zln/foundation/globals/global_variable_table.h"
 
 namespace zln {
 

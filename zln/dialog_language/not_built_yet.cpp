@@ -3,7 +3,7 @@
 #include "zln/dialog_language/dialog_command_bodies.h"
 #include "zln/dialog_language/dialog_runtime_services.h"
 #include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

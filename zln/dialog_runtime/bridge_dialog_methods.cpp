@@ -5,11 +5,11 @@
 #include <span>
 #include <vector>
 
-#include "skp_ruby/ruby_call.h"
-#include "skp_ruby/ruby_frame.h"
-#include "skp_ruby/ruby_methods.h"
-#include "skp_ruby/ruby_values.h"
-#include "skp_ruby/skp_dll_app.h"
+#include "zln/skp_ruby/ruby_call.h"
+#include "zln/skp_ruby/ruby_frame.h"
+#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/ruby_values.h"
+#include "zln/skp_ruby/skp_dll_app.h"
 #include "zln/dialog_language/dialog_command.h"
 #include "zln/dialog_language/dialog_loading.h"
 #include "zln/dialog_language/dynamic_dialog.h"
@@ -18,7 +18,7 @@
 #include "zln/dialog_runtime/dialog_table.h"
 #include "zln/dialog_runtime/sleep_dialog.h"
 #include "zln/editions/application_data.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

@@ -3,7 +3,7 @@
 // dialog commands ask for them.
 #include <string>
 
-#include "platform/win/cwnd.h"
+#include "platform/win/afx/cwnd.h"
 
 namespace zln {
 

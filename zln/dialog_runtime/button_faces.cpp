@@ -1,8 +1,8 @@
 // The button-face painters of owner-drawn buttons and the small helpers beside them.
 #include "zln/dialog_runtime/button_faces.h"
 
-#include "zln/foundation/trace.h"
-#include "zln/foundation/window_utilities.h"
+#include "zln/foundation/trace/trace.h"
+#include "zln/foundation/ui/window_utilities.h"
 #include "zln/imaging/image_drawing.h"
 
 namespace zln {

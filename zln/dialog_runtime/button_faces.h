@@ -6,7 +6,7 @@
 
 #include "platform/gfx/afx_gdi.h"
 #include "zln/dialog_runtime/hover_button.h"
-#include "zln/foundation/fast_image.h"
+#include "zln/foundation/image/fast_image.h"
 #include "zln/imaging/ximage.h"
 
 namespace zln {

@@ -5,8 +5,8 @@
 
 #include "zln/dialog_language/dynamic_dialog.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

@@ -1,19 +1,19 @@
 // Closing a dynamic dialog: OK and Cancel, the closing command lists, the saved position, the dialogs
-// of a class, and the end of the window and of the object.
+// of a class, and the making and end of the object.
 #include <exception>
 
-#include "skp_ruby/ruby_commands.h"
-#include "skp_ruby/skp_dll_app.h"
+#include "zln/skp_ruby/ruby_commands.h"
+#include "zln/skp_ruby/skp_dll_app.h"
 #include "zln/dialog_language/dynamic_dialog.h"
 #include "zln/dialog_language/running_event.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
 #include "zln/dialog_runtime/dialog_table.h"
 #include "zln/dialog_runtime/dlg_label.h"
 #include "zln/dialog_runtime/tip_window.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/profile_store.h"
-#include "zln/foundation/trace.h"
-#include "zln/foundation/window_utilities.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/system/profile_store.h"
+#include "zln/foundation/trace/trace.h"
+#include "zln/foundation/ui/window_utilities.h"
 
 namespace zln {
 
@@ -148,6 +148,27 @@ void cl_dynamic_dialog::close_own_tab_pages() {
             }
         }
     }
+}
+
+// The object is made here, beside its end, since it makes its tip windows.
+cl_dynamic_dialog::cl_dynamic_dialog(CWnd* parent, std::string application_name, std::string dialog_name)
+    : dialog_name(std::move(dialog_name)), application_name(std::move(application_name)),
+      root_item(this->dialog_name, 5, nullptr), lifetime_(std::make_shared<cl_dynamic_dialog*>(this)) {
+    m_pParentWnd = parent;
+    parent_hwnd = parent ? parent->m_hWnd : nullptr;
+    tip_window = std::make_unique<CTipWnd>();
+    second_tip_window = std::make_unique<CTipWnd>();
+    // Only these dialogs go without a sizing frame; three of them are tool windows.
+    bool fixed_frame = this->dialog_name == "lumetra_tovrin_start_rendering";
+    template_style = fixed_frame ? 0x10C80040 : 0x10CC0040;
+    template_ex_style = 1;
+    for (const char* tool : {"grovekit_settings", "lumetra_background_size", "lumetra_material_params"}) {
+        if (this->dialog_name == tool) {
+            template_style = 0x10C80040;
+            template_ex_style = 64;
+        }
+    }
+    accepts_dropped_files = this->dialog_name == "ovdll_get_rpc_obj";
 }
 
 cl_dynamic_dialog::~cl_dynamic_dialog() {

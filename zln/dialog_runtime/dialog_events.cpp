@@ -4,16 +4,16 @@
 #include <cmath>
 #include <cstring>
 
-#include "platform/win/code_page.h"
-#include "platform/win/list_tree_api.h"
+#include "platform/win/core/code_page.h"
+#include "platform/win/common_controls/list_tree_api.h"
 #include "zln/dialog_language/dynamic_dialog.h"
 #include "zln/dialog_runtime/control_access.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
 #include "zln/dialog_runtime/dialog_table.h"
 #include "zln/dialog_runtime/dlg_label.h"
-#include "zln/foundation/ascii_text.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/text/ascii_text.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

@@ -9,7 +9,7 @@
 #include "zln/dialog_language/dialog_item.h"
 #include "zln/dialog_runtime/dialog_table.h"
 #include "zln/dialog_runtime/item_control_parts.h"
-#include "zln/foundation/fast_image.h"
+#include "zln/foundation/image/fast_image.h"
 #include "zln/imaging/ximage.h"
 
 namespace zln {

@@ -1,9 +1,9 @@
 // What the rest of the library reaches the open dialogs through: the Ruby methods that set an item's
 // text and a dialog's title and name the current dialog, the command that loads the tutorial tabs, and
 // the settings readers' hooks.
-#include "skp_ruby/ruby_methods.h"
-#include "skp_ruby/ruby_frame.h"
-#include "skp_ruby/ruby_values.h"
+#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/ruby_frame.h"
+#include "zln/skp_ruby/ruby_values.h"
 #include "zln/dialog_language/dialog_command.h"
 #include "zln/dialog_language/dynamic_dialog.h"
 #include "zln/dialog_language/running_event.h"
@@ -11,9 +11,9 @@
 #include "zln/dialog_runtime/dialog_item_classes.h"
 #include "zln/dialog_runtime/dialog_table.h"
 #include "zln/dialog_runtime/richedit_content.h"
-#include "zln/foundation/application_code.h"
-#include "zln/foundation/settings_hooks.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/system/application_code.h"
+#include "zln/foundation/globals/settings_hooks.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 

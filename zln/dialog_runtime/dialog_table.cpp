@@ -5,7 +5,7 @@
 
 #include "zln/dialog_language/dialog_runtime_services.h"
 #include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/foundation/ascii_text.h"
+#include "zln/foundation/text/ascii_text.h"
 
 namespace zln {
 
@@ -36,9 +36,5 @@ cl_dynamic_dialog* find_open_dialog(const std::string& name) {
 }
 
 cl_dynamic_dialog* find_open_dialog_exactly(const std::string& name) { return dialog_table().find_dialog(name); }
-
-cl_dialog_holder::cl_dialog_holder(const cl_dynamic_dialog* dialog) {
-    if (dialog) lifetime_ = dialog->lifetime();
-}
 
 }  // namespace zln

@@ -1,10 +1,11 @@
 #pragma once
 // The table of open dynamic dialogs, in the order they were added. It lists the dialogs and owns none:
 // a dialog adds itself when its window is about to be made and leaves when the window is destroyed.
-// Also a holder that refers to a dialog without owning it and knows when it is gone.
 #include <memory>
 #include <string>
 #include <vector>
+
+#include "zln/dialog_language/dialog_holder.h"
 
 namespace zln {
 
@@ -25,18 +26,5 @@ public:
 cl_dialog_table& dialog_table();
 // The first dialog whose name equals the name without regard to (ASCII) case, else null.
 cl_dynamic_dialog* find_open_dialog(const std::string& name);
-
-// Refers to a dialog without owning it; empty once the dialog has been destroyed.
-class cl_dialog_holder {
-public:
-    cl_dialog_holder() = default;
-    explicit cl_dialog_holder(const cl_dynamic_dialog* dialog);
-    cl_dynamic_dialog* get() const { return lifetime_ ? *lifetime_ : nullptr; }
-    explicit operator bool() const { return get() != nullptr; }
-    cl_dynamic_dialog* operator->() const { return get(); }
-
-private:
-    std::shared_ptr<cl_dynamic_dialog*> lifetime_;
-};
 
 }  // namespace zln

@@ -2,19 +2,19 @@
 // placement, the controls, the initialisation command lists and the first values.
 #include <cmath>
 
-#include "platform/win/dialog_template.h"
-#include "skp_ruby/ruby_commands.h"
-#include "skp_ruby/skp_dll_app.h"
+#include "platform/win/core/dialog_template.h"
+#include "zln/skp_ruby/ruby_commands.h"
+#include "zln/skp_ruby/skp_dll_app.h"
 #include "zln/dialog_language/dialog_runtime_services.h"
 #include "zln/dialog_language/dynamic_dialog.h"
 #include "zln/dialog_language/running_event.h"
 #include "zln/dialog_runtime/dialog_table.h"
 #include "zln/dialog_runtime/dlg_label.h"
 #include "zln/dialog_runtime/tip_window.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/profile_store.h"
-#include "zln/foundation/trace.h"
-#include "zln/foundation/window_utilities.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/system/profile_store.h"
+#include "zln/foundation/trace/trace.h"
+#include "zln/foundation/ui/window_utilities.h"
 
 namespace zln {
 namespace {

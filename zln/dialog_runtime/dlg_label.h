@@ -2,7 +2,7 @@
 // The separate label window of a dialog item whose label stands left of or above its control.
 #include <string>
 
-#include "platform/win/afx_controls.h"
+#include "platform/win/afx/afx_controls.h"
 
 namespace zln {
 

@@ -3,18 +3,18 @@
 
 #include <thread>
 
-#include "platform/win/message_map.h"
-#include "platform/win/resources.h"
+#include "platform/win/afx/message_map.h"
+#include "platform/win/core/resources.h"
 #include "zln/dialog_language/dialog_command.h"
 #include "zln/dialog_language/dialog_command_bodies.h"
 #include "zln/editions/application_data.h"
-#include "zln/foundation/application_code.h"
-#include "zln/foundation/error_list.h"
-#include "zln/foundation/file_pickers.h"
-#include "zln/foundation/format.h"
-#include "zln/foundation/profile_store.h"
-#include "zln/foundation/text_utilities.h"
-#include "zln/foundation/window_utilities.h"
+#include "zln/foundation/system/application_code.h"
+#include "zln/foundation/trace/error_list.h"
+#include "zln/foundation/ui/file_pickers.h"
+#include "zln/foundation/text/format.h"
+#include "zln/foundation/system/profile_store.h"
+#include "zln/foundation/text/text_utilities.h"
+#include "zln/foundation/ui/window_utilities.h"
 #include "zln/net/support_email.h"
 
 namespace zln {

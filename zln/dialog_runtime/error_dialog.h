@@ -4,8 +4,8 @@
 // error output of the trace (do_error_out) that opens it.
 #include <string>
 
-#include "platform/win/afx_dialog.h"
-#include "zln/foundation/trace.h"
+#include "platform/win/afx/afx_dialog.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 

@@ -1,8 +1,8 @@
 // The hover button: mouse tracking with a short hover time, its own tool tip, and its strip frames.
 #include "zln/dialog_runtime/hover_button.h"
 
-#include "platform/win/dialog_api.h"
-#include "zln/foundation/trace.h"
+#include "platform/win/dialogs/dialog_api.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 // CHoverButton: the owner-drawn button of the browser and report dialogs. It knows when the mouse
 // rests on it (its owner's face painters read that) and carries a tool tip of its own.
-#include "platform/win/afx_common_controls.h"
-#include "platform/win/afx_controls.h"
+#include "platform/win/afx/afx_common_controls.h"
+#include "platform/win/afx/afx_controls.h"
 
 namespace zln {
 

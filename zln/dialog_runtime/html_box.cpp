@@ -2,9 +2,9 @@
 // global when asked.
 #include "zln/dialog_language/dynamic_dialog.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
-#include "zln/foundation/global_variable.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/globals/global_variable.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 

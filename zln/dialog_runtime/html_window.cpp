@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "zln/foundation/trace.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

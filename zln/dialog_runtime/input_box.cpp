@@ -1,8 +1,8 @@
 // The input box and its template: a prompt above a one-line edit, OK and Cancel below.
 #include "zln/dialog_runtime/input_box.h"
 
-#include "platform/win/afx_controls.h"
-#include "platform/win/resources.h"
+#include "platform/win/afx/afx_controls.h"
+#include "platform/win/core/resources.h"
 
 namespace zln {
 namespace {

@@ -3,7 +3,7 @@
 // prompt and the text, runs it, and reads the text after OK; Cancel leaves the text as it was.
 #include <string>
 
-#include "platform/win/afx_dialog.h"
+#include "platform/win/afx/afx_dialog.h"
 
 namespace zln {
 

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/gfx/afx_gdi.h"
-#include "platform/win/afx_common_controls.h"
-#include "platform/win/afx_controls.h"
-#include "platform/win/afx_list_controls.h"
+#include "platform/win/afx/afx_common_controls.h"
+#include "platform/win/afx/afx_controls.h"
+#include "platform/win/afx/afx_list_controls.h"
 #include "zln/dialog_runtime/html_ctrl.h"
 #include "zln/dialog_runtime/my_list_ctrl.h"
 

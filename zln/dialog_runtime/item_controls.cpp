@@ -3,12 +3,12 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/win/window_queries.h"
+#include "platform/win/core/window_queries.h"
 #include "zln/dialog_language/dialog_control_kinds.h"
 #include "zln/dialog_language/dynamic_dialog.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
 #include "zln/dialog_runtime/dlg_label.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

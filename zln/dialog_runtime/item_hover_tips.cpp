@@ -1,12 +1,12 @@
 // Mouse tracking and help tips of dialog items and their labels: a resting mouse or a right click shows
 // the item's help text in the dialog's tip window; leaving the control hides it.
 #include "zln/dialog_language/dynamic_dialog.h"
-#include "platform/win/help_info.h"
+#include "platform/win/core/help_info.h"
 #include "zln/dialog_runtime/dlg_label.h"
 #include "zln/dialog_runtime/tip_window.h"
 #include "zln/editions/application_data.h"
-#include "zln/foundation/format.h"
-#include "zln/foundation/text_utilities.h"
+#include "zln/foundation/text/format.h"
+#include "zln/foundation/text/text_utilities.h"
 
 namespace zln {
 namespace {

@@ -3,17 +3,17 @@
 #include <cmath>
 #include <string>
 
-#include "platform/win/afx_dialog.h"
+#include "platform/win/afx/afx_dialog.h"
 #include "zln/dialog_language/dialog_control_kinds.h"
 #include "zln/dialog_language/dialog_item.h"
 #include "zln/dialog_language/dynamic_dialog.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
-#include "zln/foundation/format.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/number_formatting.h"
-#include "zln/foundation/number_text.h"
-#include "zln/foundation/path_compaction.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/text/format.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/text/number_formatting.h"
+#include "zln/foundation/text/number_text.h"
+#include "zln/foundation/files/path_compaction.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

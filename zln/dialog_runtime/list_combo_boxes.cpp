@@ -5,9 +5,9 @@
 #include <string>
 
 #include "zln/dialog_language/dialog_item.h"
-#include "zln/foundation/application_hooks.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/system/application_hooks.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

@@ -26,7 +26,7 @@ cl_ximage swatch_square_of(const cl_ximage& picture) {
     cl_ximage square(picture);
     int m = std::min(square.width(), square.height());
     square.pixels() = square.pixels().cropped(0, 0, m, m);
-    square.resample(swatch_square, swatch_square, platform::image::resample_mode::nearest);
+    square.resample(swatch_square, swatch_square, ::platform::image::resample_mode::nearest);
     return square;
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/afx_common_controls.h"
-#include "platform/win/afx_list_controls.h"
+#include "platform/win/afx/afx_common_controls.h"
+#include "platform/win/afx/afx_list_controls.h"
 #include "zln/imaging/ximage.h"
 
 namespace zln {

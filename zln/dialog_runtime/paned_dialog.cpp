@@ -8,10 +8,10 @@
 
 #include "zln/dialog_language/dynamic_dialog.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
-#include "zln/foundation/application_hooks.h"
-#include "zln/foundation/file_operations.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/system/application_hooks.h"
+#include "zln/foundation/files/file_operations.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/trace/trace.h"
 // After the image headers, whose platform:: names the image layer's namespace.
 #include "platform/folders/known_folders.h"
 

@@ -7,9 +7,9 @@
 #include "zln/dialog_runtime/control_access.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
 #include "zln/dialog_runtime/dialog_table.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/trace.h"
-#include "zln/foundation/window_utilities.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/trace/trace.h"
+#include "zln/foundation/ui/window_utilities.h"
 
 namespace zln {
 namespace {

@@ -1,7 +1,7 @@
 // Rich-edit items: the control made over the item's rectangle with the styles every rich-edit item has.
 #include "zln/dialog_language/dynamic_dialog.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 

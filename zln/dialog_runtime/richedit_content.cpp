@@ -7,16 +7,16 @@
 
 #include <cstdio>
 
-#include "platform/win/afx_common_controls.h"
+#include "platform/win/afx/afx_common_controls.h"
 #include "zln/dialog_language/dynamic_dialog.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
-#include "zln/foundation/file_operations.h"
-#include "zln/foundation/folders.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/path_text.h"
-#include "zln/foundation/text_file.h"
-#include "zln/foundation/trace.h"
-#include "zln/foundation/window_utilities.h"
+#include "zln/foundation/files/file_operations.h"
+#include "zln/foundation/files/folders.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/files/path_text.h"
+#include "zln/foundation/files/text_file.h"
+#include "zln/foundation/trace/trace.h"
+#include "zln/foundation/ui/window_utilities.h"
 
 namespace zln {
 namespace {

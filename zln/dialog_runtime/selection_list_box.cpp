@@ -11,7 +11,7 @@
 #include "zln/dialog_language/dynamic_dialog.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
 #include "zln/dialog_runtime/xlist_ctrl.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 

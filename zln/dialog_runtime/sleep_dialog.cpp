@@ -1,9 +1,9 @@
 // The wait window and its template.
 #include "zln/dialog_runtime/sleep_dialog.h"
 
-#include "platform/win/resources.h"
-#include "zln/foundation/trace.h"
-#include "zln/foundation/window_utilities.h"
+#include "platform/win/core/resources.h"
+#include "zln/foundation/trace/trace.h"
+#include "zln/foundation/ui/window_utilities.h"
 
 namespace zln {
 namespace {

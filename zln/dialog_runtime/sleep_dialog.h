@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/win/afx_controls.h"
-#include "platform/win/afx_dialog.h"
-#include "zln/foundation/wait_window.h"
+#include "platform/win/afx/afx_controls.h"
+#include "platform/win/afx/afx_dialog.h"
+#include "zln/foundation/ui/wait_window.h"
 
 namespace zln {
 

@@ -10,8 +10,8 @@
 #include "zln/dialog_runtime/dialog_item_classes.h"
 #include "zln/dialog_runtime/dialog_table.h"
 #include "zln/dialog_runtime/paned_dialog.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

@@ -5,14 +5,14 @@
 #include <algorithm>
 
 #include "platform/gfx/afx_gdi.h"
-#include "platform/win/message_map.h"
-#include "platform/win/resources.h"
+#include "platform/win/afx/message_map.h"
+#include "platform/win/core/resources.h"
 #include "zln/dialog_runtime/button_faces.h"
-#include "zln/foundation/ascii_text.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/text_utilities.h"
-#include "zln/foundation/trace.h"
-#include "zln/foundation/window_utilities.h"
+#include "zln/foundation/text/ascii_text.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/text/text_utilities.h"
+#include "zln/foundation/trace/trace.h"
+#include "zln/foundation/ui/window_utilities.h"
 
 namespace zln {
 namespace {

@@ -4,9 +4,9 @@
 // profile between uses.
 #include <string>
 
-#include "platform/win/afx_dialog.h"
+#include "platform/win/afx/afx_dialog.h"
 #include "zln/dialog_runtime/hover_button.h"
-#include "zln/foundation/fast_image.h"
+#include "zln/foundation/image/fast_image.h"
 
 namespace zln {
 

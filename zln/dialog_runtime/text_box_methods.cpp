@@ -1,10 +1,10 @@
 // The Ruby method that shows a text in the text box dialog.
-#include "skp_ruby/ruby_frame.h"
-#include "skp_ruby/ruby_methods.h"
-#include "skp_ruby/ruby_values.h"
-#include "skp_ruby/skp_dll_app.h"
+#include "zln/skp_ruby/ruby_frame.h"
+#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/ruby_values.h"
+#include "zln/skp_ruby/skp_dll_app.h"
 #include "zln/dialog_runtime/text_box.h"
-#include "zln/foundation/text_utilities.h"
+#include "zln/foundation/text/text_utilities.h"
 
 namespace zln {
 

@@ -1,8 +1,8 @@
 // The hover tip window of the dialogs.
 #include "zln/dialog_runtime/tip_window.h"
 
-#include "platform/win/afx_paint_dc.h"
-#include "zln/foundation/window_utilities.h"
+#include "platform/win/afx/afx_paint_dc.h"
+#include "zln/foundation/ui/window_utilities.h"
 
 namespace zln {
 

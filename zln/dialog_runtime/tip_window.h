@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/gfx/afx_gdi.h"
-#include "platform/win/cwnd.h"
+#include "platform/win/afx/cwnd.h"
 
 namespace zln {
 

@@ -2,11 +2,11 @@
 // it, and its selection changes and right clicks running the item's command lists.
 #include "platform/gfx/draw.h"
 #include "platform/gfx/gdi_objects.h"
-#include "platform/win/resources.h"
+#include "platform/win/core/resources.h"
 #include "zln/dialog_language/dialog_control_kinds.h"
 #include "zln/dialog_language/dynamic_dialog.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // The drop-down of a combo cell: a pop-up holding a list box and its own scroll bar, which tells its
 // owning list about keys, clicks and focus losses through the registered messages.
-#include "platform/win/afx_controls.h"
+#include "platform/win/afx/afx_controls.h"
 
 namespace zln {
 

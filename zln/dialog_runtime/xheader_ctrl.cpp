@@ -4,9 +4,9 @@
 #include <numeric>
 #include <vector>
 
-#include "platform/win/afx_paint_dc.h"
+#include "platform/win/afx/afx_paint_dc.h"
 #include "zln/dialog_runtime/mem_dc.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

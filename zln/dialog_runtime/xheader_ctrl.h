@@ -2,7 +2,7 @@
 // The extended list's header, subclassed onto the list view's own header window: painted through a
 // double buffer, items in display order on a flat face with dividers, an image left, a bitmap
 // right and the caption in blue; owner-drawn items go to DrawItem, which draws nothing.
-#include "platform/win/afx_list_controls.h"
+#include "platform/win/afx/afx_list_controls.h"
 
 namespace zln {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/win/resources.h"
+#include "platform/win/core/resources.h"
 
 namespace zln {
 namespace {

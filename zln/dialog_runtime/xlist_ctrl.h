@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/afx_controls.h"
-#include "platform/win/afx_list_controls.h"
+#include "platform/win/afx/afx_controls.h"
+#include "platform/win/afx/afx_list_controls.h"
 #include "zln/dialog_runtime/xcombo_list.h"
 #include "zln/dialog_runtime/xheader_ctrl.h"
 #include "zln/dialog_runtime/xlist_ctrl_data.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/win_api.h"
+#include "platform/win/core/win_api.h"
 
 namespace zln {
 

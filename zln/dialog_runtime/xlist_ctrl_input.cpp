@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "zln/dialog_runtime/xlist_ctrl.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

@@ -2,9 +2,9 @@
 // the selection colours), the drop-down opened by a held combo button, and the empty list's text.
 #include <algorithm>
 
-#include "platform/win/afx_paint_dc.h"
+#include "platform/win/afx/afx_paint_dc.h"
 #include "zln/dialog_runtime/xlist_ctrl.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

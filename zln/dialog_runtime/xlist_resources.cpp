@@ -1,7 +1,7 @@
 // What the extended list brings at load: its registered messages (registered in order by the library's
 // load set) and the bitmap of the header's check states (the pictures of the list view's own check boxes).
-#include "platform/win/list_tree_support.h"
-#include "platform/win/resources.h"
+#include "platform/win/common_controls/list_tree_support.h"
+#include "platform/win/core/resources.h"
 #include "zln/dialog_runtime/xlist_ctrl_data.h"
 
 namespace zln {

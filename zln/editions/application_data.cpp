@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "zln/foundation/application_code.h"
-#include "zln/foundation/application_hooks.h"
-#include "zln/foundation/folders.h"
-#include "zln/foundation/format.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/text_utilities.h"
+#include "zln/foundation/system/application_code.h"
+#include "zln/foundation/system/application_hooks.h"
+#include "zln/foundation/files/folders.h"
+#include "zln/foundation/text/format.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/text/text_utilities.h"
 
 namespace zln {
 namespace {

@@ -1,7 +1,7 @@
 #include "zln/editions/application_table.h"
 
-#include "zln/foundation/application_code.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/system/application_code.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

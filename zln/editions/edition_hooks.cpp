@@ -3,8 +3,8 @@
 #include <string>
 
 #include "zln/editions/application_data.h"
-#include "zln/foundation/application_hooks.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/system/application_hooks.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

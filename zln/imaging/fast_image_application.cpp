@@ -1,10 +1,10 @@
 // cl_fast_image::load_from_application: an application image from the disk or the application's pack,
 // then the same for the common application "comm". It lives with the image class, which decodes a pack's
 // members, so that the foundation's fast image stays below the imaging layer.
-#include "zln/foundation/application_images.h"
-#include "zln/foundation/fast_image.h"
-#include "zln/foundation/folders.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/image/application_images.h"
+#include "zln/foundation/image/fast_image.h"
+#include "zln/foundation/files/folders.h"
+#include "zln/foundation/trace/trace.h"
 #include "zln/imaging/ximage.h"
 
 namespace zln {

@@ -1,8 +1,8 @@
 // The Ruby method that reads an image file's size.
-#include "skp_ruby/ruby_frame.h"
-#include "skp_ruby/ruby_methods.h"
-#include "skp_ruby/ruby_values.h"
-#include "zln/foundation/trace.h"
+#include "zln/skp_ruby/ruby_frame.h"
+#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/ruby_values.h"
+#include "zln/foundation/trace/trace.h"
 #include "zln/imaging/ximage.h"
 
 namespace zln {

@@ -25,7 +25,7 @@ HBITMAP make_dib_section(const cl_ximage& image) {
     return bitmap;
 }
 
-void draw_pixels_stretched(CDC* dc, const platform::image::pixel_image& pixels, int x, int y, int width, int height) {
+void draw_pixels_stretched(CDC* dc, const ::platform::image::pixel_image& pixels, int x, int y, int width, int height) {
     if (!dc || pixels.empty() || width == 0 || height == 0) return;
     int w = pixels.width(), h = pixels.height();
     std::vector<std::uint8_t> bits(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);

@@ -12,6 +12,6 @@ namespace zln {
 HBITMAP make_dib_section(const cl_ximage& image);
 
 // Top-down pixels of any depth into (x, y, width, height); a negative width mirrors.
-void draw_pixels_stretched(CDC* dc, const platform::image::pixel_image& pixels, int x, int y, int width, int height);
+void draw_pixels_stretched(CDC* dc, const ::platform::image::pixel_image& pixels, int x, int y, int width, int height);
 
 }  // namespace zln

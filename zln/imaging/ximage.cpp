@@ -3,13 +3,13 @@
 #include <cctype>
 #include <exception>
 
-#include "zln/foundation/trace.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 
 namespace {
 
-using platform::image::image_format;
+using ::platform::image::image_format;
 
 std::string lower(std::string text) {
     for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

@@ -11,10 +11,10 @@
 
 namespace zln {
 
-using rgb_quad = platform::image::rgb_quad;
+using rgb_quad = ::platform::image::rgb_quad;
 using COLORREF = std::uint32_t;
 
-class cl_ximage : public platform::image::kit_image {
+class cl_ximage : public ::platform::image::kit_image {
 public:
     cl_ximage() = default;
     // Pixel memory of the new image is cleared to black.

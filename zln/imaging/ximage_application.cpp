@@ -1,9 +1,9 @@
 // cl_ximage::load_from_application: the image folder or the image pack of each application of the chain
 // (the given one, "ZlTools" after "Tarnplan", then "comm").
-#include "zln/foundation/application_images.h"
-#include "zln/foundation/file_operations.h"
-#include "zln/foundation/folders.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/image/application_images.h"
+#include "zln/foundation/files/file_operations.h"
+#include "zln/foundation/files/folders.h"
+#include "zln/foundation/trace/trace.h"
 #include "zln/imaging/ximage.h"
 
 namespace zln {

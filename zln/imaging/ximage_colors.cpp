@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "zln/foundation/global_variable_table.h"
+#include "zln/foundation/globals/global_variable_table.h"
 #include "platform/gfx/gfx_constants.h"
 #include "platform/gfx/system_values.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/trace/trace.h"
 #include "zln/imaging/ximage.h"
 
 namespace zln {
 
 namespace {
 
-using platform::image::colorref_from_rgb;
-using platform::image::rgb_from_colorref;
+using ::platform::image::colorref_from_rgb;
+using ::platform::image::rgb_from_colorref;
 
 bool is_light_gray(rgb_quad c) { return c.red == 192 && c.green == 192 && c.blue == 192; }
 
@@ -124,9 +124,9 @@ bool cl_ximage::tile_for_decal(int repeat_x, int repeat_y) {
     if (!is_valid()) return fail();
     long long new_width = static_cast<long long>(repeat_x) * width();
     long long new_height = static_cast<long long>(repeat_y) * height();
-    platform::image::kit_image tiled;
-    if (new_width < 1 || new_height < 1 || new_width > platform::image::max_image_side ||
-        new_height > platform::image::max_image_side ||
+    ::platform::image::kit_image tiled;
+    if (new_width < 1 || new_height < 1 || new_width > ::platform::image::max_image_side ||
+        new_height > ::platform::image::max_image_side ||
         !tiled.create(static_cast<int>(new_width), static_cast<int>(new_height), bits_per_pixel(), type()))
         return fail();
     bool indexed = bits_per_pixel() <= 8;
@@ -180,9 +180,9 @@ rgb_quad cl_ximage::colorize_color(rgb_quad pixel, COLORREF target, int mode) co
         double factor = mean > 192 ? l / 255 : l / mean;
         return {to_byte(t.blue * factor), to_byte(t.green * factor), to_byte(t.red * factor), 0};
     }
-    rgb_quad hsl = platform::image::rgb_to_hsl(t);
+    rgb_quad hsl = ::platform::image::rgb_to_hsl(t);
     hsl.blue = to_byte(255 - (255 - l) / (255 - mean) * (255 - hsl.blue));
-    rgb_quad out = platform::image::hsl_to_rgb(hsl);
+    rgb_quad out = ::platform::image::hsl_to_rgb(hsl);
     out.reserved = 0;
     return out;
 }
@@ -227,7 +227,7 @@ void cl_ximage::set_max_size(double size_limit) {
         *this = wide;
         max_size = keep;
     }
-    resample(target_width, target_height, platform::image::resample_mode::bilinear);
+    resample(target_width, target_height, ::platform::image::resample_mode::bilinear);
 }
 
 }  // namespace zln

@@ -1,10 +1,10 @@
 // The Ruby method that downloads a web address to a file.
 #include "platform/net/http_transfer.h"
-#include "skp_ruby/ruby_frame.h"
-#include "skp_ruby/ruby_methods.h"
-#include "skp_ruby/ruby_values.h"
-#include "zln/foundation/ascii_text.h"
-#include "zln/foundation/trace.h"
+#include "zln/skp_ruby/ruby_frame.h"
+#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/ruby_values.h"
+#include "zln/foundation/text/ascii_text.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

@@ -8,11 +8,11 @@
 #include "zln/dialog_runtime/dialog_item_classes.h"
 #include "zln/dialog_runtime/html_ctrl.h"
 #include "zln/dialog_runtime/html_window.h"
-#include "zln/foundation/folders.h"
-#include "zln/foundation/format.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/text_file.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/files/folders.h"
+#include "zln/foundation/text/format.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/files/text_file.h"
+#include "zln/foundation/trace/trace.h"
 #include "zln/net/support_email.h"
 
 namespace zln {

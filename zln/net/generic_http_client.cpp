@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <exception>
 
-#include "zln/foundation/format.h"
-#include "zln/foundation/text_utilities.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/text/format.h"
+#include "zln/foundation/text/text_utilities.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

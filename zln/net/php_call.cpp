@@ -1,11 +1,11 @@
 #include "zln/net/php_call.h"
 
 #include "zln/editions/application_data.h"
-#include "zln/foundation/format.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/profile_store.h"
-#include "zln/foundation/text_utilities.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/text/format.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/system/profile_store.h"
+#include "zln/foundation/text/text_utilities.h"
+#include "zln/foundation/trace/trace.h"
 #include "zln/net/generic_http_client.h"
 
 namespace zln {

@@ -5,7 +5,7 @@
 // writes a report font goes through these functions.
 #include <string>
 
-#include "zln/foundation/global_variable.h"
+#include "zln/foundation/globals/global_variable.h"
 
 namespace zln {
 

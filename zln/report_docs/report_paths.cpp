@@ -1,12 +1,12 @@
 #include "zln/report_docs/report_paths.h"
 
-#include "skp_ruby/model_queries.h"
-#include "zln/foundation/file_operations.h"
-#include "zln/foundation/folders.h"
-#include "zln/foundation/format.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/path_text.h"
-#include "zln/foundation/text_utilities.h"
+#include "zln/skp_ruby/model_queries.h"
+#include "zln/foundation/files/file_operations.h"
+#include "zln/foundation/files/folders.h"
+#include "zln/foundation/text/format.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/files/path_text.h"
+#include "zln/foundation/text/text_utilities.h"
 
 namespace zln {
 namespace {

@@ -1,10 +1,10 @@
 #include "zln/report_docs/report_records.h"
 
-#include "skp_ruby/model_queries.h"
-#include "skp_ruby/ruby_call.h"
-#include "zln/foundation/c_numbers.h"
-#include "zln/foundation/format.h"
-#include "zln/foundation/global_variable_table.h"
+#include "zln/skp_ruby/model_queries.h"
+#include "zln/skp_ruby/ruby_call.h"
+#include "zln/foundation/text/c_numbers.h"
+#include "zln/foundation/text/format.h"
+#include "zln/foundation/globals/global_variable_table.h"
 
 namespace zln {
 

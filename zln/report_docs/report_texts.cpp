@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "zln/foundation/format.h"
-#include "zln/foundation/global_variable_table.h"
+#include "zln/foundation/text/format.h"
+#include "zln/foundation/globals/global_variable_table.h"
 #include "zln/report_dialogs/report_font_globals.h"
 #include "zln/report_docs/rtf_text.h"
 

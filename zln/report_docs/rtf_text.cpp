@@ -1,6 +1,6 @@
 #include "zln/report_docs/rtf_text.h"
 
-#include "zln/foundation/utf8_text.h"
+#include "zln/foundation/text/utf8_text.h"
 
 namespace zln {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/win/cwnd.h"
+#include "platform/win/afx/cwnd.h"
 #include "platform/win/html/html_controls.h"
 
 class CHtmlEditCtrl : public CWnd {

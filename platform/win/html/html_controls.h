@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/common_dialogs.h"
-#include "platform/win/window_queries.h"
-#include "platform/win/win_api.h"
+#include "platform/win/afx/common_dialogs.h"
+#include "platform/win/core/window_queries.h"
+#include "platform/win/core/win_api.h"
 
 inline constexpr const char* HTMLEDIT_CLASSA = "HtmlEditCtrl";
 inline constexpr const char* HTMLVIEW_CLASSA = "HtmlView";

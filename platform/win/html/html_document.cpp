@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/win/code_page.h"
+#include "platform/win/core/code_page.h"
 
 namespace zln::win::html {
 namespace {

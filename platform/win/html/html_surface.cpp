@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "platform/win/scripted_user.h"
-#include "platform/win/window_store.h"
+#include "platform/win/core/scripted_user.h"
+#include "platform/win/core/window_store.h"
 
 namespace zln::win::detail {
 

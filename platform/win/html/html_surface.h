@@ -1,7 +1,7 @@
 #pragma once
 // What the HTML edit control and the browser view share: a document, its layout at the client width,
 // painting, and a vertical scroll bar that shows while the document is taller than the window.
-#include "platform/win/control_support.h"
+#include "platform/win/controls/control_support.h"
 #include "platform/win/html/html_controls.h"
 #include "platform/win/html/html_layout.h"
 

@@ -4,9 +4,9 @@
 
 #include "attribute_dialogs_fixture.h"
 #include "extension/attribute_dialogs/area_by_material.h"
-#include "platform/win/message_box.h"
-#include "zln/foundation/format.h"
-#include "zln/foundation/global_variable_table.h"
+#include "platform/win/dialogs/message_box.h"
+#include "zln/foundation/text/format.h"
+#include "zln/foundation/globals/global_variable_table.h"
 
 namespace zln {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "dialog_runtime/dialog_fixture.h"
 #include "extension/tarn_plan_common.h"
-#include "zln/foundation/folders.h"
+#include "zln/foundation/files/folders.h"
 
 namespace zln {
 

@@ -8,16 +8,16 @@
 
 #include "attribute_dialogs/attribute_test_base.h"
 #include "extension/tarn_plan_common.h"
-#include "platform/win/modal_loop.h"
-#include "platform/win/scripted_user.h"
-#include "skp_ruby/ruby_methods.h"
+#include "platform/win/core/modal_loop.h"
+#include "platform/win/core/scripted_user.h"
+#include "zln/skp_ruby/ruby_methods.h"
 #include "zln/dialog_language/dialog_loading.h"
 #include "zln/dialog_language/dialog_runtime_services.h"
 #include "zln/dialog_runtime/dialog_table.h"
 #include "zln/editions/application_table.h"
-#include "zln/foundation/application_code.h"
-#include "zln/foundation/application_hooks.h"
-#include "zln/foundation/window_utilities.h"
+#include "zln/foundation/system/application_code.h"
+#include "zln/foundation/system/application_hooks.h"
+#include "zln/foundation/ui/window_utilities.h"
 
 namespace zln {
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "attribute_window_fixture.h"
-#include "platform/win/list_tree_api.h"
-#include "platform/win/menus.h"
-#include "zln/foundation/text_utilities.h"
+#include "platform/win/common_controls/list_tree_api.h"
+#include "platform/win/afx/menus.h"
+#include "zln/foundation/text/text_utilities.h"
 
 namespace zln {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "attribute_definitions_fixture.h"
 #include "dialog_language/dcl_fixture.h"
-#include "platform/win/control_api.h"
-#include "platform/win/message_box.h"
+#include "platform/win/controls/control_api.h"
+#include "platform/win/dialogs/message_box.h"
 #include "zln/dialog_language/dialog_command.h"
 #include "zln/dialog_language/dialog_loading.h"
 #include "zln/dialog_language/dialog_runtime_services.h"

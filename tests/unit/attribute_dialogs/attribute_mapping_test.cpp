@@ -7,11 +7,11 @@
 #include "attribute_dialogs_fixture.h"
 #include "extension/attribute_dialogs/attribute_mapping.h"
 #include "platform/gfx/window_painting.h"
-#include "platform/win/message_box.h"
+#include "platform/win/dialogs/message_box.h"
 #include "png_reference.h"
 #include "zln/dialog_language/dialog_command.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
-#include "zln/foundation/global_variable_table.h"
+#include "zln/foundation/globals/global_variable_table.h"
 
 namespace zln {
 namespace {

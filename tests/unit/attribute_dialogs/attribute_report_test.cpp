@@ -6,10 +6,10 @@
 
 #include "attribute_dialogs_fixture.h"
 #include "platform/gfx/window_painting.h"
-#include "platform/win/common_dialogs.h"
+#include "platform/win/afx/common_dialogs.h"
 #include "png_reference.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
-#include "zln/foundation/global_variable_table.h"
+#include "zln/foundation/globals/global_variable_table.h"
 
 namespace zln {
 namespace {

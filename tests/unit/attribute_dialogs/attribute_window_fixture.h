@@ -14,14 +14,14 @@
 #include "extension/attribute_dialogs/report_format_dlg.h"
 #include "extension/reports/model_store.h"
 #include "extension/tarn_plan_common.h"
-#include "platform/win/message_box.h"
-#include "platform/win/modal_loop.h"
-#include "skp_ruby/ruby_methods.h"
+#include "platform/win/dialogs/message_box.h"
+#include "platform/win/core/modal_loop.h"
+#include "zln/skp_ruby/ruby_methods.h"
 #include "zln/dialog_language/dialog_loading.h"
 #include "zln/dialog_language/dialog_runtime_services.h"
 #include "zln/editions/application_table.h"
-#include "zln/foundation/application_code.h"
-#include "zln/foundation/application_hooks.h"
+#include "zln/foundation/system/application_code.h"
+#include "zln/foundation/system/application_hooks.h"
 
 namespace zln {
 

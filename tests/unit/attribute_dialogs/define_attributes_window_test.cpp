@@ -8,13 +8,13 @@
 
 #include "attribute_window_fixture.h"
 #include "platform/gfx/window_painting.h"
-#include "platform/win/common_dialogs.h"
-#include "platform/win/list_tree_api.h"
-#include "platform/win/menus.h"
+#include "platform/win/afx/common_dialogs.h"
+#include "platform/win/common_controls/list_tree_api.h"
+#include "platform/win/afx/menus.h"
 #include "png_reference.h"
 #include "trace_capture.h"
-#include "zln/foundation/registry_access.h"
-#include "zln/foundation/window_utilities.h"
+#include "zln/foundation/system/registry_access.h"
+#include "zln/foundation/ui/window_utilities.h"
 
 namespace zln {
 namespace {

@@ -9,13 +9,13 @@
 #include "extension/attribute_dialogs/attribute_dialog_files.h"
 #include "extension/attribute_dialogs/zl_edit_attributes_dlg.h"
 #include "platform/gfx/window_painting.h"
-#include "platform/win/control_api.h"
-#include "platform/win/menus.h"
-#include "platform/win/message_box.h"
+#include "platform/win/controls/control_api.h"
+#include "platform/win/afx/menus.h"
+#include "platform/win/dialogs/message_box.h"
 #include "png_reference.h"
-#include "skp_ruby/ruby_methods.h"
-#include "zln/foundation/folders.h"
-#include "zln/foundation/registry_access.h"
+#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/foundation/files/folders.h"
+#include "zln/foundation/system/registry_access.h"
 
 namespace zln {
 namespace {

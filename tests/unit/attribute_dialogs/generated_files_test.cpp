@@ -11,7 +11,7 @@
 #include "attribute_definitions_fixture.h"
 #include "dialog_language/dcl_fixture.h"
 #include "extension/attribute_dialogs/attribute_dialog_files.h"
-#include "skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/ruby_methods.h"
 #include "zln/dialog_language/dialog_loading.h"
 
 namespace zln {

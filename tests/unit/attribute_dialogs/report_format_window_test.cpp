@@ -5,11 +5,11 @@
 
 #include "attribute_window_fixture.h"
 #include "platform/gfx/window_painting.h"
-#include "platform/win/list_tree_api.h"
-#include "platform/win/menus.h"
+#include "platform/win/common_controls/list_tree_api.h"
+#include "platform/win/afx/menus.h"
 #include "png_reference.h"
 #include "zln/dialog_runtime/text_box.h"
-#include "zln/foundation/registry_access.h"
+#include "zln/foundation/system/registry_access.h"
 
 namespace zln {
 namespace {

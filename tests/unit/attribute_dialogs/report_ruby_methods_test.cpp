@@ -6,13 +6,13 @@
 
 #include "dialog_runtime/dialog_fixture.h"
 #include "extension/reports/preview_face.h"
-#include "skp_ruby/ruby_methods.h"
-#include "skp_ruby/ruby_values.h"
+#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/ruby_values.h"
 #include "zln/components/component_browser_link.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
 #include "zln/editions/application_data.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/profile_store.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/system/profile_store.h"
 
 namespace zln {
 namespace {

@@ -9,15 +9,15 @@
 #include "extension/attribute_dialogs/sample_models.h"
 #include "net/script_server.h"
 #include "dialog_language/dcl_fixture.h"
-#include "platform/win/dialog_api.h"
-#include "platform/win/dialog_template.h"
-#include "platform/win/modal_loop.h"
-#include "platform/win/scripted_user.h"
-#include "platform/win/win_api.h"
+#include "platform/win/dialogs/dialog_api.h"
+#include "platform/win/core/dialog_template.h"
+#include "platform/win/core/modal_loop.h"
+#include "platform/win/core/scripted_user.h"
+#include "platform/win/core/win_api.h"
 #include "process/process_test_support.h"
 #include "zln/dialog_language/dialog_command.h"
 #include "zln/dialog_language/dialog_loading.h"
-#include "zln/foundation/application_hooks.h"
+#include "zln/foundation/system/application_hooks.h"
 
 namespace zln {
 namespace {

@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "bridge_fixture.h"
-#include "skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/ruby_methods.h"
 #include "extension/tarn_plan_app.h"
-#include "zln/foundation/application_code.h"
-#include "zln/foundation/format.h"
+#include "zln/foundation/system/application_code.h"
+#include "zln/foundation/text/format.h"
 
 namespace zln {
 namespace {

@@ -8,14 +8,14 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/win/window_system.h"
-#include "skp_ruby/ruby_values.h"
-#include "skp_ruby/skp_dll_app.h"
+#include "platform/win/core/window_system.h"
+#include "zln/skp_ruby/ruby_values.h"
+#include "zln/skp_ruby/skp_dll_app.h"
 #include "ruby_code.h"
 #include "trace_capture.h"
 #include "zln/editions/application_table.h"
-#include "zln/foundation/application_hooks.h"
-#include "zln/foundation/length_unit.h"
+#include "zln/foundation/system/application_hooks.h"
+#include "zln/foundation/text/length_unit.h"
 
 namespace zln {
 

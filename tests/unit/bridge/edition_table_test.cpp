@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "bridge_fixture.h"
-#include "zln/foundation/application_code.h"
-#include "zln/foundation/folders.h"
-#include "zln/foundation/global_variable_table.h"
+#include "zln/foundation/system/application_code.h"
+#include "zln/foundation/files/folders.h"
+#include "zln/foundation/globals/global_variable_table.h"
 
 namespace zln {
 namespace {

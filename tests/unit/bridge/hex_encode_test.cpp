@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "skp_ruby/hex_encode.h"
+#include "zln/skp_ruby/hex_encode.h"
 #include "trace_capture.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "skp_ruby/string_scrambler.h"
+#include "zln/skp_ruby/string_scrambler.h"
 #include "trace_capture.h"
-#include "zln/foundation/profile_store.h"
+#include "zln/foundation/system/profile_store.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 
 #include "bridge_fixture.h"
 #include "net/script_server.h"
-#include "skp_ruby/ruby_location.h"
-#include "skp_ruby/ruby_methods.h"
-#include "zln/foundation/command_execution.h"
-#include "zln/foundation/folders.h"
-#include "zln/foundation/global_variable_table.h"
+#include "zln/skp_ruby/ruby_location.h"
+#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/foundation/system/command_execution.h"
+#include "zln/foundation/files/folders.h"
+#include "zln/foundation/globals/global_variable_table.h"
 
 namespace zln {
 namespace {

@@ -15,8 +15,8 @@
 #include "zln/dialog_language/dialog_command_table.h"
 #include "zln/dialog_language/dialog_keywords.h"
 #include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/foundation/application_hooks.h"
-#include "zln/foundation/format.h"
+#include "zln/foundation/system/application_hooks.h"
+#include "zln/foundation/text/format.h"
 
 namespace zln_test {
 

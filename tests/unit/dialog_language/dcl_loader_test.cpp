@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "dcl_fixture.h"
-#include "zln/foundation/global_variable_table.h"
+#include "zln/foundation/globals/global_variable_table.h"
 
 namespace zln {
 namespace {

@@ -7,7 +7,7 @@
 #include "dcl_fixture.h"
 #include "zln/dialog_language/dialog_layout.h"
 #include "zln/dialog_language/dialog_preparation.h"
-#include "zln/foundation/global_variable_table.h"
+#include "zln/foundation/globals/global_variable_table.h"
 
 namespace zln {
 namespace {

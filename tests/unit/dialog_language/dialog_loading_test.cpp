@@ -13,9 +13,9 @@
 #include "zln/dialog_language/dialog_loading.h"
 #include "zln/dialog_language/dialog_preparation.h"
 #include "zln/dialog_language/dialog_runtime_services.h"
-#include "zln/foundation/application_code.h"
-#include "zln/foundation/folders.h"
-#include "zln/foundation/global_variable_table.h"
+#include "zln/foundation/system/application_code.h"
+#include "zln/foundation/files/folders.h"
+#include "zln/foundation/globals/global_variable_table.h"
 
 namespace zln {
 namespace {

@@ -12,7 +12,7 @@
 #include "zln/dialog_language/dialog_command_table.h"
 #include "zln/dialog_language/dynamic_dialog.h"
 #include "zln/dialog_language/running_event.h"
-#include "zln/foundation/application_code.h"
+#include "zln/foundation/system/application_code.h"
 
 namespace zln {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "described_dialog_fixture.h"
 #include "platform/gfx/window_painting.h"
-#include "platform/win/window_queries.h"
+#include "platform/win/core/window_queries.h"
 #include "ruby_code.h"
-#include "skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/ruby_methods.h"
 #include "zln/dialog_runtime/bridge_dialogs.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
 #include "zln/dialog_runtime/sleep_dialog.h"

@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/gfx/system_values.h"
-#include "platform/win/common_controls.h"
-#include "platform/win/scripted_user.h"
-#include "platform/win/virtual_clock.h"
-#include "platform/win/window_system.h"
+#include "platform/win/common_controls/common_controls.h"
+#include "platform/win/core/scripted_user.h"
+#include "platform/win/core/virtual_clock.h"
+#include "platform/win/core/window_system.h"
 #include "trace_capture.h"
 #include "zln/dialog_runtime/button_faces.h"
 

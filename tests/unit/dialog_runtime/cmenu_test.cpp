@@ -10,10 +10,10 @@
 #include "dialog_fixture.h"
 #include "dialog_language/dcl_fixture.h"
 #include "platform/gfx/dc.h"
-#include "platform/win/common_dialogs.h"
-#include "platform/win/menus.h"
+#include "platform/win/afx/common_dialogs.h"
+#include "platform/win/afx/menus.h"
 #include "zln/dialog_language/cmenu_values.h"
-#include "zln/foundation/color_text.h"
+#include "zln/foundation/text/color_text.h"
 
 namespace zln {
 namespace {

@@ -22,8 +22,8 @@
 #include "zln/dialog_language/dialog_runtime_services.h"
 #include "zln/dialog_runtime/control_access.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
-#include "zln/foundation/application_code.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/system/application_code.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

@@ -5,13 +5,13 @@
 #include <sstream>
 
 #include "platform/gfx/window_painting.h"
-#include "platform/win/scripted_user.h"
-#include "platform/win/virtual_clock.h"
+#include "platform/win/core/scripted_user.h"
+#include "platform/win/core/virtual_clock.h"
 #include "png_reference.h"
 #include "tests/test_ui/controls_window.h"
 #include "tests/test_ui/test_windows.h"
 #include "zln/dialog_runtime/tip_window.h"
-#include "zln/foundation/locale_record.h"
+#include "zln/foundation/system/locale_record.h"
 
 namespace zln {
 namespace {

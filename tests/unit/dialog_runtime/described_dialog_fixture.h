@@ -7,7 +7,7 @@
 #include "dialog_fixture.h"
 #include "dialog_language/dcl_fixture.h"
 #include "zln/dialog_language/dialog_loading.h"
-#include "zln/foundation/application_code.h"
+#include "zln/foundation/system/application_code.h"
 
 namespace zln {
 

@@ -17,8 +17,8 @@
 #include "zln/dialog_language/dialog_layout.h"
 #include "zln/dialog_language/dialog_loading.h"
 #include "zln/dialog_language/dialog_runtime_services.h"
-#include "zln/foundation/application_code.h"
-#include "zln/foundation/profile_store.h"
+#include "zln/foundation/system/application_code.h"
+#include "zln/foundation/system/profile_store.h"
 
 namespace zln {
 namespace {

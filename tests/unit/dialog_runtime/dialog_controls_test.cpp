@@ -5,12 +5,12 @@
 #include <cstring>
 
 #include "dialog_fixture.h"
-#include "platform/win/code_page.h"
-#include "platform/win/list_tree_api.h"
+#include "platform/win/core/code_page.h"
+#include "platform/win/common_controls/list_tree_api.h"
 #include "zln/dialog_runtime/control_access.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
 #include "zln/dialog_runtime/dlg_label.h"
-#include "zln/foundation/ascii_text.h"
+#include "zln/foundation/text/ascii_text.h"
 
 namespace zln {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "dialog_fixture.h"
 #include "platform/gfx/system_values.h"
-#include "platform/win/dialog_template.h"
+#include "platform/win/core/dialog_template.h"
 #include "zln/dialog_language/dialog_runtime_services.h"
-#include "zln/foundation/profile_store.h"
+#include "zln/foundation/system/profile_store.h"
 
 namespace zln {
 namespace {

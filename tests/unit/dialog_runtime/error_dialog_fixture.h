@@ -8,13 +8,13 @@
 
 #include "dialog_fixture.h"
 #include "dialog_language/dcl_fixture.h"
-#include "platform/win/clipboard.h"
+#include "platform/win/core/clipboard.h"
 #include "zln/dialog_language/dialog_loading.h"
 #include "zln/dialog_runtime/error_dialog.h"
 #include "zln/editions/application_data.h"
-#include "zln/foundation/application_code.h"
-#include "zln/foundation/message_box_hook.h"
-#include "zln/foundation/registry_access.h"
+#include "zln/foundation/system/application_code.h"
+#include "zln/foundation/ui/message_box_hook.h"
+#include "zln/foundation/system/registry_access.h"
 
 namespace zln {
 

@@ -4,11 +4,11 @@
 
 #include "error_dialog_fixture.h"
 #include "platform/gfx/window_painting.h"
-#include "platform/win/resources.h"
+#include "platform/win/core/resources.h"
 #include "png_reference.h"
-#include "zln/foundation/error_list.h"
-#include "zln/foundation/profile_store.h"
-#include "zln/foundation/text_utilities.h"
+#include "zln/foundation/trace/error_list.h"
+#include "zln/foundation/system/profile_store.h"
+#include "zln/foundation/text/text_utilities.h"
 
 namespace zln {
 namespace {

@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/gfx/window_painting.h"
-#include "platform/win/dialog_template.h"
-#include "platform/win/scripted_user.h"
-#include "platform/win/window_system.h"
+#include "platform/win/core/dialog_template.h"
+#include "platform/win/core/scripted_user.h"
+#include "platform/win/core/window_system.h"
 #include "png_reference.h"
 #include "trace_capture.h"
 #include "zln/dialog_language/dynamic_dialog.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
-#include "zln/foundation/global_variable_table.h"
+#include "zln/foundation/globals/global_variable_table.h"
 
 namespace zln {
 namespace {

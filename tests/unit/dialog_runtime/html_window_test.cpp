@@ -4,8 +4,8 @@
 
 #include "net/script_server.h"
 #include "platform/gfx/window_painting.h"
-#include "platform/win/scripted_user.h"
-#include "platform/win/window_system.h"
+#include "platform/win/core/scripted_user.h"
+#include "platform/win/core/window_system.h"
 #include "png_reference.h"
 #include "trace_capture.h"
 #include "zln/dialog_runtime/html_window.h"

@@ -14,7 +14,7 @@
 #include "zln/dialog_runtime/dialog_item_classes.h"
 #include "zln/dialog_runtime/my_list_ctrl.h"
 #include "zln/editions/application_data.h"
-#include "zln/foundation/folders.h"
+#include "zln/foundation/files/folders.h"
 
 namespace zln {
 namespace {

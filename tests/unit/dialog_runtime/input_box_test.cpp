@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/gfx/window_painting.h"
-#include "platform/win/scripted_user.h"
-#include "platform/win/window_queries.h"
-#include "platform/win/window_system.h"
+#include "platform/win/core/scripted_user.h"
+#include "platform/win/core/window_queries.h"
+#include "platform/win/core/window_system.h"
 #include "png_reference.h"
 #include "zln/dialog_runtime/input_box.h"
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/afx_dialog.h"
-#include "platform/win/window_system.h"
+#include "platform/win/afx/afx_dialog.h"
+#include "platform/win/core/window_system.h"
 #include "../foundation/locale_fixture.h"
 #include "trace_capture.h"
 #include "zln/dialog_language/dialog_control_kinds.h"
 #include "zln/dialog_language/dialog_item.h"
-#include "zln/foundation/global_variable_table.h"
+#include "zln/foundation/globals/global_variable_table.h"
 
 namespace zln::test {
 

@@ -6,7 +6,7 @@
 
 #include "item_fixture.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
-#include "zln/foundation/path_compaction.h"
+#include "zln/foundation/files/path_compaction.h"
 
 namespace zln::test {
 namespace {

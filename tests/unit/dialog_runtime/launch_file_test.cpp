@@ -12,15 +12,15 @@
 #include "dialog_language/dcl_fixture.h"
 #include "platform/gfx/window_painting.h"
 #include "platform/process/shell_open.h"
-#include "platform/win/common_dialogs.h"
-#include "platform/win/modal_loop.h"
+#include "platform/win/afx/common_dialogs.h"
+#include "platform/win/core/modal_loop.h"
 #include "png_reference.h"
 #include "process/process_test_support.h"
 #include "zln/dialog_language/dialog_loading.h"
 #include "zln/dialog_language/dialog_runtime_services.h"
-#include "zln/dialog_language/launch_file_dialog.h"
-#include "zln/foundation/application_code.h"
-#include "zln/foundation/profile_store.h"
+#include "zln/dialog_commands/launch_file_dialog.h"
+#include "zln/foundation/system/application_code.h"
+#include "zln/foundation/system/profile_store.h"
 
 namespace zln {
 namespace {

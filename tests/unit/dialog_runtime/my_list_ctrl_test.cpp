@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/gfx/system_values.h"
-#include "platform/win/scripted_user.h"
-#include "platform/win/window_system.h"
+#include "platform/win/core/scripted_user.h"
+#include "platform/win/core/window_system.h"
 #include "zln/dialog_runtime/my_list_ctrl.h"
 
 namespace zln {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "item_fixture.h"
-#include "platform/win/afx_common_controls.h"
+#include "platform/win/afx/afx_common_controls.h"
 #include "zln/dialog_language/dynamic_dialog.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
 #include "zln/dialog_runtime/richedit_content.h"

@@ -16,7 +16,7 @@
 #include "zln/dialog_language/dialog_runtime_services.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
 #include "zln/dialog_runtime/selection_list_box.h"
-#include "zln/foundation/application_code.h"
+#include "zln/foundation/system/application_code.h"
 
 namespace zln {
 namespace {

@@ -4,8 +4,8 @@
 #include "png_reference.h"
 #include "trace_capture.h"
 #include "zln/dialog_runtime/sleep_dialog.h"
-#include "zln/foundation/format.h"
-#include "zln/foundation/window_utilities.h"
+#include "zln/foundation/text/format.h"
+#include "zln/foundation/ui/window_utilities.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "platform/gfx/window_painting.h"
 #include "png_reference.h"
 #include "zln/dialog_language/dialog_runtime_services.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/system_text.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/system/system_text.h"
 #include "zln/net/php_call.h"
 #include "zln/net/support_email.h"
 

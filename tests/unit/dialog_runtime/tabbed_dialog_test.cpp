@@ -10,8 +10,8 @@
 
 #include "described_dialog_fixture.h"
 #include "platform/gfx/window_painting.h"
-#include "platform/win/common_controls.h"
-#include "platform/win/window_system.h"
+#include "platform/win/common_controls/common_controls.h"
+#include "platform/win/core/window_system.h"
 #include "png_reference.h"
 #include "zln/dialog_language/running_event.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"

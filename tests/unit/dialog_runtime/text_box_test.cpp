@@ -6,10 +6,10 @@
 
 #include "dialog_fixture.h"
 #include "platform/gfx/window_painting.h"
-#include "platform/win/clipboard.h"
+#include "platform/win/core/clipboard.h"
 #include "png_reference.h"
 #include "zln/dialog_runtime/text_box.h"
-#include "zln/foundation/message_box_hook.h"
+#include "zln/foundation/ui/message_box_hook.h"
 
 namespace zln {
 namespace {

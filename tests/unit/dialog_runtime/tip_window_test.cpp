@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/gfx/afx_gdi.h"
-#include "platform/win/virtual_clock.h"
-#include "platform/win/window_system.h"
+#include "platform/win/core/virtual_clock.h"
+#include "platform/win/core/window_system.h"
 #include "zln/dialog_runtime/owner_draw_functions.h"
 #include "zln/dialog_runtime/tip_window.h"
 

@@ -6,13 +6,13 @@
 
 #include "dialog_fixture.h"
 #include "platform/gfx/window_painting.h"
-#include "platform/win/control_api.h"
+#include "platform/win/controls/control_api.h"
 #include "png_reference.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
 #include "zln/dialog_runtime/tip_window.h"
 #include "zln/dialog_runtime/value_box/value_box_rules.h"
-#include "zln/foundation/length_unit.h"
-#include "zln/foundation/locale_record.h"
+#include "zln/foundation/text/length_unit.h"
+#include "zln/foundation/system/locale_record.h"
 
 namespace zln {
 namespace {

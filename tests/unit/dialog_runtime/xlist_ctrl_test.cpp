@@ -5,9 +5,9 @@
 #include <map>
 
 #include "platform/gfx/window_painting.h"
-#include "platform/win/scripted_user.h"
-#include "platform/win/virtual_clock.h"
-#include "platform/win/window_system.h"
+#include "platform/win/core/scripted_user.h"
+#include "platform/win/core/virtual_clock.h"
+#include "platform/win/core/window_system.h"
 #include "png_reference.h"
 #include "trace_capture.h"
 #include "zln/dialog_runtime/xlist_ctrl.h"

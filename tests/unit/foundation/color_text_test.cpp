@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 
-#include "skp_ruby/ruby_values.h"
-#include "zln/foundation/color_text.h"
-#include "zln/foundation/hls_color.h"
+#include "zln/skp_ruby/ruby_values.h"
+#include "zln/foundation/text/color_text.h"
+#include "zln/foundation/text/hls_color.h"
 
 namespace zln {
 namespace {

@@ -7,8 +7,8 @@
 #include <map>
 
 #include "trace_capture.h"
-#include "zln/foundation/dir_listing.h"
-#include "zln/foundation/file_operations.h"
+#include "zln/foundation/files/dir_listing.h"
+#include "zln/foundation/files/file_operations.h"
 
 namespace fs = std::filesystem;
 

@@ -6,9 +6,9 @@
 
 #include "platform_win/window_test_support.h"
 #include "trace_capture.h"
-#include "zln/foundation/file_pickers.h"
-#include "zln/foundation/folders.h"
-#include "zln/foundation/global_variable_table.h"
+#include "zln/foundation/ui/file_pickers.h"
+#include "zln/foundation/files/folders.h"
+#include "zln/foundation/globals/global_variable_table.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <optional>
 
 #include "trace_capture.h"
-#include "zln/foundation/application_hooks.h"
-#include "zln/foundation/folders.h"
-#include "zln/foundation/registry_access.h"
+#include "zln/foundation/system/application_hooks.h"
+#include "zln/foundation/files/folders.h"
+#include "zln/foundation/system/registry_access.h"
 
 namespace fs = std::filesystem;
 using zln::edition_field;

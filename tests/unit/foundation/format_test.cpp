@@ -1,4 +1,4 @@
-#include "zln/foundation/format.h"
+#include "zln/foundation/text/format.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "zln/foundation/fpt.h"
+#include "zln/foundation/text/fpt.h"
 
 namespace zln {
 namespace {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "locale_fixture.h"
-#include "zln/foundation/length_unit.h"
+#include "zln/foundation/text/length_unit.h"
 
 namespace zln {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 // Sets the user's locale conventions for one test and restores them afterwards.
-#include "zln/foundation/locale_record.h"
-#include "zln/foundation/number_formatting.h"
+#include "zln/foundation/system/locale_record.h"
+#include "zln/foundation/text/number_formatting.h"
 
 namespace zln::test {
 

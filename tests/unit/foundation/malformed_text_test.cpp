@@ -5,11 +5,11 @@
 #include <functional>
 
 #include "locale_fixture.h"
-#include "zln/foundation/color_text.h"
-#include "zln/foundation/fpt.h"
-#include "zln/foundation/length_unit.h"
-#include "zln/foundation/number_formatting.h"
-#include "zln/foundation/url_encoding.h"
+#include "zln/foundation/text/color_text.h"
+#include "zln/foundation/text/fpt.h"
+#include "zln/foundation/text/length_unit.h"
+#include "zln/foundation/text/number_formatting.h"
+#include "zln/foundation/text/url_encoding.h"
 
 namespace zln {
 namespace {

@@ -4,9 +4,9 @@
 #include <cstdlib>
 
 #include "locale_fixture.h"
-#include "zln/foundation/application_hooks.h"
-#include "zln/foundation/format.h"
-#include "zln/foundation/number_formatting.h"
+#include "zln/foundation/system/application_hooks.h"
+#include "zln/foundation/text/format.h"
+#include "zln/foundation/text/number_formatting.h"
 
 namespace zln {
 namespace {

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "zln/foundation/c_numbers.h"
-#include "zln/foundation/format.h"
+#include "zln/foundation/text/c_numbers.h"
+#include "zln/foundation/text/format.h"
 
 #include "locale_fixture.h"
-#include "zln/foundation/number_text.h"
+#include "zln/foundation/text/number_text.h"
 
 namespace zln {
 namespace {

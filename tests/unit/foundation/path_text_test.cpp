@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "zln/foundation/path_text.h"
+#include "zln/foundation/files/path_text.h"
 
 namespace {
 

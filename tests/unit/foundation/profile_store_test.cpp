@@ -5,11 +5,11 @@
 #include <filesystem>
 
 #include "store_fixture.h"
-#include "zln/foundation/application_hooks.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/profile_store.h"
-#include "zln/foundation/registry_access.h"
-#include "zln/foundation/system_text.h"
+#include "zln/foundation/system/application_hooks.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/system/profile_store.h"
+#include "zln/foundation/system/registry_access.h"
+#include "zln/foundation/system/system_text.h"
 
 namespace fs = std::filesystem;
 using zln::edition_field;

@@ -4,9 +4,9 @@
 
 #include "platform/registry/registry.h"
 #include "store_fixture.h"
-#include "zln/foundation/application_hooks.h"
-#include "zln/foundation/profile_store.h"
-#include "zln/foundation/registry_access.h"
+#include "zln/foundation/system/application_hooks.h"
+#include "zln/foundation/system/profile_store.h"
+#include "zln/foundation/system/registry_access.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "trace_capture.h"
-#include "zln/foundation/application_hooks.h"
-#include "zln/foundation/registry_access.h"
+#include "zln/foundation/system/application_hooks.h"
+#include "zln/foundation/system/registry_access.h"
 
 class store_test : public ::testing::Test {
 protected:

@@ -10,11 +10,11 @@
 #include <thread>
 
 #include "trace_capture.h"
-#include "zln/foundation/application_hooks.h"
-#include "zln/foundation/folders.h"
-#include "zln/foundation/message_box_hook.h"
+#include "zln/foundation/system/application_hooks.h"
+#include "zln/foundation/files/folders.h"
+#include "zln/foundation/ui/message_box_hook.h"
 #include "platform/folders/replace_file.h"
-#include "zln/foundation/text_file.h"
+#include "zln/foundation/files/text_file.h"
 
 namespace fs = std::filesystem;
 

@@ -12,9 +12,9 @@
 
 #include "locale_fixture.h"
 #include "trace_capture.h"
-#include "zln/foundation/system_text.h"
-#include "zln/foundation/text_utilities.h"
-#include "zln/foundation/url_encoding.h"
+#include "zln/foundation/system/system_text.h"
+#include "zln/foundation/text/text_utilities.h"
+#include "zln/foundation/text/url_encoding.h"
 
 namespace zln {
 namespace {

@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "trace_capture.h"
-#include "zln/foundation/message_box_hook.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/ui/message_box_hook.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace {
 

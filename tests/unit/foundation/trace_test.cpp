@@ -1,4 +1,4 @@
-#include "zln/foundation/trace.h"
+#include "zln/foundation/trace/trace.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-#include "zln/foundation/message_box_hook.h"
+#include "zln/foundation/ui/message_box_hook.h"
 
 namespace zln {
 namespace {

@@ -1,14 +1,14 @@
 // The library's message box and owner window, the Escape check, placing and fitting rectangles, the
 // clipboard and the size grip.
 #include "platform/gfx/window_painting.h"
-#include "platform/win/afx_paint_dc.h"
-#include "platform/win/clipboard.h"
-#include "platform/win/message_box.h"
-#include "platform/win/system_values.h"
+#include "platform/win/afx/afx_paint_dc.h"
+#include "platform/win/core/clipboard.h"
+#include "platform/win/dialogs/message_box.h"
+#include "platform/win/core/system_values.h"
 #include "platform_win/window_test_support.h"
 #include "trace_capture.h"
-#include "zln/foundation/message_box_hook.h"
-#include "zln/foundation/window_utilities.h"
+#include "zln/foundation/ui/message_box_hook.h"
+#include "zln/foundation/ui/window_utilities.h"
 
 namespace {
 

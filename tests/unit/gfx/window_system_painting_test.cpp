@@ -2,9 +2,9 @@
 // owner drawing and control colours asked of the parent, and a test window rendered to PNG.
 #include "gfx_fixture.h"
 #include "platform_win/window_test_support.h"
-#include "platform/win/afx_paint_dc.h"
-#include "platform/win/cwnd.h"
-#include "platform/win/owner_draw.h"
+#include "platform/win/afx/afx_paint_dc.h"
+#include "platform/win/afx/cwnd.h"
+#include "platform/win/controls/owner_draw.h"
 #include "png_reference.h"
 
 namespace zln::test {

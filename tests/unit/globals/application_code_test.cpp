@@ -1,4 +1,4 @@
-#include "zln/foundation/application_code.h"
+#include "zln/foundation/system/application_code.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -6,9 +6,9 @@
 
 #include <unistd.h>
 
-#include "skp_ruby/ruby_methods.h"
-#include "zln/foundation/ascii_text.h"
-#include "zln/foundation/registry_access.h"
+#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/foundation/text/ascii_text.h"
+#include "zln/foundation/system/registry_access.h"
 #include "globals_fixture.h"
 
 namespace zln {

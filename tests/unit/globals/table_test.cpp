@@ -1,8 +1,8 @@
 #include <algorithm>
 
-#include "skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/ruby_methods.h"
 #include "globals_fixture.h"
-#include "zln/foundation/registry_access.h"
+#include "zln/foundation/system/registry_access.h"
 
 namespace zln {
 namespace {

@@ -7,7 +7,7 @@
 namespace {
 
 using namespace image_test;
-using platform::image::image_format;
+using ::platform::image::image_format;
 
 struct fixture_case {
     const char* file;
@@ -65,12 +65,12 @@ TEST(image_fixtures, outside_files_decode_to_their_pattern_by_format_and_by_cont
     for (const fixture_case& c : fixture_cases) {
         SCOPED_TRACE(c.file);
         std::vector<std::uint8_t> data;
-        ASSERT_TRUE(platform::image::read_file(fixture_path(c.file), data));
-        EXPECT_EQ(platform::image::detect_format(data), c.format);
+        ASSERT_TRUE(::platform::image::read_file(fixture_path(c.file), data));
+        EXPECT_EQ(::platform::image::detect_format(data), c.format);
         for (image_format f : {c.format, image_format::unknown}) {
-            platform::image::pixel_image img;
+            ::platform::image::pixel_image img;
             std::string error;
-            ASSERT_TRUE(platform::image::decode(data, f, img, &error)) << error;
+            ASSERT_TRUE(::platform::image::decode(data, f, img, &error)) << error;
             EXPECT_EQ(img.bits_per_pixel(), c.depth);
             EXPECT_EQ(img.has_alpha(), c.alpha);
             if (c.min_psnr == 0) {
@@ -84,13 +84,13 @@ TEST(image_fixtures, outside_files_decode_to_their_pattern_by_format_and_by_cont
 
 TEST(image_fixtures, a_file_given_the_wrong_format_is_refused) {
     std::vector<std::uint8_t> data;
-    ASSERT_TRUE(platform::image::read_file(fixture_path("color.png"), data));
-    platform::image::pixel_image img;
+    ASSERT_TRUE(::platform::image::read_file(fixture_path("color.png"), data));
+    ::platform::image::pixel_image img;
     for (image_format f : {image_format::bmp, image_format::jpeg, image_format::gif, image_format::tiff,
                            image_format::tga, image_format::pcx, image_format::wbmp, image_format::jp2,
                            image_format::pgx, image_format::pnm, image_format::ras, image_format::ico,
                            image_format::wmf}) {
-        EXPECT_FALSE(platform::image::decode(data, f, img)) << static_cast<int>(f);
+        EXPECT_FALSE(::platform::image::decode(data, f, img)) << static_cast<int>(f);
         EXPECT_TRUE(img.empty());
     }
 }

@@ -10,7 +10,7 @@
 namespace {
 
 using namespace image_test;
-using platform::image::image_format;
+using ::platform::image::image_format;
 
 struct source_kind {
     const char* name;
@@ -56,10 +56,10 @@ TEST(image_round_trip, lossless_formats_give_back_every_colour_at_the_expected_d
             ASSERT_EQ(first_difference(original, s.drawn, s.alpha), "");
             std::vector<std::uint8_t> data;
             std::string error;
-            ASSERT_TRUE(platform::image::encode(original, f.format, data, {}, &error)) << error;
-            EXPECT_EQ(platform::image::detect_format(data), f.format);
+            ASSERT_TRUE(::platform::image::encode(original, f.format, data, {}, &error)) << error;
+            EXPECT_EQ(::platform::image::detect_format(data), f.format);
             pixel_image back;
-            ASSERT_TRUE(platform::image::decode(data, f.format, back, &error)) << error;
+            ASSERT_TRUE(::platform::image::decode(data, f.format, back, &error)) << error;
             if (f.depth[i] == 0) continue;  // quantised: see the GIF test
             EXPECT_EQ(back.bits_per_pixel(), f.depth[i]);
             bool alpha = s.alpha && f.keeps_alpha;
@@ -73,9 +73,9 @@ TEST(image_round_trip, one_bit_only_formats_keep_black_and_white) {
     for (image_format f : {image_format::wbmp, image_format::pnm, image_format::ras}) {
         pixel_image original = make_pattern(pattern::mono, 1);
         std::vector<std::uint8_t> data;
-        ASSERT_TRUE(platform::image::encode(original, f, data));
+        ASSERT_TRUE(::platform::image::encode(original, f, data));
         pixel_image back;
-        ASSERT_TRUE(platform::image::decode(data, image_format::unknown, back));
+        ASSERT_TRUE(::platform::image::decode(data, image_format::unknown, back));
         EXPECT_EQ(back.bits_per_pixel(), 1);
         EXPECT_EQ(first_difference(back, pattern::mono, false), "") << static_cast<int>(f);
     }
@@ -84,14 +84,14 @@ TEST(image_round_trip, one_bit_only_formats_keep_black_and_white) {
 TEST(image_round_trip, pgx_keeps_gray_and_writes_colour_as_its_luminance) {
     pixel_image gray = make_pattern(pattern::gray, 8);
     std::vector<std::uint8_t> data;
-    ASSERT_TRUE(platform::image::encode(gray, image_format::pgx, data));
+    ASSERT_TRUE(::platform::image::encode(gray, image_format::pgx, data));
     pixel_image back;
-    ASSERT_TRUE(platform::image::decode(data, image_format::pgx, back));
+    ASSERT_TRUE(::platform::image::decode(data, image_format::pgx, back));
     EXPECT_EQ(first_difference(back, pattern::gray, false), "");
 
     pixel_image color = make_pattern(pattern::color, 24);
-    ASSERT_TRUE(platform::image::encode(color, image_format::pgx, data));
-    ASSERT_TRUE(platform::image::decode(data, image_format::pgx, back));
+    ASSERT_TRUE(::platform::image::encode(color, image_format::pgx, data));
+    ASSERT_TRUE(::platform::image::decode(data, image_format::pgx, back));
     rgb_quad c = color_pattern(3, 2);
     int expected = (c.red * 299 + c.green * 587 + c.blue * 114 + 500) / 1000;
     EXPECT_EQ(back.color(3, 2).red, expected);
@@ -103,29 +103,29 @@ TEST(image_round_trip, jpeg_stays_within_its_quality_bound) {
     for (int depth : {24, 32}) {
         pixel_image original = make_pattern(pattern::color, depth, depth == 32);
         std::vector<std::uint8_t> data;
-        ASSERT_TRUE(platform::image::encode(original, image_format::jpeg, data, {95}));
+        ASSERT_TRUE(::platform::image::encode(original, image_format::jpeg, data, {95}));
         pixel_image back;
-        ASSERT_TRUE(platform::image::decode(data, image_format::jpeg, back));
+        ASSERT_TRUE(::platform::image::decode(data, image_format::jpeg, back));
         EXPECT_EQ(back.bits_per_pixel(), 24);
         EXPECT_FALSE(back.has_alpha());
         EXPECT_GE(psnr(back, pattern::color), 22.0) << depth;
     }
     pixel_image gray = make_pattern(pattern::gray, 8);
     std::vector<std::uint8_t> data;
-    ASSERT_TRUE(platform::image::encode(gray, image_format::jpeg, data, {95}));
+    ASSERT_TRUE(::platform::image::encode(gray, image_format::jpeg, data, {95}));
     pixel_image back;
-    ASSERT_TRUE(platform::image::decode(data, image_format::jpeg, back));
+    ASSERT_TRUE(::platform::image::decode(data, image_format::jpeg, back));
     EXPECT_EQ(back.bits_per_pixel(), 8);
     EXPECT_GE(psnr(back, pattern::gray), 30.0);
 }
 
 TEST(image_round_trip, colour_gif_takes_the_nearest_fixed_colour_and_transparent_pixels_the_last_entry) {
-    auto palette = platform::image::fixed_gif_palette();
+    auto palette = ::platform::image::fixed_gif_palette();
     pixel_image original = make_pattern(pattern::color, 24, true);
     std::vector<std::uint8_t> data;
-    ASSERT_TRUE(platform::image::encode(original, image_format::gif, data));
+    ASSERT_TRUE(::platform::image::encode(original, image_format::gif, data));
     pixel_image back;
-    ASSERT_TRUE(platform::image::decode(data, image_format::gif, back));
+    ASSERT_TRUE(::platform::image::decode(data, image_format::gif, back));
     ASSERT_EQ(back.bits_per_pixel(), 8);
     ASSERT_TRUE(back.has_alpha());
     for (int y = 0; y < pattern_height; ++y)
@@ -152,12 +152,12 @@ TEST(image_round_trip, colour_gif_takes_the_nearest_fixed_colour_and_transparent
 TEST(image_round_trip, wmf_and_unknown_are_refused_both_ways) {
     pixel_image img = make_pattern(pattern::color, 24);
     std::vector<std::uint8_t> data;
-    EXPECT_FALSE(platform::image::encode(img, image_format::wmf, data));
-    EXPECT_FALSE(platform::image::encode(img, image_format::unknown, data));
-    EXPECT_FALSE(platform::image::encode(pixel_image(), image_format::png, data));
+    EXPECT_FALSE(::platform::image::encode(img, image_format::wmf, data));
+    EXPECT_FALSE(::platform::image::encode(img, image_format::unknown, data));
+    EXPECT_FALSE(::platform::image::encode(pixel_image(), image_format::png, data));
     const std::uint8_t placeable_wmf[] = {0xD7, 0xCD, 0xC6, 0x9A, 0, 0, 0, 0, 0, 0, 0, 0};
-    EXPECT_EQ(platform::image::detect_format(placeable_wmf), image_format::wmf);
-    EXPECT_FALSE(platform::image::decode(placeable_wmf, image_format::unknown, img));
+    EXPECT_EQ(::platform::image::detect_format(placeable_wmf), image_format::wmf);
+    EXPECT_FALSE(::platform::image::decode(placeable_wmf, image_format::unknown, img));
     EXPECT_TRUE(img.empty());
 }
 
@@ -166,17 +166,17 @@ TEST(image_round_trip, saving_replaces_the_file_whole_and_a_failed_save_leaves_t
     std::filesystem::create_directories(folder);
     std::string path = folder + "/picture.png";
     pixel_image img = make_pattern(pattern::color, 24);
-    ASSERT_TRUE(platform::image::save_file(path, image_format::png, img));
+    ASSERT_TRUE(::platform::image::save_file(path, image_format::png, img));
     std::vector<std::uint8_t> before;
-    ASSERT_TRUE(platform::image::read_file(path, before));
-    EXPECT_FALSE(platform::image::save_file(path, image_format::wmf, img));
+    ASSERT_TRUE(::platform::image::read_file(path, before));
+    EXPECT_FALSE(::platform::image::save_file(path, image_format::wmf, img));
     std::vector<std::uint8_t> after;
-    ASSERT_TRUE(platform::image::read_file(path, after));
+    ASSERT_TRUE(::platform::image::read_file(path, after));
     EXPECT_EQ(before, after);
     int files = 0;
     for (auto& entry : std::filesystem::directory_iterator(folder)) files += entry.is_regular_file();
     EXPECT_EQ(files, 1);  // no temporary file left behind
-    EXPECT_FALSE(platform::image::save_file(folder + "/missing/picture.png", image_format::png, img));
+    EXPECT_FALSE(::platform::image::save_file(folder + "/missing/picture.png", image_format::png, img));
 }
 
 }  // namespace

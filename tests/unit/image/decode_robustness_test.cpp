@@ -10,11 +10,11 @@
 namespace {
 
 using namespace image_test;
-using platform::image::image_format;
+using ::platform::image::image_format;
 
 std::vector<std::uint8_t> fixture(const std::string& name) {
     std::vector<std::uint8_t> data;
-    EXPECT_TRUE(platform::image::read_file(fixture_path(name), data)) << name;
+    EXPECT_TRUE(::platform::image::read_file(fixture_path(name), data)) << name;
     return data;
 }
 
@@ -23,15 +23,15 @@ TEST(image_robustness, every_fixture_cut_short_is_refused) {
         std::string name = entry.path().filename().string();
         if (entry.path().extension() == ".sh") continue;
         auto data = fixture(name);
-        image_format format = platform::image::detect_format(data);
+        image_format format = ::platform::image::detect_format(data);
         // Cuts inside the header and the pixel data; a last byte that is only a trailer or padding may go.
         for (std::size_t cut : {std::size_t(0), std::size_t(3), std::size_t(17), data.size() / 2, data.size() * 3 / 4}) {
             if (cut >= data.size()) continue;
             std::span<const std::uint8_t> part(data.data(), cut);
-            platform::image::pixel_image img;
-            EXPECT_FALSE(platform::image::decode(part, format, img)) << name << " cut at " << cut;
+            ::platform::image::pixel_image img;
+            EXPECT_FALSE(::platform::image::decode(part, format, img)) << name << " cut at " << cut;
             EXPECT_TRUE(img.empty());
-            platform::image::decode(part, image_format::unknown, img);  // must not crash either
+            ::platform::image::decode(part, image_format::unknown, img);  // must not crash either
         }
     }
 }
@@ -42,13 +42,13 @@ TEST(image_robustness, damaged_bytes_never_crash) {
                              "p16.pcx", "color.ras", "rgba.ico", "mono.wbmp", "gray.pgx", "color_ascii.ppm",
                              "color.jpg", "color.jp2", "color.jpc"}) {
         auto data = fixture(name);
-        image_format format = platform::image::detect_format(data);
+        image_format format = ::platform::image::detect_format(data);
         for (std::size_t i = 0; i < std::min<std::size_t>(data.size(), 100); ++i) {
             for (std::uint8_t bad : {0x00, 0x7F, 0x80, 0xFF}) {
                 auto damaged = data;
                 damaged[i] = bad;
-                platform::image::pixel_image img;
-                if (platform::image::decode(damaged, format, img)) {
+                ::platform::image::pixel_image img;
+                if (::platform::image::decode(damaged, format, img)) {
                     EXPECT_GT(img.width(), 0);
                     EXPECT_GT(img.height(), 0);
                 }
@@ -93,16 +93,16 @@ TEST(image_robustness, large_sizes_over_short_data_are_refused_by_the_length_che
     for (const auto& [name, data] : std::vector<std::pair<std::string, std::vector<std::uint8_t>>>{
              {"bmp", bmp}, {"bmp rle", bmp_rle}, {"pnm", pnm}, {"tga", tga}, {"tga rle", tga_rle}, {"ras", ras},
              {"wbmp", wbmp}, {"pgx", pgx}, {"pcx", pcx}, {"gif", gif}}) {
-        platform::image::pixel_image img;
+        ::platform::image::pixel_image img;
         std::string error;
-        EXPECT_FALSE(platform::image::decode(data, image_format::unknown, img, &error)) << name;
+        EXPECT_FALSE(::platform::image::decode(data, image_format::unknown, img, &error)) << name;
         EXPECT_FALSE(error.empty()) << name;
         EXPECT_NE(error, "image size out of range") << name;
     }
 }
 
 TEST(image_robustness, the_pixel_core_checks_width_times_height_for_overflow) {
-    platform::image::pixel_image img;
+    ::platform::image::pixel_image img;
     EXPECT_FALSE(img.create(0, 10, 24));
     EXPECT_FALSE(img.create(10, -1, 24));
     EXPECT_FALSE(img.create(10, 10, 16));
@@ -128,8 +128,8 @@ TEST(image_robustness, corrupt_files_of_each_library_are_refused) {
     jp2.resize(jp2.size() - 40);
     for (const auto& [name, data] : std::vector<std::pair<std::string, std::vector<std::uint8_t>>>{
              {"png", png}, {"jpeg", jpeg_garbage}, {"tiff", tiff}, {"gif", gif}, {"jp2", jp2}}) {
-        platform::image::pixel_image img;
-        EXPECT_FALSE(platform::image::decode(data, image_format::unknown, img)) << name;
+        ::platform::image::pixel_image img;
+        EXPECT_FALSE(::platform::image::decode(data, image_format::unknown, img)) << name;
     }
 }
 

@@ -3,15 +3,15 @@
 #include <gtest/gtest.h>
 
 #include "image_test_support.h"
-#include "zln/foundation/application_images.h"
-#include "zln/foundation/fast_image.h"
+#include "zln/foundation/image/application_images.h"
+#include "zln/foundation/image/fast_image.h"
 
 namespace {
 
 using namespace image_test;
 using zln::cl_fast_image;
 
-COLORREF colorref(rgb_quad c) { return platform::image::colorref_from_rgb(c); }
+COLORREF colorref(rgb_quad c) { return ::platform::image::colorref_from_rgb(c); }
 
 // The application "demo": a disk image and a pack holding other pictures under the same names.
 struct demo_application : image_environment {

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "image_test_support.h"
-#include "zln/foundation/fast_image.h"
-#include "zln/foundation/is_single_char.h"
+#include "zln/foundation/image/fast_image.h"
+#include "zln/foundation/image/is_single_char.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ cl_fast_image pattern_image(int bpp = 24) {
     return img;
 }
 
-COLORREF colorref(rgb_quad c) { return platform::image::colorref_from_rgb(c); }
+COLORREF colorref(rgb_quad c) { return ::platform::image::colorref_from_rgb(c); }
 
 TEST(fast_image, rgb_order_writes_red_to_the_third_byte_and_reads_back_as_colorref) {
     cl_fast_image img(4, 3, 24);

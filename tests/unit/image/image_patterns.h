@@ -8,8 +8,8 @@
 
 namespace image_test {
 
-using platform::image::pixel_image;
-using platform::image::rgb_quad;
+using ::platform::image::pixel_image;
+using ::platform::image::rgb_quad;
 
 constexpr int pattern_width = 13;
 constexpr int pattern_height = 7;

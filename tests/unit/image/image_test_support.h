@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "image_patterns.h"
-#include "zln/foundation/application_hooks.h"
-#include "zln/foundation/global_variable_table.h"
+#include "zln/foundation/system/application_hooks.h"
+#include "zln/foundation/globals/global_variable_table.h"
 #include "platform/gfx/gfx_constants.h"
 #include "platform/gfx/system_values.h"
-#include "zln/foundation/message_box_hook.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/ui/message_box_hook.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace image_test {
 

@@ -100,13 +100,13 @@ TEST(pixel_core, resampling_nearest_doubles_pixels_and_bilinear_blends_neighbour
     ASSERT_TRUE(img.create(2, 1, 24));
     img.set_color(0, 0, rgb(0, 0, 0));
     img.set_color(1, 0, rgb(200, 100, 50));
-    pixel_image big = img.resampled(4, 2, platform::image::resample_mode::nearest);
+    pixel_image big = img.resampled(4, 2, ::platform::image::resample_mode::nearest);
     ASSERT_EQ(big.width(), 4);
     EXPECT_EQ(big.color(1, 1), rgb(0, 0, 0));
     EXPECT_EQ(big.color(2, 0), rgb(200, 100, 50));
-    pixel_image blend = img.resampled(1, 1, platform::image::resample_mode::bilinear);
+    pixel_image blend = img.resampled(1, 1, ::platform::image::resample_mode::bilinear);
     EXPECT_EQ(blend.color(0, 0), rgb(100, 50, 25));
-    EXPECT_TRUE(img.resampled(0, 5, platform::image::resample_mode::bilinear).empty());
+    EXPECT_TRUE(img.resampled(0, 5, ::platform::image::resample_mode::bilinear).empty());
 }
 
 TEST(pixel_core, mirror_and_flip_move_pixels_and_alpha_together) {
@@ -130,12 +130,12 @@ TEST(pixel_core, hsl_uses_lightness_in_blue_saturation_in_green_hue_in_red) {
         {rgb(0, 0, 0), 170, 0, 0},       {rgb(255, 255, 255), 170, 0, 255}, {rgb(192, 192, 192), 170, 0, 192},
     };
     for (const hsl_case& c : cases) {
-        rgb_quad hsl = platform::image::rgb_to_hsl(c.rgb);
+        rgb_quad hsl = ::platform::image::rgb_to_hsl(c.rgb);
         EXPECT_EQ(hsl.red, c.hue) << describe(c.rgb);
         EXPECT_EQ(hsl.green, c.saturation) << describe(c.rgb);
         EXPECT_EQ(hsl.blue, c.lightness) << describe(c.rgb);
         // The integer scale puts full colours at lightness 128, a step above the middle: back within one.
-        rgb_quad back = platform::image::hsl_to_rgb(hsl);
+        rgb_quad back = ::platform::image::hsl_to_rgb(hsl);
         EXPECT_LE(std::abs(back.red - c.rgb.red) + std::abs(back.green - c.rgb.green) + std::abs(back.blue - c.rgb.blue), 2)
             << describe(c.rgb) << " " << describe(back);
     }
@@ -143,10 +143,10 @@ TEST(pixel_core, hsl_uses_lightness_in_blue_saturation_in_green_hue_in_red) {
 
 TEST(pixel_core, cairo_surfaces_carry_colours_and_alpha_both_ways) {
     pixel_image img = make_pattern(pattern::color, 24, true);
-    cairo_surface_t* surface = platform::image::make_cairo_surface(img);
+    cairo_surface_t* surface = ::platform::image::make_cairo_surface(img);
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(cairo_image_surface_get_format(surface), CAIRO_FORMAT_ARGB32);
-    pixel_image back = platform::image::from_cairo_surface(surface);
+    pixel_image back = ::platform::image::from_cairo_surface(surface);
     cairo_surface_destroy(surface);
     ASSERT_EQ(back.bits_per_pixel(), 32);
     EXPECT_TRUE(back.inline_alpha());
@@ -159,9 +159,9 @@ TEST(pixel_core, cairo_surfaces_carry_colours_and_alpha_both_ways) {
             }
         }
     pixel_image opaque = make_pattern(pattern::p16, 4);
-    surface = platform::image::make_cairo_surface(opaque);
+    surface = ::platform::image::make_cairo_surface(opaque);
     EXPECT_EQ(cairo_image_surface_get_format(surface), CAIRO_FORMAT_RGB24);
-    EXPECT_EQ(first_difference(platform::image::from_cairo_surface(surface), pattern::p16, false), "");
+    EXPECT_EQ(first_difference(::platform::image::from_cairo_surface(surface), pattern::p16, false), "");
     cairo_surface_destroy(surface);
 }
 

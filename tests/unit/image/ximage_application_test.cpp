@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "image_test_support.h"
-#include "zln/foundation/application_images.h"
+#include "zln/foundation/image/application_images.h"
 #include "zln/imaging/ximage.h"
 
 namespace {

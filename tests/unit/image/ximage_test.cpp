@@ -59,7 +59,7 @@ TEST(ximage_loading, the_name_chooses_the_type_and_the_content_decides_when_it_f
 TEST(ximage_loading, buffers_decode_by_the_names_extension_or_by_content) {
     image_environment env;
     std::vector<std::uint8_t> png, garbage(50, 0x42);
-    ASSERT_TRUE(platform::image::read_file(fixture_path("color.png"), png));
+    ASSERT_TRUE(::platform::image::read_file(fixture_path("color.png"), png));
     for (const char* name : {"a.png", "a.JPG", "noextension", ".png", "x.tiff"}) {
         cl_ximage img;
         img.load_image_buffer(png.data(), png.size(), name);
@@ -172,7 +172,7 @@ TEST(ximage_pixels, display_colours_replace_only_the_light_gray) {
         img.set_pixel_color(0, 0, rgb(192, 192, 192));
         img.set_pixel_color(1, 0, rgb(192, 192, 191));
         img.swap_colors(c.type);
-        EXPECT_EQ(platform::image::colorref_from_rgb(img.pixel_color(0, 0, false)), c.expected) << c.type;
+        EXPECT_EQ(::platform::image::colorref_from_rgb(img.pixel_color(0, 0, false)), c.expected) << c.type;
         EXPECT_EQ(img.pixel_color(1, 0, false), rgb(192, 192, 191)) << c.type;
     }
 }

@@ -5,7 +5,7 @@
 
 #include "image_test_support.h"
 #include "platform/image/image_codec.h"
-#include "zln/foundation/zip_file.h"
+#include "zln/foundation/files/zip_file.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ TEST(zip_file, members_are_found_in_any_letter_case_and_the_data_is_whole) {
     ASSERT_EQ(zip.open_zip(pack_fixture("demo_images.zpl"), false, ""), 0);
     ASSERT_EQ(zip.open_member("PATTERN.png", false, ""), 0);
     std::vector<std::uint8_t> expected;
-    ASSERT_TRUE(platform::image::read_file(fixture_path("color.png"), expected));
+    ASSERT_TRUE(::platform::image::read_file(fixture_path("color.png"), expected));
     EXPECT_EQ(zip.member_data(), expected);
     EXPECT_EQ(zip.member_length(), static_cast<std::int64_t>(expected.size()));
     EXPECT_EQ(zip.open_member("SUB\\Nested.BMP", false, ""), 0);  // either separator

@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "script_server.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/profile_store.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/system/profile_store.h"
 #include "zln/net/php_call.h"
 
 using zln::cl_php;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/common_controls.h"
+#include "platform/win/common_controls/common_controls.h"
 #include "platform_win/window_test_support.h"
 
 namespace zln::win::testing {

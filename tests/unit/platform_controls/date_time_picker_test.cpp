@@ -1,7 +1,7 @@
 // The date-time picker: its value, its texts in the user's locale and its change notice.
 #include "controls_test_support.h"
-#include "platform/win/afx_common_controls.h"
-#include "zln/foundation/locale_record.h"
+#include "platform/win/afx/afx_common_controls.h"
+#include "zln/foundation/system/locale_record.h"
 
 namespace zln::win::testing {
 namespace {

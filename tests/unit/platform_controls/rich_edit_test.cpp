@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "controls_test_support.h"
-#include "platform/win/afx_common_controls.h"
-#include "platform/win/rich_text.h"
+#include "platform/win/afx/afx_common_controls.h"
+#include "platform/win/common_controls/rich_text.h"
 
 namespace zln::win::testing {
 namespace {

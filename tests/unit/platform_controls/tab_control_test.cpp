@@ -1,6 +1,6 @@
 // The tab control: items, selection by message and by the user, rectangles and rows.
 #include "controls_test_support.h"
-#include "platform/win/afx_common_controls.h"
+#include "platform/win/afx/afx_common_controls.h"
 
 namespace zln::win::testing {
 namespace {

@@ -1,6 +1,6 @@
 // Tool tips on the virtual clock, and the object layer's tool-tip manager.
 #include "controls_test_support.h"
-#include "platform/win/afx_common_controls.h"
+#include "platform/win/afx/afx_common_controls.h"
 
 namespace zln::win::testing {
 namespace {

@@ -1,9 +1,9 @@
 // The class library's dialog: modal and modeless runs from registered templates, OK and Cancel, and
 // value exchange both ways.
 #include "dialog_test_support.h"
-#include "platform/win/afx_controls.h"
-#include "platform/win/afx_dialog.h"
-#include "platform/win/message_box.h"
+#include "platform/win/afx/afx_controls.h"
+#include "platform/win/afx/afx_dialog.h"
+#include "platform/win/dialogs/message_box.h"
 
 namespace zln::win::testing {
 namespace {

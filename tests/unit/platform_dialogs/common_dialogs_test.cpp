@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "dialog_test_support.h"
-#include "platform/win/common_dialogs.h"
-#include "platform/win/menus.h"
-#include "platform/win/message_box.h"
+#include "platform/win/afx/common_dialogs.h"
+#include "platform/win/afx/menus.h"
+#include "platform/win/dialogs/message_box.h"
 
 namespace zln::win::testing {
 namespace {

@@ -6,11 +6,11 @@
 #include <vector>
 
 #include "platform/gfx/window_painting.h"
-#include "platform/win/clipboard.h"
-#include "platform/win/control_api.h"
-#include "platform/win/dialog_api.h"
-#include "platform/win/dialog_template.h"
-#include "platform/win/system_values.h"
+#include "platform/win/core/clipboard.h"
+#include "platform/win/controls/control_api.h"
+#include "platform/win/dialogs/dialog_api.h"
+#include "platform/win/core/dialog_template.h"
+#include "platform/win/core/system_values.h"
 #include "platform_win/window_test_support.h"
 
 namespace zln::win::testing {

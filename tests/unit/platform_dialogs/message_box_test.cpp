@@ -1,6 +1,6 @@
 // Message boxes: answered by the scripted user, clicked, or left alone; owners and the record.
 #include "dialog_test_support.h"
-#include "platform/win/message_box.h"
+#include "platform/win/dialogs/message_box.h"
 
 namespace zln::win::testing {
 namespace {

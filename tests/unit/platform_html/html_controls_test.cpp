@@ -2,7 +2,7 @@
 // caret, the scroll bar, and navigation with its questions, notices, refusals and log.
 #include <gtest/gtest.h>
 
-#include "platform/win/control_api.h"
+#include "platform/win/controls/control_api.h"
 #include "platform/win/html/afx_html.h"
 #include "platform_win/window_test_support.h"
 #include "trace_capture.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/afx_list_controls.h"
+#include "platform/win/afx/afx_list_controls.h"
 #include "platform_win/window_test_support.h"
 
 namespace zln::win::testing {

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "platform/gfx/window_painting.h"
-#include "platform/win/list_view_items.h"
+#include "platform/win/common_controls/list_view_items.h"
 
 namespace zln::win::testing {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/win/tree_items.h"
+#include "platform/win/common_controls/tree_items.h"
 
 namespace zln::win::testing {
 namespace {

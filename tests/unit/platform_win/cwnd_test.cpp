@@ -1,6 +1,6 @@
 // The object layer: the handle map, routing with reflection, pre-translation, self-deleting windows
 // and subclassing.
-#include "platform/win/cwnd.h"
+#include "platform/win/afx/cwnd.h"
 
 #include "window_test_support.h"
 

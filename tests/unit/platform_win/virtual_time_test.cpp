@@ -1,5 +1,5 @@
 // The virtual clock: timers, and mouse hover and leave tracking.
-#include "platform/win/system_values.h"
+#include "platform/win/core/system_values.h"
 #include "window_test_support.h"
 
 namespace zln::win::testing {

@@ -1,6 +1,6 @@
 // Window and client rectangles, the coordinate spaces, moving and sizing, and finding by point.
-#include "platform/win/control_constants.h"
-#include "platform/win/system_values.h"
+#include "platform/win/core/control_constants.h"
+#include "platform/win/core/system_values.h"
 #include "window_test_support.h"
 
 namespace zln::win::testing {

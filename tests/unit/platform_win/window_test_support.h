@@ -7,12 +7,12 @@
 #include <optional>
 #include <vector>
 
-#include "platform/win/window_queries.h"
-#include "platform/win/modal_loop.h"
-#include "platform/win/scripted_user.h"
-#include "platform/win/virtual_clock.h"
-#include "platform/win/win_api.h"
-#include "platform/win/window_system.h"
+#include "platform/win/core/window_queries.h"
+#include "platform/win/core/modal_loop.h"
+#include "platform/win/core/scripted_user.h"
+#include "platform/win/core/virtual_clock.h"
+#include "platform/win/core/win_api.h"
+#include "platform/win/core/window_system.h"
 #include "tests/test_ui/test_windows.h"
 
 namespace zln::win::testing {

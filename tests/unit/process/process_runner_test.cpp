@@ -1,10 +1,10 @@
 // Running programs with the wait window and the stepped wait, opening files and addresses, and the
 // programs remembered or associated for an extension.
-#include "zln/foundation/process_runner.h"
+#include "zln/foundation/system/process_runner.h"
 
 #include "platform/process/shell_open.h"
 #include "process_test_support.h"
-#include "zln/foundation/global_variable_table.h"
+#include "zln/foundation/globals/global_variable_table.h"
 
 namespace process_test {
 namespace {

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "zln/foundation/application_hooks.h"
+#include "zln/foundation/system/application_hooks.h"
 
 namespace process_test {
 namespace {

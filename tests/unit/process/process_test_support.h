@@ -13,8 +13,8 @@
 
 #include "platform/process/child_process.h"
 #include "trace_capture.h"
-#include "zln/foundation/process_runner.h"
-#include "zln/foundation/wait_window.h"
+#include "zln/foundation/system/process_runner.h"
+#include "zln/foundation/ui/wait_window.h"
 
 namespace process_test {
 

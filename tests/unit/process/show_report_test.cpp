@@ -10,12 +10,12 @@
 #include "platform/folders/file_lock.h"
 #include "platform/process/shell_open.h"
 #include "process_test_support.h"
-#include "skp_ruby/skp_dll_app.h"
+#include "zln/skp_ruby/skp_dll_app.h"
 #include "zln/editions/application_data.h"
-#include "zln/foundation/application_hooks.h"
-#include "zln/foundation/folders.h"
-#include "zln/foundation/global_variable_table.h"
-#include "zln/foundation/path_text.h"
+#include "zln/foundation/system/application_hooks.h"
+#include "zln/foundation/files/folders.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/files/path_text.h"
 
 namespace process_test {
 namespace {

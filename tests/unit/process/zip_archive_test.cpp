@@ -1,10 +1,10 @@
 // Folders packed and unpacked through 7z; archives whose members would land outside the folder refused.
-#include "zln/foundation/zip_archive.h"
+#include "zln/foundation/files/zip_archive.h"
 
 #include "platform/process/child_process.h"
 #include "process_test_support.h"
-#include "zln/foundation/application_hooks.h"
-#include "zln/foundation/zip_file.h"
+#include "zln/foundation/system/application_hooks.h"
+#include "zln/foundation/files/zip_file.h"
 
 namespace process_test {
 namespace {

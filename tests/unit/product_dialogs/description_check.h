@@ -18,7 +18,7 @@
 #include "zln/dialog_language/dialog_loading.h"
 #include "zln/dialog_language/dialog_preparation.h"
 #include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/foundation/global_variable.h"
+#include "zln/foundation/globals/global_variable.h"
 
 namespace zln_test {
 

@@ -9,7 +9,7 @@
 
 #include "description_check.h"
 #include "dialog_language/dcl_fixture.h"
-#include "zln/foundation/application_hooks.h"
+#include "zln/foundation/system/application_hooks.h"
 
 namespace zln {
 namespace {

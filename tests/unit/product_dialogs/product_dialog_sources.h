@@ -9,8 +9,8 @@
 #include "zln/dialog_language/dialog_loading.h"
 #include "zln/dialog_language/dialog_runtime_services.h"
 #include "zln/editions/application_table.h"
-#include "zln/foundation/application_code.h"
-#include "zln/foundation/application_hooks.h"
+#include "zln/foundation/system/application_code.h"
+#include "zln/foundation/system/application_hooks.h"
 
 namespace zln {
 

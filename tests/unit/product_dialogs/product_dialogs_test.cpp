@@ -8,11 +8,11 @@
 
 #include "dialog_runtime/dialog_fixture.h"
 #include "platform/gfx/window_painting.h"
-#include "platform/win/window_system.h"
+#include "platform/win/core/window_system.h"
 #include "png_reference.h"
 #include "product_dialog_sources.h"
 #include "ruby_code.h"
-#include "skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/ruby_methods.h"
 #include "trace_capture.h"
 #include "zln/dialog_language/dialog_loading.h"
 #include "zln/dialog_language/dialog_runtime_services.h"
@@ -20,9 +20,9 @@
 #include "zln/dialog_runtime/progress_window.h"
 #include "zln/editions/application_data.h"
 #include "zln/editions/application_table.h"
-#include "zln/foundation/application_code.h"
-#include "zln/foundation/application_hooks.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/system/application_code.h"
+#include "zln/foundation/system/application_hooks.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

@@ -13,8 +13,8 @@
 
 #include "ruby_code.h"
 #include "trace_capture.h"
-#include "zln/foundation/application_hooks.h"
-#include "zln/foundation/global_variable_table.h"
+#include "zln/foundation/system/application_hooks.h"
+#include "zln/foundation/globals/global_variable_table.h"
 
 namespace zln_test {
 

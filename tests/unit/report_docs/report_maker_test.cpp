@@ -3,12 +3,12 @@
 
 #include "extension/report_docs/report_folders.h"
 #include "extension/tarn_plan_app.h"
-#include "skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/ruby_methods.h"
 #include "extension/tarn_plan_common.h"
 #include "report_docs_fixture.h"
-#include "skp_ruby/ruby_values.h"
-#include "zln/foundation/folders.h"
-#include "zln/foundation/path_text.h"
+#include "zln/skp_ruby/ruby_values.h"
+#include "zln/foundation/files/folders.h"
+#include "zln/foundation/files/path_text.h"
 #include "zln/imaging/ximage.h"
 
 namespace zln {

@@ -7,9 +7,9 @@
 #include "extension/report_docs/report_page_size.h"
 #include "extension/report_docs/report_rtf_writer.h"
 #include "report_docs_fixture.h"
-#include "zln/foundation/folders.h"
-#include "zln/foundation/path_text.h"
-#include "zln/foundation/text_utilities.h"
+#include "zln/foundation/files/folders.h"
+#include "zln/foundation/files/path_text.h"
+#include "zln/foundation/text/text_utilities.h"
 #include "zln/imaging/ximage.h"
 #include "zln/report_dialogs/report_font_globals.h"
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "report_docs_fixture.h"
-#include "zln/foundation/folders.h"
-#include "zln/foundation/path_text.h"
+#include "zln/foundation/files/folders.h"
+#include "zln/foundation/files/path_text.h"
 #include "zln/report_dialogs/report_font_globals.h"
 #include "zln/report_docs/report_texts.h"
 #include "zln/report_docs/rtf_text.h"

@@ -4,8 +4,8 @@
 #include "extension/report_docs/font_character_files.h"
 #include "extension/report_docs/rtf_text_extraction.h"
 #include "report_docs_fixture.h"
-#include "zln/foundation/folders.h"
-#include "zln/foundation/path_text.h"
+#include "zln/foundation/files/folders.h"
+#include "zln/foundation/files/path_text.h"
 
 namespace zln {
 namespace {

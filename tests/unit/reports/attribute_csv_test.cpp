@@ -4,7 +4,7 @@
 
 #include "extension/reports/attribute_stores.h"
 #include "reports_fixture.h"
-#include "zln/foundation/folders.h"
+#include "zln/foundation/files/folders.h"
 
 namespace zln {
 namespace {

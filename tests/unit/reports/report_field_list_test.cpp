@@ -10,7 +10,7 @@
 #include "extension/reports/report_column_table.h"
 #include "extension/reports/report_field_order.h"
 #include "reports_fixture.h"
-#include "zln/foundation/folders.h"
+#include "zln/foundation/files/folders.h"
 
 namespace zln {
 namespace {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "extension/reports/report_field.h"
-#include "zln/foundation/global_variable_table.h"
+#include "zln/foundation/globals/global_variable_table.h"
 #include "trace_capture.h"
 
 namespace zln {

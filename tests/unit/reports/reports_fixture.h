@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/ruby_methods.h"
 #include "extension/tarn_plan_common.h"
-#include "skp_ruby/ruby_values.h"
+#include "zln/skp_ruby/ruby_values.h"
 #include "ruby_code.h"
 #include "trace_capture.h"
-#include "zln/foundation/global_variable_table.h"
+#include "zln/foundation/globals/global_variable_table.h"
 
 namespace zln {
 

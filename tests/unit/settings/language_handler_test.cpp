@@ -1,5 +1,5 @@
 #include "settings_fixture.h"
-#include "zln/foundation/language_handler.h"
+#include "zln/foundation/text/language_handler.h"
 
 namespace zln {
 namespace {

@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "settings_fixture.h"
-#include "zln/foundation/option_globals_file.h"
+#include "zln/foundation/globals/option_globals_file.h"
 
 namespace zln {
 namespace {

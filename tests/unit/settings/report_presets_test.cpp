@@ -2,7 +2,7 @@
 #include <set>
 
 #include "globals/globals_fixture.h"
-#include "zln/foundation/report_global_presets.h"
+#include "zln/foundation/globals/report_global_presets.h"
 
 namespace zln {
 namespace {

@@ -1,6 +1,6 @@
 #include "settings_fixture.h"
-#include "zln/foundation/folders.h"
-#include "zln/foundation/settings_file.h"
+#include "zln/foundation/files/folders.h"
+#include "zln/foundation/globals/settings_file.h"
 
 namespace zln {
 namespace {

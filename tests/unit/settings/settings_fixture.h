@@ -9,8 +9,8 @@
 
 #include "extension/tarn_plan_app.h"
 #include "globals/globals_fixture.h"
-#include "skp_ruby/ruby_protect.h"
-#include "zln/foundation/settings_hooks.h"
+#include "zln/skp_ruby/ruby_protect.h"
+#include "zln/foundation/globals/settings_hooks.h"
 
 namespace zln {
 

@@ -1,4 +1,4 @@
-#include "skp_ruby/ruby_frame.h"
+#include "zln/skp_ruby/ruby_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "skp_ruby/ruby_values.h"
-#include "zln/foundation/trace.h"
+#include "zln/skp_ruby/ruby_values.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

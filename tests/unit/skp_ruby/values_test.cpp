@@ -1,9 +1,9 @@
-#include "skp_ruby/ruby_values.h"
+#include "zln/skp_ruby/ruby_values.h"
 
 #include <gtest/gtest.h>
 
-#include "skp_ruby/ruby_call.h"
-#include "skp_ruby/ruby_protect.h"
+#include "zln/skp_ruby/ruby_call.h"
+#include "zln/skp_ruby/ruby_protect.h"
 
 namespace zln {
 namespace {

@@ -7,7 +7,7 @@
 #include "zln/dialog_runtime/dialog_item_classes.h"
 #include "zln/dialog_runtime/tip_window.h"
 #include "zln/dialog_runtime/value_box/value_box_rules.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {

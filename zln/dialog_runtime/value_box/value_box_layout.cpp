@@ -2,12 +2,12 @@
 // default increments of its spin buttons.
 #include <cmath>
 
-#include "platform/win/window_queries.h"
+#include "platform/win/core/window_queries.h"
 #include "zln/dialog_language/dialog_control_kinds.h"
 #include "zln/dialog_language/dynamic_dialog.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
 #include "zln/dialog_runtime/value_box/value_box_rules.h"
-#include "zln/foundation/length_unit.h"
+#include "zln/foundation/text/length_unit.h"
 
 namespace zln {
 namespace {

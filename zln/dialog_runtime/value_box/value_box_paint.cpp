@@ -1,6 +1,6 @@
 // The value box's painting: a sunken border round its edit area, and its spin buttons as two raised
 // halves with black arrows, drawn line by line (end points excluded).
-#include "platform/win/afx_paint_dc.h"
+#include "platform/win/afx/afx_paint_dc.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
 
 namespace zln {

@@ -6,14 +6,14 @@
 
 #include "zln/dialog_runtime/dialog_item_classes.h"
 #include "zln/dialog_runtime/value_box/value_box_rules.h"
-#include "zln/foundation/application_hooks.h"
-#include "zln/foundation/format.h"
-#include "zln/foundation/length_unit.h"
-#include "zln/foundation/locale_record.h"
-#include "zln/foundation/number_formatting.h"
-#include "zln/foundation/number_text.h"
-#include "zln/foundation/text_utilities.h"
-#include "zln/foundation/trace.h"
+#include "zln/foundation/system/application_hooks.h"
+#include "zln/foundation/text/format.h"
+#include "zln/foundation/text/length_unit.h"
+#include "zln/foundation/system/locale_record.h"
+#include "zln/foundation/text/number_formatting.h"
+#include "zln/foundation/text/number_text.h"
+#include "zln/foundation/text/text_utilities.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {
