@@ -1,0 +1,26 @@
+// UTF-8 and Windows-1252, the two encodings of the texts that the library and the converter read and
+// write: characters read one at a time and written back, and the one-byte code page of older files.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zln::platform {
+
+inline constexpr char32_t replacement_character = 0xFFFD;
+inline constexpr std::string_view utf8_byte_order_mark = "\xEF\xBB\xBF";
+
+// The character at pos, advancing pos past it; -1 for a byte that starts no valid sequence (pos then
+// passes that byte alone). Overlong forms, surrogates and values past U+10FFFF are not valid.
+long next_utf8_character(std::string_view text, std::size_t& pos);
+// A surrogate or a value past U+10FFFF is written as the replacement character.
+void append_utf8_character(std::string& out, char32_t c);
+bool is_valid_utf8(std::string_view text);
+
+// The character of a Windows-1252 byte; the five bytes it leaves unassigned stand for themselves.
+char32_t windows_1252_character(unsigned char byte);
+// The Windows-1252 byte of a character, or -1 when Windows-1252 has none.
+int windows_1252_byte(char32_t c);
+
+}  // namespace zln::platform
