@@ -16,6 +16,7 @@
 #include "zln/dialog_runtime/sleep_dialog.h"
 #include "zln/editions/application_data.h"
 #include "zln/editions/edition_hooks.h"
+#include "zln/report_dialogs/preview_geometry.h"
 #include "zln/foundation/system/application_hooks.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/globals/settings_hooks.h"
@@ -49,6 +50,7 @@ void connect_foundation_hooks() {
     connect_edition_record();
     get_application_object_hooks().add_dialog_commands = add_dialog_commands;
     connect_dialog_loader();
+    connect_preview_geometry_slot();
     // A fixed command text; a Ruby error is traced and the globals keep their values.
     set_ruby_function_runner([](const std::string& function) { run_rb_command(function); });
 }

@@ -18,6 +18,17 @@
 namespace zln {
 namespace {
 
+// A number as a control shows it: the user's separators, and accounting negatives "(1,234.5)".
+double shown_number(std::string text) {
+    double sign = 1;
+    if (!text.empty() && text[0] == '(') {
+        text.erase(0, 1);
+        if (!text.empty() && text.back() == ')') text.pop_back();
+        sign = -1;
+    }
+    return string_to_double_locale(text) * sign;
+}
+
 constexpr int check_box = 1, color_box = 2, combo_box = 4, list_box = 12, radio_button = 14, value_box = 19,
               color_button = 23, slider = 29;
 
@@ -142,7 +153,11 @@ void cl_dialog_item::set_item_variable_text(const std::string& text) {
     // A compacted path is no longer the path: it is never written back.
     if (attributes.compact_path >= 1) return;
     std::string name = attributes.get_variable_name();
-    if (!name.empty()) global_variables().set_global_String(name, text, attributes.get_variable_save_type());
+    if (name.empty()) return;
+    // A number global shown as text, as get_item_variable_text shows it, takes back the number read.
+    if (name[0] == 'i') return set_item_variable_int(string_to_int_locale(text));
+    if (name[0] == 'r') return set_item_variable_double(shown_number(text));
+    global_variables().set_global_String(name, text, attributes.get_variable_save_type());
 }
 
 // Value and text operations.
@@ -190,14 +205,7 @@ void cl_dialog_item::get_item_value(double& value) {
     std::string text = get_item_text();
     ZLN_TRACE("cl_dialog_item::get_item_value", 0, 0);
     trace("get_item_value: %s", text);
-    double sign = 1;
-    // Accounting negatives: "(1,234.5)".
-    if (!text.empty() && text[0] == '(') {
-        text.erase(0, 1);
-        if (!text.empty() && text.back() == ')') text.pop_back();
-        sign = -1;
-    }
-    value = string_to_double_locale(text) * sign;
+    value = shown_number(text);
 }
 
 void cl_dialog_item::set_item_value(double value) {

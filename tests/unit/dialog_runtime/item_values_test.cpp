@@ -282,6 +282,26 @@ TEST_F(ItemValues, edit_and_text_exchange_the_string_and_a_compacted_path_is_nev
     EXPECT_EQ(path, global_variables().get_global_String("stest_path", 0, 1));
 }
 
+TEST_F(ItemValues, edit_boxes_bound_to_number_globals_give_back_the_number_they_show) {
+    global_variables().set_global_int("itest_places", 2, 1);
+    global_variables().set_global_double("rtest_scale", 4.5, 1);
+    cl_dialog_item& places = make_item(6, "EDIT");
+    places.attributes.global = "itest_places";
+    cl_dialog_item& scale = make_item(6, "EDIT");
+    scale.attributes.global = "rtest_scale";
+    exchange(places, false);
+    exchange(scale, false);
+    EXPECT_EQ("2", text_of(places));
+    EXPECT_EQ("4.5", text_of(scale));
+    places.SetWindowText("3");
+    scale.SetWindowText("(1,250.5)");
+    exchange(places, true);
+    exchange(scale, true);
+    EXPECT_EQ(3, global_variables().get_global_int("itest_places", 0, 1));
+    EXPECT_EQ(-1250.5, global_variables().get_global_double("rtest_scale", 0, 1));
+    EXPECT_FALSE(traces.has_line("should start with")) << "no text is stored under a number's name";
+}
+
 TEST_F(ItemValues, colour_buttons_exchange_the_items_colour) {
     cl_dialog_item& button = make_item(23, "BUTTON");
     button.attributes.global = "ctest_wall";
