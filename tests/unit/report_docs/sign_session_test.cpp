@@ -23,6 +23,7 @@
 #include "zln/foundation/system/application_hooks.h"
 #include "zln/foundation/system/profile_store.h"
 #include "zln/imaging/ximage.h"
+#include "zln/report_docs/sign_globals.h"
 #include "zln/report_docs/sign_rtf_data.h"
 #include "zln/skp_ruby/hex_encode.h"
 
@@ -69,6 +70,7 @@ protected:
         make_renderer_state();
     }
     void TearDown() override {
+        restore_profile();
         set_sign_compressor(nullptr);
         get_application_hooks().module_file_path = saved_module;
         support_dialog_loader() = saved_loader;
@@ -282,6 +284,43 @@ TEST_F(sign_session_test, a_failed_compression_answers_false_not_the_previous_si
     win::queue_click(win::window_with_sid("place"));
     EXPECT_EQ(Qfalse, rtf_to_png("Garden Sign", 1).result);
     EXPECT_EQ(2, tree->traces.error_kind("Cannot compress RTF file"));
+}
+
+}  // namespace
+}  // namespace zln
+
+namespace zln {
+namespace {
+
+TEST_F(sign_session_test, settings_go_back_to_the_renderer_only_when_all_four_layouts_are_there) {
+    auto& g = global_variables();
+    g.set_global_int("irtf_wordsel", 1, 0);
+    g.set_global_String("srtf_szFrameRect", hex_of("sFrameRect", frame_rect), 0);
+    g.set_global_String("srtf_szPageMargin", hex_of("sPageMargin", page_margin), 0);
+    g.set_global_String("srtf_szRTF_Layout1", hex_of("sRTF_Layout1", layout_1), 0);
+    g.set_global_String("srtf_szRTF_Layout2", "", 0);
+    write_sign_settings_to_profile();
+    std::vector<unsigned char> bytes;
+    EXPECT_FALSE(get_profile_binary("Options", "FrameRect", bytes, true));
+    EXPECT_EQ(-7, get_profile_int("Options", "WordSel", -7, true));
+
+    g.set_global_String("srtf_szRTF_Layout2", hex_of("sRTF_Layout2", layout_2), 0);
+    write_sign_settings_to_profile();
+    EXPECT_TRUE(get_profile_binary("Options", "FrameRect", bytes, true));
+    EXPECT_EQ(frame_rect, bytes);
+    EXPECT_EQ(1, get_profile_int("Options", "WordSel", -7, true));
+}
+
+TEST(sign_work_files, names_that_differ_in_case_or_blanks_name_the_same_file) {
+    struct row {
+        const char* a;
+        const char* b;
+        bool same;
+    };
+    const row rows[] = {{"/tmp/RTF_Shed.png", "/tmp/rtf_shed.PNG", true},
+                        {" /tmp/RTF_Shed.png ", "/tmp/RTF_Shed.png", true},
+                        {"/tmp/RTF_Shed.png", "/tmp/RTF_Shed2.png", false}};
+    for (const auto& r : rows) EXPECT_EQ(r.same, is_same_sign_file(r.a, r.b)) << r.a << " / " << r.b;
 }
 
 }  // namespace
