@@ -28,6 +28,7 @@
 #include "zln/foundation/text/number_formatting.h"
 #include "zln/foundation/trace/trace.h"
 #include "zln/report_docs/report_records.h"
+#include "zln/report_docs/sign_rtf_data.h"
 
 namespace zln {
 namespace {
@@ -57,6 +58,7 @@ constexpr load_set_row rows[] = {
     {17, "dialog keyword table", [] { dialog_keyword_table(); }},
     {18, "report column table", [] { report_column_table(); }},
     {19, "dialog-command table", [] { dialog_command_table(); }},
+    {20, "rich-text sign data", [] { current_sign_rtf(); }},
     {21, "SketchUp class cache", [] { sketchup_ruby_classes(); }},
     {23, "paragraph style table", [] { report_style_table(); }},
     {26, "current command text", [] { current_command_text(); }},

@@ -32,3 +32,6 @@ apply_close_row : button_row {
     push_button { sid = "IDAPPLY"; label = "Apply"; characters = 8; }
     push_button { sid = "IDCANCEL"; label = "Close"; is_default = 1; characters = 8; }
 }
+
+// A Cancel button for rows whose other buttons are the dialog's own.
+cancel_button : push_button { sid = "IDCANCEL"; label = "Cancel"; characters = 8; }
