@@ -118,6 +118,21 @@ TEST_F(report_dialog_session, a_nested_open_is_refused_and_leaves_the_running_di
     });
 }
 
+TEST_F(report_dialog_session, a_page_finds_the_report_dialog_as_its_parent_and_nothing_else) {
+    EXPECT_EQ(nullptr, find_report_dialog_link(nullptr));
+    cl_dynamic_dialog* plain = open(make_dialog("tplan_plain_parent"));
+    cl_dynamic_dialog* on_plain = open(make_dialog("tplan_page_on_plain", plain));
+    EXPECT_EQ(nullptr, find_report_dialog_link(on_plain));
+    EXPECT_EQ(nullptr, find_report_dialog_link(plain));
+    on_plain->DestroyWindow();
+    plain->DestroyWindow();
+    run_session([](Czlr2pdfDlg& dialog) {
+        cl_dynamic_dialog* page = open(make_dialog("tplan_page_images_tab", &dialog));
+        EXPECT_EQ(static_cast<cl_report_dialog_link*>(&dialog), find_report_dialog_link(page));
+        page->DestroyWindow();
+    });
+}
+
 TEST_F(report_dialog_session, a_failure_during_the_run_is_traced_and_the_dialog_is_gone) {
     const std::pair<const char*, std::function<void()>> failures[] = {
         {"Exception Error Opening Report dialog.", [] { throw std::runtime_error("definitions unreadable"); }},
