@@ -4,6 +4,8 @@
 #include <ruby/vm.h>
 
 #include "extension/load_set.h"
+#include "extension/reports/attribute_stores.h"
+#include "extension/tarn_plan_common.h"
 #include "zln/skp_ruby/model_queries.h"
 #include "zln/skp_ruby/ruby_call.h"
 #include "zln/skp_ruby/ruby_commands.h"
@@ -22,6 +24,8 @@
 #include "zln/foundation/globals/settings_hooks.h"
 #include "zln/foundation/trace/trace.h"
 #include "zln/foundation/ui/window_utilities.h"
+#include "zln/report_dialogs/report_dialog.h"
+#include "zln/report_dialogs/report_dialog_hooks.h"
 
 namespace zln {
 namespace {
@@ -34,6 +38,21 @@ void end_of_ruby(VALUE) { get_tarn_plan_app().ExitInstance(); }
 void end_of_interpreter(ruby_vm_t*) {
     mark_ruby_unloaded();
     close_sleep_dialog();
+}
+
+// The report dialogs reach the report field definitions and the batch folder through these.
+void connect_report_dialog_hooks() {
+    auto& hooks = get_report_dialog_hooks();
+    hooks.refresh_report_fields = [] {
+        Tarnplan_Common().report_data.fill_report_fields_array();
+        write_attribute_definitions_csv();
+    };
+    hooks.field_count = [] { return static_cast<int>(Tarnplan_Common().report_data.report_fields.get_size()); };
+    hooks.set_field_suppressed = [](int index, bool suppress) {
+        Tarnplan_Common().report_data.report_fields.element_at(index).suppress_from_report = suppress;
+    };
+    hooks.save_fields_in_model = [] { Tarnplan_Common().report_data.save_report_fields_in_sketchup(); };
+    hooks.batch_folder = [] { return get_tarn_plan_app().work_folder; };
 }
 
 void connect_foundation_hooks() {
@@ -49,6 +68,8 @@ void connect_foundation_hooks() {
     set_wait_window_maker(open_sleep_wait_window);
     connect_edition_record();
     get_application_object_hooks().add_dialog_commands = add_dialog_commands;
+    get_application_object_hooks().load_report_tab_dialog = load_report_tab_dialog;
+    connect_report_dialog_hooks();
     connect_dialog_loader();
     connect_preview_geometry_slot();
     // A fixed command text; a Ruby error is traced and the globals keep their values.

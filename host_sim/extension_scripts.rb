@@ -69,6 +69,18 @@ def rb_ok_to_save_globals
   true
 end
 
+# Hands the names of the active model's scenes to the library: their number in "ilu_model_pages" and
+# each name in "slu_model_pages_<i>".
+def get_model_pages
+  ExtensionScripts.record(:get_model_pages)
+  model = Sketchup.active_model
+  pages = model ? model.pages.to_a : []
+  library = ExtensionScripts.library
+  pages.each_with_index { |page, i| library.dll_call_set_global_String("slu_model_pages_#{i}", page.name) }
+  library.dll_call_set_global_int('ilu_model_pages', pages.length)
+  true
+end
+
 # Saves the active model's view as an image file: the simulated view is a fixed picture of the sample
 # models. A path whose folder does not exist gets nothing, as SketchUp would save nothing there.
 def save_model_image(path)

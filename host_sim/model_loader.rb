@@ -6,6 +6,7 @@
 #     "camera": { "eye": [x, y, z], "target": [x, y, z], "up": [x, y, z], "fov": 35, "perspective": true,
 #                 "height": 100 },
 #     "rendering_options": { "FaceFrontColor": [r, g, b], "EdgeColorMode": 1 },
+#     "pages": [ "scene name", ... ],
 #     "materials": [ { "name": "...", "color": [r, g, b], "alpha": 1.0, "attributes": {} } ],
 #     "definitions": [ { "name": "...", "description": "...", "attributes": {}, "entities": [] } ],
 #     "entities": [ { "type": "face", "points": [[x, y, z], ...], "material": "...", "attributes": {} },
@@ -40,6 +41,7 @@ module HostSim
         options = data['rendering_options'].to_h { |key, value| [key, option_value(key, value)] }
         model.rendering_options = Sketchup::RenderingOptions.new(options)
       end
+      (data['pages'] || []).each { |name| model.pages.add(name) }
       (data['materials'] || []).each { |m| load_material(model, m) }
       (data['definitions'] || []).each do |d|
         definition = model.definitions.add(d.fetch('name'))

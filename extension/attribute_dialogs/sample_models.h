@@ -3,6 +3,8 @@
 // for SketchUp versions before 8 by the installed model converter, then opened by the extension's scripts.
 #include <string>
 
+#include "zln/report_dialogs/report_dialog.h"
+
 namespace zln {
 
 class cl_dynamic_dialog;
@@ -12,7 +14,7 @@ inline constexpr const char* sample_warehouse_address_global = "stplan_sample_wa
 inline constexpr const char* sample_content_id_global = "stplan_sample_content_id_";  // followed by 1, 2 or 3
 inline constexpr const char* sample_conversion_limit_global = "itplan_sample_conversion_limit_ms";
 // The class name of the Create Report dialog's window, which a dialog opened from it ends first.
-inline constexpr const char* create_report_dialog_class = "Czlr2pdfDlg";
+inline constexpr const char* create_report_dialog_class = report_dialog_class_name;
 
 // Opens the named sample for the dialog: 0, or -1 for an unknown name or a sample that cannot be had.
 int open_sample_model(cl_dynamic_dialog* dialog, const std::string& sample_name);

@@ -178,6 +178,30 @@ module Sketchup
     end
   end
 
+  # A scene of the model, as SketchUp calls its saved views.
+  class Page < Entity
+    attr_accessor :name
+
+    def initialize(name)
+      super()
+      @name = name
+    end
+  end
+
+  # The model's scenes in their order; names need not differ here.
+  class Pages < Entity
+    include ItemList
+
+    def initialize
+      super()
+      @items = []
+    end
+
+    def add(name)
+      (@items << Page.new(name.to_s)).last
+    end
+  end
+
   class Entities
     include ItemList
 

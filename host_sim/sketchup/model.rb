@@ -2,7 +2,7 @@ module Sketchup
   class Model
     include AttributeHolder
     attr_accessor :path, :title, :rendering_options
-    attr_reader :definitions, :materials, :entities, :active_view, :operations, :operation_log
+    attr_reader :definitions, :materials, :entities, :pages, :active_view, :operations, :operation_log
 
     def initialize(path = '')
       @path = path
@@ -10,6 +10,7 @@ module Sketchup
       @definitions = DefinitionList.new
       @materials = Materials.new
       @entities = Entities.new
+      @pages = Pages.new
       @active_view = View.new(self)
       @rendering_options = RenderingOptions.new
       @operations = []

@@ -16,6 +16,8 @@
 #include "zln/foundation/text/length_unit.h"
 #include "zln/foundation/system/locale_record.h"
 #include "zln/foundation/text/number_formatting.h"
+#include "zln/report_dialogs/report_dialog.h"
+#include "zln/report_docs/report_records.h"
 
 extern "C" void Init_ZLN_Tarnplan_20_2010();
 
@@ -117,6 +119,26 @@ VALUE load_state(VALUE) {
     });
 }
 
+// The report dialog as the library last left it: whether one is open, the model's pages and 3D-PDF
+// buttons it read, and the model view picture it had saved.
+VALUE report_dialog_state(VALUE) {
+    return ZLN_FRAMED("zln_test_report_dialog_state", {
+        VALUE hash = rb_hash_new();
+        const auto& shared = get_pdf_shared_arrays();
+        set(hash, "open", get_open_report_dialog() ? Qtrue : Qfalse);
+        set(hash, "model_pages", texts_to_value(shared.model_pages));
+        VALUE buttons = rb_ary_new();
+        for (const auto& b : shared.buttons) {
+            VALUE row = texts_to_value({b.label, b.data});
+            for (int n : {b.type, b.width, b.height, b.x, b.y}) rb_ary_push(row, int_to_value(n));
+            rb_ary_push(buttons, row);
+        }
+        set(hash, "buttons", buttons);
+        set(hash, "saved_model_image_path", CString_to_value(saved_model_image_path()));
+        return hash;
+    });
+}
+
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) void Init_zln_tarnplan_test() {
@@ -126,4 +148,5 @@ extern "C" __attribute__((visibility("default"))) void Init_zln_tarnplan_test() 
     rb_define_method(klass, "zln_test_reread_attributes", RUBY_METHOD_FUNC(reread_attributes), 0);
     rb_define_method(klass, "zln_test_set_locale", RUBY_METHOD_FUNC(set_locale), 1);
     rb_define_method(klass, "zln_test_load_state", RUBY_METHOD_FUNC(load_state), 0);
+    rb_define_method(klass, "zln_test_report_dialog_state", RUBY_METHOD_FUNC(report_dialog_state), 0);
 }

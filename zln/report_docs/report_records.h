@@ -80,7 +80,8 @@ void set_report_fonts_from_lists();
 // load to unload.
 struct pdf_shared_arrays {
     std::vector<std::string> texts[5];
-    std::vector<cl_pdf_button> buttons;
+    std::vector<cl_pdf_button> buttons;  // the 3D-PDF page buttons
+    std::vector<std::string> model_pages;  // the model's page (scene) names, refilled by the report dialog
     std::vector<int> numbers[4];
     std::vector<std::uint32_t> flags;
     std::vector<cl_report_font> report_fonts;

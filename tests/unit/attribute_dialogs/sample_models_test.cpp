@@ -7,6 +7,7 @@
 
 #include "attribute_definitions_fixture.h"
 #include "extension/attribute_dialogs/sample_models.h"
+#include "zln/report_dialogs/report_dialog.h"
 #include "net/script_server.h"
 #include "dialog_language/dcl_fixture.h"
 #include "platform/win/dialogs/dialog_api.h"
@@ -109,14 +110,9 @@ TEST_F(sample_models_test, a_sample_is_fetched_once_made_read_only_and_opened_di
 
 // Opened from the report dialog, the sample first ends that dialog, which then answers 1.
 TEST_F(sample_models_test, a_sample_opened_from_the_report_dialog_ends_that_dialog_first) {
-    static const bool registered = [] {
-        WNDCLASS wc{};
-        wc.lpfnWndProc = DefDlgProc;
-        wc.cbWndExtra = DLGWINDOWEXTRA;
-        wc.lpszClassName = create_report_dialog_class;
-        return RegisterClass(&wc) != 0;
-    }();
-    ASSERT_TRUE(registered);
+    register_report_dialog_class();
+    WNDCLASS registered{};
+    ASSERT_TRUE(GetClassInfo(nullptr, create_report_dialog_class, &registered));
     win::dialog_template report;
     report.style = WS_POPUP | WS_CAPTION | DS_MODALFRAME;
     report.cx = 200, report.cy = 100;

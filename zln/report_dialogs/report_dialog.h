@@ -1,0 +1,203 @@
+#pragma once
+// Czlr2pdfDlg, the modal "Create Report" window: the page list, the current page (a described
+// sub-dialog) in the "Page" frame, the report style buttons and the output strips. Its pages run the
+// report set-up command, which reaches the dialog through cl_report_dialog_link. Also the one open
+// report dialog and the process-wide path of the model view picture it saves.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/afx_gdi.h"
+#include "platform/win/afx/afx_dialog.h"
+#include "zln/dialog_runtime/hover_button.h"
+#include "zln/dialog_runtime/my_list_ctrl.h"
+#include "zln/imaging/ximage.h"
+#include "zln/report_docs/report_dialog_link.h"
+
+namespace zln {
+
+class cl_dynamic_dialog;
+class cl_page_setup_dlg;
+
+inline constexpr UINT report_dialog_template = 12096;
+inline constexpr const char* report_dialog_class_name = "Czlr2pdfDlg";
+inline constexpr int report_create_button_id = 1;
+inline constexpr int report_remake_button_id = 41002;
+inline constexpr int report_show_when_done_id = 1199;
+inline constexpr int report_page_list_id = 5001;
+inline constexpr int report_browse_button_id = 5578;
+inline constexpr int report_status_text_id = 1035;
+inline constexpr int report_output_group_id = 11018;
+inline constexpr int report_page_group_id = 45075;
+inline constexpr int report_next_button_id = 15786;
+inline constexpr int report_previous_button_id = 15787;
+inline constexpr int report_styles_group_id = 11022;
+inline constexpr int report_load_style_button_id = 1036;
+inline constexpr int report_save_style_button_id = 1201;
+inline constexpr int report_pdf_radio_id = 1472;
+inline constexpr int report_u3d_radio_id = 1473;
+inline constexpr int report_html_radio_id = 1474;
+inline constexpr int report_save_csv_button_id = 11019;
+inline constexpr UINT report_dialog_icon = 4005;
+inline constexpr UINT partner_report_dialog_icon = 4024;
+inline constexpr UINT report_dialog_first_icon = 5100;
+
+class Czlr2pdfDlg : public CDialog, public cl_report_dialog_link {
+public:
+    Czlr2pdfDlg(UINT template_id, CWnd* parent);
+    ~Czlr2pdfDlg() override;
+
+    const message_map* GetMessageMap() const override;
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL OnInitDialog() override;
+    // Cancel and the close box: the loaded sub-dialogs' values into their globals, then the end.
+    void OnCancel() override;
+    BOOL OnEraseBkgnd(CDC* dc) override;
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnMove(int x, int y) override;
+    void OnDrawItem(int id, DRAWITEMSTRUCT* draw) override;
+    LRESULT OnEnterSizeMove(WPARAM wparam, LPARAM lparam);
+    LRESULT OnExitSizeMove(WPARAM wparam, LPARAM lparam);
+
+    // cl_report_dialog_link
+    void update_controls() override;
+    void set_dlg_members_from_tplan_globals() override;
+    void get_page_size() override;
+    void SetMarginText() override;
+    void refresh_subdialogs() override;
+    void show_page(std::string label) override;
+    void layout_page_tabs(int tab) override;
+    void make_report(int unused) override;
+    void OnBnClickedPreview() override;
+    bool has_page_setup_dialog() const override { return m_pPageSetupDlg != nullptr; }
+    void show_logo_position() override;
+    BOOL get_no_toggle_buttons() const override { return m_bNoToggleButtons; }
+    void set_no_toggle_buttons(BOOL value) override { m_bNoToggleButtons = value; }
+    BOOL get_include_page_data() const override { return m_bIncludePageData; }
+    void set_include_page_data(BOOL value) override { m_bIncludePageData = value; }
+    std::string get_page_size_name() const override { return m_sPageSize; }
+    void set_page_size_name(const std::string& name) override { m_sPageSize = name; }
+    std::string get_background_file() const override { return m_sBackgroundFile; }
+    void set_background_file(const std::string& path) override { m_sBackgroundFile = path; }
+    BOOL get_background_image() const override { return m_bBackgroundImage; }
+    void set_background_image(BOOL on) override { m_bBackgroundImage = on; }
+    void whiten_background_preview() override;
+    std::string get_saved_model_image_path() const override;
+
+    // Each report font 0 to 8 with old size codes and missing weights made whole.
+    void check_fonts();
+
+    // Operations of the dialog's other chapters (pages, sub-dialogs, layout, margins, drawing, create,
+    // style files).
+    void OnBnClickedCreate();
+    void OnBnClickedRemake();
+    void OnBnClickedLoadStyle();
+    void OnBnClickedSaveStyle();
+    void OnBnClickedOutputType() {}
+    void OnLvnItemchangedPageList(NMHDR* nm, LRESULT* result);
+    void OnBnClickedPrevious();
+    void OnBnClickedNext();
+    void build_page_list();
+    void create_page_setup_dlg();
+    void get_globals_from_dcl_dialogs();
+    void restore_window_geometry();
+    void layout_controls();
+    void check_page_margins();
+
+    bool m_bInitialized = false;
+    bool m_bInSizeMove = false;
+    std::string m_sCurrentPage;
+    int m_nCurrentPage = 0;
+    int m_nPageCount = 0;
+    CWnd* m_pCurrentSubdlg = nullptr;
+    CWnd* m_pCurrentPageTab = nullptr;
+    std::string m_sLogoHeightText;
+    std::string m_sImageHeightText;
+    CMyListCtrl m_PageList;
+    std::vector<std::string> m_asPageNames;
+    CImageList m_ImageList;
+    CImageList m_SmallImageList;
+    int m_nImageTop = 0;
+    int m_nImageBottom = 0;
+    bool m_bRefreshing = false;
+    cl_page_setup_dlg* m_pPageSetupDlg = nullptr;
+    cl_dynamic_dialog* m_pAttrDefsTab = nullptr;
+    cl_dynamic_dialog* m_pAttributeTab = nullptr;
+    cl_dynamic_dialog* m_pReportTab = nullptr;
+    cl_dynamic_dialog* m_pFilterTab = nullptr;
+    cl_dynamic_dialog* m_pTextTab = nullptr;
+    cl_dynamic_dialog* m_pDocTab = nullptr;
+    cl_dynamic_dialog* m_pSubstitutionsTab = nullptr;
+    cl_dynamic_dialog* m_pProjectTab = nullptr;
+    cl_dynamic_dialog* m_pOptionsTab = nullptr;
+    cl_dynamic_dialog* m_pSupportFunctionsTab = nullptr;
+    cl_dynamic_dialog* m_p3dpdfTab = nullptr;
+    cl_dynamic_dialog* m_pFileTypeSubdlg = nullptr;
+    cl_dynamic_dialog* m_pFileNameSubdlg = nullptr;
+    cl_dynamic_dialog* m_pPageTabs = nullptr;
+    cl_dynamic_dialog* m_pPageLayoutTab = nullptr;
+    cl_dynamic_dialog* m_pPageMarginsTab = nullptr;
+    cl_dynamic_dialog* m_pPageImagesTab = nullptr;
+    cl_dynamic_dialog* m_pPageSetupTab = nullptr;
+    cl_dynamic_dialog* m_pPageButtonsTab = nullptr;
+    std::array<cl_ximage, 20> m_PageImages;
+    int m_nPageTabsHeight = 0;
+    BOOL m_bNoToggleButtons = 0;
+    BOOL m_bCenterTrailer = 0;
+    int m_nOutputFormat = 0;  // 0 PDF, 1 U3D, 2 HTML, 3 3JS
+    std::string m_sTemplateFolder;
+    std::string m_sTitle, m_sHeading, m_sIntro, m_sCaption, m_sBody, m_sTrailer;
+    std::string m_sLogoFile;
+    std::string m_sUserImageFile;
+    BOOL m_bLaunchReport = 0;
+    double m_dLogoHeight = 1.0;  // inches
+    BOOL m_bPageIsMetric = 0;
+    double m_dScale = 1.0;
+    BOOL m_bLandscape = 0;
+    std::string m_sPageSize;
+    // A Letter page until the page size is first read, so that no ratio of the two is ever 0 / 0.
+    double m_dPageWidth = 8.5;
+    double m_dPageHeight = 11;
+    BOOL m_bShowLogoBorder = 0;
+    BOOL m_bNoU3D = 0;
+    BOOL m_bUseSketchUpImage = 0;
+    double m_dImageHeight = 4.0;  // inches
+    BOOL m_bTileBackground = 0;
+    BOOL m_bIncludePageData = 0;
+    BOOL m_bBackgroundImage = 0;
+    std::string m_sBackgroundFileName, m_sBackgroundFile;
+    cl_ximage m_BackgroundImage;
+    cl_ximage m_LogoCornerImage;
+    bool m_bBackgroundLoaded = false;  // true: m_BackgroundImage was prepared for a landscape page
+    std::string m_sLogoPosition = "Upper Left";
+    cl_ximage m_SaveStyleImage;
+    CHoverButton m_SaveStyleButton;
+    cl_ximage m_LoadStyleImage;
+    CHoverButton m_LoadStyleButton;
+    cl_ximage m_LogoImage;
+    cl_ximage m_PageImage;
+    HICON m_hIcon = nullptr;
+
+private:
+    // OnInitDialog's steps of its own.
+    void fill_model_pages();
+    void fill_page_buttons();
+    // False when no free picture name was found (the error is shown).
+    bool save_model_view_picture();
+};
+
+// Builds the dialog on SketchUp's main window, fills it from the globals and runs it; returns when it
+// has closed and been deleted. Nothing thrown during the run escapes. While a report dialog is open a
+// second call only brings that one to the front.
+void load_report_tab_dialog();
+
+// The report dialog while it exists, else null.
+Czlr2pdfDlg* get_open_report_dialog();
+
+// The model view picture the report dialog last had saved; kept after it closes.
+std::string& saved_model_image_path();
+
+// Registers the dialog's window class ("Czlr2pdfDlg") when it is not registered.
+void register_report_dialog_class();
+
+}  // namespace zln
