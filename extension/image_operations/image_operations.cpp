@@ -51,10 +51,6 @@ bool save_image(const cl_fast_image& image, const std::string& path, image_save_
     return image.Save(path, kind) >= 0;
 }
 
-bool report_nothing_to_trim(const char* traced_name, const std::string& input_path) {
-    return report_image_error(traced_name, "Nothing to trim in image: %s", input_path);
-}
-
 bool save_trimmed_image(const cl_fast_image& image, const std::string& path, image_save_format format) {
     if (!save_image(image, path, format)) return false;
     set_trimmed_image_size(image.GetWidth(), image.GetHeight());

@@ -7,6 +7,7 @@
 // trace (kind 2, which shows the error dialog) under the operation's traced name, such as
 // "Tarnplan_calls::dll_call_add_alpha" or "RUZU_calls::dll_call_make_alpha", and the method answers false
 // (nil where the method says so). A failure reported before the output is saved leaves no output file.
+#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -63,16 +64,28 @@ enum class image_save_format { png, by_extension };
 // Answers whether the file was written; a file that could not be written is left as it was.
 bool save_image(const cl_fast_image& image, const std::string& path, image_save_format format);
 
+// An error text with the place that reports it, so that each report keeps its own source line (which
+// the error dialog shows and the user may ask not to see again).
+struct located_text {
+    located_text(const char* text, std::source_location where = std::source_location::current())
+        : text(text), where(where) {}
+    std::string_view text;
+    std::source_location where;
+};
+
 // The error report under the operation's traced name; answers false, so that a method can return it.
 template <class... A>
-bool report_image_error(const char* traced_name, std::string_view fmt, const A&... args) {
-    ZLN_TRACE(traced_name, 2, 0);
-    trace(fmt, args...);
+bool report_image_error(const char* traced_name, located_text fmt, const A&... args) {
+    cl_trace trace(fmt.where.file_name(), static_cast<int>(fmt.where.line()), traced_name, 2, 0);
+    trace(fmt.text, args...);
     return false;
 }
 
 // "Nothing to trim in image: %s" with the input path, for a box without content pixels.
-bool report_nothing_to_trim(const char* traced_name, const std::string& input_path);
+inline bool report_nothing_to_trim(const char* traced_name, const std::string& input_path,
+                                   std::source_location where = std::source_location::current()) {
+    return report_image_error(traced_name, located_text("Nothing to trim in image: %s", where), input_path);
+}
 
 // Saves a trimmed output and, when it was written, records its size as the trimmed-image size.
 bool save_trimmed_image(const cl_fast_image& image, const std::string& path, image_save_format format);
