@@ -54,6 +54,18 @@ TEST(fast_image, reads_outside_give_white_and_one_message_per_image) {
     EXPECT_EQ(env.message_boxes("Error in GetPixel"), 2);
 }
 
+TEST(fast_image, the_silent_read_gives_white_outside_without_a_message) {
+    image_environment env;
+    cl_fast_image img = pattern_image();
+    EXPECT_EQ(img.get_pixel_or_white(3, 2), img.get_pixel(3, 2));
+    for (auto [x, y] : {std::pair{-1, 0}, {pattern_width, 0}, {0, -1}, {0, pattern_height}})
+        EXPECT_EQ(img.get_pixel_or_white(x, y), 0xFFFFFFu) << x << "," << y;
+    EXPECT_EQ(env.message_boxes("Error in GetPixel"), 0);
+    // The loud read still speaks once afterwards: the silent one used up nothing.
+    img.get_pixel(-1, -1);
+    EXPECT_EQ(env.message_boxes("Error in GetPixel"), 1);
+}
+
 TEST(fast_image, writes_outside_the_image_are_ignored) {
     for (int bpp : {24, 32, 8}) {
         cl_fast_image img(pattern_width, pattern_height, bpp);
@@ -80,9 +92,12 @@ TEST(fast_image, alpha_bytes_and_row_selection_at_32_bits) {
     EXPECT_EQ(p[3], 77);
     img.set_pixel(2, 3, 0x0000FF);  // colour writes leave alpha alone
     EXPECT_EQ(p[3], 77);
+    EXPECT_EQ(img.get_alpha(2, 3), 77);
+    EXPECT_EQ(img.get_alpha(5, 3), 0) << "outside";
     img.set_current_row(1);
     EXPECT_EQ(img.cached_row(), 1);
     cl_fast_image rgb(5, 4, 24);
+    EXPECT_EQ(rgb.get_alpha(1, 1), 255) << "no alpha byte: opaque";
     cl_fast_image before = rgb;
     rgb.set_alpha(1, 1, 9);  // no alpha byte at 24 bits: the neighbour's blue stays
     EXPECT_TRUE(std::equal(rgb.GetBits(), rgb.GetBits() + rgb.pixels().bits_size(), before.GetBits()));

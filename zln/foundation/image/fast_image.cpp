@@ -133,6 +133,13 @@ void cl_fast_image::set_alpha(int x, int y, int alpha) {
     select_pixel(x, y)[3] = static_cast<std::uint8_t>(alpha);
 }
 
+int cl_fast_image::get_alpha(int x, int y) {
+    if (x < 0 || y < 0 || x >= GetWidth() || y >= GetHeight()) return 0;
+    if (GetBPP() != 32) return 255;
+    fill_cache_if_needed();
+    return select_pixel(x, y)[3];
+}
+
 COLORREF cl_fast_image::get_pixel(int x, int y) {
     if (x < 0 || x >= GetWidth() || y < 0 || y >= GetHeight()) {
         // Once per image: a loop over a smaller image would otherwise raise a box for every pixel.
@@ -146,6 +153,11 @@ COLORREF cl_fast_image::get_pixel(int x, int y) {
     if (GetBPP() < 24) return CImage::GetPixel(x, y);
     const std::uint8_t* p = select_pixel(x, y);
     return make_colorref(p[2], p[1], p[0]);
+}
+
+COLORREF cl_fast_image::get_pixel_or_white(int x, int y) {
+    if (x < 0 || x >= GetWidth() || y < 0 || y >= GetHeight()) return white;
+    return get_pixel(x, y);
 }
 
 void cl_fast_image::get_pixel_bytes(std::uint8_t* out, int x, int y) {

@@ -33,9 +33,14 @@ public:
     void set_pixel_rgb_parts(int x, int y, int red, int green, int blue);
     // Only 32-bit images have an alpha byte; on others, and outside the image, nothing is written.
     void set_alpha(int x, int y, int alpha);
+    // The alpha byte of a 32-bit image; 255 (opaque) for images without alpha, 0 outside the image.
+    int get_alpha(int x, int y);
 
     // Outside the image: 0xFFFFFF, and the message "Error in GetPixel" the first time for this image.
     COLORREF get_pixel(int x, int y);
+    // The same read without the message: for loops that read a smaller image on purpose, where white
+    // outside is the answer they want.
+    COLORREF get_pixel_or_white(int x, int y);
     // The pixel as blue, green, red and 0.
     void get_pixel_bytes(std::uint8_t* out, int x, int y);
 
