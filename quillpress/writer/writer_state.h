@@ -40,6 +40,9 @@ namespace rtf_justify {
 enum : std::int32_t { none = 0, left = 2, right = 3, justified = 4, centred = 5 };
 }
 
+// The font number of text that no font word has set yet.
+constexpr std::int32_t rtf_no_font_word = -2;
+
 struct rtf_character_state {
     std::int32_t font_number = 12;
     std::int32_t size = 12;  // points; RTF's default of 24 half-points
@@ -96,6 +99,11 @@ struct rtf_writer_state {
     rtf_paragraph_state para_state, initial_para_state;
     // The document's default font (\deff): the fallback for a font number the font table lacks.
     std::int32_t default_font_number = -1;
+    // The fonts defined before the document being read began (an embedded file's come after the
+    // report's), and the report's font where the embedded file stands: the fallbacks of text before
+    // any font word, after the default font.
+    std::size_t document_first_font = 0;
+    std::int32_t report_body_font = -1;
     // Faces of the font table that the kit does not have, and the installed faces drawn for them.
     std::map<std::string, std::string> stand_in_faces;
 
