@@ -41,6 +41,7 @@ double inches_of_twips(int parameter) { return std::abs(static_cast<double>(para
 // runs that waited for a picture that never came.
 void draw_what_is_left() {
     rtf_writer_state& w = writer();
+    end_open_rtf_table_row();
     if (!trim(w.pending_text).empty()) flush_paragraph_text();
     if (!w.chunks.empty()) draw_paragraph();
 }

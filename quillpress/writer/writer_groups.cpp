@@ -6,6 +6,7 @@
 #include "quillpress/reader/rtf_reader.h"
 #include "quillpress/writer/writer_dispatch.h"
 #include "quillpress/writer/writer_state.h"
+#include "quillpress/writer/writer_tables_images.h"
 
 namespace quillpress {
 namespace {
@@ -19,7 +20,7 @@ constexpr std::string_view unprinted_destinations[] = {
     "sn",        "sv",                "shpinst",   "xmlnstbl", "rsidtbl",     "generator",
     "themedata", "colorschememapping", "datastore", "latentstyles", "objdata", "htmltag",
     "mhtmltag",  "nonshppict",        "filetbl",   "revtbl",   "pgdsctbl",    "fldinst",
-    "bkmkstart", "bkmkend",           "xe",        "tc",
+    "bkmkstart", "bkmkend",           "xe",        "tc",          "nonesttables",
 };
 
 // Character words and the characters they stand for, in UTF-8 like the text the reader decodes.
@@ -120,7 +121,10 @@ void skip_ignorable_destination() {
         route_rtf_token();
         return;
     }
+    // A nested table's row properties close its row, whose "nestrow" they hold.
+    const bool ends_nested_row = t.token_class == rtf_class::unknown && word_of(t) == "nesttableprops";
     skip_current_group();
+    if (ends_nested_row) end_nested_table_row();
 }
 
 void handle_unknown_rtf_word() {
@@ -130,6 +134,14 @@ void handle_unknown_rtf_word() {
     const std::string_view word = word_of(token());
     if (first_in_group && is_unprinted_destination(word)) {
         skip_current_group();
+        return;
+    }
+    if (word == "nestcell") {
+        end_nested_table_cell();
+        return;
+    }
+    if (word == "nestrow") {
+        end_nested_table_row();
         return;
     }
     for (const character_word& c : character_words) {
