@@ -89,6 +89,15 @@ struct cl_paragraph_chunk {
     std::string file_3d;
 };
 
+// The text of a document's header or footer, drawn once on the first page.
+struct page_furniture_run {
+    std::string text;  // lines end in CR LF
+    std::string face;
+    std::int32_t size = 12;
+    std::uint32_t colour = 0;
+    std::int32_t justification = rtf_justify::left;
+};
+
 struct rtf_writer_state {
     cl_pdf_kit* kit = nullptr;
     int instance = 0;
@@ -120,6 +129,8 @@ struct rtf_writer_state {
     std::vector<rtf_character_state> group_states;
     bool at_group_start = false;
     std::size_t embedded_group_depth = 0;  // groups open when the embedded file began
+
+    std::vector<page_furniture_run> first_page_headers, first_page_footers;
 
     std::vector<cl_paragraph_chunk> chunks;
     std::int32_t max_size = 0;
