@@ -131,7 +131,7 @@ line_fill fill_line(std::size_t first, double line_width, double indent, double&
         if (blank && line.runs.empty()) continue;
         set_html_fonts(run);
         double width = text_width(run.text);
-        if (blank && width > room) continue;
+        if (blank && width > room) break;  // the line ends at the blank
         if (width > room) {
             overflowed = true;
             const std::size_t length = fitting_length(run.text, room, !line.runs.empty());
