@@ -6,6 +6,7 @@
 
 #include "quillpress/file_paths.h"
 #include "quillpress/message_box.h"
+#include "quillpress/reader/rtf_destinations.h"
 #include "quillpress/reader/rtf_reader.h"
 #include "quillpress/writer/writer_groups.h"
 #include "quillpress/writer/writer_state.h"
@@ -83,17 +84,27 @@ int insert_embedded_rtf(const std::string& file) {
         return 0;
     }
     {
-        // The embedded file's own default font holds only inside it.
+        // The embedded file's own default font holds only inside it; its text before any font word is
+        // drawn in its default font, not the report's font in force.
         struct embedded_scope {
             std::int32_t default_font = writer().default_font_number;
+            std::int32_t report_font = writer().char_state.font_number;
             // Groups the embedded file leaves open end with it.
             std::size_t open_groups = open_rtf_group_count();
             ~embedded_scope() {
-                writer().in_embedded_rtf = false;
-                writer().default_font_number = default_font;
+                rtf_writer_state& w = writer();
+                w.in_embedded_rtf = false;
+                w.default_font_number = default_font;
                 drop_rtf_groups_past(open_groups);
+                if (w.char_state.font_number == rtf_no_font_word) w.char_state.font_number = report_font;
+                w.document_first_font = 0;
+                w.report_body_font = -1;
             }
         } scope;
+        w.default_font_number = -1;
+        w.document_first_font = rtf_font_count();
+        w.report_body_font = scope.report_font;
+        w.char_state.font_number = rtf_no_font_word;
         w.embedded_group_depth = scope.open_groups;
         reader_input_scope input(in.file);
         read_rtf_stream();

@@ -138,6 +138,13 @@ int cl_hpdf_kit::GetTableLastDrawnRow(int instance, int table_id) {
     });
 }
 
+double cl_hpdf_kit::GetTableRowHeight(int instance, int table_id, int row) {
+    return run(instance, "GetTableRowHeight", [&](cl_hpdf_document& d) {
+        cl_kit_table* t = table(d, table_id);
+        return t && t->has_cell(row, 1) ? t->row_height(row, d) : 0.0;
+    });
+}
+
 double cl_hpdf_kit::GetTableCellDblProperty(int instance, int table_id, int row, int column, int property) {
     return run(instance, "GetTableCellDblProperty", [&](cl_hpdf_document& d) {
         cl_kit_table* t = table(d, table_id);

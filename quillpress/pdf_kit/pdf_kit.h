@@ -158,6 +158,8 @@ public:
                                  int last_row) = 0;
     // The highest row drawn so far: repeating the header row on a new page does not take it back.
     virtual int GetTableLastDrawnRow(int instance, int table) = 0;
+    // The height a row would take, borders not counted; 0 for no such row.
+    virtual double GetTableRowHeight(int instance, int table, int row) = 0;
     virtual double GetTableCellDblProperty(int instance, int table, int row, int column, int property) = 0;
 };
 

@@ -394,6 +394,11 @@ double cl_recording_kit::DrawTableRows(int instance, int table, double x, double
     return answer_number("DrawTableRows", 0);
 }
 
+double cl_recording_kit::GetTableRowHeight(int instance, int table, int row) {
+    log("GetTableRowHeight", instance, table, row);
+    return answer_number("GetTableRowHeight", 0);
+}
+
 int cl_recording_kit::GetTableLastDrawnRow(int instance, int table) {
     log("GetTableLastDrawnRow", instance, table);
     auto it = last_drawn_row_.find(table);

@@ -106,6 +106,7 @@ public:
     double DrawTableRows(int instance, int table, double x, double y, double height, int first_row,
                          int last_row) override;
     int GetTableLastDrawnRow(int instance, int table) override;
+    double GetTableRowHeight(int instance, int table, int row) override;
     double GetTableCellDblProperty(int instance, int table, int row, int column, int property) override;
 
 private:

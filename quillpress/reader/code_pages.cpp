@@ -7,19 +7,41 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "quillpress/pdf_kit/utf8_text.h"
 
 namespace quillpress {
 namespace {
 
+// The Mac code pages iconv reads under a name of their own, or, where it has none, the page nearest
+// to them: the double-byte Mac pages are read as the Windows pages of the same script (the Mac ones
+// differ only in a few single bytes), Hebrew, Greek and Thai as their Windows pages, Arabic as ISO
+// 8859-6, whose letters stand where the Mac page has them, and Turkish as Mac Roman with its six
+// letters of its own (below).
 std::string iconv_name(int code_page) {
     switch (code_page) {
     case 10000: return "MACINTOSH";
+    case 10001: return "CP932";
+    case 10002: return "CP950";
+    case 10003: return "CP949";
+    case 10004: return "ISO-8859-6";
+    case 10005: return "CP1255";
+    case 10006: return "CP1253";
+    case 10007: return "MAC-CYRILLIC";
+    case 10008: return "CP936";
+    case 10021: return "CP874";
+    case 10029: return "MAC-CENTRALEUROPE";
+    case 10081: return "MACINTOSH";
     case 1361: return "JOHAB";
     default: return "CP" + std::to_string(code_page);
     }
 }
+
+// Mac Turkish is Mac Roman but for these bytes.
+constexpr std::pair<unsigned char, char32_t> mac_turkish_letters[] = {
+    {0xDA, U'\u011E'}, {0xDB, U'\u011F'}, {0xDC, U'\u0130'}, {0xDD, U'\u0131'}, {0xDE, U'\u015E'}, {0xDF, U'\u015F'},
+};
 
 enum class byte_kind : unsigned char { single, lead, unassigned };
 
@@ -41,6 +63,8 @@ struct code_page_table {
             kinds[b] = result == 0 ? byte_kind::single : result == EINVAL ? byte_kind::lead : byte_kind::unassigned;
             if (kinds[b] != byte_kind::single) characters[b] = replacement_character;
         }
+        if (code_page == 10081)
+            for (const auto& [byte, letter] : mac_turkish_letters) characters[byte] = letter;
     }
     ~code_page_table() {
         if (usable()) iconv_close(cd);
@@ -77,7 +101,19 @@ code_page_table& table(int code_page) {
 int code_page_of_charset(int charset) {
     switch (charset) {
     case 2: return 1252;  // symbol fonts: the codes are the font's own, kept as they are
+    // The Mac character sets, by the Windows numbers of the Mac code pages.
     case 77: return 10000;
+    case 78: return 10001;
+    case 79: return 10003;
+    case 80: return 10008;
+    case 81: return 10002;
+    case 83: return 10005;
+    case 84: return 10004;
+    case 85: return 10006;
+    case 86: return 10081;
+    case 87: return 10021;
+    case 88: return 10029;
+    case 89: return 10007;
     case 128: return 932;
     case 129: return 949;
     case 130: return 1361;

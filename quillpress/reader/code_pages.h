@@ -1,5 +1,5 @@
-// The code pages of RTF documents (Windows ANSI and OEM pages, Mac Roman, and the double-byte pages of
-// Chinese, Japanese and Korean) decoded to Unicode through iconv.
+// The code pages of RTF documents (Windows ANSI and OEM pages, the Mac pages, and the double-byte pages
+// of Chinese, Japanese and Korean) decoded to Unicode through iconv.
 #pragma once
 
 namespace quillpress {

@@ -242,6 +242,13 @@ const rtf_color* find_rtf_color(int number) {
 
 const rtf_font* first_rtf_font() { return tables().fonts.empty() ? nullptr : &tables().fonts.back(); }
 
+std::size_t rtf_font_count() { return tables().fonts.size(); }
+
+const rtf_font* first_rtf_font_after(std::size_t count) {
+    const auto& fonts = tables().fonts;
+    return fonts.size() > count ? &fonts[fonts.size() - 1 - count] : nullptr;
+}
+
 const rtf_style* find_rtf_style(int number) { return find_style_entry(number).get(); }
 
 void expand_rtf_style(int number) {

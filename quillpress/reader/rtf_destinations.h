@@ -4,6 +4,7 @@
 // it, so the writer still sees the group end.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -46,6 +47,10 @@ const rtf_color* find_rtf_color(int number);
 const rtf_style* find_rtf_style(int number);
 // The entry defined first, or nullptr when no font was defined.
 const rtf_font* first_rtf_font();
+// How many entries the font list holds, and the first entry defined after the first count of them
+// (the first font of a document read after others); nullptr when none was.
+std::size_t rtf_font_count();
+const rtf_font* first_rtf_font_after(std::size_t count);
 
 // Replays a style through the writer: first its based-on style (as the token "\s" with that number),
 // then its saved control words. A style already being replayed, directly or through others, is not

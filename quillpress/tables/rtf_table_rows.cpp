@@ -1,5 +1,7 @@
 // The RTF table words of a report: rows and cells collected into the writer's row list with their
 // right edges and borders, each row drawn when it ends. The text of a cell is taken off the paragraph.
+// A table nested in a cell is written into that cell: its cells one after another, a blank apart, its
+// rows one below the other.
 #include <cstdio>
 
 #include "quillpress/writer/paragraph_flush.h"
@@ -11,6 +13,8 @@ namespace quillpress {
 namespace {
 
 const rtf_token& token() { return rtf_current_token(); }
+
+constexpr std::string_view line_break_markup = "<br/>";
 
 // The border kind of a border word (30 to 35), or -1 for any other token.
 int border_kind() {
@@ -47,6 +51,10 @@ cl_table_cell* open_cell(rtf_writer_state& w) {
     return &w.table_rows[static_cast<std::size_t>(w.current_row)].cells[static_cast<std::size_t>(w.current_cell)];
 }
 
+// How many cells the row may have: as many as it defines, or, while its definition has not come yet
+// (writers that give it only before "row"), as many as a row can hold.
+int cell_limit(const rtf_table_state& table) { return table.cell_count > 0 ? table.cell_count : rtf_max_table_cells; }
+
 std::string cell_markup(const std::string& text, std::uint32_t style) {
     const bool bold = style & rtf_style_bit::bold, italic = style & rtf_style_bit::italic;
     if (bold && italic) return "<b><i>" + text + "</i></b>";
@@ -77,7 +85,7 @@ bool add_rtf_table_cell_line_break() {
     cl_table_cell* cell = open_cell(w);
     if (!cell) return false;
     collect_rtf_table_cell_text();
-    cell->text += "<br/>";
+    cell->text += line_break_markup;
     return true;
 }
 
@@ -110,6 +118,26 @@ void handle_rtf_table_attribute() {
     }
 }
 
+void end_nested_table_cell() {
+    rtf_writer_state& w = writer();
+    cl_table_cell* cell = open_cell(w);
+    std::string& text = cell ? cell->text : w.pending_text;
+    if (cell) collect_rtf_table_cell_text();
+    if (!text.empty() && !text.ends_with(' ') && !text.ends_with('\n') && !text.ends_with(line_break_markup))
+        text += ' ';
+}
+
+void end_nested_table_row() {
+    rtf_writer_state& w = writer();
+    cl_table_cell* cell = open_cell(w);
+    std::string& text = cell ? cell->text : w.pending_text;
+    if (cell) collect_rtf_table_cell_text();
+    if (text.ends_with(' ')) text.pop_back();
+    // Writers give the row's end as "nestrow", inside the row's properties or after them: one break.
+    const std::string_view row_break = cell ? line_break_markup : "\n";
+    if (!text.empty() && !text.ends_with(row_break)) text += row_break;
+}
+
 void start_rtf_table_row() {
     rtf_writer_state& w = writer();
     if (w.current_row <= static_cast<std::int32_t>(w.table_rows.size())) {
@@ -122,7 +150,7 @@ void start_rtf_table_row() {
 void open_rtf_table_cell() {
     rtf_writer_state& w = writer();
     const rtf_table_state& table = w.table_state;
-    if (table.cells_closed >= table.cell_count) return;
+    if (table.cells_closed >= cell_limit(table)) return;
     // A cell word with no row to hold its cell (no "intbl" before it) opens nothing.
     if (w.current_row < 0 || static_cast<std::size_t>(w.current_row) >= w.table_rows.size()) return;
     auto& cells = w.table_rows[static_cast<std::size_t>(w.current_row)].cells;
@@ -134,7 +162,7 @@ void end_rtf_table_cell() {
     rtf_writer_state& w = writer();
     rtf_table_state& table = w.table_state;
     // Once every defined cell is closed, the text stays pending.
-    if (table.cells_closed >= table.cell_count) return;
+    if (table.cells_closed >= cell_limit(table)) return;
     if (!collect_rtf_table_cell_text()) w.pending_text.clear();
     if (table.cells_closed == 0) w.row_geometry = table;
     ++table.cells_closed;
@@ -154,6 +182,13 @@ void end_rtf_table_row() {
     w.current_cell = -1;
     w.table_state.row_open = 0;
     w.table_state.cells_closed = 0;
+}
+
+void end_open_rtf_table_row() {
+    rtf_writer_state& w = writer();
+    if (w.table_state.row_open == 0) return;
+    if (open_cell(w)) end_rtf_table_cell();
+    end_rtf_table_row();
 }
 
 }  // namespace quillpress

@@ -125,9 +125,13 @@ line_fill fill_line(std::size_t first, double line_width, double indent, double&
             if (!run.text.ends_with(bullet_gap)) run.text += bullet_gap;
             bullet_width = text_width(run.text);
         }
-        if (trim(run.text).empty()) continue;
+        const bool blank = trim(run.text).empty();
+        // Blanks between runs part their words (also for copying and searching); a line neither
+        // starts with them nor breaks inside them.
+        if (blank && line.runs.empty()) continue;
         set_html_fonts(run);
         double width = text_width(run.text);
+        if (blank && width > room) break;  // the line ends at the blank
         if (width > room) {
             overflowed = true;
             const std::size_t length = fitting_length(run.text, room, !line.runs.empty());

@@ -44,11 +44,15 @@ std::uint32_t run_colour(std::int32_t colour_number) {
 
 void set_bit(std::uint32_t& bits, std::uint32_t bit, bool on) { bits = on ? bits | bit : bits & ~bit; }
 
-// The character state's font; a number the font table lacks falls back to the document's default
-// font, then to the table's first font, so that no text is lost for want of a font.
+// The character state's font; text before any font word, or of a number the font table lacks, falls
+// back to the document's default font, then to the first font of its table, then to the report's font
+// (an embedded file without a table), so that no text is lost for want of a font.
 const rtf_font* run_font(const rtf_writer_state& w) {
-    const rtf_font* font = find_rtf_font(w.char_state.font_number);
+    const rtf_font* font =
+        w.char_state.font_number == rtf_no_font_word ? nullptr : find_rtf_font(w.char_state.font_number);
     if (!font && w.default_font_number >= 0) font = find_rtf_font(w.default_font_number);
+    if (!font) font = first_rtf_font_after(w.document_first_font);
+    if (!font && w.report_body_font >= 0) font = find_rtf_font(w.report_body_font);
     if (!font) font = first_rtf_font();
     return font;
 }
@@ -167,6 +171,8 @@ void flush_paragraph_text() {
 
     if (text.starts_with(embedded_file_marker)) {
         const std::string file = text.substr(embedded_file_marker.size());
+        // The embedded file's text gathers in the same pending text: the reference must be gone first.
+        text.clear();
         insert_embedded_rtf(file);
         draw_paragraph();
         w.char_state.bullet_font = false;

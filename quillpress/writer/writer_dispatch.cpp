@@ -5,6 +5,7 @@
 
 #include "quillpress/writer/paragraph_flush.h"
 #include "quillpress/pdf_kit/utf8_text.h"
+#include "quillpress/writer/page_furniture.h"
 #include "quillpress/writer/paragraph_layout.h"
 #include "quillpress/images/picture_files.h"
 #include "quillpress/reader/rtf_destinations.h"
@@ -41,6 +42,7 @@ double inches_of_twips(int parameter) { return std::abs(static_cast<double>(para
 // runs that waited for a picture that never came.
 void draw_what_is_left() {
     rtf_writer_state& w = writer();
+    end_open_rtf_table_row();
     if (!trim(w.pending_text).empty()) flush_paragraph_text();
     if (!w.chunks.empty()) draw_paragraph();
 }
@@ -70,6 +72,11 @@ void append_rtf_text_char() {
 
 void dispatch_rtf_control() {
     if (token().major == rtf_major::destination) {
+        if (writer().at_group_start && token().minor >= rtf_minor::destination_header &&
+            token().minor <= rtf_minor::destination_footerf) {
+            read_page_furniture();
+            return;
+        }
         skip_unprinted_destination_word();
         return;
     }
@@ -247,6 +254,7 @@ void convert_rtf_to_pdf(std::FILE* input, cl_pdf_kit& kit, int instance, cl_conv
     read_rtf_stream();
     report_open_groups();
     draw_what_is_left();
+    draw_page_furniture();
 }
 
 }  // namespace quillpress

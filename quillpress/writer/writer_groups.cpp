@@ -6,6 +6,7 @@
 #include "quillpress/reader/rtf_reader.h"
 #include "quillpress/writer/writer_dispatch.h"
 #include "quillpress/writer/writer_state.h"
+#include "quillpress/writer/writer_tables_images.h"
 
 namespace quillpress {
 namespace {
@@ -19,7 +20,7 @@ constexpr std::string_view unprinted_destinations[] = {
     "sn",        "sv",                "shpinst",   "xmlnstbl", "rsidtbl",     "generator",
     "themedata", "colorschememapping", "datastore", "latentstyles", "objdata", "htmltag",
     "mhtmltag",  "nonshppict",        "filetbl",   "revtbl",   "pgdsctbl",    "fldinst",
-    "bkmkstart", "bkmkend",           "xe",        "tc",
+    "bkmkstart", "bkmkend",           "xe",        "tc",          "nonesttables",
 };
 
 // Character words and the characters they stand for, in UTF-8 like the text the reader decodes.
@@ -40,8 +41,9 @@ constexpr std::array<character_word, 10> character_words{{
     {"qmspace", " "},
 }};
 
-// The word of a control token's text, without the backslash and the parameter.
-std::string_view word_of(const rtf_token& t) {
+}  // namespace
+
+std::string_view rtf_word_of(const rtf_token& t) {
     std::string_view text = t.text;
     if (!text.empty() && text.front() == '\\') text.remove_prefix(1);
     std::size_t end = 0;
@@ -50,11 +52,19 @@ std::string_view word_of(const rtf_token& t) {
     return text.substr(0, end);
 }
 
-bool is_unprinted_destination(std::string_view word) {
+bool is_unprinted_rtf_destination(std::string_view word) {
     for (std::string_view d : unprinted_destinations)
         if (d == word) return true;
     return false;
 }
+
+std::string_view rtf_character_word_text(std::string_view word) {
+    for (const character_word& c : character_words)
+        if (c.word == word) return c.text;
+    return {};
+}
+
+namespace {
 
 // Passes over the rest of the group open around the current token and hands its "}" on, so the saved
 // formatting of that group comes back. At the end of input nothing of it is printed.
@@ -116,35 +126,41 @@ void skip_ignorable_destination() {
     const bool has_reader = t.token_class == rtf_class::control && t.major == rtf_major::destination &&
                             t.minor >= 0 && t.minor < rtf_destination_count &&
                             rtf_reader().destination_readers[static_cast<std::size_t>(t.minor)];
-    if (has_reader || (t.token_class == rtf_class::unknown && word_of(t) == "shppict")) {
+    if (has_reader || (t.token_class == rtf_class::unknown && rtf_word_of(t) == "shppict")) {
         route_rtf_token();
         return;
     }
+    // A nested table's row properties close its row, whose "nestrow" they hold.
+    const bool ends_nested_row = t.token_class == rtf_class::unknown && rtf_word_of(t) == "nesttableprops";
     skip_current_group();
+    if (ends_nested_row) end_nested_table_row();
 }
 
 void handle_unknown_rtf_word() {
     rtf_writer_state& w = writer();
     const bool first_in_group = w.at_group_start;
     w.at_group_start = false;
-    const std::string_view word = word_of(token());
-    if (first_in_group && is_unprinted_destination(word)) {
+    const std::string_view word = rtf_word_of(token());
+    if (first_in_group && is_unprinted_rtf_destination(word)) {
         skip_current_group();
         return;
     }
-    for (const character_word& c : character_words) {
-        if (c.word == word) {
-            w.pending_text += c.text;
-            return;
-        }
+    if (word == "nestcell") {
+        end_nested_table_cell();
+        return;
     }
+    if (word == "nestrow") {
+        end_nested_table_row();
+        return;
+    }
+    w.pending_text += rtf_character_word_text(word);
 }
 
 void skip_unprinted_destination_word() {
     rtf_writer_state& w = writer();
     const bool first_in_group = w.at_group_start;
     w.at_group_start = false;
-    if (first_in_group && is_unprinted_destination(word_of(token()))) skip_current_group();
+    if (first_in_group && is_unprinted_rtf_destination(rtf_word_of(token()))) skip_current_group();
 }
 
 std::size_t open_rtf_group_count() { return writer().group_states.size(); }

@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace quillpress {
+
+struct rtf_token;
 
 // The group callback of the reader: "{" saves the character formatting, "}" restores it.
 void handle_rtf_group();
@@ -22,6 +25,13 @@ void handle_unknown_rtf_word();
 // The callback for destination words the writer does not read: one that holds no text to print
 // ("fldinst", "bkmkstart", ...) has its group passed over.
 void skip_unprinted_destination_word();
+
+// The word of a control token's text, without the backslash and the parameter.
+std::string_view rtf_word_of(const rtf_token& t);
+// A destination whose group holds no text to print ("fldinst", "bkmkstart", ...).
+bool is_unprinted_rtf_destination(std::string_view word);
+// The text of a word that stands for a character ("emdash", ...); empty for any other word.
+std::string_view rtf_character_word_text(std::string_view word);
 
 // Groups opened and not yet closed, as the writer saw them.
 std::size_t open_rtf_group_count();

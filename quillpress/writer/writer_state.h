@@ -40,6 +40,9 @@ namespace rtf_justify {
 enum : std::int32_t { none = 0, left = 2, right = 3, justified = 4, centred = 5 };
 }
 
+// The font number of text that no font word has set yet.
+constexpr std::int32_t rtf_no_font_word = -2;
+
 struct rtf_character_state {
     std::int32_t font_number = 12;
     std::int32_t size = 12;  // points; RTF's default of 24 half-points
@@ -86,6 +89,15 @@ struct cl_paragraph_chunk {
     std::string file_3d;
 };
 
+// The text of a document's header or footer, drawn once on the first page.
+struct page_furniture_run {
+    std::string text;  // lines end in CR LF
+    std::string face;
+    std::int32_t size = 12;
+    std::uint32_t colour = 0;
+    std::int32_t justification = rtf_justify::left;
+};
+
 struct rtf_writer_state {
     cl_pdf_kit* kit = nullptr;
     int instance = 0;
@@ -96,6 +108,11 @@ struct rtf_writer_state {
     rtf_paragraph_state para_state, initial_para_state;
     // The document's default font (\deff): the fallback for a font number the font table lacks.
     std::int32_t default_font_number = -1;
+    // The fonts defined before the document being read began (an embedded file's come after the
+    // report's), and the report's font where the embedded file stands: the fallbacks of text before
+    // any font word, after the default font.
+    std::size_t document_first_font = 0;
+    std::int32_t report_body_font = -1;
     // Faces of the font table that the kit does not have, and the installed faces drawn for them.
     std::map<std::string, std::string> stand_in_faces;
 
@@ -112,6 +129,8 @@ struct rtf_writer_state {
     std::vector<rtf_character_state> group_states;
     bool at_group_start = false;
     std::size_t embedded_group_depth = 0;  // groups open when the embedded file began
+
+    std::vector<page_furniture_run> first_page_headers, first_page_footers;
 
     std::vector<cl_paragraph_chunk> chunks;
     std::int32_t max_size = 0;

@@ -20,6 +20,11 @@ void end_rtf_table_row();
 bool collect_rtf_table_cell_text();
 // Inside an open table cell: a paragraph end there breaks the line of the cell (true).
 bool add_rtf_table_cell_line_break();
+// The end of a nested table's cell and row ("nestcell", "nestrow"), written into the cell around it.
+void end_nested_table_cell();
+void end_nested_table_row();
+// A row still open when the input ends is drawn as far as it was read.
+void end_open_rtf_table_row();
 // Draws a row of an RTF table at the paragraph position, moved whole to a new page when it does not fit.
 void draw_rtf_table_row(const cl_table_row& row, const rtf_table_state& geometry);
 

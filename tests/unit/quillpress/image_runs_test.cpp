@@ -212,6 +212,34 @@ TEST_F(EmbeddedRtf, IsDrawnInPlaceAndTheReportGoesOnHalfItsLastSizeLower) {
     EXPECT_FALSE(writer().in_embedded_rtf);
 }
 
+TEST_F(EmbeddedRtf, TextBeforeAnyFontWordIsDrawnInTheFilesDefaultFont) {
+    struct case_ {
+        const char* name;
+        std::string file;
+        std::string font;
+    };
+    for (const auto& [name, file, font] : std::vector<case_>{
+             {"default font word", "{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fmodern Courier New;}}\\fs20 words\\par}",
+              "Courier New"},
+             {"first font of its table", "{\\rtf1\\ansi{\\fonttbl{\\f3\\fswiss Arial;}{\\f4\\fmodern Courier New;}}\\fs20 words\\par}",
+              "Arial"},
+             {"no font table: the report's font", "{\\rtf1\\ansi\\fs20 words\\par}", "Times New Roman"},
+             {"first run before a formatting word", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fswiss Arial;}}words \\b\\f0 bold\\par}",
+              "Arial"},
+         }) {
+        SCOPED_TRACE(name);
+        test::write_file(folder_ / "piece.rtf", file);
+        test::writer_run r;
+        r.convert("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fmodern Courier New;}{\\f4\\froman Times New Roman;}}\\f4\\fs24 ZLN_rtf_file:" +
+                  (folder_ / "piece.rtf") + "\\par\\fs20 after\\par}");
+        const auto d = r.drawn();
+        ASSERT_GE(d.size(), 2u);
+        EXPECT_TRUE(d.front().text.starts_with("words")) << d.front().text;
+        EXPECT_EQ(d.front().font, font);
+        EXPECT_EQ(d.back().text, "after");
+    }
+}
+
 TEST_F(EmbeddedRtf, AFileThatCannotBeOpenedIsReportedAndSkipped) {
     test::conversion_boxes boxes;
     test::writer_run r;

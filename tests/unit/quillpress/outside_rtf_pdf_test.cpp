@@ -105,6 +105,68 @@ TEST_F(OutsideRtfPdf, TablesRunsAndTabsAreLaidOutAsWritten) {
     }
 }
 
+TEST_F(OutsideRtfPdf, NoWordIsLostOrGluedToItsNeighbour) {
+    struct case_ {
+        const char* fixture;
+        strings words;
+    };
+    for (const auto& [fixture, expected] : std::vector<case_>{
+             // Nested tables inside a cell, a row defined only after its cells.
+             {"nested_table_form.rtf",
+              {"Анкета", "участника", "Фамилия", "Имя", "Отчество", "Дата", "Подпись", "Адрес", "Город", "Улица",
+               "Конец", "формы"}},
+             // Blanks of their own between runs, and two cells of a row.
+             {"glued_words.rtf", {"Two", "words", "bold", "bold", "side", "by", "side,", "then", "on", "off", "and",
+                                  "italic", "words.", "date", "comment", "End", "of", "the", "words."}},
+             // Headers above and footers below the first page's text, once; the body as written.
+             {"headers_footers.rtf", {"First", "page", "heading", "Running", "heading", "Body", "text", "of", "the",
+                                      "first", "page.", "Page", "1", "of", "the", "report", "Body", "text", "of", "the",
+                                      "second", "page."}},
+         }) {
+        SCOPED_TRACE(fixture);
+        ASSERT_EQ(convert(outside(fixture)), 0) << err_;
+        EXPECT_EQ(err_, "");
+        EXPECT_EQ(words(), expected);
+    }
+    EXPECT_EQ(testing::page_text(pdf(), 2).substr(0, 29), "Body text of the second page.") << "no header on page 2";
+}
+
+TEST_F(OutsideRtfPdf, AMacJapaneseDocumentReadsAsTheSameTextInUtf8) {
+    ASSERT_EQ(convert(outside("mac_japanese.rtf")), 0) << err_;
+    strings lines;
+    for (const auto& line : testing::lines_of(testing::page_text(pdf(), 1)))
+        if (!line.empty() && line != "\f") lines.push_back(line);
+    EXPECT_EQ(lines, testing::lines_of(test::read_file(outside("mac_japanese.txt"))));
+}
+
+TEST_F(OutsideRtfPdf, AnEmbeddedFileWithoutAFontWordIsDrawn) {
+    test::write_file(folder_ / "main.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\\f0\\fs24 Before\\par "
+                                           "ZLN_rtf_file:" + outside("embedded_no_font.rtf") + "\\par After\\par}");
+    ASSERT_EQ(convert(folder_ / "main.rtf"), 0) << err_;
+    EXPECT_EQ(words(), (strings{"Before", "Words", "of", "the", "embedded", "file,", "written", "before", "any", "font",
+                                "word.", "After"}));
+}
+
+TEST_F(OutsideRtfPdf, ACellTallerThanAPageGoesOnOverThePages) {
+    // One outer cell holding a nested table of 90 rows, as forms are built.
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\f0\\fs24 Form\\par"
+                      "\\trowd\\trgaph108\\cellx9000\n";
+    strings expected{"Form"};
+    for (int i = 1; i <= 90; ++i) {
+        const std::string n = std::to_string(i);
+        rtf += "\\pard\\intbl\\itap2\\fs20 Field" + n + "\\nestcell Value" + n + "\\nestcell{\\*\\nesttableprops\\trowd"
+               "\\cellx3000\\cellx6000\\nestrow}{\\nonesttables\\par}\n";
+        expected.insert(expected.end(), {"Field" + n, "Value" + n});
+    }
+    rtf += "\\pard\\intbl\\itap1\\cell\\trowd\\trgaph108\\cellx9000\\row\\pard After\\par}";
+    expected.push_back("After");
+    test::write_file(folder_ / "form.rtf", rtf);
+    ASSERT_EQ(convert(folder_ / "form.rtf"), 0) << err_;
+    EXPECT_EQ(err_, "");
+    EXPECT_EQ(words(), expected);
+    EXPECT_EQ(testing::pdf_info(pdf())["Pages"], "2");
+}
+
 TEST_F(OutsideRtfPdf, APageWordStartsANewPage) {
     ASSERT_EQ(convert(outside("page_break.rtf")), 0) << err_;
     EXPECT_EQ(testing::pdf_info(pdf())["Pages"], "2");

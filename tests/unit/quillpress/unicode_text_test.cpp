@@ -54,6 +54,13 @@ TEST(UnicodeReading, EveryWayRtfCarriesACharacterGivesThatCharacter) {
              {"mac is Mac Roman", document("", arial, "\\mac\\f0\\fs20 \\'8e\\par"), {"\xC3\xA9"}},
              {"double-byte pairs escaped and raw", document("\\ansicpg932", arial, "\\f0\\fs20 \\'8d\\'87\x94\xC2\\'82\\'d0\\par"),
               {"\xE5\x90\x88\xE6\x9D\xBF\xE3\x81\xB2"}},
+             {"Mac character sets of the font table",
+              document("\\mac", "{\\f0\\fnil\\fcharset78 Osaka;}{\\f1\\fnil\\fcharset89 Geneva CY;}"
+                                "{\\f2\\fnil\\fcharset86 Geneva;}{\\f3\\fnil\\fcharset88 Geneva CE;}{\\f4\\fnil\\fcharset85 Geneva;}"
+                                "{\\f5\\fnil\\fcharset81 Apple LiGothic;}",
+                       "\\f0\\fs20 \\'8d\\'87\x94\xC2 \\f1\\'8a\\'e8 \\f2\\'dd\\'8e \\f3\\'88 \\f4\\'e1 \\f5\\'a4\\'40\\par"),
+              {"\xE5\x90\x88\xE6\x9D\xBF ", "\xD0\x9A\xD0\xB8 ", "\xC4\xB1\xC3\xA9 ", "\xC4\x85 ", "\xCE\xB1 ",
+               "\xE4\xB8\x80"}},
              {"font character set wins over the document's",
               document("\\ansicpg1252", "{\\f0\\fswiss\\fcharset238 Arial;}{\\f1\\fswiss\\fcharset204 Arial;}",
                        "\\f0\\fs20 \\'b3\\f1\\'e8\\f0\\'b3\\par"),
