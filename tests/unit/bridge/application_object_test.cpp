@@ -5,6 +5,7 @@
 #include "bridge_fixture.h"
 #include "zln/skp_ruby/ruby_methods.h"
 #include "extension/tarn_plan_app.h"
+#include "zln/editions/edition_hooks.h"
 #include "zln/foundation/system/application_code.h"
 #include "zln/foundation/text/format.h"
 
@@ -56,6 +57,17 @@ TEST_F(application_object_test, an_unknown_edition_still_runs_every_step) {
     EXPECT_EQ("ikv", current_application().short_code);
     EXPECT_EQ(11, current_application().appl_number);
     EXPECT_EQ(unit_feet, get_length_unit().unit);
+}
+
+TEST_F(application_object_test, the_next_test_starts_from_the_default_edition_hooks) {
+    // Defining the library's Ruby class connects the edition record for the rest of the process.
+    connect_edition_record();
+    current_application().display_name = "Tarnplan Pro";
+    EXPECT_EQ("Tarnplan Pro", edition_text(edition_field::display_name));
+    TearDown();
+    SetUp();
+    current_application().display_name = "Tarnplan Pro";
+    EXPECT_EQ("", edition_text(edition_field::display_name)) << "a support block that depends on what ran before";
 }
 
 TEST_F(application_object_test, sketchup_unit_numbers) {

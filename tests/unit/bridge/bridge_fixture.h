@@ -1,6 +1,6 @@
 #pragma once
-// Shared by the bridge tests: a fresh edition table and application object state, captured trace
-// lines, and Ruby code run in the simulated host.
+// Shared by the bridge tests: a fresh edition table, application object state and application hooks,
+// captured trace lines, and Ruby code run in the simulated host.
 #include <gtest/gtest.h>
 #include <ruby.h>
 
@@ -34,11 +34,15 @@ protected:
         app.length_unit = 1;
         get_length_unit() = cl_length_unit{};
         get_application_object_hooks() = application_object_hooks{};
+        // Defining the library's Ruby class connects the edition record and the application folder for
+        // the rest of the process; each test starts from the defaults, whatever ran before it.
+        reset_application_hooks();
         win::reset_window_system();
         ruby("ExtensionScripts.clear; HostSim.load_model('garden_shed')");
     }
     void TearDown() override {
         get_application_object_hooks() = application_object_hooks{};
+        reset_application_hooks();
         get_skp_dll_app().ruby_command_prefix.clear();
     }
 
