@@ -27,8 +27,8 @@ void expect_point(const fpt& expected, const fpt& actual, double tolerance = 1e-
     EXPECT_NEAR(expected.z, actual.z, tolerance);
 }
 
-class camera_records_test : public jpeg_test {
-protected:
+class camera_records_test_base : public jpeg_test {
+public:
     void SetUp() override {
         jpeg_test::SetUp();
         zln::get_length_unit() = zln::cl_length_unit{};
@@ -58,6 +58,8 @@ protected:
     }
 };
 
+using camera_records_test = camera_records_test_base;
+
 const char* const perspective_record =
     "*@vYq;View:\r\n*@vYq;Persp: 1\r\n*@vYq;Eye: (0, 2.5, 3)\r\n*@vYq;Eye2: (0, 2.5, 3)\r\n"
     "*@vYq;Dir: (0, 1, 0)\r\n*@vYq;Dir2: (0, 1, 0)\r\n*@vYq;Up: (0, 0, 1)\r\n*@vYq;FOV: 35.000000\r\n*@vYq;\r\n";
@@ -78,46 +80,47 @@ TEST_F(camera_records_test, the_active_camera_is_written_as_the_whole_comment) {
     EXPECT_EQ(parallel_record, zln::read_jpeg_comment(path)) << "nine lines and the marker";
 }
 
-TEST_F(camera_records_test, a_written_record_reads_back_into_the_camera_globals) {
-    const char* const comma_locales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"};
-    const char* comma_locale = nullptr;
-    for (const char* name : comma_locales)
-        if (std::setlocale(LC_NUMERIC, name)) {
-            comma_locale = name;
-            break;
-        }
+// Writes a parallel camera into an image and reads it back, with the process's numeric locale set to
+// the one named meanwhile (foreign code in the host may set one).
+void check_round_trip(camera_records_test_base& test, const char* numeric_locale) {
+    std::setlocale(LC_NUMERIC, numeric_locale);
+    const std::string path = test.image_with_comment("");
+    test.set_camera("[120.123456, -240, 96.5]", "[120.123456, 0, 96.5]", false, 98.425197);
+    captured_streams([&] { zln::save_camera_to_image(path); });
+    const bool found = zln::set_globals_from_image_file(path, "North", nullptr);
     std::setlocale(LC_NUMERIC, "C");
-    for (const char* numeric_locale : {"C", comma_locale}) {
-        if (!numeric_locale) continue;  // no decimal-comma locale is installed
-        SCOPED_TRACE(numeric_locale);
-        std::setlocale(LC_NUMERIC, numeric_locale);
-        const std::string path = image_with_comment("");
-        set_camera("[120.123456, -240, 96.5]", "[120.123456, 0, 96.5]", false, 98.425197);
-        captured_streams([&] { zln::save_camera_to_image(path); });
-        const bool found = zln::set_globals_from_image_file(path, "North", nullptr);
+    EXPECT_TRUE(found);
+    expect_point({120.123459, -240, 96.5}, point_global("plu_cur_camera_eye"));
+    expect_point({0, 1, 0}, point_global("plu_cur_camera_dir"));
+    expect_point({0, 0, 1}, point_global("plu_cur_camera_up"));
+    EXPECT_NEAR(120.123459, number("rlu_camera_eye_x"), 1e-6);
+    EXPECT_NEAR(-239, number("rlu_camera_target_y"), 1e-6) << "the target is eye plus direction";
+    EXPECT_NEAR(96.5, number("rlu_camera_target_z"), 1e-6);
+    EXPECT_NEAR(1, number("rlu_camera_up_z"), 1e-6);
+    EXPECT_NEAR(35, number("rlu_camera_fov"), 1e-9);
+    EXPECT_NEAR(35, number("rlu_cur_camera_fov"), 1e-9);
+    EXPECT_NEAR(98.425197, number("rlu_camera_height"), 1e-9);
+    EXPECT_NEAR(98.425197, number("rlu_cur_camera_height"), 1e-9);
+    EXPECT_FALSE(flag("blu_camera_is_persp"));
+    EXPECT_FALSE(flag("blu_cur_camera_persp"));
+    EXPECT_EQ("North", text("slu_camera_name"));
+    EXPECT_EQ("Parallel View, Ht: 98.425197\"", text("slu_camera_persp"));
+    EXPECT_EQ("Eye: (120.1, -240, 96.5)", text("slu_camera_eye")) << "the short form, read last";
+    EXPECT_EQ("Dir: (0, 1, 0)", text("slu_camera_dir"));
+    EXPECT_EQ("FOV: 35.000000", text("slu_camera_fov"));
+    EXPECT_EQ(path, text("slu_camera_image_full"));
+}
+
+TEST_F(camera_records_test, a_written_record_reads_back_into_the_camera_globals) { check_round_trip(*this, "C"); }
+
+TEST_F(camera_records_test, a_written_record_reads_back_under_a_decimal_comma_locale) {
+    for (const char* name : {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"}) {
+        if (!std::setlocale(LC_NUMERIC, name)) continue;
         std::setlocale(LC_NUMERIC, "C");
-        EXPECT_TRUE(found);
-        expect_point({120.123459, -240, 96.5}, point_global("plu_cur_camera_eye"));
-        expect_point({0, 1, 0}, point_global("plu_cur_camera_dir"));
-        expect_point({0, 0, 1}, point_global("plu_cur_camera_up"));
-        EXPECT_NEAR(120.123459, number("rlu_camera_eye_x"), 1e-6);
-        EXPECT_NEAR(-239, number("rlu_camera_target_y"), 1e-6) << "the target is eye plus direction";
-        EXPECT_NEAR(96.5, number("rlu_camera_target_z"), 1e-6);
-        EXPECT_NEAR(1, number("rlu_camera_up_z"), 1e-6);
-        EXPECT_NEAR(35, number("rlu_camera_fov"), 1e-9);
-        EXPECT_NEAR(35, number("rlu_cur_camera_fov"), 1e-9);
-        EXPECT_NEAR(98.425197, number("rlu_camera_height"), 1e-9);
-        EXPECT_NEAR(98.425197, number("rlu_cur_camera_height"), 1e-9);
-        EXPECT_FALSE(flag("blu_camera_is_persp"));
-        EXPECT_FALSE(flag("blu_cur_camera_persp"));
-        EXPECT_EQ("North", text("slu_camera_name"));
-        EXPECT_EQ("Parallel View, Ht: 98.425197\"", text("slu_camera_persp"));
-        EXPECT_EQ("Eye: (120.1, -240, 96.5)", text("slu_camera_eye")) << "the short form, read last";
-        EXPECT_EQ("Dir: (0, 1, 0)", text("slu_camera_dir"));
-        EXPECT_EQ("FOV: 35.000000", text("slu_camera_fov"));
-        EXPECT_EQ(path, text("slu_camera_image_full"));
+        check_round_trip(*this, name);
+        return;
     }
-    if (!comma_locale) GTEST_SKIP() << "no decimal-comma locale installed: read back in the C locale only";
+    GTEST_SKIP() << "no decimal-comma locale is installed";
 }
 
 TEST_F(camera_records_test, the_reader_takes_the_renderers_forms_and_stops_where_the_record_ends) {

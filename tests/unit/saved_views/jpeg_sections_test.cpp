@@ -136,6 +136,7 @@ TEST_F(jpeg_sections_test, a_long_comment_is_cut_at_32767_bytes_and_reads_back_a
 TEST_F(jpeg_sections_test, files_that_cannot_be_read_give_no_comment_and_stay_as_they_were) {
     const std::string app0_only = base.substr(0, 2 + 2 + (std::uint8_t(base[4]) << 8 | std::uint8_t(base[5])));
     const size_t scan = base.find("\xFF\xDA");
+    const std::string commented = with_segments(base, {comment_segment("lost")});
     const struct {
         const char* name;
         std::string bytes;
@@ -145,7 +146,8 @@ TEST_F(jpeg_sections_test, files_that_cannot_be_read_give_no_comment_and_stay_as
         {"empty file", "", "Not JPEG: %s\n"},
         {"end of image before a scan", app0_only + std::string("\xFF\xD9\x00\x02", 4), "No image in jpeg!\nNot JPEG: %s\n"},
         {"length below 2", app0_only + std::string("\xFF\xDB\x00\x01", 4), "\nError : invalid marker\nin file '%s'\n"},
-        {"file ends before a scan", base.substr(0, scan), "\nError : invalid marker\nin file '%s'\n"},
+        {"a comment, then the file ends before a scan", commented.substr(0, commented.find("\xFF\xDA")),
+         "\nError : invalid marker\nin file '%s'\n"},
         {"section cut short", base.substr(0, scan + 6), "\nError : Premature end of file?\nin file '%s'\n"},
         {"seven fill bytes", with_segments(base, {"\xFF\xFF\xFF\xFF\xFF\xFF" + comment_segment("x")}),
          "\nError : too many padding bytes\nin file '%s'\n"},
