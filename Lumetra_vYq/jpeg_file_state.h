@@ -2,7 +2,6 @@
 // What one run over a JPEG file keeps: its sections, what its EXIF data told, and the reporting of
 // problems on the standard error stream. Made afresh for every file, so two files never share state.
 #include <cstdint>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
