@@ -50,6 +50,8 @@ COLORREF get_face_back_color() { return face_color("FaceBackColor"); }
 fpt32 get_camera_direction() { return cl_ruby::value_to_fpt32(camera_value("direction")); }
 fpt32 get_camera_up() { return cl_ruby::value_to_fpt32(camera_value("up")); }
 fpt32 get_camera_eye() { return cl_ruby::value_to_fpt32(camera_value("eye")); }
+bool get_camera_is_perspective() { return value_to_bool(camera_value("perspective?")); }
+double get_camera_height() { return value_to_double(camera_value("height")); }
 
 double cl_ruby::get_sketchup_view_fov() {
     double fov = value_to_double(run_func0(run_func0(get_active_model(), "active_view"), "field_of_view"));

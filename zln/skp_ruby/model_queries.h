@@ -20,6 +20,10 @@ COLORREF get_face_back_color();
 fpt32 get_camera_direction();
 fpt32 get_camera_up();
 fpt32 get_camera_eye();
+// The camera's `perspective?` answer; false without a camera.
+bool get_camera_is_perspective();
+// The height of a parallel camera's view, in inches; 0 without a camera.
+double get_camera_height();
 
 VALUE get_model_definition(const std::string& name);
 VALUE get_model_material(const std::string& name);
