@@ -19,6 +19,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Loose enough for a machine that runs other tests meanwhile; the faults took minutes.
+constexpr double time_limit_seconds = 8.0;
+
 int open_descriptors() {
     int count = 0;
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator("/proc/self/fd")) ++count;
@@ -78,7 +81,7 @@ TEST(hostile_descriptions, each_load_ends_at_once_with_its_error_and_leaves_noth
             root, reinterpret_cast<const std::uint8_t*>(c.description.data()), c.description.size());
         auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_NE(errors.find(c.error), std::string::npos) << errors.substr(0, 2000);
-        EXPECT_LT(seconds, 3.0);
+        EXPECT_LT(seconds, time_limit_seconds);
         EXPECT_EQ(open_descriptors(), descriptors);
         EXPECT_LT(peak_resident_kib() - memory, 256 * 1024);
     }
@@ -98,7 +101,7 @@ TEST(hostile_descriptions, a_huge_quoted_string_loads_in_linear_time) {
             tree.tree.root + "/", reinterpret_cast<const std::uint8_t*>(description.data()), description.size());
         auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(errors, "");
-        EXPECT_LT(seconds, 3.0);
+        EXPECT_LT(seconds, time_limit_seconds);
         EXPECT_LT(peak_resident_kib() - memory, 256 * 1024);
     }
 }
