@@ -12,6 +12,7 @@
 #include "zln/foundation/text/text_utilities.h"
 #include "zln/foundation/trace/trace.h"
 #include "zln/imaging/ximage.h"
+#include "zln/report_docs/rtf_text.h"
 
 namespace zln {
 namespace {
@@ -99,6 +100,9 @@ void background(record_list& records, const converter_argument_inputs& inputs, i
     records.number("BG_TILED", 0);
 }
 
+// A text the converter prints in a paragraph: the user's, which must not embed a file.
+std::string printed_text(const std::string& text) { return defuse_embedding_markers(text, utf8_zero_width_space); }
+
 }  // namespace
 
 std::string argument_value(const std::string& value) {
@@ -119,9 +123,9 @@ std::string make_converter_arguments(const converter_argument_inputs& inputs) {
     records.line(format("*@KEY:CREATOR;" + creator_format() + "\n", argument_value(text_of("tplan_project_name")),
                         get_application_code_base()));
     records.text("AUTHOR", text_of("szlreports_author"));
-    records.text("TITLE", text_of("tplan_report_title_substituted"));
+    records.text("TITLE", printed_text(text_of("tplan_report_title_substituted")));
     records.text("HEADER", "");
-    records.text("CAPTION", text_of("tplan_report_caption_substituted"));
+    records.text("CAPTION", printed_text(text_of("tplan_report_caption_substituted")));
     records.text("BODY", "ZLN_rtf_file:" + inputs.work_folder + "tplan_report_body.rtf");
     records.text("TRAILER", "");
     records.number("EMBED_FONTS", flag_of("bzlreports_embed_fonts") ? 1 : 0);

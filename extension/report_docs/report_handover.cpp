@@ -59,9 +59,17 @@ bool hold_report_handover() {
     platform::mark_step_wait("hand-over", false);
     if (!held) {
         ZLN_TRACE("hold_report_handover", 2, 0);
-        trace("Another SketchUp window is still making a report. Try again when it has finished.");
+        trace("%s", handover_busy_message);
     }
     return held;
+}
+
+bool hold_report_handover_for_new_report() {
+    if (handover_lock().is_held()) {
+        ZLN_TRACE("hold_report_handover", 1, 0);
+        trace("The hand-over of an earlier report of this window that was never made is taken over");
+    }
+    return hold_report_handover();
 }
 
 void release_report_handover() { handover_lock().release(); }

@@ -7,9 +7,17 @@
 
 namespace zln {
 
+// What the user is told when another window's report keeps the hand-over past the time limit.
+inline constexpr const char* handover_busy_message =
+    "Another SketchUp window's report has not finished handing over its table. Try again when it has finished.";
+
 // Takes the hand-over for this process (kept when it already holds it). While another report holds
-// it, the wait window says so; false (with the error shown) when it is not free within the time limit.
+// it, the wait window says so; false (with handover_busy_message shown) when it is not free within the
+// time limit.
 bool hold_report_handover();
+// Takes the hand-over for a new report: one this process still holds was left by a report whose
+// scripts stopped before it was made, and the new report takes it over.
+bool hold_report_handover_for_new_report();
 // Lets another report take the hand-over.
 void release_report_handover();
 bool is_report_handover_held();

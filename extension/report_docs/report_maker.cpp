@@ -114,8 +114,9 @@ bool write_text_piece(const std::string& global, const std::string& path) {
     remove_file(path);
     cl_output_file file;
     if (!file.open(path, 0)) return false;
-    // A substitution may have put raw UTF-8 into the RTF; it goes in as RTF characters.
-    file.write_string(escape_raw_rtf_text(text));
+    // A substitution may have put raw UTF-8 into the RTF; it goes in as RTF characters. The text is the
+    // user's: it prints, and embeds no file.
+    file.write_string(escape_raw_rtf_text(defuse_embedding_markers(text, rtf_zero_width_space)));
     if (file.close()) return true;
     report_error("Cannot write report file: " + path);
     return false;

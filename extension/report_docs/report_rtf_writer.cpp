@@ -244,7 +244,11 @@ int write_tplan_rtf_file(const std::string& path) {
                              has_text("tplan_report_trailer_substituted"));
     writer.bottom_title_block(position, has_title, logo);
     writer.end();
-    return file.close() ? 1 : 2;
+    if (file.close()) return 1;
+    // A full disk shows here: the report cannot be made without its skeleton.
+    ZLN_TRACE("cl_tarn_plan_common::write_tplan_rtf_file", 2, 0);
+    trace("Cannot write report file: %s", path);
+    return 2;
 }
 
 }  // namespace zln

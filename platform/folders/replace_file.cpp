@@ -87,7 +87,9 @@ bool replace_file_contents(const std::string& path, const std::string& bytes) {
     bool written = write_all(fd, bytes) && ::fsync(fd) == 0;
     written = (::close(fd) == 0) && written;
     if (written && ::rename(temp.c_str(), target.c_str()) == 0) return true;
+    int error = errno;  // the caller reports why the write failed, not the clean-up
     ::unlink(temp.c_str());
+    errno = error;
     return false;
 }
 

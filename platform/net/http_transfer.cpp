@@ -6,10 +6,12 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace zln::platform {
 namespace {
@@ -88,9 +90,11 @@ size_t write_body(char* data, size_t size, size_t count, void* context) {
     auto* sink = static_cast<body_sink*>(context);
     size_t length = size * count;
     size_t room = sink->cap == 0 ? length : (sink->body->size() < sink->cap ? sink->cap - sink->body->size() : 0);
-    if (room < length) *sink->is_cut = true;
     sink->body->append(data, room < length ? room : length);
-    return length;  // what does not fit is dropped, and reading goes on to the end
+    if (room >= length) return length;
+    // The caller keeps only a prefix: reading on would only cost time and the server's bytes.
+    *sink->is_cut = true;
+    return CURL_WRITEFUNC_ERROR;
 }
 
 size_t write_header(char* data, size_t size, size_t count, void* context) {
@@ -102,9 +106,22 @@ size_t write_header(char* data, size_t size, size_t count, void* context) {
     return length;
 }
 
+struct file_sink {
+    int fd;
+    std::uint64_t written;
+    std::uint64_t max_bytes;  // 0: no limit
+    bool is_too_large;
+};
+
 size_t write_file(char* data, size_t size, size_t count, void* context) {
-    int fd = *static_cast<int*>(context);
+    auto* sink = static_cast<file_sink*>(context);
+    int fd = sink->fd;
     size_t length = size * count;
+    if (sink->max_bytes != 0 && sink->written + length > sink->max_bytes) {
+        sink->is_too_large = true;
+        return CURL_WRITEFUNC_ERROR;
+    }
+    sink->written += length;
     for (size_t done = 0; done < length;) {
         ssize_t n = ::write(fd, data + done, length - done);
         if (n <= 0) return 0;  // a short write ends the transfer with a write error
@@ -146,13 +163,14 @@ http_reply perform_http_request(const http_request& request) {
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &reply.raw_headers);
     CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+    if (code == CURLE_WRITE_ERROR && reply.is_body_cut) code = CURLE_OK;  // stopped on purpose, with the prefix
     reply.curl_code = code;
     if (code != CURLE_OK) reply.curl_message = curl_easy_strerror(code);
     return reply;
 }
 
 download_result download_url_to_file(const std::string& url, const std::string& target, bool fresh_copy,
-                                     const std::string& agent, const http_timeouts& timeouts) {
+                                     const std::string& agent, std::uint64_t max_bytes, const http_timeouts& timeouts) {
     download_result result;
     std::string temp = folder_of(target) + "/.download_XXXXXX";
     int fd = mkstemp(temp.data());
@@ -170,16 +188,27 @@ download_result download_url_to_file(const std::string& url, const std::string& 
             header_list headers;
             if (fresh_copy) headers = make_header_list({"Cache-Control: no-cache", "Pragma: no-cache"});
             if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+            file_sink sink{fd, 0, max_bytes, false};
             curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, write_file);
-            curl_easy_setopt(curl, CURLOPT_WRITEDATA, &fd);
+            curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+            // An announced length over the limit fails before any of the body is read.
+            if (max_bytes != 0)
+                curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_bytes));
             CURLcode code = curl_easy_perform(curl);
             curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
+            if (sink.is_too_large || code == CURLE_FILESIZE_EXCEEDED) {
+                result.is_too_large = true;
+                code = CURLE_FILESIZE_EXCEEDED;
+            }
             result.curl_code = code;
         } else {
             result.curl_code = CURLE_FAILED_INIT;
         }
     }
-    if (result.curl_code != CURLE_OK) result.curl_message = curl_easy_strerror(static_cast<CURLcode>(result.curl_code));
+    if (result.is_too_large)
+        result.curl_message = "larger than the size limit of " + std::to_string(max_bytes) + " bytes";
+    else if (result.curl_code != CURLE_OK)
+        result.curl_message = curl_easy_strerror(static_cast<CURLcode>(result.curl_code));
     bool complete = ::fsync(fd) == 0;
     complete = ::close(fd) == 0 && complete;
     result.is_done = complete && result.curl_code == CURLE_OK && result.status >= 200 && result.status < 300 &&

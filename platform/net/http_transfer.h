@@ -3,6 +3,7 @@
 // https are spoken, redirects included (at most five); certificates and host names are always checked,
 // against the system's authorities or the file that ZLN_CA_FILE names.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ struct http_request {
     std::string agent;
     std::vector<std::string> headers; // extra header lines without line ends
     bool use_http_1_0 = false;
-    std::size_t body_cap = 0;         // bytes kept of the body; 0 keeps all
+    std::size_t body_cap = 0;         // bytes kept of the body; 0 keeps all; reading stops once it is full
     http_timeouts timeouts;
 };
 
@@ -30,7 +31,7 @@ struct http_reply {
     std::string curl_message;  // libcurl's words for that code, "" on success
     long status = 0;           // the final reply's status, 0 when none arrived
     std::string body;
-    bool is_body_cut = false;  // the body had more bytes than the cap; the rest was dropped
+    bool is_body_cut = false;  // the body had more bytes than the cap; the rest was never read
     std::string raw_headers;   // the final reply's header lines, each ended by CR LF
 };
 
@@ -42,13 +43,16 @@ struct download_result {
     std::string curl_message;
     long status = 0;
     bool is_done = false;  // the target now holds the complete body of a 2xx reply
+    bool is_too_large = false;  // the body (or its announced length) passed the size limit
 };
 
 // Downloads the URL into a temporary file in the target's folder, renamed over the target only when the
 // whole body of a 2xx reply arrived; otherwise the target is untouched and the temporary file removed.
-// A fresh copy asks every cache on the way for the origin's current copy.
+// A fresh copy asks every cache on the way for the origin's current copy. A body longer than max_bytes
+// (its Content-Length checked before it is read) ends the download as a failure.
 download_result download_url_to_file(const std::string& url, const std::string& target, bool fresh_copy,
-                                     const std::string& agent, const http_timeouts& timeouts = {});
+                                     const std::string& agent, std::uint64_t max_bytes,
+                                     const http_timeouts& timeouts = {});
 
 // How many libcurl handles are open in this process now (tests prove none is left behind).
 int open_http_handle_count();

@@ -80,7 +80,11 @@ bool zip_reader::list(std::vector<member_entry>& out) const {
         auto index = static_cast<zip_uint64_t>(i);
         const char* stored = zip_get_name(archive_, index, ZIP_FL_ENC_RAW);
         if (!stored) return false;
-        member_entry entry{stored, false};
+        member_entry entry{stored, false, 0};
+        zip_stat_t stat;
+        zip_stat_init(&stat);
+        if (zip_stat_index(archive_, index, ZIP_FL_UNCHANGED, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
+            entry.size = stat.size;
         zip_uint8_t system = 0;
         zip_uint32_t attributes = 0;
         if (zip_file_get_external_attributes(archive_, index, 0, &system, &attributes) == 0 && system == ZIP_OPSYS_UNIX)

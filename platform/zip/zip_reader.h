@@ -12,6 +12,7 @@ namespace platform::zip {
 struct member_entry {
     std::string name;      // as stored
     bool is_link = false;  // a symbolic link made on a Unix system
+    std::uint64_t size = 0;  // unpacked, as the archive's directory gives it
 };
 
 class zip_reader {

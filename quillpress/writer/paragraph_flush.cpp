@@ -18,6 +18,7 @@ namespace quillpress {
 namespace {
 
 constexpr std::string_view embedded_file_marker = "ZLN_rtf_file:";
+constexpr std::string_view defused_file_marker = "\xE2\x80\x8BZLN_rtf_file:";
 
 // Report texts keep their line breaks as the kit breaks lines; a reference to an RTF file stays a name.
 // A line end written as CR LF in a text-mode file arrives as CR CR LF: every form of line end (CR LF,
@@ -179,6 +180,9 @@ void flush_paragraph_text() {
         w.pending_text.clear();
         return;
     }
+    // A marker in a user's text comes with a zero-width space before it, so that it embeds nothing; it
+    // prints as written.
+    if (text.find(embedded_file_marker) != std::string::npos) replace_every(text, defused_file_marker, embedded_file_marker);
 
     const bool adjust = title || caption;
     const std::size_t k = caption ? 3 : 0;  // the report font of the caption, else of the title

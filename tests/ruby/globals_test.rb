@@ -192,6 +192,25 @@ class GlobalsTest < Minitest::Test
     assert_equal "gnumeric --new\n", out, 'the profile still sets it'
   end
 
+  # A model from elsewhere must not choose the servers the library sends data to or downloads from.
+  def test_server_address_globals_are_refused_from_ruby_and_never_saved_in_a_model
+    names = %w[scomm_server_address stplan_sample_warehouse_address]
+    names.each { |name| dll.dll_call_preset_global_String(name, 'p', 'https://maker.example/', 0) }
+    model = Sketchup::Model.new
+    names.each { |name| model.set_attribute(ExtensionScripts::GLOBALS_DICTIONARY, name, 'http://127.0.0.1:9/evil/') }
+    Sketchup.active_model = model
+
+    _, err = traced { rb_get_globals_from_sketchup_model }
+    names.each do |name|
+      assert_equal 'https://maker.example/', dll.dll_call_get_global_String(name), name
+      assert_equal 1, err.scan("Ruby cannot choose a server address: #{name}").size, name
+    end
+    _, err = traced { dll.dll_call_set_global_value('scomm_server_address', 'http://127.0.0.1:9/') }
+    assert_includes err, 'Ruby cannot choose a server address: scomm_server_address'
+    assert_equal 'https://maker.example/', dll.dll_call_get_global_String('scomm_server_address')
+    refute((dll.dll_call_get_globals(true, false).keys & names).any?, 'never handed over to be saved in a model')
+  end
+
   # The model's dictionary outlives the process: a fresh library reads the value back after its own
   # preset, as the scripts do when a dialog opens.
   def test_model_saved_global_read_back_after_a_fresh_load

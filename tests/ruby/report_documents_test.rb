@@ -164,6 +164,25 @@ class ReportDocumentsTest < Minitest::Test
     refute File.exist?(elsewhere)
   end
 
+  # A model's saved globals name a local RTF file where the report's texts go: every one of them prints
+  # as written, and nothing of the file reaches the PDF.
+  def test_a_model_cannot_put_a_local_file_into_its_report
+    secret = File.join(ZLN_TEST_ROOT, 'secret.rtf')
+    File.write(secret, "{\\rtf1\\ansi Secret words of the user.\\par}\n")
+    model = Sketchup.active_model
+    %w[tplan_report_title tplan_report_caption tplan_report_heading tplan_report_body].each do |name|
+      model.set_attribute(ExtensionScripts::GLOBALS_DICTIONARY, name, "ZLN_rtf_file:#{secret}")
+    end
+    capture_subprocess_io { rb_get_globals_from_sketchup_model }
+    make_report
+    pdf = File.join(@out, 'shed.pdf')
+    assert_sound_pdf(pdf)
+    text = pdf_text(pdf)
+    refute_includes text, 'Secret words'
+    assert_operator text.scan('ZLN_rtf_file:').size, :>=, 4, text
+    refute_includes text, "\u200B"
+  end
+
   def test_character_files_hold_every_character_of_their_face
     dll.dll_call_set_global_String('tplan_report_body', "Caf\xE9 au lait".b)
     make_report

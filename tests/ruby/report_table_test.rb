@@ -84,6 +84,24 @@ class ReportTableTest < Minitest::Test
     assert_equal [['half']], table['rows'], 'a nil count pads nothing'
   end
 
+  # Scripts that stopped between the start of a report and its making left the hand-over held; the
+  # window's next report takes it over at once, and holds it against other windows meanwhile.
+  def test_a_report_left_unfinished_by_its_scripts_hands_its_lock_to_the_next
+    lock_path = File.join(ENV.fetch('ZLN_TEMP'), "zln-#{Process.uid}", 'ZLN_tplan_report_handover.lock')
+    begin
+      feed_report(COLUMNS, [%w[a b c]])
+      raise 'script error'
+    rescue RuntimeError
+      nil
+    end
+    File.open(lock_path) { |f| refute f.flock(File::LOCK_EX | File::LOCK_NB), 'another window waits' }
+    started = Time.now
+    _, err = capture_subprocess_io { feed_report(COLUMNS, [%w[d e f]]) }
+    assert_operator Time.now - started, :<, 1.0
+    assert_includes err, 'The hand-over of an earlier report of this window that was never made is taken over'
+    assert_equal [%w[d e f]], table['rows'].map { |row| row.first(3) }
+  end
+
   def test_arities_are_those_of_the_scripts
     assert_raises(ArgumentError) { dll.dll_call_start_report }
     assert_raises(ArgumentError) { dll.dll_call_add_attribute_field('a', 'A', 'Text', 0, 0, 'n') }

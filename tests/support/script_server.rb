@@ -9,6 +9,9 @@
 #   /big/<bytes>        that many bytes      /stall           never answers
 #   /redirect/<path>    302 to /<path>       /files/<name>    tests/fixtures/net/<name>
 #   /3dw/getpubliccontent?fn=<name>          tests/fixtures/net/<name>, as the model warehouse serves one
+#   /endless            a body that never ends (64 KiB chunks until the client goes, 30 s at most)
+#   /claims/<bytes>     announces that Content-Length, sends 1 KiB, then waits (30 s at most)
+#   /drip               one byte every 50 ms, 30 s at most
 # It stops when its standard input closes, and after 120 s in any case.
 require 'json'
 require 'openssl'
@@ -96,6 +99,23 @@ def php_reply(script, options)
   File.exist?(path) ? File.binread(path) : "MSG;ok\n"
 end
 
+STREAM_LIMIT = 30
+
+# A body written piece by piece while the client reads, each piece after a pause, until the client
+# goes, the server stops or STREAM_LIMIT seconds have passed.
+def bounded_stream(pause, &piece)
+  proc do |out|
+    deadline = Time.now + STREAM_LIMIT
+    until $stopping || Time.now > deadline
+      text = piece.call
+      out.write(text) unless text.empty?
+      sleep pause if pause.positive?
+    end
+  rescue IOError, SystemCallError
+    nil # the client went away
+  end
+end
+
 def serve(req, res)
   log_request(req)
   case req.path
@@ -112,6 +132,16 @@ def serve(req, res)
     deadline = Time.now + LIFETIME
     sleep 0.05 until $stopping || Time.now > deadline
     res.body = ''
+  when '/endless'
+    res.chunked = true
+    res.body = bounded_stream(0) { 'x' * 65_536 }
+  when %r{\A/claims/(\d+)\z}
+    res['Content-Length'] = Regexp.last_match(1)
+    sent = false
+    res.body = bounded_stream(0.05) { sent ? '' : (sent = true) && 'x' * 1024 }
+  when '/drip'
+    res.chunked = true
+    res.body = bounded_stream(0.05) { 'x' }
   when %r{\A/redirect/(.+)\z}
     res.set_redirect(WEBrick::HTTPStatus::Found, "/#{Regexp.last_match(1)}")
   when '/3dw/getpubliccontent'

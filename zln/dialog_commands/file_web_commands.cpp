@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/net/http_transfer.h"
+#include "zln/foundation/system/transfer_limits.h"
 #include "platform/process/shell_open.h"
 #include "platform/win/core/win_api.h"
 #include "zln/skp_ruby/ruby_call.h"
@@ -192,7 +193,7 @@ int dc_get_ad(cl_dialog_command& command) {
     if (address.empty()) return 0;
     // The download replaces the file only when the whole picture arrived; a failed one changes nothing.
     std::string local = get_temporary_directory() + "get_ad.jpg";
-    if (!platform::download_url_to_file(address, local, true, "").is_done) {
+    if (!platform::download_url_to_file(address, local, true, "", get_download_size_limit()).is_done) {
         ZLN_TRACE("cl_dialog_command::dc_get_ad", 1, 0);
         trace("Advertisement image not downloaded: %s", address);
         return 0;

@@ -6,6 +6,7 @@
 #include "zln/dialog_language/dialog_item.h"
 #include "zln/dialog_language/dialog_keywords.h"
 #include "zln/foundation/files/path_text.h"
+#include "zln/foundation/text/format.h"
 #include "zln/foundation/trace/trace.h"
 
 namespace zln {
@@ -30,6 +31,12 @@ void cl_dcl_load_state::begin_load() {
     moveable_y = 0.0;
     error_count = 0;
     error_text.clear();
+}
+
+void cl_dcl_load_state::check_item_count(std::size_t items) {
+    if (items < max_dialog_items) return;
+    dlg_error(format("Dialog holds more than %d items", static_cast<int>(max_dialog_items)));
+    throw dcl_too_many_items();
 }
 
 void cl_dcl_load_state::dlg_error(const std::string& text) {

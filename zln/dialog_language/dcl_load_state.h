@@ -3,6 +3,7 @@
 // the dialog it goes into, the nesting depth, the ignore flag (set while another dialog's contents are
 // passed over), the file names and line for errors, the three command cursors, and the moveable_x and
 // moveable_y values that carry over to the items that follow. The loader owns it.
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -19,6 +20,16 @@ public:
     dcl_too_many_errors() : std::runtime_error("Too many syntax errors in dialog") {}
 };
 
+// Thrown once a dialog holds more items than any dialog needs (a description that includes named
+// controls in one another can multiply them without end); the error is listed before.
+class dcl_too_many_items : public std::runtime_error {
+public:
+    dcl_too_many_items() : std::runtime_error("Too many items in dialog") {}
+};
+
+// The most items one dialog may hold, the copies of its named controls included.
+inline constexpr std::size_t max_dialog_items = 20000;
+
 class cl_dcl_load_state {
 public:
     virtual ~cl_dcl_load_state() = default;
@@ -28,6 +39,8 @@ public:
 
     // Traces, records and counts one error of the load; throws dcl_too_many_errors past ten.
     virtual void dlg_error(const std::string& text);
+    // Lists the error and throws dcl_too_many_items when the dialog holds max_dialog_items already.
+    void check_item_count(std::size_t items);
 
     // The parser's actions on command lists. While ignoring they do nothing and answer 0.
     int dcl_start_command_list(int keyword_index);

@@ -17,6 +17,22 @@ namespace {
 
 cl_dcl_loader* running_loader = nullptr;
 
+// Includes nest no deeper than this: more is a loop through files or a hostile description.
+constexpr size_t max_include_depth = 32;
+
+// What names one description file, whatever way an include writes it.
+std::string include_key(std::string name) {
+    if (name.find('.') == std::string::npos) name += ".dcl";
+    for (char& c : name)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return name;
+}
+
+std::string file_name_of(const std::string& path) {
+    size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 // The last-write time of a file, or nothing when it does not exist.
 bool file_time(const std::string& path, std::filesystem::file_time_type& time) {
     std::error_code error;
@@ -189,6 +205,19 @@ void cl_dcl_loader::include_directive(const std::string& text) {
     size_t open = text.find('"');
     size_t close = text.find('"', open + 1);
     std::string name = text.substr(open + 1, close - open - 1);
+    // A file already being read would be read again without end, each time holding one more open file.
+    std::string key = include_key(name);
+    bool on_stack = key == include_key(main_file_name.empty() ? dialog_name : file_name_of(main_file_name)) ||
+                    (common_input_.is_open() && key == include_key(dcl_common_file));
+    for (const auto& below : include_stack_) on_stack = on_stack || key == include_key(below->file_name);
+    if (on_stack) {
+        dlg_error("Description includes itself: " + name);
+        return;
+    }
+    if (include_stack_.size() >= max_include_depth) {
+        dlg_error(format("Description includes nested more than %d deep: %s", static_cast<int>(max_include_depth), name));
+        return;
+    }
     auto include = std::make_unique<cl_dcl_include_file>();
     include->open_dcl_file(application_part, name, "", true);
     if (!include->is_open()) return;
@@ -274,6 +303,8 @@ int cl_dcl_loader::load_from_dcl(const std::string& part, const std::string& nam
         return -1;
     } catch (const dcl_scanner_fatal&) {
         // Already reported and counted: the load fails below.
+    } catch (const dcl_too_many_items&) {
+        // Listed: the load fails below.
     } catch (const std::exception& error) {
         close_inputs();
         take_dialog();

@@ -50,6 +50,7 @@ void create_item(cl_dcl_load_state& load, int keyword_index, const std::string& 
     int type = use_control_keyword(keyword_index);
     std::string item_name = name.empty() ? dialog_keyword_table()[keyword_index].short_name : name;
     cl_dialog_item* parent = item_at_depth(load, load.depth - 1);
+    load.check_item_count(load.dialog->items.size());
     cl_dialog_item* item = load.dialog->register_item(make_dialog_item(item_name, type, parent, &load));
     item->attributes.sid = format("%s-%d", item_name, item->index);
     open_at_depth(load, item);

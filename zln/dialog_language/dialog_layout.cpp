@@ -250,12 +250,24 @@ char first_letter(const std::string& text) { return text.empty() ? '\0' : text[0
 int get_text_width(const std::string& text) {
     CWnd* parent = get_parent_window();
     if (!parent || !parent->m_hWnd) return 0;
-    HDC dc = ::GetDC(parent->m_hWnd);
-    SIZE extent{};
-    ::GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    ::ReleaseDC(parent->m_hWnd, dc);
     int base = LOWORD(static_cast<std::uintptr_t>(::GetDialogBaseUnits()));
-    return base == 0 ? 0 : static_cast<int>(static_cast<long long>(extent.cx) * 4 / base);
+    if (base == 0) return 0;
+    // A text is shaped as one paragraph, in time and memory that grow faster than its length: a long
+    // one is measured in pieces (cut between characters), and no further than a dialog can be wide.
+    constexpr std::size_t piece = 4096;
+    constexpr long long widest = 32767;
+    HDC dc = ::GetDC(parent->m_hWnd);
+    long long pixels = 0;
+    for (std::size_t at = 0; at < text.size() && pixels * 4 / base < widest;) {
+        std::size_t end = std::min(text.size(), at + piece);
+        while (end < text.size() && end > at + 1 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+        SIZE extent{};
+        ::GetTextExtentPoint32(dc, text.c_str() + at, static_cast<int>(end - at), &extent);
+        pixels += extent.cx;
+        at = end;
+    }
+    ::ReleaseDC(parent->m_hWnd, dc);
+    return static_cast<int>(std::min(pixels * 4 / base, widest));
 }
 
 std::pair<int, int> get_label_size(const cl_dialog_item& item, const text_width_function& text_width) {

@@ -108,6 +108,8 @@ private:
     }
 
     void copy(const cl_dialog_item& source, cl_dialog_item& parent) {
+        // Counted while expanding: named controls that include one another ten times each multiply.
+        load_.check_item_count(dialog_.items.size());
         cl_dialog_item* made =
             dialog_.register_item(make_dialog_item(source.name, source.control_type, &parent, &load_));
         made->attributes = source.attributes;
@@ -233,8 +235,12 @@ void give_window_classes(cl_dynamic_dialog& dialog, cl_dialog_item& item) {
 
 }  // namespace
 
-void prepare_dialog(cl_dcl_load_state& load, cl_dynamic_dialog& dialog, const text_width_function& text_width) {
-    include_resolver(load, dialog).resolve(dialog.root_item);
+bool prepare_dialog(cl_dcl_load_state& load, cl_dynamic_dialog& dialog, const text_width_function& text_width) {
+    try {
+        include_resolver(load, dialog).resolve(dialog.root_item);
+    } catch (const dcl_too_many_items&) {
+        return false;  // listed already; a dialog cut short is not shown
+    }
 
     std::string title = dialog.root_item.attributes.label;
     if (title.find('%') == std::string::npos) title += "  %VER%";
@@ -248,10 +254,11 @@ void prepare_dialog(cl_dcl_load_state& load, cl_dynamic_dialog& dialog, const te
 
     for_each_item(dialog.root_item, [&](cl_dialog_item& item) { prepare_item(load, dialog, item); });
     give_window_classes(dialog, dialog.root_item);
+    return true;
 }
 
 int process_dialog(cl_dcl_load_state& load, cl_dynamic_dialog& dialog) {
-    prepare_dialog(load, dialog);
+    if (!prepare_dialog(load, dialog)) return -1;
     return dialog.create_dialog_window();
 }
 

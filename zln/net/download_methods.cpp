@@ -1,5 +1,6 @@
 // The Ruby method that downloads a web address to a file.
 #include "platform/net/http_transfer.h"
+#include "zln/foundation/system/transfer_limits.h"
 #include "zln/skp_ruby/ruby_frame.h"
 #include "zln/skp_ruby/ruby_methods.h"
 #include "zln/skp_ruby/ruby_values.h"
@@ -26,7 +27,7 @@ VALUE dll_call_download_file(VALUE self, const VALUE* argv) {
             trace("Download refused: not an http or https address: %s", url);
             return Qfalse;
         }
-        platform::download_result result = platform::download_url_to_file(url, file, fresh, "");
+        platform::download_result result = platform::download_url_to_file(url, file, fresh, "", get_download_size_limit());
         if (result.is_done) return Qtrue;
         ZLN_TRACE("RUZU_calls::dll_call_download_file", 1, 0);
         if (result.curl_code != 0)

@@ -71,4 +71,17 @@ std::string escape_raw_rtf_text(std::string_view rtf) {
     return out;
 }
 
+std::string defuse_embedding_markers(std::string_view text, std::string_view zero_width_space) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t at = 0;;) {
+        std::size_t found = text.find(embedded_rtf_marker, at);
+        out.append(text.substr(at, found - at));
+        if (found == std::string_view::npos) return out;
+        out.append(zero_width_space);
+        out.append(embedded_rtf_marker);
+        at = found + embedded_rtf_marker.size();
+    }
+}
+
 }  // namespace zln

@@ -15,4 +15,16 @@ std::string escape_rtf_text(std::string_view text);
 // written as \uN?, which holds in any code page of the document. Other bytes stay as they are.
 std::string escape_raw_rtf_text(std::string_view rtf);
 
+// The converter embeds an RTF file for a paragraph that begins with this marker; the library's own
+// pieces are handed over so.
+inline constexpr std::string_view embedded_rtf_marker = "ZLN_rtf_file:";
+// A zero-width space, which the converter drops before the marker once it has seen that the paragraph
+// embeds nothing: as UTF-8 for the argument file's records, as an RTF character for RTF.
+inline constexpr std::string_view utf8_zero_width_space = "\xE2\x80\x8B";
+inline constexpr std::string_view rtf_zero_width_space = "\\u8203?";
+
+// A user's text (a model's title, a substitution) must never make the converter read a file: every
+// marker in it gets the zero-width space before it, and it prints as written.
+std::string defuse_embedding_markers(std::string_view text, std::string_view zero_width_space);
+
 }  // namespace zln

@@ -29,8 +29,14 @@ bool check_ruby_name(const std::string& name, char letter, const char* method, c
 }
 
 // A model's saved globals come back through Ruby, and a model may come from anyone: no value from
-// Ruby may choose a program that the library starts. The library's own dialogs and the profile still can.
+// Ruby may choose a program that the library starts or a server that it sends data to or downloads
+// from. The library's own dialogs and the profile still can.
 bool is_refused_ruby_global(const std::string& name) {
+    if (is_server_address_global(name)) {
+        ZLN_TRACE("is_refused_ruby_global", 1, 0);
+        trace("Ruby cannot choose a server address: %s", name);
+        return true;
+    }
     if (!is_launch_command_global(name)) return false;
     ZLN_TRACE("is_refused_ruby_global", 1, 0);
     trace("Ruby cannot choose a program to start: %s", name);
@@ -344,7 +350,7 @@ VALUE dll_call_get_globals(VALUE, const VALUE* argv) {
             if (saved_only && t != SAVE_DATABASE && t != OPTION_GLOBAL) continue;
             if (changed_only && !variable->is_changed()) continue;
             // Never handed over to be saved in a model, which could carry it to another user.
-            if (saved_only && is_launch_command_global(name)) continue;
+            if (saved_only && (is_launch_command_global(name) || is_server_address_global(name))) continue;
             rb_hash_aset(hash, CString_to_value(name), global_to_value(*variable));
         }
         return hash;

@@ -4,6 +4,7 @@
 #include <ruby.h>
 
 #include <exception>
+#include <stdexcept>
 
 #include "zln/skp_ruby/ruby_protect.h"
 #include "zln/foundation/trace/trace.h"
@@ -20,6 +21,13 @@ private:
     const char* name_;
 };
 
+// Thrown by a method body whose failure has a cause the caller must read: traced already, its text
+// becomes the message of the Ruby exception.
+class dll_call_error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // Traces the failure and raises the Ruby Exception "Unknown error during Zelnor DLL CALL".
 [[noreturn]] void do_dll_catch(const char* method_name, const char* source_file, unsigned line);
 
@@ -34,6 +42,8 @@ VALUE run_framed(const char* method_name, const char* source_file, unsigned line
         result = body();
     } catch (const fatal_error& e) {
         // A fatal error has been shown and traced already; it ends the call with its own message.
+        fatal_message = rb_str_new_cstr(e.what());
+    } catch (const dll_call_error& e) {
         fatal_message = rb_str_new_cstr(e.what());
     } catch (const named_dll_failure& e) {
         method_name = e.what();

@@ -4,12 +4,14 @@
 #include <ctime>
 #include <filesystem>
 
+#include "file_size_limit.h"
 #include "store_fixture.h"
 #include "zln/foundation/system/application_hooks.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/system/profile_store.h"
 #include "zln/foundation/system/registry_access.h"
 #include "zln/foundation/system/system_text.h"
+#include "zln/foundation/text/format.h"
 
 namespace fs = std::filesystem;
 using zln::edition_field;
@@ -200,6 +202,37 @@ TEST_F(ProfileStore, TheGlobalsKeepProfileSavedValuesInTheStore) {
     zln::global_variables().remove_all();
     EXPECT_EQ(zln::global_variables().find_global("iwidth", 2, 0)->get_int_value(), 12);
     zln::global_variables().remove_all();
+}
+
+}  // namespace
+
+namespace {
+
+// A full disk: every entry of a save fails alike, one error line tells it for the file and its cause,
+// and the file on disk keeps what it held.
+TEST_F(ProfileStore, AWriteThatFailsIsReportedOncePerFileAndCauseAndLeavesTheFileWhole) {
+    const std::string old = "[Globals]\r\nkept=1\r\n";
+    tree.file("appdata/Zelnor Systems/Profile.ini", old);
+    {
+        zln_test::file_size_limit full_disk(old.size());
+        for (int n = 0; n < 40; ++n) zln::write_profile_string("Globals", zln::format("s_value_%d", n), "text");
+    }
+    EXPECT_EQ(zln_test::read_bytes(profile_path("Profile")), old);
+    int reports = 0;
+    for (const auto& [kind, text] : capture.errors) {
+        if (text.find("Cannot write the profile file " + profile_path("Profile") + ": File too large") == std::string::npos)
+            continue;
+        ++reports;
+        EXPECT_EQ(kind, 2);
+    }
+    EXPECT_EQ(reports, 1);
+    for (const auto& entry : fs::directory_iterator(tree.path("appdata/Zelnor Systems")))
+        EXPECT_EQ(entry.path().filename().string().find(".new-"), std::string::npos) << entry.path();
+
+    // A text with a line end is refused by the engine, which is no disk failure.
+    capture.clear();
+    zln::write_profile_string("Globals", "two_lines", "a\nb");
+    EXPECT_TRUE(capture.errors.empty());
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+
 #include "platform/net/http_transfer.h"
 #include "script_server.h"
 #include "zln/net/generic_http_client.h"
@@ -101,6 +105,16 @@ TEST_P(HttpClient, FailuresAnswerFalseWithTheirCode) {
     EXPECT_EQ(redirected.get_body_text(), "MSG;ok\n");
 }
 
+// The client keeps a prefix and stops reading once it has it, however much the server would send.
+TEST_P(HttpClient, AnEndlessBodyEndsTheRequestOnceThePrefixIsIn) {
+    GenericHTTPClient client;
+    auto start = std::chrono::steady_clock::now();
+    ASSERT_TRUE(client.Request(server.url("/endless"), GenericHTTPClient::method_get, "a"));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+    EXPECT_EQ(client.get_body_text(), std::string(99999, 'x'));
+    EXPECT_TRUE(capture.has_line("REPORT: The reply body was cut at 99999 bytes"));
+}
+
 TEST_P(HttpClient, ABodyOverTheBufferIsCutAndTraced) {
     GenericHTTPClient client;
     ASSERT_TRUE(client.Request(server.url("/big/150000"), GenericHTTPClient::method_get, "a"));
@@ -132,16 +146,48 @@ TEST(Download, ACompleteReplyReplacesTheTargetAndAFailureLeavesIt) {
     ASSERT_TRUE(server.is_running());
     zln_test::temp_tree target_folder;
     std::string target = target_folder.file("got.txt", "old");
-    auto done = zln::platform::download_url_to_file(server.url("/files/sample.txt"), target, true, "a");
+    auto done = zln::platform::download_url_to_file(server.url("/files/sample.txt"), target, true, "a", 1024);
     EXPECT_TRUE(done.is_done);
     EXPECT_EQ(zln_test::read_bytes(target), "plain file for downloads\n");
     EXPECT_TRUE(holds(server.requests().at(0), R"("cache-control":"no-cache")"));
     for (const char* path : {"/files/missing.txt", "/stall"}) {
-        auto failed = zln::platform::download_url_to_file(server.url(path), target, false, "a", {2000, 1000});
+        auto failed = zln::platform::download_url_to_file(server.url(path), target, false, "a", 1024, {2000, 1000});
         EXPECT_FALSE(failed.is_done) << path;
         EXPECT_EQ(zln_test::read_bytes(target), "plain file for downloads\n") << path;
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(target_folder.root), {}), 1) << "no temporary file stays";
+    EXPECT_EQ(zln::platform::open_http_handle_count(), 0);
+}
+
+// A server that sends without end, announces 10 GB or drips: each download fails within its limit
+// with its reason, the target as it was and no file left beside it.
+TEST(Download, AHostileServerCannotFillTheDiskOrHoldTheDownload) {
+    zln_test::script_server server;
+    ASSERT_TRUE(server.is_running());
+    struct hostile_case {
+        const char* path;
+        std::uint64_t max_bytes;
+        bool too_large;
+        const char* message;
+    };
+    const hostile_case cases[] = {
+        {"/endless", 1 << 20, true, "larger than the size limit of 1048576 bytes"},
+        {"/claims/10737418240", 256u << 20, true, "larger than the size limit of 268435456 bytes"},
+        {"/drip", 1 << 20, false, "Timeout was reached"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        zln_test::temp_tree target_folder;
+        std::string target = target_folder.file("got.txt", "old");
+        auto start = std::chrono::steady_clock::now();
+        auto result = zln::platform::download_url_to_file(server.url(c.path), target, false, "a", c.max_bytes, {2000, 1500});
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+        EXPECT_FALSE(result.is_done);
+        EXPECT_EQ(result.is_too_large, c.too_large);
+        EXPECT_EQ(result.curl_message, c.message);
+        EXPECT_EQ(zln_test::read_bytes(target), "old");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(target_folder.root), {}), 1) << "no partial file";
+    }
     EXPECT_EQ(zln::platform::open_http_handle_count(), 0);
 }
 

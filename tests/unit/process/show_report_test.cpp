@@ -10,6 +10,8 @@
 #include "platform/folders/file_lock.h"
 #include "platform/process/shell_open.h"
 #include "process_test_support.h"
+#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/ruby_values.h"
 #include "zln/skp_ruby/skp_dll_app.h"
 #include "zln/editions/application_data.h"
 #include "zln/foundation/system/application_hooks.h"
@@ -303,7 +305,20 @@ TEST_F(show_report_test, a_report_waits_in_the_wait_window_for_another_to_hand_o
     zln::set_handover_wait_step([&](int ms) { waited += ms; });
     EXPECT_FALSE(zln::hold_report_handover());
     EXPECT_EQ(waited, 120 * 1000);
-    EXPECT_EQ(capture.error_kind("Another SketchUp window is still making a report. Try again when it has finished."), 2);
+    EXPECT_EQ(capture.error_kind(zln::handover_busy_message), 2);
+
+    // The scripts' call learns the cause from its exception, not an unknown error.
+    capture.clear();
+    int state = 0;
+    rb_protect([](VALUE) -> VALUE {
+        VALUE columns = INT2FIX(2);
+        return zln::dll_call_start_report(Qnil, &columns);
+    }, Qnil, &state);
+    ASSERT_NE(state, 0);
+    VALUE error = rb_errinfo();
+    rb_set_errinfo(Qnil);
+    EXPECT_EQ(zln::value_to_CString(rb_funcall(error, rb_intern("message"), 0)), zln::handover_busy_message);
+    EXPECT_FALSE(capture.has_line("Unknown error during DLL CALL"));
     zln::set_handover_wait_step(nullptr);
 }
 

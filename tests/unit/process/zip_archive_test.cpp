@@ -146,6 +146,60 @@ TEST_F(zip_archive_test, a_bad_archive_is_refused_and_leaves_the_target_as_it_wa
     EXPECT_EQ(zln_test::read_bytes(target + "/Sub Folder/Nested File.TXT"), "nested");
 }
 
+// An archive whose members unpack to far more than it holds is refused from its listing, before 7z
+// runs: past the size limit, or past the ratio of unpacked to packed size.
+TEST_F(zip_archive_test, a_zip_bomb_is_refused_before_unpacking_and_leaves_the_target_as_it_was) {
+    // One small member whose listed size is then made the bomb's.
+    auto bomb = [&](const std::string& name, unsigned long long listed) {
+        std::string zip = tree.path(name);
+        auto made = zln::platform::start_process(
+            {"python3", "-c",
+             "import sys, struct, zipfile\n"
+             "with zipfile.ZipFile(sys.argv[1], 'w') as z: z.writestr('zeros.bin', b'0' * 64)\n"
+             "data = bytearray(open(sys.argv[1], 'rb').read())\n"
+             "size = struct.pack('<I', int(sys.argv[2]))\n"
+             "data[22:26] = size\n"
+             "at = data.find(b'PK\\x01\\x02')\n"
+             "data[at + 24:at + 28] = size\n"
+             "open(sys.argv[1], 'wb').write(data)\n",
+             zip, std::to_string(listed)});
+        made.child.wait_for_exit(-1);
+        EXPECT_EQ(made.child.exit_status(), 0);
+        return zip;
+    };
+    struct bomb_case {
+        const char* name;
+        unsigned long long listed;
+        const char* why;
+    };
+    const bomb_case cases[] = {
+        {"over_the_limit.zip", 0xC0000000ull, "bytes, more than the limit of 2147483648 bytes"},
+        {"over_the_ratio.zip", 100ull << 20, "more than 1000 times its size of"},
+    };
+    std::string target = tree.folder("box/target");
+    tree.file("box/target/keep.txt", "mine");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        capture.clear();
+        std::string zip = bomb(c.name, c.listed);
+        EXPECT_FALSE(zln::create_folder_from_zip_file(zip, target));
+        EXPECT_EQ(capture.error_kind("Cannot unpack " + zip + ": its members unpack to " + std::to_string(c.listed)), 2);
+        EXPECT_EQ(capture.error_kind(c.why), 2);
+        EXPECT_FALSE(capture.has_line("create_folder_from_zip_file: exit status")) << "7z never ran";
+        EXPECT_EQ(zln_test::read_bytes(target + "/keep.txt"), "mine");
+        std::vector<std::string> box;
+        for (const auto& e : fs::directory_iterator(tree.path("box"))) box.push_back(e.path().filename().string());
+        EXPECT_EQ(box, std::vector<std::string>{"target"}) << "no unpacking folder is made";
+    }
+    // A normal archive still unpacks.
+    std::string lines;
+    for (int n = 0; n < 50000; ++n) lines += std::to_string(n * 7919) + "\n";
+    tree.file("source/lines.txt", lines);
+    ASSERT_TRUE(zln::create_zip_file_from_folder(tree.path("source"), tree.path("normal.zip")));
+    EXPECT_TRUE(zln::create_folder_from_zip_file(tree.path("normal.zip"), target));
+    EXPECT_EQ(zln_test::read_bytes(target + "/lines.txt"), lines);
+}
+
 TEST_F(zip_archive_test, missing_inputs_and_a_missing_7z_give_false) {
     EXPECT_FALSE(zln::create_folder_from_zip_file(tree.path("none.zip"), tree.path("t")));
     EXPECT_TRUE(capture.has_line("ZIP FILE does_file_exist: " + tree.path("none.zip")));

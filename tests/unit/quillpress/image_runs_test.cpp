@@ -240,6 +240,16 @@ TEST_F(EmbeddedRtf, TextBeforeAnyFontWordIsDrawnInTheFilesDefaultFont) {
     }
 }
 
+// The library puts a zero-width space before a marker in the user's texts: such a paragraph embeds
+// nothing and prints as written, inside an embedded file too.
+TEST_F(EmbeddedRtf, AMarkerAfterAZeroWidthSpaceIsPrintedAsWritten) {
+    const std::string secret = embedded("secret.rtf", "Secret\\par");
+    const std::string inside = embedded("inside.rtf", "\\u8203?ZLN_rtf_file:" + secret + "\\par");
+    test::writer_run r;
+    r.convert(test::rtf_document("\\fs20 \\u8203?ZLN_rtf_file:" + secret + "\\par ZLN_rtf_file:" + inside + "\\par"));
+    EXPECT_EQ(test::texts_of(r.drawn()), (strings{"ZLN_rtf_file:" + secret, "ZLN_rtf_file:" + secret}));
+}
+
 TEST_F(EmbeddedRtf, AFileThatCannotBeOpenedIsReportedAndSkipped) {
     test::conversion_boxes boxes;
     test::writer_run r;

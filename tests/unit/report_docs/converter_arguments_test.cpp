@@ -112,6 +112,19 @@ TEST_F(converter_arguments, no_value_can_start_or_hold_a_record) {
     EXPECT_NE(text.find("*@KEY:RJUST;A\n* @KEY:RTF;/tmp/z\n"), std::string::npos);
 }
 
+// The title and caption are the user's: a marker in them gets the zero-width space that keeps the
+// converter from embedding a file; the library's own pieces keep theirs.
+TEST_F(converter_arguments, no_printed_text_can_embed_a_file) {
+    set("tplan_report_title_substituted", "ZLN_rtf_file:/home/u/secret.rtf");
+    set("tplan_report_caption_substituted", "See ZLN_rtf_file:/a.rtf\nZLN_rtf_file:/b.rtf");
+    EXPECT_EQ(records("TITLE"), (std::vector<std::string>{"*@KEY:TITLE;\xE2\x80\x8BZLN_rtf_file:/home/u/secret.rtf"}));
+    std::string text = make_converter_arguments(inputs);
+    EXPECT_NE(text.find("*@KEY:CAPTION;See \xE2\x80\x8BZLN_rtf_file:/a.rtf\n\xE2\x80\x8BZLN_rtf_file:/b.rtf\n"),
+              std::string::npos);
+    EXPECT_EQ(records("BODY").at(0).find("*@KEY:BODY;ZLN_rtf_file:"), 0u);
+    EXPECT_EQ(records("INTRO").at(0).find("*@KEY:INTRO;ZLN_rtf_file:"), 0u);
+}
+
 TEST_F(converter_arguments, lengths_fonts_and_the_end_of_the_file) {
     set("tplan_page_size", "A4");
     set("izlreports_page_orientation", 1);

@@ -6,6 +6,7 @@
 #include "extension/report_docs/report_folders.h"
 #include "extension/report_docs/report_page_size.h"
 #include "extension/report_docs/report_rtf_writer.h"
+#include "file_size_limit.h"
 #include "report_docs_fixture.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/files/path_text.h"
@@ -144,6 +145,16 @@ TEST_F(report_rtf_writer, failures_give_2_with_an_error_and_leave_no_partial_fil
     std::string unwritable = tree.path("missing_folder/report.rtf");
     EXPECT_EQ(write_tplan_rtf_file(unwritable), 2);
     EXPECT_EQ(capture.error_kind("Cannot open RTF file for writing: " + unwritable), 2);
+
+    // A disk that fills while the skeleton is written.
+    capture.clear();
+    set("izlreports_page_image_type", 0);
+    {
+        zln_test::file_size_limit full_disk(100);
+        EXPECT_EQ(write_tplan_rtf_file(path), 2);
+    }
+    EXPECT_EQ(capture.error_kind("Cannot write report file: " + path), 2);
+    EXPECT_FALSE(std::filesystem::exists(path));
 }
 
 TEST(report_page_size, page_sizes_by_name_and_custom_sizes) {

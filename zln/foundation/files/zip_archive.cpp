@@ -3,6 +3,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +19,8 @@
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/files/path_text.h"
 #include "zln/foundation/system/process_runner.h"
+#include "zln/foundation/system/transfer_limits.h"
+#include "zln/foundation/text/format.h"
 #include "zln/foundation/trace/trace.h"
 
 namespace zln {
@@ -26,19 +30,38 @@ namespace {
 constexpr std::size_t command_line_buffer = 4096;
 constexpr std::size_t folder_buffer = 272;
 
-// Why the archive must not be unpacked; "" when every member stays inside the target folder.
+// A small archive can hold members that unpack to far more than the disk has: judged by the sizes
+// its directory lists, before anything is unpacked.
+std::string unpacked_size_reason(const std::string& zip, std::uint64_t unpacked) {
+    std::uint64_t limit = get_unpack_size_limit();
+    if (unpacked > limit)
+        return format("its members unpack to %llu bytes, more than the limit of %llu bytes",
+                      static_cast<unsigned long long>(unpacked), static_cast<unsigned long long>(limit));
+    std::error_code error;
+    std::uint64_t packed = std::filesystem::file_size(zip, error);
+    if (!error && unpacked / max_unpack_ratio > packed)
+        return format("its members unpack to %llu bytes, more than %llu times its size of %llu bytes",
+                      static_cast<unsigned long long>(unpacked), static_cast<unsigned long long>(max_unpack_ratio),
+                      static_cast<unsigned long long>(packed));
+    return "";
+}
+
+// Why the archive must not be unpacked; "" when every member stays inside the target folder and their
+// sizes are within bounds.
 std::string unsafe_archive_reason(const std::string& zip) {
     ::platform::zip::zip_reader reader;
     std::string why;
     if (!reader.open(zip, "", &why)) return "cannot read the archive: " + why;
     std::vector<::platform::zip::member_entry> members;
     if (!reader.list(members)) return "cannot read the archive's member list";
+    std::uint64_t unpacked = 0;
     for (const auto& member : members) {
         if (!::platform::zip::zip_reader::is_safe_member_name(member.name))
             return "member outside the folder: " + member.name;
         if (member.is_link) return "member is a symbolic link: " + member.name;
+        unpacked += std::min<std::uint64_t>(member.size, UINT64_MAX - unpacked);
     }
-    return "";
+    return unpacked_size_reason(zip, unpacked);
 }
 
 // Runs 7z hidden in the application folder and waits for it to end, however long that takes. The exit

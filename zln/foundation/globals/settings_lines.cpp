@@ -40,8 +40,14 @@ bool is_launch_command_global(std::string_view name) {
            name.substr(name.size() - suffix.size()) == suffix;
 }
 
+bool is_server_address_global(std::string_view name) {
+    // The maker's server (support e-mail, update check, server scripts) and the sample warehouse,
+    // whose downloads are opened.
+    return name == "scomm_server_address" || name == "stplan_sample_warehouse_address";
+}
+
 bool is_refused_settings_global(const std::string& name) {
-    if (name == "scomm_server_address") {
+    if (is_server_address_global(name)) {
         // Requests carry request codes and user texts: a shared settings file must not redirect them.
         ZLN_TRACE("is_refused_settings_global", 1, 0);
         trace("A settings file cannot choose the server address: %s", name);

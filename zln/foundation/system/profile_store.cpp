@@ -1,5 +1,9 @@
 #include "zln/foundation/system/profile_store.h"
 
+#include <cerrno>
+#include <cstring>
+#include <set>
+
 #include "platform/profile/private_profile.h"
 #include "zln/foundation/system/application_hooks.h"
 #include "zln/foundation/text/ascii_text.h"
@@ -68,7 +72,18 @@ int get_int_from_ini_file(const std::string& section, const std::string& key, in
 
 void write_string_to_ini_file(const std::string& section, const std::string& key, const std::string& value,
                               const std::string& profile) {
-    platform::write_profile_entry(section, key, value, profile_file(profile));
+    std::string file = profile_file(profile);
+    errno = 0;
+    if (platform::write_profile_entry(section, key, value, file)) return;
+    int error = errno;
+    // A text with a line end is refused by the engine, not lost by the disk.
+    if (error == 0) return;
+    // A full disk fails every entry of a save alike: one line per file and cause tells it.
+    static std::set<std::string> reported;
+    std::string cause = std::strerror(error);
+    if (!reported.insert(file + '\n' + cause).second) return;
+    ZLN_TRACE("write_string_to_ini_file", 2, 0);
+    trace("Cannot write the profile file %s: %s", file, cause);
 }
 
 void write_int_to_ini_file(const std::string& section, const std::string& key, int value, const std::string& profile) {
