@@ -49,6 +49,8 @@ class ReportDocumentsTest < Minitest::Test
     end
     dll.dll_call_set_global_double('rtplan_skp_image_ht', 3.0)
     dll.dll_call_set_global_int('izlreports_page_image_type', 1)
+    # Portrait whatever an earlier test took from the sample model's saved globals.
+    dll.dll_call_set_global_int('izlreports_page_orientation', 0)
     # The library waits for the converter it starts, so the runs below do not overlap it.
     dll.dll_call_set_global_bool('btplan_launch_report', true)
     %w[bzlreports_include_report bzlreports_embed_fonts bzlreports_subset_embeded_fonts
