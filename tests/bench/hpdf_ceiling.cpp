@@ -34,7 +34,9 @@ HPDF_Font load_font(HPDF_Doc pdf, const char* file) {
     HPDF_FontDef def = HPDF_GetFontDef(pdf, name);
     auto* tt = static_cast<HPDF_TTFontDefAttr>(def->attr);
     std::fill(tt->glyph_tbl.flgs, tt->glyph_tbl.flgs + tt->num_glyphs, HPDF_BYTE{1});
-    std::strncpy(tt->base_font, def->base_font, sizeof tt->base_font - 1);
+    std::size_t n = std::min(std::strlen(def->base_font), sizeof tt->base_font - 1);
+    std::memcpy(tt->base_font, def->base_font, n);
+    tt->base_font[n] = '\0';
     return HPDF_GetFont(pdf, name, "WinAnsiEncoding");
 }
 

@@ -100,7 +100,8 @@ void apply_size_defaults(cl_dialog_item& item) {
         set_if_zero(a.characters, 4);
         set_if_zero(a.slider_bar_width, 10);
         limits();
-        if (a.slider_bar_split_pos == 0 && a.format != "R") a.format = "I";
+        // One character assigned as a character: GCC 12 misreads a one-letter literal's copy as overlapping.
+        if (a.slider_bar_split_pos == 0 && a.format != "R") a.format.assign(1, 'I');
         break;
     case 34:
         if (labelled) item.label_position = 1;

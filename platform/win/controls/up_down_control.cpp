@@ -43,9 +43,14 @@ std::string up_down::position_text(int p) const {
     std::snprintf(text, sizeof text, "%d", p);
     std::string digits = text;
     if (style() & UDS_NOTHOUSANDS) return digits;
-    size_t first = digits[0] == '-' ? 1 : 0;
-    for (size_t i = digits.size(); i > first + 3; i -= 3) digits.insert(i - 3, ",");
-    return digits;
+    // Built forward rather than by inserting into the digits, which GCC 12 misreads as an overlapping copy.
+    std::string grouped;
+    for (size_t i = 0; i < digits.size(); ++i) {
+        grouped += digits[i];
+        size_t left = digits.size() - i - 1;
+        if (digits[i] != '-' && left > 0 && left % 3 == 0) grouped += ',';
+    }
+    return grouped;
 }
 
 bool up_down::read_buddy(int* p) const {

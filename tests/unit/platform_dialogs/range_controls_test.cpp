@@ -145,6 +145,17 @@ TEST_F(RangeControlsTest, UpDownStepsThroughA32BitRangeIntoItsBuddyAndWrapsWhenA
     EXPECT_TRUE(error);
 }
 
+TEST_F(RangeControlsTest, UpDownGroupsThousandsInItsBuddyAfterAnySign) {
+    send(21, UDM_SETRANGE32, -2000000, 2000000);
+    const std::pair<int, const char*> cases[] = {{0, "0"},           {999, "999"},          {1000, "1,000"},
+                                                 {-123, "-123"},     {-1234, "-1,234"},     {123456, "123,456"},
+                                                 {-1234567, "-1,234,567"}, {1000000, "1,000,000"}};
+    for (const auto& [position, text] : cases) {
+        send(21, UDM_SETPOS32, 0, position);
+        EXPECT_EQ(text, text_of(control(20))) << position;
+    }
+}
+
 TEST_F(RangeControlsTest, UpDownDefaultRangeRunsFromOneHundredDownToZero) {
     HWND spin = CreateWindowEx(0, UPDOWN_CLASS, "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 20, d, nullptr, nullptr, nullptr);
     EXPECT_EQ(MAKELRESULT(0, 100), SendMessage(spin, UDM_GETRANGE, 0, 0));

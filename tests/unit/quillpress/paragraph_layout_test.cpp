@@ -50,7 +50,7 @@ TEST(ParagraphLayout, AnEmptyParagraphTakesALineExceptAtTheTopOfThePage) {
 std::string thirty_lines() {
     std::string text;
     for (int i = 1; i <= 30; ++i) {
-        char word[8];
+        char word[16];  // room for any int, so the compiler sees no truncation
         std::snprintf(word, sizeof word, "w%02d", i);
         text += (i > 1 ? " " : "") + std::string(word) + std::string(97, 'x');
     }
