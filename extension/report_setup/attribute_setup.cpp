@@ -21,38 +21,38 @@ namespace zln {
 namespace {
 
 // What a type word sets for the attribute being added, and which of its option controls apply.
-struct attribute_type_options {
+struct attribute_setup_type_row {
     std::string_view type_word;
     std::optional<int> decimals;  // none: left as it is
     int alignment;
     bool multi_line, decimals_box, blank_if_zero, show_total;
 };
 
-constexpr std::array attribute_type_option_table = {
-    attribute_type_options{"Text", 0, 0, true, false, false, false},
-    attribute_type_options{"Numeric", std::nullopt, 1, false, true, true, true},
-    attribute_type_options{"Boolean", std::nullopt, 0, false, false, false, false},
-    attribute_type_options{"Database", std::nullopt, 1, false, false, true, true},
-    attribute_type_options{"Currency", 2, 1, false, true, true, true},
+constexpr std::array attribute_setup_type_table = {
+    attribute_setup_type_row{"Text", 0, 0, true, false, false, false},
+    attribute_setup_type_row{"Numeric", std::nullopt, 1, false, true, true, true},
+    attribute_setup_type_row{"Boolean", std::nullopt, 0, false, false, false, false},
+    attribute_setup_type_row{"Database", std::nullopt, 1, false, false, true, true},
+    attribute_setup_type_row{"Currency", 2, 1, false, true, true, true},
 };
 
 constexpr const char* attribute_setup_calculation_global = "szl_add_attr_calculation";
 
 // The definitions the attribute combo boxes and the calculation editor offer: all but the first.
 template <class F>
-void for_each_offered_definition(F&& visit) {
+void attribute_setup_for_each_offered(F&& visit) {
     const auto& fields = Tarnplan_Common().report_data.report_fields;
     for (int i = 1; i < fields.get_size(); ++i) visit(fields.element_at(i));
 }
 
-int fill_attribute_combo(report_setup_call& call, bool per_instance) {
+int attribute_setup_fill_combo(report_setup_call& call, bool per_instance) {
     auto& table = global_variables();
     const std::string left_out = call.global_name.empty() ? "" : table.get_global_String(call.global_name, 0, 0);
     cl_dialog_item* combo = call.dialog ? call.dialog->get_control(call.control_sid) : nullptr;
     if (!combo) return 1;
     combo->clear_value_table();
     combo->add_value_table_entry(cl_dcl_value(""));
-    for_each_offered_definition([&](const cl_report_field& field) {
+    attribute_setup_for_each_offered([&](const cl_report_field& field) {
         const std::string name = trim_blanks(field.sname);
         if (name == left_out) return;
         if (per_instance ? !field.on_instance : !field.allow_report) return;
@@ -64,7 +64,7 @@ int fill_attribute_combo(report_setup_call& call, bool per_instance) {
     return 1;
 }
 
-int forward_to_attribute_window(report_setup_call& call, attribute_window_action action) {
+int attribute_setup_forward(report_setup_call& call, attribute_window_action action) {
     if (call.dialog && call.dialog->m_hWnd) run_attribute_window_action(call.dialog->m_hWnd, action);
     return 1;
 }
@@ -76,7 +76,7 @@ int rs_enable_controls(report_setup_call& call) {
     const int code = table.get_global_int("izl_add_attr_format", 0, 0);
     cl_report_field fresh("");
     fresh.set_type_name(static_cast<attribute_type_code>(code));
-    for (const attribute_type_options& row : attribute_type_option_table) {
+    for (const attribute_setup_type_row& row : attribute_setup_type_table) {
         if (row.type_word != fresh.sformat) continue;
         if (row.decimals) table.set_global_int("izl_add_attr_idecimals", *row.decimals, 0);
         table.set_global_int("izl_add_attr_just", row.alignment, 0);
@@ -94,9 +94,9 @@ int rs_enable_controls(report_setup_call& call) {
     return 1;
 }
 
-int rs_set_attribute_combo(report_setup_call& call) { return fill_attribute_combo(call, false); }
+int rs_set_attribute_combo(report_setup_call& call) { return attribute_setup_fill_combo(call, false); }
 
-int rs_set_attribute_combo_instance(report_setup_call& call) { return fill_attribute_combo(call, true); }
+int rs_set_attribute_combo_instance(report_setup_call& call) { return attribute_setup_fill_combo(call, true); }
 
 int rs_add_attribute(report_setup_call& call) {
     auto& table = global_variables();
@@ -106,7 +106,7 @@ int rs_add_attribute(report_setup_call& call) {
     const std::string name = trim_blanks(control->get_item_text());
     if (name.empty()) return -1;
     bool is_text = false;
-    for_each_offered_definition([&](const cl_report_field& field) {
+    attribute_setup_for_each_offered([&](const cl_report_field& field) {
         if (!is_text && trim_blanks(field.sname) == name && field.sformat == "Text") is_text = true;
     });
     // A text attribute goes into the calculation as a quoted string.
@@ -121,12 +121,12 @@ int rs_format_report(report_setup_call& call) {
     return 1;
 }
 
-int rs_add_new_attribute(report_setup_call& call) { return forward_to_attribute_window(call, attribute_window_action::add); }
-int rs_delete_attribute(report_setup_call& call) { return forward_to_attribute_window(call, attribute_window_action::remove); }
-int rs_edit_attribute(report_setup_call& call) { return forward_to_attribute_window(call, attribute_window_action::edit); }
-int rs_load_style(report_setup_call& call) { return forward_to_attribute_window(call, attribute_window_action::load); }
-int rs_save_style(report_setup_call& call) { return forward_to_attribute_window(call, attribute_window_action::save); }
-int rs_on_ok(report_setup_call& call) { return forward_to_attribute_window(call, attribute_window_action::ok); }
-int rs_on_cancel(report_setup_call& call) { return forward_to_attribute_window(call, attribute_window_action::cancel); }
+int rs_add_new_attribute(report_setup_call& call) { return attribute_setup_forward(call, attribute_window_action::add); }
+int rs_delete_attribute(report_setup_call& call) { return attribute_setup_forward(call, attribute_window_action::remove); }
+int rs_edit_attribute(report_setup_call& call) { return attribute_setup_forward(call, attribute_window_action::edit); }
+int rs_load_style(report_setup_call& call) { return attribute_setup_forward(call, attribute_window_action::load); }
+int rs_save_style(report_setup_call& call) { return attribute_setup_forward(call, attribute_window_action::save); }
+int rs_on_ok(report_setup_call& call) { return attribute_setup_forward(call, attribute_window_action::ok); }
+int rs_on_cancel(report_setup_call& call) { return attribute_setup_forward(call, attribute_window_action::cancel); }
 
 }  // namespace zln

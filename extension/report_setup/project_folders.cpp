@@ -45,7 +45,7 @@ int ask_project_question(const std::string& text, const std::string& caption, un
 }
 
 // The margins page shows the working set that the report dialog copies from the margin globals.
-void show_loaded_margins(report_setup_call& call) {
+void project_show_loaded_margins(report_setup_call& call) {
     if (cl_report_dialog_link* report = find_report_dialog_link(call.dialog)) report->SetMarginText();
 }
 
@@ -86,7 +86,7 @@ void project_folder_error(const char* text, const std::string& folder) {
 }
 
 // Shows a picture file in a box of the page when the file is there, else empties the box.
-void show_file_or_clear(cl_dynamic_dialog& page, const char* sid, const char* global) {
+void project_show_picture_or_clear(cl_dynamic_dialog& page, const char* sid, const char* global) {
     cl_image_box* box = page.get_image_box(sid);
     if (!box) return;
     const std::string path = project_text(global);
@@ -140,7 +140,7 @@ int rs_project(report_setup_call& call) {
     make_folder(folder + "/Models/", "Models");
     if (existing) {
         read_project_defaults(folder);
-        show_loaded_margins(call);
+        project_show_loaded_margins(call);
     } else {
         write_project_defaults(folder);
     }
@@ -171,7 +171,7 @@ int rs_load_defaults(report_setup_call& call) {
         return -1;
     }
     update_disabled_controls(call.dialog);
-    show_loaded_margins(call);
+    project_show_loaded_margins(call);
     ask_project_question("Settings and Attributes loaded from: " + folder, "Load Defaults", MB_OK);
     return 1;
 }
@@ -194,8 +194,8 @@ int rs_load_factory(report_setup_call& call) {
     report->refresh_subdialogs();
     call.dialog = find_open_dialog(call.prefix + "_page_images_tab");
     if (call.dialog) {
-        show_file_or_clear(*call.dialog, "attribute_logo_file", "tplan_logo_image_file");
-        show_file_or_clear(*call.dialog, "background_image_file", "tplan_bkgnd_image_file_full");
+        project_show_picture_or_clear(*call.dialog, "attribute_logo_file", "tplan_logo_image_file");
+        project_show_picture_or_clear(*call.dialog, "background_image_file", "tplan_bkgnd_image_file_full");
     }
     report->update_controls();
     // The factory margins reach the margins page through SetMarginText, which the page set-up refresh runs.

@@ -17,17 +17,17 @@
 namespace zln {
 namespace {
 
-std::vector<std::string>& reached() {
+std::vector<std::string>& report_setup_reached() {
     static std::vector<std::string> lines;
     return lines;
 }
 
-int record_reached(report_setup_call& call) {
-    reached().push_back(call.name + "|" + call.context + "|" + call.control_sid + "|" + call.global_name + "|" + call.prefix);
+int report_setup_record_reached(report_setup_call& call) {
+    report_setup_reached().push_back(call.name + "|" + call.context + "|" + call.control_sid + "|" + call.global_name + "|" + call.prefix);
     return 1;
 }
 
-int index_outside_the_list(report_setup_call&) {
+int report_setup_index_outside_list(report_setup_call&) {
     checked_array<int> empty;
     return empty.element_at(3);
 }
@@ -44,7 +44,7 @@ class report_setup_dispatch_test : public report_setup_test {
 protected:
     void SetUp() override {
         report_setup_test::SetUp();
-        reached().clear();
+        report_setup_reached().clear();
     }
 };
 
@@ -58,14 +58,14 @@ TEST_F(report_setup_dispatch_test, every_table_name_reaches_its_own_handler_thro
     EXPECT_STREQ("area_mode", built.back().name);
 
     std::vector<report_setup_subcommand> recording(built.begin(), built.end());
-    for (auto& row : recording) row.handler = record_reached;
+    for (auto& row : recording) row.handler = report_setup_record_reached;
     report_setup_table_swap swap(recording);
     cl_dynamic_dialog* d = open(page("abc_page_setup_tab", nullptr));
     for (const auto& row : built) {
-        reached().clear();
+        report_setup_reached().clear();
         EXPECT_EQ(1, run_setup(*d, row.name, "%dlg%", "%sid%", "g_name"));
-        ASSERT_EQ(1u, reached().size()) << row.name;
-        EXPECT_EQ(std::string(row.name) + "|abc_page_setup_tab|go|g_name|abc", reached()[0]);
+        ASSERT_EQ(1u, report_setup_reached().size()) << row.name;
+        EXPECT_EQ(std::string(row.name) + "|abc_page_setup_tab|go|g_name|abc", report_setup_reached()[0]);
     }
 }
 
@@ -87,7 +87,7 @@ TEST_F(report_setup_dispatch_test, a_name_in_no_row_is_an_error_that_stops_the_e
 }
 
 TEST_F(report_setup_dispatch_test, an_index_outside_a_list_becomes_the_runners_error) {
-    const report_setup_subcommand throwing[] = {{"set_attribute_combo", index_outside_the_list}};
+    const report_setup_subcommand throwing[] = {{"set_attribute_combo", report_setup_index_outside_list}};
     report_setup_table_swap swap(throwing);
     cl_dynamic_dialog* d = open(page("tplan_attributes_tab", nullptr));
     EXPECT_EQ(-1, run_setup(*d, "set_attribute_combo"));
