@@ -7,7 +7,9 @@ tplan_add_attribute : dialog {
         edit_box { sid = "stitle"; label = "Heading:"; global = "szl_add_attr_stitle"; characters = 30; }
         combo_box { sid = "format"; label = "Type:"; global = "izl_add_attr_format";
             value_table "Text" = 0; value_table "Numeric" = 1; value_table "Database" = 2;
-            value_table "Currency" = 3; value_table "Boolean" = 4; }
+            value_table "Currency" = 3; value_table "Boolean" = 4;
+            init_command { dc_report_setup("%dlg%", "", "enable_controls"); }
+            command { dc_report_setup("%dlg%", "", "enable_controls"); } }
         combo_box { sid = "just"; label = "Alignment:"; global = "izl_add_attr_just";
             value_table "Left" = 0; value_table "Right" = 1; }
     }

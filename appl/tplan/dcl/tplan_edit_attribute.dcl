@@ -1,6 +1,7 @@
 // One report attribute: its name and heading, how its value is shown, and where it appears. The controls
-// hold the attribute's edit globals. Previous, Next, New and Apply confirm the dialog like OK and say
-// what comes after it.
+// hold the attribute's edit globals; the type decides which options apply, and an attribute chosen below
+// the calculation is put into it with Insert. Previous, Next, New and Apply confirm the dialog like OK
+// and say what comes after it.
 tplan_edit_attribute : dialog {
     label = "Report Attribute";
     row {
@@ -9,13 +10,22 @@ tplan_edit_attribute : dialog {
             edit_box { sid = "stitle"; label = "Heading:"; global = "szl_add_attr_stitle"; characters = 30; }
             combo_box { sid = "format"; label = "Type:"; global = "izl_add_attr_format";
                 value_table "Text" = 0; value_table "Numeric" = 1; value_table "Database" = 2;
-                value_table "Currency" = 3; value_table "Boolean" = 4; }
-            edit_box { sid = "idecimals"; label = "Decimals:"; global = "izl_add_attr_idecimals"; characters = 6; }
+                value_table "Currency" = 3; value_table "Boolean" = 4;
+                init_command { dc_report_setup("%dlg%", "", "enable_controls"); }
+                command { dc_report_setup("%dlg%", "", "enable_controls"); } }
+            edit_box { sid = "decimals"; label = "Decimals:"; global = "izl_add_attr_idecimals"; characters = 6; }
             edit_box { sid = "imin_width"; label = "Minimum width:"; global = "izl_add_attr_imin_width"; characters = 6; }
             combo_box { sid = "just"; label = "Alignment:"; global = "izl_add_attr_just";
                 value_table "Left" = 0; value_table "Right" = 1; }
             edit_box { sid = "calculation"; label = "Calculation:"; global = "szl_add_attr_calculation"; characters = 30; }
-            edit_box { sid = "extend_from"; label = "Extend from:"; global = "szl_add_attr_extend_from"; characters = 30; }
+            row {
+                combo_box { sid = "calc_attribute"; label = "Attribute:"; characters = 22;
+                    init_command { dc_report_setup("%dlg%", "%sid%", "set_attribute_combo", "szl_add_attr_sname"); } }
+                push_button { sid = "insert_attribute"; label = "Insert"; characters = 6;
+                    command { dc_report_setup("%dlg%", "calc_attribute", "add_attribute"); } }
+            }
+            combo_box { sid = "extend_from"; label = "Extend from:"; global = "szl_add_attr_extend_from"; characters = 30;
+                init_command { dc_report_setup("%dlg%", "%sid%", "set_attribute_combo", "szl_add_attr_sname"); } }
             edit_box { sid = "list_in"; label = "List in:"; global = "szl_add_attr_list_in"; characters = 30; }
         }
         group_column {

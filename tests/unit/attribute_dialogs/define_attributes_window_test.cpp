@@ -278,6 +278,28 @@ TEST_F(define_attributes_test, the_partner_layout_holds_both_panes_whose_actions
     EXPECT_FALSE(other_window_acts);
 }
 
+TEST_F(define_attributes_test, the_partner_panes_add_and_cancel_buttons_act_as_the_windows_own) {
+    global_variables().set_global_bool("btplan_is_qadro_5d", true, 0);
+    cl_define_attributes_dlg dialog(nullptr);
+    auto press_on_pane = [&](cl_dynamic_dialog* pane, const char* sid) {
+        ASSERT_NE(nullptr, pane);
+        cl_dialog_item* button = pane->get_control(sid);
+        ASSERT_NE(nullptr, button) << sid;
+        EXPECT_EQ(1, button->command_list(dcl_list::command).run_commands(pane, button)) << sid;
+    };
+    bool add_dialog_opened = false;
+    then("Add on the pane", [&] { press_on_pane(dialog.definition_buttons_pane.get(), "add_new_attribute"); });
+    then("the add dialog", [&] {
+        cl_dynamic_dialog* add = find_open_dialog_exactly("tplan_add_attribute");
+        add_dialog_opened = add != nullptr;
+        if (add) add->OnCancel();
+    });
+    then("Cancel on the pane", [&] { press_on_pane(dialog.ok_buttons_pane.get(), "on_cancel"); });
+    EXPECT_EQ(IDCANCEL, dialog.DoModal());
+    EXPECT_TRUE(add_dialog_opened);
+    EXPECT_EQ(0, count_lines("not built yet"));
+}
+
 TEST_F(define_attributes_test, the_ruby_methods_open_the_window_and_refresh_the_definitions) {
     then("the window is open", [&] {
         cl_define_attributes_dlg* open = cl_define_attributes_dlg::open_window();
