@@ -82,12 +82,32 @@ def get_model_pages
 end
 
 # Saves the active model's view as an image file: the simulated view is a fixed picture of the sample
-# models. A path whose folder does not exist gets nothing, as SketchUp would save nothing there.
+# models, a JPEG for a ".jpg" path, else a PNG. A path whose folder does not exist gets nothing, as
+# SketchUp would save nothing there.
 def save_model_image(path)
   ExtensionScripts.record(:save_model_image, path)
   return false if Sketchup.active_model.nil? || !File.directory?(File.dirname(path))
 
-  FileUtils.cp(File.join(HostSim::MODELS_DIR, 'model_view.png'), path)
+  picture = File.extname(path).casecmp?('.jpg') ? 'model_view.jpg' : 'model_view.png'
+  FileUtils.cp(File.join(HostSim::MODELS_DIR, picture), path)
+  true
+end
+
+# Sets the active camera from the camera the library handed over in its globals: eye, target and up,
+# field of view, view height and the perspective flag.
+def rb_set_view2
+  ExtensionScripts.record(:rb_set_view2)
+  model = Sketchup.active_model
+  return false if model.nil?
+
+  library = ExtensionScripts.library
+  read = ->(name) { library.dll_call_get_global_double("rlu_camera_#{name}") }
+  point = ->(name) { %w[x y z].map { |axis| read.call("#{name}_#{axis}") } }
+  camera = model.active_view.camera
+  camera.set(point.call('eye'), point.call('target'), point.call('up'))
+  camera.fov = read.call('fov')
+  camera.height = read.call('height')
+  camera.perspective = library.dll_call_get_global_bool('blu_camera_is_persp')
   true
 end
 

@@ -206,6 +206,11 @@ bool set_globals_from_image_file(const std::string& image_file, const std::strin
     return reading.has_persp;
 }
 
+camera_record_kind read_camera_record_kind(const std::string& image_file) {
+    const camera_reading reading = camera_record_reader("", false).read(read_jpeg_comment(image_file));
+    return {reading.has_persp, reading.perspective, reading.height};
+}
+
 fpt parse_camera_point(const std::string& text) {
     std::string rest = trim_blanks(text);
     if (begins_with(rest, "(")) rest.erase(0, 1);

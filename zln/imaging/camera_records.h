@@ -23,6 +23,15 @@ void save_camera_to_image(const std::string& image_file);
 bool set_globals_from_image_file(const std::string& image_file, const std::string& view_name,
                                  cl_dynamic_dialog* dialog);
 
+// What an image's record tells of its camera, without setting any global: whether it holds a "Persp"
+// line, whether that camera is a perspective one, and its view height in inches (0 when none is given).
+struct camera_record_kind {
+    bool has_persp = false;
+    bool perspective = false;
+    double height = 0;
+};
+camera_record_kind read_camera_record_kind(const std::string& image_file);
+
 // "(x, y, z)" in inches; a part ending in "'" is in feet, one ending in "m" in metres. A missing or
 // unreadable part counts 0; without any comma only z is read.
 fpt parse_camera_point(const std::string& text);

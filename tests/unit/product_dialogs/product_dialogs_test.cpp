@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -23,6 +24,8 @@
 #include "zln/foundation/system/application_code.h"
 #include "zln/foundation/system/application_hooks.h"
 #include "zln/foundation/trace/trace.h"
+#include "zln/imaging/camera_records.h"
+#include "zln/imaging/saved_views.h"
 
 namespace zln {
 namespace {
@@ -183,6 +186,66 @@ TEST_F(product_dialog_test, the_start_dialog_loads_the_tutorial_page_once_into_i
     run_dc_command(start, "dc_dynamic_tab", 1, "subdlg", "");
     EXPECT_EQ(1, open_count("lumetra_tutorial_tabs"));
     EXPECT_EQ(page, box->current_sub_dialog.get());
+}
+
+// A view image of that size in the model's category: its left square red, the rest blue, so a
+// thumbnail shows which part was drawn.
+void saved_view_image(const std::string& name, int width, int height) {
+    platform::image::pixel_image image;
+    image.create(width, height, 24);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.set_color(x, y, x < std::min(width, height) ? platform::image::rgb_quad{40, 40, 220, 0}
+                                                              : platform::image::rgb_quad{220, 80, 40, 0});
+    std::vector<std::uint8_t> bytes;
+    platform::image::encode(image, platform::image::image_format::jpeg, bytes);
+    const std::string path = get_model_views_folder("") + "/" + name + ".jpg";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    save_camera_to_image(path);
+}
+
+TEST_F(product_dialog_test, the_saved_views_dialog_shows_its_views_as_a_list_and_as_thumbnails) {
+    zln_test::ruby("HostSim.load_model('garden_shed')");
+    std::filesystem::remove_all(get_saved_views_folder());
+    saved_view_image("Long", 300, 100);
+    saved_view_image("Tall", 100, 200);
+    saved_view_image("Square", 120, 120);
+    for (int mode : {0, 1}) {
+        SCOPED_TRACE(mode);
+        global_variables().set_global_int("ilu_cameras_mode", mode, 0);
+        global_variables().set_global_String("slu_saved_camera_full", "", 0);
+        cl_dynamic_dialog* dialog = dlg_load_dialog("lumetra_saved_views", nullptr).dialog;
+        ASSERT_NE(nullptr, dialog);
+        auto* thumbnails = dialog->get_thumbnail_box("thumbnail");
+        ASSERT_NE(nullptr, thumbnails);
+        ASSERT_EQ(3, thumbnails->list.GetItemCount());
+        thumbnails->list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        EXPECT_EQ("Square", global_variables().get_global_String("slu_selected_camera_name", 0, 0));
+        HBITMAP picture = gfx::render_window_to_bitmap(dialog->m_hWnd);
+        EXPECT_TRUE(test::matches_reference(
+            picture, "tests/unit/product_dialogs/references/lumetra_saved_views_mode" + std::to_string(mode) + ".png"));
+        ::DeleteObject(picture);
+        dialog->DestroyWindow();
+    }
+}
+
+TEST_F(product_dialog_test, the_save_view_dialog_proposes_the_category_and_name) {
+    global_variables().set_global_String("slu_view_category", "Site\\North", 0);
+    global_variables().set_global_String("slu_view_name", "View 3", 0);
+    bool rendered = false;
+    win::queue_callback("render the save dialog", [&rendered] {
+        cl_dynamic_dialog* dialog = find_open_dialog_exactly("lumetra_save_view");
+        ASSERT_NE(nullptr, dialog);
+        for (const char* sid : {"category", "name", "IDOK", "IDCANCEL"}) EXPECT_NE(nullptr, control_of(*dialog, sid)) << sid;
+        HBITMAP picture = gfx::render_window_to_bitmap(dialog->m_hWnd);
+        EXPECT_TRUE(test::matches_reference(picture, "tests/unit/product_dialogs/references/lumetra_save_view.png"));
+        ::DeleteObject(picture);
+        rendered = true;
+    });
+    win::queue_key_press(VK_RETURN);
+    EXPECT_EQ(1, dlg_load_dialog("lumetra_save_view", nullptr).answer());
+    EXPECT_TRUE(rendered);
+    EXPECT_EQ("View 3", global_variables().get_global_String("slu_view_name", 0, 0));
 }
 
 }  // namespace
