@@ -8,6 +8,7 @@
 #include "platform/gfx/window_painting.h"
 #include "platform/win/afx/common_dialogs.h"
 #include "png_reference.h"
+#include "trace_capture.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
 #include "zln/foundation/globals/global_variable_table.h"
 
@@ -147,8 +148,8 @@ TEST_F(attribute_report_test, ok_stores_the_reported_columns_in_report_order_and
 }
 
 TEST_F(attribute_report_test, settings_saved_to_a_file_load_back_and_the_partner_edition_offers_its_own_kind) {
-    std::string file = (std::filesystem::temp_directory_path() / "zln_attribute_report_test.qjs").string();
-    std::filesystem::remove(file);
+    zln_test::temp_tree scratch;
+    std::string file = scratch.path("zln_attribute_report_test.qjs");
     global_variables().set_global_String("tplan_project_title", "Garden", 3);
     queue_press("tplan_attribute_report", "save");
     win::queue_answer(win::answer_kind::file_picker, 1, file);

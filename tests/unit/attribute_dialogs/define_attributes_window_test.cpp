@@ -117,8 +117,9 @@ TEST_F(define_attributes_test, ok_stores_greyed_cells_off_keeps_hidden_columns_a
 }
 
 TEST_F(define_attributes_test, save_and_load_round_trip_and_load_drops_unread_grid_edits) {
-    const std::string path = (std::filesystem::temp_directory_path() / "zln_define_attributes_test.qja").string();
-    std::filesystem::remove(path);
+    // A folder of its own: checkouts that test side by side share the system's temporary folder.
+    zln_test::temp_tree scratch;
+    const std::string path = scratch.path("zln_define_attributes_test.qja");
     cl_define_attributes_dlg dialog(nullptr);
     std::string after_load;
     then("save", [&] {
