@@ -190,6 +190,10 @@ TEST_F(report_pages, leaving_a_page_copies_its_values_into_their_globals) {
         set_control_text(dialog.m_pDocTab.get(), "pdf_title", "Quantities of the east wing");
         dialog.show_page("Project");
         EXPECT_EQ("Quantities of the east wing", text("spdf_title"));
+        // The output type strip is never collected: its box writes its global when clicked.
+        set("btplan_launch_report", false);
+        ::SendMessage(dialog.m_pFileTypeSubdlg->get_control("launch_report")->m_hWnd, BM_CLICK, 0, 0);
+        EXPECT_TRUE(global_variables().get_global_bool("btplan_launch_report", 0, 0));
     });
 }
 
