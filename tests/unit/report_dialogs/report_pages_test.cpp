@@ -68,6 +68,13 @@ TEST_F(report_pages, the_first_opening_loads_the_text_page_hidden_and_shows_the_
         EXPECT_EQ(9, ImageList_GetImageCount(dialog.m_ImageList.m_hImageList));
         EXPECT_EQ(9, ImageList_GetImageCount(dialog.m_SmallImageList.m_hImageList));
         EXPECT_EQ(1, loads_of("tplan_text_tab"));
+        // Attached as a child of the frame, at its top.
+        cl_dynamic_dialog* page = dialog.m_pAttributeTab.get();
+        EXPECT_EQ(dialog.m_hWnd, page->parent_hwnd);
+        EXPECT_EQ(0u, page->GetStyle() & WS_THICKFRAME);
+        EXPECT_EQ(static_cast<DWORD>(WS_EX_MDICHILD), page->GetExStyle() & (WS_EX_MDICHILD | WS_EX_DLGMODALFRAME));
+        EXPECT_EQ(rect_in_dialog(dialog, report_page_group_id).top + 15,
+                  report_layout_probe(page->m_hWnd, dialog.m_hWnd).top);
         // The page's heading, and the text page's rich-text items, are there from the start.
         EXPECT_NE(nullptr, dialog.m_pTextTab->get_control("tplan_report_intro"));
     });
@@ -171,6 +178,17 @@ TEST_F(report_pages, the_page_layout_page_shows_its_tab_strip_and_tab_with_their
             EXPECT_EQ("Tarnplan Projects", caption(dialog));
         });
     }
+}
+
+TEST_F(report_pages, a_refresh_pushes_the_globals_into_the_loaded_tabs) {
+    run_session([](Czlr2pdfDlg& dialog) {
+        dialog.show_page("PDF Page Layout");
+        dialog.layout_page_tabs(1);
+        set("rlu_left_margin", 1.25);
+        dialog.refresh_subdialogs();
+        EXPECT_EQ("1.25", get_control_text(dialog.m_pPageMarginsTab.get(), "left_margin"));
+        EXPECT_FALSE(dialog.m_bRefreshing);
+    });
 }
 
 TEST_F(report_pages, the_strip_of_page_tabs_runs_the_set_up_command_for_its_tab) {
