@@ -9,6 +9,7 @@
 
 #include "platform/gfx/afx_gdi.h"
 #include "platform/win/afx/afx_dialog.h"
+#include "zln/dialog_language/dialog_holder.h"
 #include "zln/dialog_runtime/hover_button.h"
 #include "zln/dialog_runtime/my_list_ctrl.h"
 #include "zln/imaging/ximage.h"
@@ -104,13 +105,35 @@ public:
     void layout_controls();
     void check_page_margins();
 
+    // Loads the described dialog "tplan_" + name as a modeless child of the parent; null (the error
+    // shown) when it did not load.
+    cl_dynamic_dialog* load_subdlg(std::string name, CWnd* parent);
+    // Makes a loaded page or strip a child of this dialog's frame: no sizing frame, no modal frame,
+    // its parent dialog this one.
+    void attach_subdlg(cl_dynamic_dialog* subdlg);
+    // The bottom strip, loaded and attached when it is not there and has not failed to load before.
+    cl_dynamic_dialog* load_bottom_strip(cl_dialog_holder& strip, bool& missing, const char* name);
+    // The window of the page shown: its sub-dialog, or the page set-up dialog; null for none.
+    CWnd* current_subdlg() const;
+    // The page set-up tab member of that number (another number: tab 0).
+    cl_dialog_holder& page_setup_tab(int tab);
+
+    // Supplied by the page set-up chapter: the embedded page set-up dialog made as a hidden child of
+    // this dialog (null until that chapter is built), its window, and the preview's margin rectangle
+    // recomputed for its present size.
+    cl_page_setup_dlg* make_page_setup_dlg();
+    CDialog* page_setup_window() const;
+    void compute_preview_margin_rect();
+
     bool m_bInitialized = false;
     bool m_bInSizeMove = false;
     std::string m_sCurrentPage;
     int m_nCurrentPage = 0;
     int m_nPageCount = 0;
-    CWnd* m_pCurrentSubdlg = nullptr;
-    CWnd* m_pCurrentPageTab = nullptr;
+    // The page's sub-dialog, or the page set-up dialog while "PDF Page Layout" is shown (current_subdlg).
+    cl_dialog_holder m_pCurrentSubdlg;
+    bool m_bCurrentIsPageSetup = false;
+    cl_dialog_holder m_pCurrentPageTab;
     std::string m_sLogoHeightText;
     std::string m_sImageHeightText;
     CMyListCtrl m_PageList;
@@ -121,25 +144,31 @@ public:
     int m_nImageBottom = 0;
     bool m_bRefreshing = false;
     cl_page_setup_dlg* m_pPageSetupDlg = nullptr;
-    cl_dynamic_dialog* m_pAttrDefsTab = nullptr;
-    cl_dynamic_dialog* m_pAttributeTab = nullptr;
-    cl_dynamic_dialog* m_pReportTab = nullptr;
-    cl_dynamic_dialog* m_pFilterTab = nullptr;
-    cl_dynamic_dialog* m_pTextTab = nullptr;
-    cl_dynamic_dialog* m_pDocTab = nullptr;
-    cl_dynamic_dialog* m_pSubstitutionsTab = nullptr;
-    cl_dynamic_dialog* m_pProjectTab = nullptr;
-    cl_dynamic_dialog* m_pOptionsTab = nullptr;
-    cl_dynamic_dialog* m_pSupportFunctionsTab = nullptr;
-    cl_dynamic_dialog* m_p3dpdfTab = nullptr;
-    cl_dynamic_dialog* m_pFileTypeSubdlg = nullptr;
-    cl_dynamic_dialog* m_pFileNameSubdlg = nullptr;
-    cl_dynamic_dialog* m_pPageTabs = nullptr;
-    cl_dynamic_dialog* m_pPageLayoutTab = nullptr;
-    cl_dynamic_dialog* m_pPageMarginsTab = nullptr;
-    cl_dynamic_dialog* m_pPageImagesTab = nullptr;
-    cl_dynamic_dialog* m_pPageSetupTab = nullptr;
-    cl_dynamic_dialog* m_pPageButtonsTab = nullptr;
+    // The pages and strips are modeless dialogs of the dialog table, which free themselves when their
+    // window goes; a holder is empty then, and the page is loaded anew when next shown.
+    cl_dialog_holder m_pAttrDefsTab;
+    cl_dialog_holder m_pAttributeTab;
+    cl_dialog_holder m_pReportTab;
+    cl_dialog_holder m_pFilterTab;
+    cl_dialog_holder m_pTextTab;
+    cl_dialog_holder m_pDocTab;
+    cl_dialog_holder m_pSubstitutionsTab;
+    cl_dialog_holder m_pProjectTab;
+    cl_dialog_holder m_pOptionsTab;
+    cl_dialog_holder m_pSupportFunctionsTab;
+    cl_dialog_holder m_p3dpdfTab;
+    cl_dialog_holder m_pFileTypeSubdlg;
+    cl_dialog_holder m_pFileNameSubdlg;
+    cl_dialog_holder m_pPageTabs;
+    cl_dialog_holder m_pPageLayoutTab;
+    cl_dialog_holder m_pPageMarginsTab;
+    cl_dialog_holder m_pPageImagesTab;
+    cl_dialog_holder m_pPageSetupTab;
+    cl_dialog_holder m_pPageButtonsTab;
+    // A bottom strip whose description did not load is not tried again while the dialog is open, so
+    // that a resize drag does not show its error on every step.
+    bool m_bFileTypeSubdlgMissing = false;
+    bool m_bFileNameSubdlgMissing = false;
     std::array<cl_ximage, 20> m_PageImages;
     int m_nPageTabsHeight = 0;
     BOOL m_bNoToggleButtons = 0;
@@ -182,6 +211,8 @@ private:
     // OnInitDialog's steps of its own.
     void fill_model_pages();
     void fill_page_buttons();
+    // Selects and shows the page m_nCurrentPage ("Previous" and "Next").
+    void go_to_current_page();
     // False when no free picture name was found (the error is shown).
     bool save_model_view_picture();
 };
@@ -196,6 +227,11 @@ Czlr2pdfDlg* get_open_report_dialog();
 
 // The model view picture the report dialog last had saved; kept after it closes.
 std::string& saved_model_image_path();
+
+// The page the dialog showed last and the page set-up tab (0 to 4) shown last, kept from one opening to
+// the next while the library is loaded.
+int& last_report_page();
+int& last_page_setup_tab();
 
 // Registers the dialog's window class ("Czlr2pdfDlg") when it is not registered.
 void register_report_dialog_class();
