@@ -27,6 +27,7 @@
 #include "zln/foundation/text/length_unit.h"
 #include "zln/foundation/text/number_formatting.h"
 #include "zln/foundation/trace/trace.h"
+#include "zln/materials/material_textures.h"
 #include "zln/report_docs/report_records.h"
 #include "zln/report_docs/sign_rtf_data.h"
 
@@ -67,6 +68,7 @@ constexpr load_set_row rows[] = {
     {29, "edition table", [] { application_table(); }},
     {30, "error suppression list", [] { error_suppression_list(); }},
     {31, "dialog loader text", [] { last_requested_dialog_name(); }},
+    {36, "three material lists", [] { build_material_lists(); }},
     {40, "currency format", [] { currency_format(); }},
     {42, "translation table", [] { language_handler(); }},
     // Cairo and Pango need no start.
