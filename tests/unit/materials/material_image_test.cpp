@@ -148,7 +148,7 @@ TEST_F(material_image_test, a_material_without_texture_keeps_its_plain_name_and_
 }
 
 TEST_F(material_image_test, a_file_that_is_no_archive_gives_the_reset_values_and_empty_colour_texts) {
-    const std::string fake = tree.file("fake.skm", "not a zip archive\n");
+    const std::string fake = fixture("not_a_zip.skm");
     zln::cl_ximage image = browser.get_material_image(fake, false, -1);
     EXPECT_FALSE(image.is_valid());
     EXPECT_EQ("Color - RGB: , , ", browser.material_info_text);
