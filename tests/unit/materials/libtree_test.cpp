@@ -109,13 +109,16 @@ TEST_F(libtree_test, the_tree_follows_the_levels_back_into_earlier_subtrees_and_
     EXPECT_FALSE(browser.busy);
 
     // A level with nothing inserted one above it is traced and skipped; the rest still comes.
-    items = {{"Top", 0, {}}, {"Jump", 2, {}}, {"Child", 1, {}}};
+    items = {{"Top", 0, {}}, {"Jump", 2, {}}, {"Child", 1, {}}, {"Child", 1, {}}};
     browser.selected_tree_item = "nothing";
     capture.clear();
     browser.show_libtree();
-    EXPECT_EQ("Top #0\n  Child #2\n", tree_text());
+    EXPECT_EQ("Top #0\n  Child #2\n  Child #3\n", tree_text());
     EXPECT_EQ(2, capture.error_kind("Incorrect hmenu level encountered 0."));
     EXPECT_EQ("Top", tree_ctrl.GetItemText(tree_ctrl.GetSelectedItem())) << "the first root when no text matched";
+    browser.selected_tree_item = "Child";
+    browser.show_libtree();
+    EXPECT_EQ(3u, tree_ctrl.GetItemData(tree_ctrl.GetSelectedItem())) << "the last match wins";
 }
 
 TEST_F(libtree_test, selecting_a_node_copies_its_entries_and_stores_its_index) {
