@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "material_browser_fixture.h"
+#include "ruby_code.h"
 #include "zln/components/skp_name_files.h"
 #include "zln/editions/application_data.h"
 #include "zln/foundation/files/folders.h"
@@ -135,11 +136,16 @@ TEST_F(libtree_test, selecting_a_node_copies_its_entries_and_stores_its_index) {
     EXPECT_TRUE(browser.current_material_list.empty());
     EXPECT_EQ(-1, browser.tree_index);
 
-    // Node 0 asks the model for its current material's name; the host's model has none, so it stays.
+    // Node 0 asks the model for its current material's name; without one the name stays.
     browser.current_display_name = "before";
+    zln_test::ruby("Sketchup.active_model.materials.current = nil");
     browser.select_libtree_item(0, 0);
     EXPECT_EQ(1, browser.model_list_shown);
     EXPECT_EQ("before", browser.current_display_name);
+    zln_test::ruby("m = Sketchup.active_model.materials; m.current = m.add('Brick_Red')");
+    browser.select_libtree_item(0, 0);
+    EXPECT_EQ("Brick_Red", browser.current_display_name);
+    zln_test::ruby("Sketchup.active_model.materials.current = nil");
 }
 
 TEST_F(libtree_test, the_libraries_load_once_under_a_wait_window) {
