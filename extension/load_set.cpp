@@ -28,6 +28,7 @@
 #include "zln/foundation/text/number_formatting.h"
 #include "zln/foundation/trace/trace.h"
 #include "zln/imaging/saved_views.h"
+#include "zln/materials/material_textures.h"
 #include "zln/report_docs/report_records.h"
 #include "zln/report_docs/sign_rtf_data.h"
 
@@ -68,6 +69,7 @@ constexpr load_set_row rows[] = {
     {29, "edition table", [] { application_table(); }},
     {30, "error suppression list", [] { error_suppression_list(); }},
     {31, "dialog loader text", [] { last_requested_dialog_name(); }},
+    {36, "three material lists", [] { build_material_lists(); }},
     {37, "saved-view names", [] { saved_view_image_files(); }},
     {38, "saved-view tree", [] { camera_tree_items(); }},
     {40, "currency format", [] { currency_format(); }},

@@ -6,6 +6,7 @@
 #include "extension/load_set.h"
 #include "extension/reports/attribute_stores.h"
 #include "extension/tarn_plan_common.h"
+#include "zln/components/component_data.h"
 #include "zln/skp_ruby/model_queries.h"
 #include "zln/skp_ruby/ruby_call.h"
 #include "zln/skp_ruby/ruby_commands.h"
@@ -80,7 +81,8 @@ void connect_foundation_hooks() {
 
 cl_material_browser* cl_tarn_plan_app::open_material_browser = nullptr;
 
-cl_tarn_plan_app::cl_tarn_plan_app() : work_folder(get_temporary_directory() + "Tarnplan") {}
+// The component library's record is made first, so that it outlives the application object.
+cl_tarn_plan_app::cl_tarn_plan_app() : work_folder(get_temporary_directory() + "Tarnplan") { component_data(); }
 
 bool cl_tarn_plan_app::InitInstance() {
     cl_skp_dll_app::InitInstance();

@@ -24,7 +24,6 @@ public:
     std::vector<cl_model_layer_data> model_layers;
     std::vector<cl_pdf_button> pdf3d_buttons;
     std::vector<std::string> pdf_dialog_texts;
-    cl_skp_component_data component_data;
     bool pdf_dialog_flag = true;  // read by the PDF report dialogs
     std::string work_folder;
     std::string product_word = "Tarnplan";

@@ -3,13 +3,19 @@
 
 module Sketchup
   VERSION_TEXT = '20.0.363'
+  @version_text = VERSION_TEXT
 
-  def self.version
-    VERSION_TEXT
-  end
+  class << self
+    # Tests play other SketchUp versions.
+    attr_writer :version_text
 
-  def self.version_number
-    VERSION_TEXT.split('.').first.to_i * 100_000_000
+    def version
+      @version_text
+    end
+
+    def version_number
+      @version_text.split('.').first.to_i * 100_000_000
+    end
   end
 end
 
@@ -22,3 +28,4 @@ require_relative 'model_loader'
 require_relative 'extension_scripts'
 require_relative 'report_scripts'
 require_relative 'attribute_scripts'
+require_relative 'material_scripts'

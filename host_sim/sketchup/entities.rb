@@ -173,6 +173,9 @@ module Sketchup
   end
 
   class Materials < NamedCollection
+    # The material SketchUp's paint tool holds; nil until one is chosen.
+    attr_accessor :current
+
     def initialize
       super(Material)
     end

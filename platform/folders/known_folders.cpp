@@ -50,6 +50,14 @@ std::string get_known_folder_path(known_folder which) {
         std::string path = from_environment("ZLN_PROGRAM_FILES", nullptr, nullptr);
         return path.empty() ? "/opt" : path;
     }
+    case known_folder::common_appdata: {
+        std::string path = from_environment("ZLN_COMMON_APPDATA", nullptr, nullptr);
+        if (path.empty()) {
+            std::string dirs = environment_text("XDG_DATA_DIRS");
+            path = without_trailing_separators(dirs.substr(0, dirs.find(':')));
+        }
+        return path.empty() ? "/usr/local/share" : path;
+    }
     case known_folder::registry: {
         std::string path = from_environment("ZLN_REGISTRY", nullptr, nullptr);
         if (!path.empty()) return path;

@@ -10,6 +10,7 @@ enum class known_folder {
     local_appdata,  // ZLN_LOCALAPPDATA, else $XDG_DATA_HOME, else ~/.local/share
     documents,      // ZLN_DOCUMENTS, else $XDG_DOCUMENTS_DIR, else ~/Documents
     program_files,  // ZLN_PROGRAM_FILES, else /opt
+    common_appdata, // ZLN_COMMON_APPDATA, else the first folder of $XDG_DATA_DIRS, else /usr/local/share
     registry,       // ZLN_REGISTRY, else the application data folder followed by /zln_registry
     temp_root,      // ZLN_TEMP, else $TMPDIR, else /tmp
 };

@@ -7,7 +7,7 @@ module ZlnTestEnv
   BUILD_DIR = ENV.fetch('ZLN_BUILD_DIR') { File.expand_path('../../build', __dir__) }
   SOURCE_DIR = ENV.fetch('ZLN_SOURCE_DIR') { File.expand_path('../..', __dir__) }
   LIB_DIR = File.join(BUILD_DIR, 'lib')
-  FOLDER_VARIABLES = %w[ZLN_APPDATA ZLN_LOCALAPPDATA ZLN_DOCUMENTS ZLN_PROGRAM_FILES ZLN_REGISTRY ZLN_TEMP].freeze
+  FOLDER_VARIABLES = %w[ZLN_APPDATA ZLN_LOCALAPPDATA ZLN_COMMON_APPDATA ZLN_DOCUMENTS ZLN_PROGRAM_FILES ZLN_REGISTRY ZLN_TEMP].freeze
 
   def self.point_folders_at(root)
     FOLDER_VARIABLES.each do |name|

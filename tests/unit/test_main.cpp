@@ -14,7 +14,7 @@
 int main(int argc, char** argv) {
     char folder[] = "/tmp/zln_unit_XXXXXX";
     if (!mkdtemp(folder)) return 2;
-    for (const char* name : {"ZLN_APPDATA", "ZLN_LOCALAPPDATA", "ZLN_DOCUMENTS", "ZLN_PROGRAM_FILES", "ZLN_REGISTRY",
+    for (const char* name : {"ZLN_APPDATA", "ZLN_LOCALAPPDATA", "ZLN_COMMON_APPDATA", "ZLN_DOCUMENTS", "ZLN_PROGRAM_FILES", "ZLN_REGISTRY",
                              "ZLN_TEMP"}) {
         std::string path = std::string(folder) + "/" + name;
         std::filesystem::create_directories(path);

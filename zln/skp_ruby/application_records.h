@@ -7,7 +7,6 @@ namespace zln {
 
 struct cl_model_layer_data {};    // a model layer (material library)
 struct cl_material_info {};       // one material of the application material array (material library)
-struct cl_skp_component_data {};  // the component browser's library tree (component library)
 
 // The application material array of the material library.
 struct cl_app_material_array {

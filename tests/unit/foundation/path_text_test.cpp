@@ -53,4 +53,16 @@ TEST(PathText, AbsolutePathsAreTheLinuxAndStoredWindowsForms) {
     for (const auto& [path, absolute] : cases) EXPECT_EQ(zln::is_absolute_path(path), absolute) << path;
 }
 
+TEST(PathText, SafeFileNamePartsAreOnePlainNameInTheirFolder) {
+    const text_case cases[] = {
+        {"Oak", "Oak"},
+        {"a/b", "a%2Fb"},
+        {"..\\x", "%2E.%5Cx"},
+        {".hidden", "%2Ehidden"},
+        {"a.b.c", "a.b.c"},
+        {"../..", "%2E.%2F.."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(zln::safe_file_name_part(c.input), c.expected) << c.input;
+}
+
 }  // namespace

@@ -58,6 +58,11 @@ std::string get_my_documents_folder() {
     return folder.empty() ? get_temporary_directory() : folder;
 }
 
+// Shared by every user and only read here, so it is never made.
+std::string get_common_appdata_folder() {
+    return platform::get_known_folder_path(platform::known_folder::common_appdata);
+}
+
 std::string get_program_files() {
     std::string folder = platform::get_known_folder_path(platform::known_folder::program_files);
     if (does_file_exist(folder, "Program Files", true)) return folder;

@@ -8,6 +8,8 @@ namespace zln {
 // Standard folders.
 std::string get_appdata_folder();
 std::string get_local_appdata_folder();
+// The folder of application data that all users share (read only).
+std::string get_common_appdata_folder();
 std::string get_my_documents_folder();
 std::string get_temporary_directory();
 std::string get_program_files();

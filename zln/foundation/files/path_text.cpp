@@ -87,4 +87,17 @@ std::string make_valid_file_name_no_commas(std::string_view text) {
     return out;
 }
 
+std::string safe_file_name_part(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    for (size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        if (c == '/') out += "%2F";
+        else if (c == '\\') out += "%5C";
+        else if (c == '.' && i == 0) out += "%2E";
+        else out.push_back(c);
+    }
+    return out;
+}
+
 }  // namespace zln

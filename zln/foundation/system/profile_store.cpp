@@ -153,6 +153,11 @@ std::string get_from_registry_both(const std::string& path, const std::string& d
         std::string value = get_string_from_ini_file("Common", key, absent_mark, profile);
         if (value != absent_mark) return value;
     }
+    // A path that names its root is read there alone.
+    if (path.starts_with("HKEY_")) {
+        std::string value = get_string_from_registry(path, "", true);
+        return value.empty() ? default_value : value;
+    }
     for (const char* root : {"HKEY_CURRENT_USER\\", "HKEY_LOCAL_MACHINE\\"}) {
         std::string value = get_string_from_registry(root + path, "", true);
         if (!value.empty()) return value;

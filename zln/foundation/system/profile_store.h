@@ -39,7 +39,8 @@ void write_profile_binary(const std::string& section, const std::string& key, co
 
 bool is_company_registry_path(const std::string& path);
 // The path begins below the root (such as "SOFTWARE\..."): the INI file first for the maker's paths, then
-// HKEY_CURRENT_USER, then HKEY_LOCAL_MACHINE, then the default.
+// HKEY_CURRENT_USER, then HKEY_LOCAL_MACHINE, then the default. A path that begins with its root word is read
+// under that root only.
 std::string get_from_registry_both(const std::string& path, const std::string& default_value);
 
 // Plain INI files; an empty file name means the edition's own file.
