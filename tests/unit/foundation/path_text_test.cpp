@@ -45,6 +45,18 @@ TEST(PathText, ValidFileNamesReplaceReservedCharacters) {
     EXPECT_EQ(zln::make_valid_file_name_no_commas("a,b/c"), "a-b-c");
 }
 
+TEST(PathText, SafeFileNamePartsStayOneNameInsideTheirFolder) {
+    const text_case cases[] = {
+        {"Oak", "Oak"},
+        {"Desk Lamp.v2", "Desk Lamp.v2"},
+        {"a/b", "a%2Fb"},
+        {"..\\x", "%2E.%5Cx"},
+        {".hidden", "%2Ehidden"},
+        {"..", "%2E."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(zln::safe_file_name_part(c.input), c.expected) << c.input;
+}
+
 TEST(PathText, AbsolutePathsAreTheLinuxAndStoredWindowsForms) {
     const std::pair<const char*, bool> cases[] = {
         {"/etc", true}, {"\\\\server\\share", true}, {"C:\\x", true}, {"c:/x", true},

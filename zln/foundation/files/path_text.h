@@ -29,5 +29,8 @@ std::string make_valid_file_name(std::string_view text);
 std::string make_valid_file_name_no_commas(std::string_view text);
 // A text that becomes one folder or file name: no separators, no "..", never "." alone.
 std::string make_plain_file_name_word(std::string_view text);
+// A name from outside (a model's, a server's) made one plain name inside its folder: '/' becomes "%2F",
+// '\' "%5C" and a leading '.' "%2E"; a name without them comes back unchanged.
+std::string safe_file_name_part(std::string_view name);
 
 }  // namespace zln
