@@ -10,6 +10,7 @@
 #include "extension/report_docs/report_folders.h"
 #include "extension/tarn_plan_app.h"
 #include "extension/tarn_plan_common.h"
+#include "zln/components/component_list.h"
 #include "zln/skp_ruby/ruby_lifetime.h"
 #include "zln/skp_ruby/sketchup_classes.h"
 #include "zln/dialog_language/dcl_constants.h"
@@ -43,6 +44,8 @@ struct unload_marker {
 
 constexpr load_set_row rows[] = {
     {1, "model materials", [] { model_material_list(); }},
+    {4, "ready-made component list", [] { lumetra_ready_component_list(); }},
+    {5, "sample model list", [] { sample_models_component_list(); }},
     {6, "dictionary attributes", [] { all_dictionary_attributes(); }},
     {7, "mapping tree", [] { map_tree_list(); }},
     {8, "mapping texts", [] {

@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <ctime>
 #include <string>
+#include <string_view>
 
 namespace zln::platform {
 namespace {
@@ -130,6 +132,35 @@ size_t write_file(char* data, size_t size, size_t count, void* context) {
     return length;
 }
 
+struct progress_context {
+    const download_progress* progress;
+    CURL* curl;
+};
+
+int report_progress(void* context, curl_off_t received_total, curl_off_t received, curl_off_t, curl_off_t) {
+    auto* c = static_cast<progress_context*>(context);
+    curl_off_t total = received_total;
+    if (total <= 0) {
+        // 0 means "not known yet" to libcurl; the announced length says -1 when there is none.
+        curl_off_t announced = -1;
+        if (curl_easy_getinfo(c->curl, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK || announced <= 0)
+            announced = -1;
+        total = announced;
+    }
+    return (*c->progress)(static_cast<std::int64_t>(received), static_cast<std::int64_t>(total)) ? 0 : 1;
+}
+
+bool starts_with_no_case(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        char a = text[i], b = prefix[i];
+        if (a >= 'A' && a <= 'Z') a = static_cast<char>(a - 'A' + 'a');
+        if (b >= 'A' && b <= 'Z') b = static_cast<char>(b - 'A' + 'a');
+        if (a != b) return false;
+    }
+    return true;
+}
+
 std::string folder_of(const std::string& path) {
     auto slash = path.rfind('/');
     if (slash == std::string::npos) return ".";
@@ -151,6 +182,7 @@ http_reply perform_http_request(const http_request& request) {
     header_list headers = make_header_list(request.headers);
     if (headers) curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
     if (request.use_http_1_0) curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
+    if (request.is_head) curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     if (request.is_post) {
         curl_easy_setopt(curl, CURLOPT_POST, 1L);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.post_body.size()));
@@ -170,7 +202,8 @@ http_reply perform_http_request(const http_request& request) {
 }
 
 download_result download_url_to_file(const std::string& url, const std::string& target, bool fresh_copy,
-                                     const std::string& agent, std::uint64_t max_bytes, const http_timeouts& timeouts) {
+                                     const std::string& agent, std::uint64_t max_bytes, const http_timeouts& timeouts,
+                                     const download_progress& progress) {
     download_result result;
     std::string temp = folder_of(target) + "/.download_XXXXXX";
     int fd = mkstemp(temp.data());
@@ -194,6 +227,12 @@ download_result download_url_to_file(const std::string& url, const std::string& 
             // An announced length over the limit fails before any of the body is read.
             if (max_bytes != 0)
                 curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(max_bytes));
+            progress_context reporter{&progress, curl};
+            if (progress) {
+                curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, report_progress);
+                curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &reporter);
+                curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+            }
             CURLcode code = curl_easy_perform(curl);
             curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result.status);
             if (sink.is_too_large || code == CURLE_FILESIZE_EXCEEDED) {
@@ -215,6 +254,22 @@ download_result download_url_to_file(const std::string& url, const std::string& 
                      std::rename(temp.c_str(), target.c_str()) == 0;
     if (!result.is_done) ::unlink(temp.c_str());
     return result;
+}
+
+std::optional<std::int64_t> last_modified_of(const std::string& raw_headers) {
+    std::string_view rest(raw_headers);
+    while (!rest.empty()) {
+        std::size_t end = rest.find('\n');
+        std::string_view line = rest.substr(0, end);
+        rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+        if (!starts_with_no_case(line, "last-modified:")) continue;
+        std::string value(line.substr(14));
+        while (!value.empty() && (value.back() == '\r' || value.back() == ' ')) value.pop_back();
+        std::time_t when = curl_getdate(value.c_str(), nullptr);
+        if (when == -1) return std::nullopt;
+        return static_cast<std::int64_t>(when);
+    }
+    return std::nullopt;
 }
 
 int open_http_handle_count() { return open_handles.load(); }

@@ -4,6 +4,8 @@
 // against the system's authorities or the file that ZLN_CA_FILE names.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@ struct http_timeouts {
 struct http_request {
     std::string url;
     bool is_post = false;             // a POST; its body is post_body (often empty: the data travels in the URL)
+    bool is_head = false;             // a HEAD: only the reply's status and headers travel
     std::string post_body;
     std::string agent;
     std::vector<std::string> headers; // extra header lines without line ends
@@ -46,13 +49,22 @@ struct download_result {
     bool is_too_large = false;  // the body (or its announced length) passed the size limit
 };
 
+// The reply's Last-Modified header as seconds since 1970 in UTC (negative before 1970); none when the
+// headers hold no such line or its date cannot be read.
+std::optional<std::int64_t> last_modified_of(const std::string& raw_headers);
+
+// Told the bytes received so far and the total (-1 while it is unknown); false stops the transfer. It is
+// called as data arrives and also about once a second while a transfer stalls.
+using download_progress = std::function<bool(std::int64_t received, std::int64_t total)>;
+
 // Downloads the URL into a temporary file in the target's folder, renamed over the target only when the
 // whole body of a 2xx reply arrived; otherwise the target is untouched and the temporary file removed.
 // A fresh copy asks every cache on the way for the origin's current copy. A body longer than max_bytes
-// (its Content-Length checked before it is read) ends the download as a failure.
+// (its Content-Length checked before it is read) ends the download as a failure, as does a progress
+// callback answering false (libcurl's code 42).
 download_result download_url_to_file(const std::string& url, const std::string& target, bool fresh_copy,
                                      const std::string& agent, std::uint64_t max_bytes,
-                                     const http_timeouts& timeouts = {});
+                                     const http_timeouts& timeouts = {}, const download_progress& progress = {});
 
 // How many libcurl handles are open in this process now (tests prove none is left behind).
 int open_http_handle_count();

@@ -20,7 +20,8 @@ class ApplicationTest < Minitest::Test
       dll.dll_call_set_global_int('iapp_profile_value', 9)
       puts Dir.children(ENV['ZLN_APPDATA']).sort.inspect
     RUBY
-    assert_equal "true\ntrue\n[\"Qadro Limited\"]\n", out
+    # The product's folder, and the ready-made components' folder that the library makes when it loads.
+    assert_equal "true\ntrue\n[\"Qadro Limited\", \"ZLN\"]\n", out
     assert_includes err, 'II: 22 Qadro 5D (Qadro 5D)'
     assert_includes err, 'GET_APPLICATION_DATA: appl_number: 22 CODE: 22 NAME: Qadro 5D'
     assert_includes err, 'REPORT: after SetRegistryKey  m_pszRegistryKey: Qadro Limited (m_pszAppName: Qadro_5D)'

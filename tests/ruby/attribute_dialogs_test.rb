@@ -46,6 +46,8 @@ class AttributeDialogsTest < Minitest::Test
       puts File.read(File.join(ENV['ZLN_APPDATA'], 'Zelnor Systems', 'Profile.ini'))[/itest_probe=\\d+/]
     RUBY
     assert status.success?, err
-    assert_equal ['true', '["Zelnor Systems", "Zelnor Systems/Profile.ini"]', 'itest_probe=9'], out.lines.map(&:chomp)
+    # Beside the profile only the ready-made components' folders, which the library makes when it loads.
+    assert_equal ['true', '["ZLN", "ZLN/Warehouse_Components", "ZLN/Warehouse_Components/URL_Images", ' \
+                  '"Zelnor Systems", "Zelnor Systems/Profile.ini"]', 'itest_probe=9'], out.lines.map(&:chomp)
   end
 end

@@ -12,10 +12,13 @@
 #   /endless            a body that never ends (64 KiB chunks until the client goes, 30 s at most)
 #   /claims/<bytes>     announces that Content-Length, sends 1 KiB, then waits (30 s at most)
 #   /drip               one byte every 50 ms, 30 s at most
+#   /trickle/<bytes>    that many bytes without a length, in ten pieces 20 ms apart
+# /files/<name> carries Last-Modified from the fixture's modification time; HEAD is answered for every path.
 # It stops when its standard input closes, and after 120 s in any case.
 require 'json'
 require 'openssl'
 require 'optparse'
+require 'time'
 require 'uri'
 require 'webrick'
 require 'webrick/https'
@@ -142,6 +145,19 @@ def serve(req, res)
   when '/drip'
     res.chunked = true
     res.body = bounded_stream(0.05) { 'x' }
+  when %r{\A/trickle/(\d+)\z}
+    total = Regexp.last_match(1).to_i
+    pieces = Array.new(10) { |i| total * (i + 1) / 10 - total * i / 10 }
+    res.chunked = true
+    res.body = proc do |out|
+      pieces.each do |n|
+        break if $stopping
+        out.write('x' * n) if n.positive?
+        sleep 0.02
+      end
+    rescue IOError, SystemCallError
+      nil
+    end
   when %r{\A/redirect/(.+)\z}
     res.set_redirect(WEBrick::HTTPStatus::Found, "/#{Regexp.last_match(1)}")
   when '/3dw/getpubliccontent'
@@ -152,6 +168,7 @@ def serve(req, res)
   when %r{\A/files/([A-Za-z0-9._-]+)\z}
     path = File.join(FILES, Regexp.last_match(1))
     raise WEBrick::HTTPStatus::NotFound unless File.file?(path)
+    res['Last-Modified'] = File.mtime(path).httpdate
     res.body = File.binread(path)
   else
     raise WEBrick::HTTPStatus::NotFound

@@ -86,11 +86,12 @@ protected:
 
 TEST_F(sample_models_test, a_sample_is_fetched_once_made_read_only_and_opened_directly_from_version_8) {
     const std::string local = get_temporary_directory() + "Qadro 5D Example 1.skp";
-    recorded_wait_window_events().clear();
+    win::clear_modal_loop_records();
     ASSERT_EQ(0, open_sample("Qadro 5D Example 1"));
-    ASSERT_FALSE(recorded_wait_window_events().empty());
-    EXPECT_EQ("Sample File", recorded_wait_window_events().front().title_or_text) << "the download's wait window";
-    EXPECT_EQ(0, open_wait_window_count());
+    auto loops = win::modal_loop_records();
+    ASSERT_EQ(1u, loops.size()) << "the download's dialog";
+    EXPECT_EQ("Downloading - Please Wait", loops[0].title);
+    EXPECT_EQ(win::modal_end::ended, loops[0].how) << "ended by the finished download, not cancelled";
     EXPECT_EQ("SKP sample: lengths\n", read_whole_file(local));
     EXPECT_TRUE(is_read_only(local));
     auto requests = server.requests();

@@ -45,24 +45,26 @@ TEST(PathText, ValidFileNamesReplaceReservedCharacters) {
     EXPECT_EQ(zln::make_valid_file_name_no_commas("a,b/c"), "a-b-c");
 }
 
+TEST(PathText, SafeFileNamePartsStayOneNameInsideTheirFolder) {
+    const text_case cases[] = {
+        {"Oak", "Oak"},
+        {"Desk Lamp.v2", "Desk Lamp.v2"},
+        {"a/b", "a%2Fb"},
+        {"..\\x", "%2E.%5Cx"},
+        {".hidden", "%2Ehidden"},
+        {"..", "%2E."},
+        {"a.b.c", "a.b.c"},
+        {"../..", "%2E.%2F.."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(zln::safe_file_name_part(c.input), c.expected) << c.input;
+}
+
 TEST(PathText, AbsolutePathsAreTheLinuxAndStoredWindowsForms) {
     const std::pair<const char*, bool> cases[] = {
         {"/etc", true}, {"\\\\server\\share", true}, {"C:\\x", true}, {"c:/x", true},
         {"c:x", false}, {"relative/x", false}, {"", false}, {"1:\\x", false},
     };
     for (const auto& [path, absolute] : cases) EXPECT_EQ(zln::is_absolute_path(path), absolute) << path;
-}
-
-TEST(PathText, SafeFileNamePartsAreOnePlainNameInTheirFolder) {
-    const text_case cases[] = {
-        {"Oak", "Oak"},
-        {"a/b", "a%2Fb"},
-        {"..\\x", "%2E.%5Cx"},
-        {".hidden", "%2Ehidden"},
-        {"a.b.c", "a.b.c"},
-        {"../..", "%2E.%2F.."},
-    };
-    for (const auto& c : cases) EXPECT_EQ(zln::safe_file_name_part(c.input), c.expected) << c.input;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "platform/net/http_transfer.h"
 #include "script_server.h"
@@ -188,6 +189,70 @@ TEST(Download, AHostileServerCannotFillTheDiskOrHoldTheDownload) {
         EXPECT_EQ(zln_test::read_bytes(target), "old");
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator(target_folder.root), {}), 1) << "no partial file";
     }
+    EXPECT_EQ(zln::platform::open_http_handle_count(), 0);
+}
+
+// HEAD brings the headers only; Last-Modified is read from them as a UTC instant.
+TEST(Download, AHeadRequestReadsLastModifiedWithoutTheBody) {
+    zln_test::script_server server;
+    ASSERT_TRUE(server.is_running());
+    zln::platform::http_request head;
+    head.url = server.url("/files/sample.txt");
+    head.is_head = true;
+    auto reply = zln::platform::perform_http_request(head);
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_TRUE(reply.body.empty());
+    auto when = zln::platform::last_modified_of(reply.raw_headers);
+    ASSERT_TRUE(when.has_value()) << reply.raw_headers;
+    auto fixture_time = std::filesystem::last_write_time(std::string(ZLN_SOURCE_DIR) + "/tests/fixtures/net/sample.txt");
+    auto fixture_seconds = std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::file_clock::to_sys(fixture_time).time_since_epoch()).count();
+    EXPECT_EQ(*when, fixture_seconds);
+    EXPECT_TRUE(holds(server.requests().at(0), R"("method":"HEAD")"));
+
+    const std::pair<const char*, std::optional<std::int64_t>> headers[] = {
+        {"HTTP/1.1 200 OK\r\nlast-modified: Thu, 01 Jan 1970 00:01:40 GMT\r\n\r\n", 100},
+        {"HTTP/1.1 200 OK\r\nLast-Modified: Mon, 01 Jan 1800 00:00:00 GMT\r\n\r\n", -5364662400},
+        {"HTTP/1.1 200 OK\r\nLast-Modified: soon\r\n\r\n", std::nullopt},
+        {"HTTP/1.1 200 OK\r\nDate: Thu, 01 Jan 1970 00:01:40 GMT\r\n\r\n", std::nullopt},
+    };
+    for (const auto& [text, expected] : headers) EXPECT_EQ(zln::platform::last_modified_of(text), expected) << text;
+}
+
+// The progress callback hears the announced total, or -1 without one, and stops a stalled transfer.
+TEST(Download, ProgressIsToldAndCanStopEvenAStalledTransfer) {
+    zln_test::script_server server;
+    ASSERT_TRUE(server.is_running());
+    zln_test::temp_tree target_folder;
+    std::string target = target_folder.path("got.bin");
+    struct progress_case {
+        const char* path;
+        std::int64_t total;
+    };
+    for (const progress_case& c : {progress_case{"/big/2000000", 2000000}, progress_case{"/trickle/50000", -1}}) {
+        std::int64_t last_received = 0, last_total = 0;
+        auto result = zln::platform::download_url_to_file(server.url(c.path), target, false, "a", 0, {},
+                                                          [&](std::int64_t received, std::int64_t total) {
+                                                              last_received = received;
+                                                              last_total = total;
+                                                              return true;
+                                                          });
+        EXPECT_TRUE(result.is_done) << c.path;
+        EXPECT_EQ(last_total, c.total) << c.path;
+        EXPECT_EQ(last_received, c.total < 0 ? 50000 : c.total) << c.path;
+    }
+    std::filesystem::remove(target);
+    auto start = std::chrono::steady_clock::now();
+    int calls = 0;
+    auto stopped = zln::platform::download_url_to_file(server.url("/stall"), target, false, "a", 0, {},
+                                                       [&](std::int64_t, std::int64_t) {
+                                                           return ++calls < 2 || std::chrono::steady_clock::now() - start <
+                                                                                     std::chrono::milliseconds(300);
+                                                       });
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.5);
+    EXPECT_EQ(stopped.curl_code, 42) << "aborted by the callback";
+    EXPECT_FALSE(stopped.is_done);
+    EXPECT_FALSE(std::filesystem::exists(target));
     EXPECT_EQ(zln::platform::open_http_handle_count(), 0);
 }
 

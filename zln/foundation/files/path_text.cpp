@@ -80,23 +80,27 @@ std::string make_plain_file_name_word(std::string_view text) {
     return word == "." ? "" : word;
 }
 
+std::string safe_file_name_part(std::string_view name) {
+    std::string part;
+    part.reserve(name.size());
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        char c = name[i];
+        if (c == '/')
+            part += "%2F";
+        else if (c == '\\')
+            part += "%5C";
+        else if (c == '.' && i == 0)
+            part += "%2E";
+        else
+            part += c;
+    }
+    return part;
+}
+
 std::string make_valid_file_name_no_commas(std::string_view text) {
     std::string out = make_valid_file_name(text);
     for (char& c : out)
         if (c == ',') c = '-';
-    return out;
-}
-
-std::string safe_file_name_part(std::string_view name) {
-    std::string out;
-    out.reserve(name.size());
-    for (size_t i = 0; i < name.size(); ++i) {
-        char c = name[i];
-        if (c == '/') out += "%2F";
-        else if (c == '\\') out += "%5C";
-        else if (c == '.' && i == 0) out += "%2E";
-        else out.push_back(c);
-    }
     return out;
 }
 
