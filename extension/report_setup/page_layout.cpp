@@ -6,6 +6,8 @@
 #include "extension/report_setup/page_images.h"
 #include "extension/report_setup/report_setup_handlers.h"
 #include "extension/report_setup/report_setup_refresh.h"
+#include "platform/win/core/win_api.h"
+#include "platform/win/core/win_constants.h"
 #include "zln/dialog_language/dynamic_dialog.h"
 #include "zln/dialog_runtime/control_access.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
@@ -104,7 +106,9 @@ int rs_margins_dlg_defaults(report_setup_call& call) { return page_layout_set_ma
 
 int rs_get_page_size(report_setup_call& call) {
     cl_dialog_item* combo = call.dialog ? call.dialog->get_control("page_combo") : nullptr;
-    if (!combo || combo->get_value_table_size() <= 1) return 1;
+    HWND box = combo && combo->m_hWnd && ::IsWindow(combo->m_hWnd) ? combo->m_hWnd : nullptr;
+    // A typed text that selects no entry is not a page size yet.
+    if (!box || ::SendMessage(box, CB_GETCURSEL, 0, 0) < 0 || ::SendMessage(box, CB_GETCOUNT, 0, 0) <= 1) return 1;
     const std::string chosen = combo->get_text_from_combo_box();
     if (!chosen.empty()) global_variables().set_global_String("tplan_page_size", chosen, 0);
     return 1;

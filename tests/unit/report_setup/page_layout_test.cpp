@@ -154,6 +154,9 @@ TEST_F(page_layout_test, the_chosen_entry_becomes_the_page_size_only_from_a_list
     combo->select_combo_box_by_value(2);
     EXPECT_EQ(1, run_setup(*d, "get_page_size"));
     EXPECT_EQ("Ledger", text_of("tplan_page_size"));
+    combo->select_combo_box_by_text("8.5x");  // typed, no entry selected
+    EXPECT_EQ(1, run_setup(*d, "get_page_size"));
+    EXPECT_EQ("Ledger", text_of("tplan_page_size"));
 
     combo->clear_value_table();
     combo->add_value_table_entry(cl_dcl_value("A3", 0));
