@@ -8,6 +8,7 @@
 #include "zln/dialog_runtime/control_access.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
 #include "zln/foundation/ui/window_utilities.h"
+#include "zln/report_docs/rich_edit_files.h"
 
 namespace zln {
 namespace {
@@ -219,11 +220,14 @@ TEST_F(report_pages, collecting_saves_the_texts_and_the_settings_through_the_scr
     set("tplan_report_file_name", "east_wing");
     set("btplan_make_name_unique", true);
     run_session([this](Czlr2pdfDlg& dialog) {
+        const char* const text_items[] = {"tplan_report_intro", "tplan_report_body"};
+        for (const char* item : text_items) std::filesystem::remove(save_rtf_file(nullptr, item));
         ruby("ExtensionScripts.clear");
         traces.clear();
         dialog.get_globals_from_dcl_dialogs();
         EXPECT_TRUE(traces.has_line("btplan_make_name_unique: 1, file name: east_wing"));
-        EXPECT_EQ(2, count_lines("not built yet: save_rtf_file")) << "the text page's two items";
+        for (const char* item : text_items)
+            EXPECT_TRUE(std::filesystem::exists(save_rtf_file(nullptr, item))) << "the text page's item " << item;
         EXPECT_EQ("[:rb_ok_to_save_globals, :rb_save_globals_to_sketchup_model, :rb_ok_to_save_globals]",
                   ruby_text("ExtensionScripts.calls.map(&:first).reject { |n| n == :rb_eval }.inspect"));
     });
