@@ -290,6 +290,8 @@ int rs_move_url_buttons(report_setup_call& call) {
     if (offset > 0) offset = -offset;
     else if (offset == 0) offset = -0.1;
     table.set_global_double(page_buttons_offset_global, offset, 0);
+    // The dialog the button is on shows the new offset, or its OK would store the old one again.
+    update_disabled_controls(call.dialog);
     refresh_report_dialog(call);
     return 1;
 }

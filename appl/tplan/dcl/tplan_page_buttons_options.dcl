@@ -15,8 +15,14 @@ tplan_page_buttons_options : dialog {
     }
     group_column {
         label = "Look";
-        color_box { sid = "color"; label = "Colour:"; global = "c3dpdf_button_color"; }
-        color_box { sid = "border_color"; label = "Border colour:"; global = "c3dpdf_button_border_color"; }
+        row {
+            text { label = "Colour:"; characters = 12; }
+            color_box { sid = "color"; global = "c3dpdf_button_color"; }
+        }
+        row {
+            text { label = "Border colour:"; characters = 12; }
+            color_box { sid = "border_color"; global = "c3dpdf_button_border_color"; }
+        }
         combo_box { sid = "border_style"; label = "Border:"; global = "i3dpdf_button_border_style";
             value_table "Solid" = 0; value_table "Dashed" = 1; value_table "Beveled" = 2;
             value_table "Inset" = 3; value_table "Underline" = 4; }

@@ -298,5 +298,24 @@ TEST_F(page_buttons_test, url_buttons_move_off_the_page_once) {
     EXPECT_NE(std::find(events.begin(), events.end(), "update_controls"), events.end());
 }
 
+TEST_F(page_buttons_test, the_options_dialog_moves_the_url_buttons_off_the_page_and_ok_refreshes_the_page_tabs) {
+    cl_dynamic_dialog& tab = buttons_tab();
+    global_variables().set_global_double("r3dpdf_button_offset", 0.25, 0);
+    queue_step("tplan_page_buttons_options", "look", [](cl_dynamic_dialog& d) {
+        EXPECT_TRUE(test::matches_reference(gfx::render_window_to_bitmap(d.m_hWnd),
+                                            "tests/unit/report_setup/references/page_buttons_options.png"));
+    });
+    queue_press("tplan_page_buttons_options", "IDCANCEL");
+    events.clear();
+    EXPECT_EQ(1, run_setup(tab, "button_options"));
+    EXPECT_EQ(rows{}, events) << "a cancelled dialog refreshes nothing";
+
+    queue_press("tplan_page_buttons_options", "move_off_page");
+    queue_press("tplan_page_buttons_options", "IDOK");
+    EXPECT_EQ(1, run_setup(tab, "button_options"));
+    EXPECT_DOUBLE_EQ(-0.25, global_variables().get_global_double("r3dpdf_button_offset", 0, 0));
+    EXPECT_NE(std::find(events.begin(), events.end(), "set_dlg_members_from_tplan_globals"), events.end());
+}
+
 }  // namespace
 }  // namespace zln
