@@ -67,49 +67,22 @@ cl_model_area_material read_entry(int index) {
     return entry;
 }
 
-void write_entry(int index, const cl_model_area_material& entry) {
-    for (const auto& row : entry_globals) {
-        std::string name = global_name(row, index);
-        std::visit(
-            [&](auto member) {
-                using T = std::decay_t<decltype(entry.*member)>;
-                if constexpr (std::is_same_v<T, std::string>) set_global_String_value(name, entry.*member, model_save_type);
-                else if constexpr (std::is_same_v<T, double>) set_global_double_value(name, entry.*member, model_save_type);
-                else set_global_int_value(name, entry.*member, model_save_type);
-            },
-            row.member);
-    }
-}
-
 // The entry as the model keeps it in its dictionary of model-stored globals; the globals take it over.
 cl_model_area_material reload_entry_from_model(int index) {
-    auto& table = global_variables();
     cl_model_area_material entry;
     for (const auto& row : entry_globals) {
-        std::string name = global_name(row, index);
-        std::string text = cl_ruby::get_model_attribute("zln_globals", name, rb_str_new_cstr(""));
+        std::string text = cl_ruby::get_model_attribute("zln_globals", global_name(row, index), rb_str_new_cstr(""));
         std::visit(
             [&](auto member) {
                 using T = std::decay_t<decltype(entry.*member)>;
-                if constexpr (std::is_same_v<T, std::string>) {
-                    table.preset_global_String(name, model_save_type, "", 0, 0, 0, 0);
-                    entry.*member = text;
-                } else if constexpr (std::is_same_v<T, double>) {
-                    table.preset_global_double(name, model_save_type, 0.0, 0, 0, 0, 0);
-                    entry.*member = atof_text(text);
-                } else {
-                    table.preset_global_int(name, model_save_type, 0, 0, 0, 0, 0);
-                    entry.*member = atoi_text(text);
-                }
+                if constexpr (std::is_same_v<T, std::string>) entry.*member = text;
+                else if constexpr (std::is_same_v<T, double>) entry.*member = atof_text(text);
+                else entry.*member = atoi_text(text);
             },
             row.member);
     }
-    write_entry(index, entry);
+    write_area_material_entry(index, entry);
     return entry;
-}
-
-std::string row_text(const cl_model_area_material& entry) {
-    return entry.material + " - " + entry.material_name + ", \"" + entry.material_desc + "\"";
 }
 
 bool confirmed(const std::string& question) {
@@ -118,17 +91,12 @@ bool confirmed(const std::string& question) {
                             language.translate_c_string("Area Materials"), MB_OKCANCEL, nullptr) != IDCANCEL;
 }
 
-void save_globals_to_model() {
-    run_rb_command("rb_ok_to_save_globals");
-    run_rb_command("rb_save_globals_to_sketchup_model");
-}
-
 int clear_all_materials(cl_dynamic_dialog* dialog) {
     if (!confirmed("Remove all Area by Materials definitions for this model?")) return 0;
     Tarnplan_Common().area_by_material_list.remove_all();
     // The numbered globals keep their values: the count says how many of them are entries.
     set_global_int_value(count_global, 0, model_save_type);
-    save_globals_to_model();
+    save_area_globals_to_model();
     if (cl_dialog_item* list = dialog ? dialog->get_control(list_name) : nullptr) {
         list->clear_value_table();
         list->update_list_box();
@@ -166,10 +134,10 @@ int remove_selected_material(cl_dynamic_dialog* dialog) {
         cl_model_area_material kept = read_entry(k);
         cl_model_area_material next = read_entry(k + 1);
         trace("%d. %s <-- %s, %s <-- %s", k, kept.material, next.material, kept.material_name, next.material_name);
-        write_entry(k, next);
+        write_area_material_entry(k, next);
     }
     set_global_int_value(count_global, count - 1, model_save_type);
-    save_globals_to_model();
+    save_area_globals_to_model();
     entries.remove_all();
     fill_area_by_material_list(dialog);
     return 1;
@@ -177,10 +145,51 @@ int remove_selected_material(cl_dynamic_dialog* dialog) {
 
 }  // namespace
 
-void fill_area_by_material_list(cl_dynamic_dialog* dialog) {
+void write_area_material_entry(int index, const cl_model_area_material& entry) {
+    auto& table = global_variables();
+    for (const auto& row : entry_globals) {
+        std::string name = global_name(row, index);
+        std::visit(
+            [&](auto member) {
+                using T = std::decay_t<decltype(entry.*member)>;
+                if constexpr (std::is_same_v<T, std::string>) {
+                    table.preset_global_String(name, model_save_type, "", 0, 0, 0, 0);
+                    table.set_global_String(name, entry.*member, model_save_type);
+                } else if constexpr (std::is_same_v<T, double>) {
+                    table.preset_global_double(name, model_save_type, 0.0, 0, 0, 0, 0);
+                    table.set_global_double(name, entry.*member, model_save_type);
+                } else {
+                    table.preset_global_int(name, model_save_type, 0, 0, 0, 0, 0);
+                    table.set_global_int(name, entry.*member, model_save_type);
+                }
+            },
+            row.member);
+    }
+}
+
+std::string area_material_row_text(const cl_model_area_material& entry) {
+    return entry.material + " - " + entry.material_name + ", \"" + entry.material_desc + "\"";
+}
+
+void save_area_globals_to_model() {
+    run_rb_command("rb_ok_to_save_globals");
+    run_rb_command("rb_save_globals_to_sketchup_model");
+}
+
+void show_area_by_material_rows(cl_dynamic_dialog* dialog) {
     cl_dialog_item* list = dialog ? dialog->get_control(list_name) : nullptr;
     if (!list) return;
     list->clear_value_table();
+    const auto& entries = Tarnplan_Common().area_by_material_list;
+    const int count = get_global_int_value(count_global, 0, 0);
+    for (int i = 0; i < count && i < entries.get_size(); ++i)
+        list->add_value_table_entry(cl_dcl_value(area_material_row_text(entries.element_at(i)), i));
+    list->update_list_box();
+}
+
+void fill_area_by_material_list(cl_dynamic_dialog* dialog) {
+    cl_dialog_item* list = dialog ? dialog->get_control(list_name) : nullptr;
+    if (!list) return;
     if (list->m_hWnd) {
         list->ModifyStyleEx(WS_EX_CLIENTEDGE, 0);
         list->ModifyStyle(WS_BORDER, 0);
@@ -191,10 +200,9 @@ void fill_area_by_material_list(cl_dynamic_dialog* dialog) {
     for (int i = 0; i < count; ++i) {
         cl_model_area_material entry = read_entry(i);
         if (entry.material.empty()) entry = reload_entry_from_model(i);
-        list->add_value_table_entry(cl_dcl_value(row_text(entry), i));
         entries.add(std::move(entry));
     }
-    list->update_list_box();
+    show_area_by_material_rows(dialog);
     for (const char* name : {"edit", "remove"})
         if (cl_dialog_item* item = dialog->get_control(name)) item->enable_item(FALSE);
 }

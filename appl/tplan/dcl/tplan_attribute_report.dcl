@@ -23,9 +23,12 @@ tplan_attribute_report : dialog {
             label = "Area by Material";
             list_box { sid = "list_box_2"; characters = 36; height = 14;
                 init_command { dc_attribute_report("x", "list_box_2", "init_list_2"); }
-                command { dc_enable_control("remove", 1); } }
+                command { dc_report_setup("%dlg%", "", "click_list_box2"); } }
             button_row {
-                push_button { sid = "edit"; label = "Edit"; characters = 8; }
+                push_button { sid = "add"; label = "Add"; characters = 8;
+                    command { dc_report_setup("%dlg%", "", "area_by_material"); } }
+                push_button { sid = "edit"; label = "Edit"; characters = 8;
+                    command { dc_report_setup("%dlg%", "", "area_by_material_select"); } }
                 push_button { sid = "remove"; label = "Remove"; characters = 8;
                     command { dc_attribute_report("x", "list_box_2", "remove_area_by_material"); } }
                 push_button { sid = "clear_all_matls"; label = "Remove All"; characters = 10;
