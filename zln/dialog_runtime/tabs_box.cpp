@@ -64,9 +64,9 @@ void show_page(cl_dynamic_dialog* dialog, cl_dynamic_dialog* page) {
 }
 
 // A page shown in a system tab control lies inside the control's display area, so that the control's
-// frame shows round it.
+// frame shows round it. A paned dialog is sized to its page instead, which may reach below the frame.
 void fit_page_in_tab_frame(HWND tab_control, cl_dynamic_dialog* dialog, cl_dynamic_dialog* page) {
-    if (!tab_control || !page || !page->m_hWnd) return;
+    if (!tab_control || !page || !page->m_hWnd || !dialog->root_item.attributes.pane_dialog_global.empty()) return;
     RECT area{};
     ::GetWindowRect(tab_control, &area);
     ::SendMessage(tab_control, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
