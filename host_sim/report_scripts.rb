@@ -5,8 +5,8 @@ require 'csv'
 require 'fileutils'
 
 module ExtensionScripts
-  # The report columns by default: attribute key, title, type word, decimals, minimum width, extra,
-  # justification. "$name" and "$description" are the definition's own.
+  # The report columns when the attribute report dialog stored none: attribute key, title, type word,
+  # decimals, minimum width, extra, justification. "$name" and "$description" are the definition's own.
   REPORT_COLUMNS = [
     ['$name', 'Name', 'Text', -1, 0, 'n', 'left'],
     ['zln_price', 'Price', 'Currency', 2, 0, 'n', 'Right']
@@ -44,9 +44,44 @@ module ExtensionScripts
       end
     end
 
+    # The columns the attribute report dialog stored: their names and headings in the globals, how
+    # each is shown from the model's definition of it. Nil when none are stored.
+    def stored_report_columns(library, model)
+      count = library.dll_call_get_global_int('itplan_report_fields').to_i
+      return nil if count <= 0
+
+      (1..count).map do |k|
+        name = library.dll_call_get_global_String("tplan_report_name#{k}").to_s
+        setting = lambda do |word, default|
+          value = model.get_attribute('zln_attribute_definitions', "#{name}; #{word}")
+          value.nil? ? default : value
+        end
+        [name, library.dll_call_get_global_String("tplan_report_heading#{k}").to_s, setting.call('format', 'Text'),
+         setting.call('decimals', -1).to_i, setting.call('imin_width', 0).to_i, 'n', setting.call('just', 'left')]
+      end
+    end
+
     def report_rows(model, columns)
-      model.entities.grep(Sketchup::ComponentInstance).map do |instance|
-        columns.map { |column| report_value(instance, column[0], column[3]) }
+      instances = model.entities.grep(Sketchup::ComponentInstance)
+      rows = instances.map { |instance| columns.map { |column| report_value(instance, column[0], column[3]) } }
+      rows << total_row(model, instances, columns) if columns.any? { |column| totalled?(model, column[0]) }
+      rows
+    end
+
+    # A column whose definition in the model says to total it ("show_total").
+    def totalled?(model, key)
+      model.get_attribute('zln_attribute_definitions', "#{key}; show_total") == true
+    end
+
+    # The sums of the totalled columns, "Total" in the first column when that one is not totalled.
+    def total_row(model, instances, columns)
+      columns.each_with_index.map do |column, index|
+        if totalled?(model, column[0])
+          sum = instances.sum { |instance| raw_report_value(instance, column[0]).to_s.to_f }
+          column[3] >= 0 ? format("%.#{column[3]}f", sum) : sum.to_s
+        else
+          index.zero? ? 'Total' : ''
+        end
       end
     end
   end
@@ -71,10 +106,11 @@ end
 
 # Feeds the active model's components to the library as a report of the given columns, leaves the
 # report table and the model's view where the library takes them, and has the report made.
-def tplan_create_report(columns = ExtensionScripts::REPORT_COLUMNS)
+def tplan_create_report(columns = nil)
   ExtensionScripts.record(:tplan_create_report)
   library = ExtensionScripts.library
   model = Sketchup.active_model
+  columns ||= ExtensionScripts.stored_report_columns(library, model) || ExtensionScripts::REPORT_COLUMNS
   ExtensionScripts::REPORT_TEXTS.each { |name| do_text_substitutions(name) }
 
   # From the start of the report the library holds the hand-over of the temporary folder's files, so

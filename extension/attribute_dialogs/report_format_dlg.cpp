@@ -253,6 +253,26 @@ void cl_report_format_dlg::OnSysCommand(UINT id, LPARAM lparam) {
         CDialog::OnSysCommand(id, lparam);
 }
 
+// The row labels' list wide enough for its longest label; the grid takes the rest of the width. Answers
+// the column's width (the column is made once: its header refuses the user's and later changes).
+int cl_report_format_dlg::fit_label_column(const std::vector<std::string>& labels) {
+    constexpr int label_text_margins = 10;  // the list's margins left and right of a label's text, and a gap
+    int longest = row_labels.GetStringWidth("Attributes");
+    for (const std::string& label : labels) longest = std::max(longest, row_labels.GetStringWidth(label.c_str()));
+    const int column = longest + label_text_margins;
+    RECT outside{}, inside{};
+    row_labels.GetWindowRect(&outside);
+    row_labels.GetClientRect(&inside);
+    int frame = (outside.right - outside.left) - inside.right;  // borders and the vertical bar
+    // A bar the list draws over its own client area still takes the column's room.
+    if ((row_labels.GetStyle() & WS_VSCROLL) && frame < ::GetSystemMetrics(SM_CXVSCROLL))
+        frame += ::GetSystemMetrics(SM_CXVSCROLL);
+    RECT placed = get_child_rect_in_client(m_hWnd, attribute_labels_id);
+    row_labels.MoveWindow(placed.left, placed.top, column + frame, placed.bottom - placed.top, TRUE);
+    resize();
+    return column;
+}
+
 void cl_report_format_dlg::fill_list_controls() {
     ZLN_TRACE("cl_report_format_dlg::fill_list_controls", 0, 0);
     const auto& table = report_column_table();
@@ -263,14 +283,13 @@ void cl_report_format_dlg::fill_list_controls() {
     // The row labels.
     row_labels.ModifyStyle(LVS_EDITLABELS | LVS_NOSCROLL, LVS_REPORT | WS_VSCROLL | WS_HSCROLL);
     row_labels.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_SUBITEMIMAGES);
-    RECT labels_rect{};
-    row_labels.GetWindowRect(&labels_rect);
-    row_labels.InsertColumn(0, "Attributes", LVCFMT_RIGHT, labels_rect.right - labels_rect.left - 4);
+    std::vector<std::string> labels;
+    for (int entry : row_entries_) labels.push_back(format("%s: ", table[entry].header_text));
+    row_labels.InsertColumn(0, "Attributes", LVCFMT_RIGHT, fit_label_column(labels));
     if (make_list_check_images(label_images_)) row_labels.GetHeaderWnd()->SetImageList(&label_images_);
     row_labels.SendMessage(WM_SETREDRAW, FALSE, 0);
     for (size_t r = 0; r < row_entries_.size(); ++r)
-        row_labels.InsertItemWithColors(static_cast<int>(r), format("%s: ", table[row_entries_[r]].header_text).c_str(),
-                                        black, ::GetSysColor(COLOR_BTNFACE));
+        row_labels.InsertItemWithColors(static_cast<int>(r), labels[r].c_str(), black, ::GetSysColor(COLOR_BTNFACE));
     row_labels.SendMessage(WM_SETREDRAW, TRUE, 0);
 
     // The grid: a hidden column 0, then the definitions in report order.

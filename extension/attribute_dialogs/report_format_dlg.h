@@ -35,6 +35,7 @@ public:
     void resize();
     void save_window_placement();
     void fill_list_controls();
+    int fit_label_column(const std::vector<std::string>& labels);
     void OnNMClickList1(NMHDR* nm, LRESULT* result);
     void OnBnClickedOk();
     void OnHdnEndDrag(NMHDR* nm, LRESULT* result);

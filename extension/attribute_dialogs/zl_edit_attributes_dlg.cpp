@@ -130,6 +130,12 @@ BOOL cl_zl_edit_attributes_dlg::OnInitDialog() {
             ::MoveWindow(loaded.dialog->m_hWnd, 0, 0, width_of(r), height_of(r), TRUE);
             content_width = width_of(r);
             content_height = height_of(r);
+            for (HWND c = ::GetWindow(loaded.dialog->m_hWnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+                RECT placed{};
+                ::GetWindowRect(c, &placed);
+                ::MapWindowPoints(nullptr, loaded.dialog->m_hWnd, reinterpret_cast<POINT*>(&placed), 2);
+                natural_rows.emplace_back(c, placed);
+            }
         }
     }
     position_saving = true;
@@ -159,10 +165,15 @@ void cl_zl_edit_attributes_dlg::layout_controls() {
     move_child(m_hWnd, IDCANCEL, cancel_x, button_top, 68, height_of(cancel));
     move_child(m_hWnd, IDOK, cancel_x - 72, button_top, 68, height_of(ok));
     const int c = width_of(get_child_rect_in_client(m_hWnd, edit_attributes_vscroll_id));
-    const int d = height_of(get_child_rect_in_client(m_hWnd, edit_attributes_hscroll_id));
-    move_child(m_hWnd, edit_attributes_hscroll_id, 0, button_top - d - 4, cw - c, d);
+    // The rows are laid out beside the vertical bar; the horizontal bar shows only for content that is
+    // still wider.
+    fit_rows_to_width(cw - c);
+    const bool wide = content_width > cw - c;
+    if (HWND bar = ::GetDlgItem(m_hWnd, edit_attributes_hscroll_id)) ::ShowWindow(bar, wide ? SW_SHOWNA : SW_HIDE);
+    const int d = wide ? height_of(get_child_rect_in_client(m_hWnd, edit_attributes_hscroll_id)) : 0;
+    if (wide) move_child(m_hWnd, edit_attributes_hscroll_id, 0, button_top - d - 4, cw - c, d);
     move_child(m_hWnd, edit_attributes_vscroll_id, cw - c, 0, c, button_top - d - 4);
-    frame_placement = {0, 0, cw - c + 2, button_top - d - 2};
+    frame_placement = {0, 0, cw - c, button_top - d - 2};
     move_child(m_hWnd, edit_attributes_frame_id, 0, 0, frame_placement.right, frame_placement.bottom);
     if (HWND add = ::GetDlgItem(m_hWnd, edit_attributes_add_id)) ::ShowWindow(add, SW_HIDE);
     RECT map = get_child_rect_in_client(m_hWnd, edit_attributes_map_id);
@@ -170,6 +181,20 @@ void cl_zl_edit_attributes_dlg::layout_controls() {
     move_child(m_hWnd, edit_attributes_map_id, 4, button_top, width_of(map), height_of(map));
     move_child(m_hWnd, edit_attributes_clear_id, width_of(map) + 12, button_top, width_of(clear), height_of(clear));
     store_position();
+}
+
+void cl_zl_edit_attributes_dlg::fit_rows_to_width(int width) {
+    if (natural_rows.empty()) return;
+    constexpr int margin = 4, narrowest_box = 24;
+    int widest = 0;
+    for (const auto& [control, placed] : natural_rows) {
+        if (!::IsWindow(control)) continue;
+        RECT r = placed;
+        if (r.right > width - margin && width - margin - r.left >= narrowest_box) r.right = width - margin;
+        ::MoveWindow(control, r.left, r.top, width_of(r), height_of(r), TRUE);
+        widest = std::max<int>(widest, r.right + margin);
+    }
+    content_width = widest;
 }
 
 void cl_zl_edit_attributes_dlg::set_up_scrolling() {

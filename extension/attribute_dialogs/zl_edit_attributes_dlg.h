@@ -1,6 +1,9 @@
 #pragma once
 // The Edit Attributes window: the generated edit dialog shown in a scrolled pane, with OK, Cancel, Map
 // Attributes and Clear. Its place is kept in the registry between uses.
+#include <utility>
+#include <vector>
+
 #include "extension/attribute_dialogs/report_format_dlg.h"
 #include "platform/win/afx/afx_dialog.h"
 #include "zln/dialog_runtime/dialog_table.h"
@@ -51,6 +54,9 @@ public:
     void OnBnClickedAddAttribute();
 
     void layout_controls();
+    // Ends every box of the pane's rows inside this width (a box keeps its own width when that fits) and
+    // takes the content's width from them.
+    void fit_rows_to_width(int width);
     void set_up_scrolling();
     void position_pane();
 
@@ -64,6 +70,7 @@ public:
     RECT frame_placement{};  // x, y, width, height as the layout put the frame
     edit_pane_scroll horizontal;
     edit_pane_scroll vertical;
+    std::vector<std::pair<HWND, RECT>> natural_rows;  // the pane's controls as the description placed them
 
 private:
     void restore_position();

@@ -32,9 +32,11 @@ bool read_file_bytes(const std::string& path, std::string& bytes) {
 }
 
 // The project's settings CSV goes to the temporary folder, where the extension's Ruby side reads it.
+// A model without a project folder (not saved yet) has no settings file to look for.
 void copy_project_settings_csv() {
     auto& globals = global_variables();
     std::string folder = globals.get_global_String("tplan_project_full_path", 1, 0);
+    if (folder.empty()) return;
     std::string base_name = globals.get_global_String("tplan_project_base_name", 1, 0);
     std::string source = normalized_path(format("%s\\%s_settings.csv", folder, base_name));
     if (!does_file_exist(source, "", true)) {

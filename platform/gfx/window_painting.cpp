@@ -10,6 +10,7 @@
 #include "platform/gfx/draw.h"
 #include "platform/gfx/gdi_internal.h"
 #include "platform/gfx/png_output.h"
+#include "platform/gfx/scroll_bar_drawing.h"
 #include "platform/gfx/system_values.h"
 #include "platform/gfx/text.h"
 
@@ -130,18 +131,11 @@ HDC window_context(HWND w, bool whole_window, const region* limit_client) {
     return create_surface_dc(surface, POINT{base.left, base.top}, &visible, nullptr, OBJ_DC);
 }
 
-// A scroll bar at rest: the trough with a raised button at each end and the thumb at the start.
-void draw_scroll_bar(HDC dc, RECT r, bool vertical) {
-    FillRect(dc, &r, GetSysColorBrush(COLOR_SCROLLBAR));
-    int side = vertical ? r.right - r.left : r.bottom - r.top;
-    RECT first = vertical ? RECT{r.left, r.top, r.right, r.top + side} : RECT{r.left, r.top, r.left + side, r.bottom};
-    RECT last = vertical ? RECT{r.left, r.bottom - side, r.right, r.bottom} : RECT{r.right - side, r.top, r.right, r.bottom};
-    RECT thumb = first;
-    OffsetRect(&thumb, vertical ? 0 : side, vertical ? side : 0);
-    for (RECT* b : {&first, &last, &thumb}) {
-        RECT e = *b;
-        DrawEdge(dc, &e, EDGE_RAISED, BF_RECT | BF_MIDDLE);
-    }
+// A bar of the window's frame, as the window's scroll store says it stands.
+void draw_frame_scroll_bar(HWND w, HDC dc, RECT r, bool vertical) {
+    scroll_bar_look look;
+    window_scroll_bar_look(w, vertical, look);
+    draw_scroll_bar_look(dc, r, vertical, look);
 }
 
 void draw_default_frame(HWND w) {
@@ -199,9 +193,9 @@ void draw_default_frame(HWND w) {
         DrawEdge(dc, &e, BDR_SUNKENOUTER, BF_RECT);
     }
     if (info.frame & frame_vscroll)
-        draw_scroll_bar(dc, RECT{client.right, client.top, client.right + GetSystemMetrics(SM_CXVSCROLL), client.bottom}, true);
+        draw_frame_scroll_bar(w, dc, RECT{client.right, client.top, client.right + GetSystemMetrics(SM_CXVSCROLL), client.bottom}, true);
     if (info.frame & frame_hscroll)
-        draw_scroll_bar(dc, RECT{client.left, client.bottom, client.right, client.bottom + GetSystemMetrics(SM_CYHSCROLL)}, false);
+        draw_frame_scroll_bar(w, dc, RECT{client.left, client.bottom, client.right, client.bottom + GetSystemMetrics(SM_CYHSCROLL)}, false);
     ReleaseDC(w, dc);
 }
 

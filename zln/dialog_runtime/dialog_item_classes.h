@@ -189,6 +189,8 @@ public:
     virtual int get_current_tab() const = 0;
     // Selects without showing anything or telling anyone.
     virtual void set_current_tab(int index) = 0;
+    // Places a page shown in the box where the box shows pages (a system tab control: inside its frame).
+    virtual void fit_page(cl_dynamic_dialog*) {}
     // Without a valid selection both throw std::invalid_argument.
     virtual std::string get_current_tab_label() const = 0;
     virtual std::string get_current_tab_name() const = 0;
@@ -222,6 +224,7 @@ public:
     int get_tab_count() const override;
     int get_current_tab() const override;
     void set_current_tab(int index) override;
+    void fit_page(cl_dynamic_dialog* page) override;
     std::string get_current_tab_label() const override;
     std::string get_current_tab_name() const override;
     void select_tab(int index) override;

@@ -75,6 +75,7 @@ int dc_dynamic_tab(cl_dialog_command& command) {
         box->current_sub_dialog = cl_dialog_holder(page);
         // Made after the tab control, the page would lie below it.
         ::SetWindowPos(page->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        box->fit_page(page);
     }
     return 0;
 }

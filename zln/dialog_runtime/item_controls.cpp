@@ -88,6 +88,11 @@ BOOL cl_dialog_item::create_control(cl_dynamic_dialog* dialog) {
     if (label_window) {
         label_window->pixel_rect = to_pixels(dialog, label_window->rect);
         DWORD style = WS_CHILD | WS_VISIBLE | (label_position == 1 ? SS_RIGHT : 0);
+        // A one-line label beside a one-line edit box sits on the box's centre line, however tall a row
+        // made the box.
+        if (label_position == 1 && control_type == 6 && !a.multi_line &&
+            label_window->text.find('\n') == std::string::npos)
+            style |= SS_CENTERIMAGE;
         label_window->Create(label_window->text.c_str(), style, label_window->pixel_rect, dialog, 0xFFFF);
     }
     BOOL made = FALSE;

@@ -1,5 +1,6 @@
 // Tab boxes: showing the selected tab's page inside its tabbed dialog (with the wizard buttons), and the
 // tab control box that shows the tabs as a system tab control.
+#include <algorithm>
 #include <stdexcept>
 
 #include "zln/dialog_language/dialog_control_kinds.h"
@@ -62,6 +63,24 @@ void show_page(cl_dynamic_dialog* dialog, cl_dynamic_dialog* page) {
     if (*alive) page->Invalidate(TRUE);
 }
 
+// A page shown in a system tab control lies inside the control's display area, so that the control's
+// frame shows round it. A paned dialog is sized to its page instead, which may reach below the frame.
+void fit_page_in_tab_frame(HWND tab_control, cl_dynamic_dialog* dialog, cl_dynamic_dialog* page) {
+    if (!tab_control || !page || !page->m_hWnd || !dialog->root_item.attributes.pane_dialog_global.empty()) return;
+    RECT area{};
+    ::GetWindowRect(tab_control, &area);
+    ::SendMessage(tab_control, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    RECT shown{};
+    ::GetWindowRect(page->m_hWnd, &shown);
+    RECT fitted{std::max(shown.left, area.left), std::max(shown.top, area.top), std::min(shown.right, area.right),
+                std::min(shown.bottom, area.bottom)};
+    if (fitted.right <= fitted.left || fitted.bottom <= fitted.top || ::EqualRect(&fitted, &shown)) return;
+    POINT origin{fitted.left, fitted.top};
+    ::ScreenToClient(dialog->m_hWnd, &origin);
+    ::SetWindowPos(page->m_hWnd, nullptr, origin.x, origin.y, fitted.right - fitted.left, fitted.bottom - fitted.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 cl_dynamic_dialog* cl_tabs_box::find_tab_page(const std::string& page_name) const {
@@ -98,7 +117,10 @@ void cl_tabs_box::show_selected_tab() {
     current_sub_dialog = cl_dialog_holder(page);
     update_wizard_buttons(dialog, current, get_tab_count(), page);
     if (dialog->root_item.attributes.sizeable_dialog) resize_to_client(dialog);
-    if (page) show_page(dialog, page);
+    if (!page) return;
+    auto page_alive = page->lifetime();
+    show_page(dialog, page);
+    if (*alive && *page_alive) fit_page(page);
 }
 
 bool cl_tab_ctrl_box::add_tab(const std::string& label, const std::string& name, const std::string& image,
@@ -147,6 +169,10 @@ void cl_tab_ctrl_box::select_tab(int index) {
     set_item_variable_int(index);
     tab_ctrl.SetCurSel(index);
     show_selected_tab();
+}
+
+void cl_tab_ctrl_box::fit_page(cl_dynamic_dialog* page) {
+    if (cl_dynamic_dialog* dialog = get_dialog()) fit_page_in_tab_frame(m_hWnd, dialog, page);
 }
 
 void cl_tab_ctrl_box::get_item_value(int& value) { value = get_current_tab(); }

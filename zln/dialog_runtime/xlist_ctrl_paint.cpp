@@ -101,6 +101,8 @@ void CXListCtrl::DrawText(int row, int column, CDC* dc, COLORREF text, COLORREF 
     if (s.empty()) return;
     RECT r = cell;
     if (!whole_cell) InflateRect(&r, -text_inset, 0);
+    // Right-aligned text keeps off the cell's right edge, where the grid line is drawn over it.
+    else if (column_alignment(column) & DT_RIGHT) r.right -= text_inset;
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(text);
     const XLISTCTRLDATA* record = GetCellData(row, column);

@@ -116,13 +116,16 @@ void cl_application_table::fill_table() {
 bool cl_application_table::get_application_data(unsigned row) {
     if (!filled_) fill_table();
     auto& current = current_application();
-    if (static_cast<long long>(row) == current.appl_number) {
+    // The row held is the one copied last, not the record's number: initialisation gives every edition
+    // the tool set's number.
+    if (static_cast<int>(row) == held_row_) {
         ZLN_TRACE("cl_application_table::get_application_data", 0, 0);
         trace("GET_APPLICATION_DATA: RETURN: %d %s", row, current.display_name);
         return true;
     }
     if (row < row_count) {
         current.copy(rows_[row]);
+        held_row_ = static_cast<int>(row);
         ZLN_TRACE("cl_application_table::get_application_data", 0, 0);
         trace("GET_APPLICATION_DATA: appl_number: %d CODE: %d NAME: %s", row, current.appl_number, current.display_name);
         return true;

@@ -24,6 +24,7 @@ public:
 private:
     std::array<cl_application_data, row_count> rows_{};
     bool filled_ = false;
+    int held_row_ = 0;  // the row last copied into current_application(); at load the empty row 0
 };
 
 // The maker's vendor, addresses and support texts.

@@ -131,8 +131,12 @@ void button::paint_push(HDC dc, RECT r, bool pushed) {
         draw_control_text(dc, text(), inside, text_format(DT_CENTER), is_enabled());
     }
     if (has_focus()) {
+        // Four pixels in, but never across the text line of a low button.
+        RECT line = inside;
+        DrawText(dc, "Ag", 2, &line, DT_CALCRECT | DT_SINGLELINE);
+        int inset_y = std::clamp<int>((r.bottom - r.top - (line.bottom - line.top)) / 2, 1, 4);
         RECT focus = r;
-        InflateRect(&focus, -4, -4);
+        InflateRect(&focus, -4, -inset_y);
         DrawFocusRect(dc, &focus);
     }
 }

@@ -196,6 +196,10 @@ LRESULT combo_box::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
     }
     switch (message) {
+    // The scroll-bar styles are its list's: the box itself has no bars and draws its own edge, so
+    // its client area is its whole window and nothing is drawn outside it.
+    case WM_NCCALCSIZE: return 0;
+    case WM_NCPAINT: return 0;
     case WM_CREATE:
         if (has_edit()) {
             DWORD edit_style = WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | (style() & CBS_UPPERCASE ? ES_UPPERCASE : 0) |

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/gfx/scroll_bar_drawing.h"
 #include "platform/win/core/window_store.h"
 
 namespace zln::win::detail {
@@ -106,24 +107,9 @@ void draw_radio_circle(HDC dc, RECT box, bool checked, bool enabled) {
 }
 
 void draw_arrow(HDC dc, const RECT& r, arrow_direction direction, bool enabled) {
-    int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
-    int size = std::max(2, std::min<int>(r.right - r.left, r.bottom - r.top) / 4);
-    POINT p[3];
-    switch (direction) {
-    case arrow_direction::up: p[0] = {cx - size, cy + size / 2}, p[1] = {cx + size, cy + size / 2}, p[2] = {cx, cy - size / 2 - 1}; break;
-    case arrow_direction::down: p[0] = {cx - size, cy - size / 2}, p[1] = {cx + size, cy - size / 2}, p[2] = {cx, cy + size / 2 + 1}; break;
-    case arrow_direction::left: p[0] = {cx + size / 2, cy - size}, p[1] = {cx + size / 2, cy + size}, p[2] = {cx - size / 2 - 1, cy}; break;
-    case arrow_direction::right: p[0] = {cx - size / 2, cy - size}, p[1] = {cx - size / 2, cy + size}, p[2] = {cx + size / 2 + 1, cy}; break;
-    }
-    COLORREF ink = GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT);
-    HBRUSH brush = CreateSolidBrush(ink);
-    HPEN pen = CreatePen(PS_SOLID, 1, ink);
-    HGDIOBJ old_brush = SelectObject(dc, brush), old_pen = SelectObject(dc, pen);
-    Polygon(dc, p, 3);
-    SelectObject(dc, old_brush);
-    SelectObject(dc, old_pen);
-    DeleteObject(brush);
-    DeleteObject(pen);
+    using zln::gfx::arrow_glyph;
+    static constexpr arrow_glyph glyphs[] = {arrow_glyph::up, arrow_glyph::down, arrow_glyph::left, arrow_glyph::right};
+    zln::gfx::draw_arrow_glyph(dc, r, glyphs[static_cast<int>(direction)], enabled);
 }
 
 void draw_arrow_button(HDC dc, RECT r, arrow_direction direction, bool pushed, bool enabled) {

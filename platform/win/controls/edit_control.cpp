@@ -379,6 +379,16 @@ LRESULT edit::dialog_code(const MSG* msg) const {
 }
 
 void edit::paint(HDC dc) {
+    // A multi-line edit's own bar follows its lines: the range of lines, a page of the lines shown.
+    if (is_multi_line() && (style() & WS_VSCROLL)) {
+        SCROLLINFO si;
+        si.fMask = SIF_ALL;
+        si.nMin = 0;
+        si.nMax = std::max(0, static_cast<int>(lines().size()) - 1);
+        si.nPage = static_cast<UINT>(std::max(1, visible_lines()));
+        si.nPos = first_line_;
+        SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+    }
     RECT r = client();
     bool read_only_look = is_read_only() || !is_enabled();
     HBRUSH brush = control_colours(hwnd, dc, read_only_look ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);

@@ -12,7 +12,7 @@ namespace {
 
 class list_box : public control_base {
 public:
-    list_box(HWND hwnd, const CREATESTRUCT&) : control_base(hwnd) {}
+    list_box(HWND hwnd, const CREATESTRUCT& cs) : control_base(hwnd), wants_bar_((cs.style & WS_VSCROLL) != 0) {}
 
     LRESULT handle(UINT message, WPARAM wparam, LPARAM lparam) override;
 
@@ -23,6 +23,7 @@ private:
     int anchor_ = 0;
     int top_ = 0;
     int item_height_ = 0;
+    bool wants_bar_;  // the style asked for a vertical bar, which shows while the entries scroll
 
     bool is_multiple() const { return style() & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL); }
     bool notifies() const { return style() & LBS_NOTIFY; }
@@ -62,8 +63,11 @@ void list_box::ensure_visible(int index) {
     else if (index >= top_ + visible_count()) set_top(index - visible_count() + 1);
 }
 
+// The bar shows while the entries do not fit; with LBS_DISABLENOSCROLL it always shows, disabled
+// while nothing scrolls.
 void list_box::update_scroll_bar() {
-    if (!(style() & WS_VSCROLL)) return;
+    wants_bar_ = wants_bar_ || (style() & WS_VSCROLL);
+    if (!wants_bar_) return;
     SCROLLINFO si;
     si.fMask = SIF_ALL;
     si.nMin = 0;
@@ -71,6 +75,8 @@ void list_box::update_scroll_bar() {
     si.nPage = static_cast<UINT>(visible_count());
     si.nPos = top_;
     SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+    bool show = (style() & LBS_DISABLENOSCROLL) || list_.count() > visible_count();
+    if (show != ((style() & WS_VSCROLL) != 0)) ShowScrollBar(hwnd, SB_VERT, show);
 }
 
 bool list_box::select_single(int index) {
@@ -372,6 +378,7 @@ LRESULT list_box::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         redraw();
         notify(LBN_KILLFOCUS);
         return 0;
+    case WM_CREATE: update_scroll_bar(); return 0;
     case WM_SIZE:
         top_ = std::min(top_, max_top());
         changed();

@@ -2,6 +2,7 @@
 // asks (line, page, thumb dragged, top or bottom); the parent moves the position.
 #include <algorithm>
 
+#include "platform/gfx/scroll_bar_drawing.h"
 #include "platform/win/controls/control_support.h"
 
 namespace zln::win::detail {
@@ -34,6 +35,7 @@ private:
     }
     int track() const { return std::max(0, length() - 2 * arrow_size()); }
     int span() const { return info_.nMax - info_.nMin - std::max<int>(static_cast<int>(info_.nPage) - 1, 0); }
+    zln::gfx::scroll_bar_look look() const;
     int thumb_size() const;
     int thumb_start(int position) const;
     RECT along(int from, int to) const;
@@ -44,15 +46,18 @@ private:
     void paint(HDC dc) override;
 };
 
-int scroll_bar::thumb_size() const {
-    int range = info_.nMax - info_.nMin + 1;
-    int size = info_.nPage && range > 0 ? MulDiv(track(), static_cast<int>(info_.nPage), range) : arrow_size();
-    return std::min(track(), std::max(size, 8));
+zln::gfx::scroll_bar_look scroll_bar::look() const {
+    zln::gfx::scroll_bar_look l;
+    l.minimum = info_.nMin, l.maximum = info_.nMax, l.page = info_.nPage, l.position = info_.nPos;
+    l.back_enabled = !(disabled_arrows_ & ESB_DISABLE_LTUP);
+    l.forward_enabled = !(disabled_arrows_ & ESB_DISABLE_RTDN);
+    return l;
 }
 
+int scroll_bar::thumb_size() const { return zln::gfx::scroll_thumb(length(), arrow_size(), look(), info_.nPos).size; }
+
 int scroll_bar::thumb_start(int position) const {
-    int room = track() - thumb_size();
-    return arrow_size() + (span() > 0 ? MulDiv(room, position - info_.nMin, span()) : 0);
+    return zln::gfx::scroll_thumb(length(), arrow_size(), look(), position).start;
 }
 
 RECT scroll_bar::along(int from, int to) const {

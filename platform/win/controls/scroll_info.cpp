@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/gfx/scroll_bar_drawing.h"
 #include "platform/win/controls/control_api.h"
 #include "platform/win/core/window_system.h"
 
@@ -18,7 +19,19 @@ class scroll_store : public zln::win::window_listener {
 public:
     std::map<std::pair<HWND, int>, bar_state> bars;
 
-    scroll_store() { zln::win::add_window_listener(this); }
+    scroll_store() {
+        zln::win::add_window_listener(this);
+        // The frame painter asks how a window's bars stand; a bar never set has nothing to scroll.
+        zln::gfx::set_scroll_bar_look_source([this](HWND hwnd, bool vertical, zln::gfx::scroll_bar_look& look) {
+            auto found = bars.find({hwnd, vertical ? SB_VERT : SB_HORZ});
+            if (found == bars.end()) return false;
+            const bar_state& b = found->second;
+            look.minimum = b.info.nMin, look.maximum = b.info.nMax, look.page = b.info.nPage, look.position = b.info.nPos;
+            look.back_enabled = !(b.disabled_arrows & ESB_DISABLE_LTUP);
+            look.forward_enabled = !(b.disabled_arrows & ESB_DISABLE_RTDN);
+            return true;
+        });
+    }
     void window_destroyed(HWND hwnd) override {
         bars.erase({hwnd, SB_HORZ});
         bars.erase({hwnd, SB_VERT});
@@ -73,7 +86,12 @@ int SetScrollInfo(HWND hwnd, int bar, const SCROLLINFO* info, BOOL redraw) {
     if (bar == SB_CTL) return static_cast<int>(SendMessage(hwnd, SBM_SETSCROLLINFO, redraw, reinterpret_cast<LPARAM>(info)));
     bar_state* b = window_bar(hwnd, bar);
     if (!b) return 0;
+    SCROLLINFO before = b->info;
     zln::win::detail::apply_scroll_info(b->info, *info);
+    bool moved = before.nMin != b->info.nMin || before.nMax != b->info.nMax || before.nPage != b->info.nPage ||
+                 before.nPos != b->info.nPos;
+    // The bar is part of the frame: a change shows at once when asked.
+    if (redraw && moved && IsWindowVisible(hwnd)) SendMessage(hwnd, WM_NCPAINT, 1, 0);
     return b->info.nPos;
 }
 
@@ -136,5 +154,6 @@ BOOL EnableScrollBar(HWND hwnd, UINT bar, UINT arrows) {
     bar_state* b = window_bar(hwnd, static_cast<int>(bar));
     if (!b) return FALSE;
     b->disabled_arrows = arrows;
+    repaint_frame(hwnd);
     return TRUE;
 }

@@ -86,6 +86,11 @@ TEST_F(edit_window_test, a_tall_content_scrolls_ten_per_cent_a_page_and_ok_store
         ASSERT_TRUE(window.embedded_dialog);
         HWND pane = window.embedded_dialog->m_hWnd;
         HWND bar = ::GetDlgItem(window.m_hWnd, edit_attributes_vscroll_id);
+        // Rows of a label and a box fit beside the vertical bar: nothing under it, no horizontal bar.
+        const LONG bar_left = rect_in(window.m_hWnd, bar).left;
+        for (HWND c = ::GetWindow(pane, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+            EXPECT_LE(rect_in(window.m_hWnd, c).right, bar_left);
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(window.m_hWnd, edit_attributes_hscroll_id)));
         page = window.vertical.page;
         content_height = window.content_height;
         first_top = rect_in(window.m_hWnd, pane).top;

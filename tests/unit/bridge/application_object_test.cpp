@@ -83,6 +83,27 @@ TEST_F(application_object_test, sketchup_unit_numbers) {
     }
 }
 
+TEST_F(application_object_test, every_edition_can_be_selected_after_another) {
+    // Each init leaves the tool set's number in the record; the next init still selects its own row.
+    const struct {
+        const char *edition, *folder, *code;
+    } steps[] = {
+        {"Tarnplan", "Tarnplan", "qjd"},      {"ZlTools", "ZlTools", "tls"},  {"Qadro 5D", "Qadro_5D", "qd5"},
+        {"ZlTools", "ZlTools", "tls"},        {"Tarnplan Lite", "Tarnplan_Lite", "qjl"},
+        {"Tarnplan", "Tarnplan", "qjd"},      {"Tarnplan", "Tarnplan", "qjd"},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.edition);
+        init("", step.edition, 0);
+        const auto& edition = current_application();
+        EXPECT_EQ(step.edition, edition.display_name);
+        EXPECT_EQ(step.folder, edition.folder_name);
+        EXPECT_EQ(step.code, edition.product_code);
+        EXPECT_EQ(11, edition.appl_number);
+        EXPECT_EQ(step.folder, get_tarn_plan_app().app_name);
+    }
+}
+
 TEST_F(application_object_test, edition_texts_become_plain_words_in_the_registry_key_and_profile_name) {
     // The record as dll_call_set_client may leave it, with texts from the model's globals.
     auto& edition = current_application();

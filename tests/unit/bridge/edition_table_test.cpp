@@ -109,7 +109,7 @@ TEST_F(edition_table_test, rows_by_number) {
     EXPECT_EQ("", current_application().display_name);
     EXPECT_EQ("Zelnor Systems", current_application().vendor);
 
-    // Only the number is compared: a changed record is not put back by asking for its own row.
+    // Only the row is compared: a changed record is not put back by asking for its own row.
     table.get_application_data(13);
     current_application().display_name = "Changed";
     EXPECT_TRUE(table.get_application_data(13));

@@ -62,12 +62,20 @@ TEST(ControlsRendering, TabsPickersRichEditToolTipAndTipWindowLookAsReviewed) {
     ASSERT_TRUE(tip.create_tip(&owner, 1));
     tip.show_tip("Height of the walls", CPoint(40, 60));
 
-    HBITMAP picture = gfx::render_window_to_bitmap(w);
-    ASSERT_NE(nullptr, picture);
-    RECT origin;
+    // The screen round the window and its tips: a tip reaching past the window's edge shows whole.
+    RECT origin, part;
     ::GetWindowRect(w, &origin);
+    for (HWND popup : {tool_tip, tip.m_hWnd}) {
+        ::GetWindowRect(popup, &part);
+        ::UnionRect(&origin, origin, part);
+    }
     HDC screen = ::CreateCompatibleDC(nullptr);
+    HBITMAP picture = ::CreateBitmap(origin.right - origin.left, origin.bottom - origin.top, 1, 32, nullptr);
+    ASSERT_NE(nullptr, picture);
     HGDIOBJ old = ::SelectObject(screen, picture);
+    RECT all{0, 0, origin.right - origin.left, origin.bottom - origin.top};
+    ::FillRect(screen, &all, ::GetSysColorBrush(COLOR_APPWORKSPACE));
+    draw_on(screen, origin, w);
     draw_on(screen, origin, tool_tip);
     draw_on(screen, origin, tip.m_hWnd);
     ::SelectObject(screen, old);

@@ -57,9 +57,10 @@ TEST_F(controls_test, each_type_gets_its_window_class_and_styles) {
         DWORD style;
         DWORD ex_style;
     };
+    // The list box is made with WS_VSCROLL (0x50A10003); empty, it hides the bar while nothing scrolls.
     const kind_case cases[] = {
         {1, "BUTTON", 0x50030003, 0},  {2, "BUTTON", 0x5001000B, 0},  {4, "COMBOBOX", 0x50230143, 0},
-        {6, "EDIT", 0x50010080, 0x200}, {7, "BUTTON", 0x50000007, 0},  {12, "LISTBOX", 0x50A10003, 0x200},
+        {6, "EDIT", 0x50010080, 0x200}, {7, "BUTTON", 0x50000007, 0},  {12, "LISTBOX", 0x50810003, 0x200},
         {13, "BUTTON", 0x50010000, 0}, {14, "BUTTON", 0x50000009, 0},  {15, "BUTTON", 0x50010000, 0},
         {18, "STATIC", 0x50000000, 0}, {21, "Static", 0x5000000B, 0}, {33, "BUTTON", 0x5001000B, 0},
     };

@@ -12,6 +12,8 @@
 #include "zln/dialog_language/dialog_loading.h"
 #include "zln/dialog_runtime/error_dialog.h"
 #include "zln/editions/application_data.h"
+#include "zln/editions/edition_hooks.h"
+#include "zln/foundation/system/application_hooks.h"
 #include "zln/foundation/system/application_code.h"
 #include "zln/foundation/ui/message_box_hook.h"
 #include "zln/foundation/system/registry_access.h"
@@ -30,6 +32,10 @@ protected:
         current_application().display_name = "Tarnplan Pro";
         current_application().support_subject = "Zelnor Support Request";
         current_application().support_address = "support@zelnor-systems.example";
+        current_application().version_text = get_application_code();
+        // The support block reads the edition record, as in the loaded library.
+        saved_hooks = get_application_hooks();
+        connect_edition_record();
         tree = std::make_unique<zln_test::dcl_tree>(source_text("appl/comm/dcl/comm_vida_common.dcl"));
         for (const char* name : {"zln_email.dcl", "zln_html_email.dcl"})
             tree->plain("zln", name, source_text(std::string("appl/zln/dcl/") + name));
@@ -46,6 +52,7 @@ protected:
     }
     void TearDown() override {
         support_dialog_loader() = saved_loader;
+        get_application_hooks() = saved_hooks;
         register_error_dialog_templates();
         error_suppression_list().clear();
         current_command_text().clear();
@@ -72,6 +79,7 @@ protected:
     zln_test::environment_override env;
     std::unique_ptr<zln_test::dcl_tree> tree;
     std::remove_reference_t<decltype(support_dialog_loader())> saved_loader;
+    application_hooks saved_hooks;
 };
 
 }  // namespace zln

@@ -8,6 +8,7 @@
 #include "png_reference.h"
 #include "zln/foundation/trace/error_list.h"
 #include "zln/foundation/system/profile_store.h"
+#include "zln/foundation/system/system_text.h"
 #include "zln/foundation/text/text_utilities.h"
 
 namespace zln {
@@ -139,6 +140,11 @@ TEST_F(error_session, a_missing_template_gives_the_fallback_box) {
 }
 
 TEST_F(error_session, copy_puts_message_detail_and_support_information_on_the_clipboard_and_stays_open) {
+    // The support block carries the date to the second: one fixed clock for the dialog and the expectation.
+    current_time_source() = [] { return std::time_t{1678801530}; };
+    struct clock_back {
+        ~clock_back() { current_time_source() = nullptr; }
+    } restore;
     win::queue_click(win::window_with_id(error_dialog_more_id));
     win::queue_click(win::window_with_id(error_dialog_copy_id));
     bool still_open = false;

@@ -108,6 +108,7 @@ TEST_F(email_session, send_email_from_an_error_reaches_the_script_with_its_eight
     EXPECT_EQ(0u, body.find("I received  this Error message while running Tarnplan Pro Version: " + get_application_code() +
                             "\r\n\r\nError: Cannot save the report\r\n\r\n         (Error occurred in tplan/report.cpp line: 31)\r\n\r\n"))
         << body;
+    EXPECT_TRUE(holds(body, "#Product: 'Tarnplan Pro'\r\n     #Version: '" + get_application_code() + "'\r\n")) << body;
     EXPECT_EQ("Zelnor Support Request <support@zelnor-systems.example>", text("szln_to_name_and_email"));
     EXPECT_EQ(0, send_result);
     EXPECT_TRUE(find_open_dialog_exactly("zln_email") == nullptr) << "the dialog ended with OK";

@@ -86,6 +86,12 @@ TEST_F(tabbed_test, the_wizard_steps_through_its_pages_and_finishes_with_ok) {
         EXPECT_EQ(s.next_enabled, ::IsWindowEnabled(next) != FALSE) << "tab " << s.tab;
         EXPECT_EQ(box->tabs[static_cast<size_t>(s.tab)].name, global_variables().get_global_String("stab_current_tab", 0, 0));
         EXPECT_EQ(s.tab, global_variables().get_global_int("itplan_wizard_tab", 0, 0));
+        // The page lies inside the tab control's frame, whose right and bottom edges show round it.
+        RECT shown, frame, page;
+        ::GetWindowRect(box->m_hWnd, &frame);
+        ::GetWindowRect(box->current_sub_dialog->m_hWnd, &page);
+        ::SendMessage(box->m_hWnd, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&frame));
+        EXPECT_TRUE(::IntersectRect(&shown, page, frame) && ::EqualRect(&shown, &page)) << "tab " << s.tab;
         if (s.reference.empty()) return;
         HBITMAP picture = gfx::render_window_to_bitmap(wizard->m_hWnd);
         EXPECT_TRUE(test::matches_reference(picture, "tests/unit/dialog_runtime/references/" + s.reference));

@@ -378,7 +378,8 @@ TEST_F(TextFiles, CheckFileForWriteAsksBeforeOverwritingAndKeepsTheOldFile) {
     ASSERT_EQ(zln::recorded_message_boxes().size(), 1u);
     EXPECT_EQ(zln::recorded_message_boxes()[0].caption, "PDF file exists");
     EXPECT_EQ(zln::recorded_message_boxes()[0].text, "File " + path + " already exists. OK to Overwrite?");
-    EXPECT_EQ(zln::recorded_message_boxes()[0].flags, 1u);
+    EXPECT_EQ(zln::recorded_message_boxes()[0].flags, 0x1001u) << "OK and Cancel, system-modal: the box has no owner";
+    EXPECT_EQ(zln::recorded_message_boxes()[0].owner, nullptr);
 
     zln::queue_message_box_answer(answer_ok);
     EXPECT_TRUE(zln::check_file_for_write(path, "PDF", 1, 0, false));
@@ -414,6 +415,7 @@ TEST_F(TextFiles, CheckFileForWriteRetriesWhileTheUserSaysOk) {
                                  "'. \n\nYou may need to reboot your computer to clear it.\nOr make sure the directory is not "
                                  "read only.\n\nClick OK to retry or Cancel to exit.");
     EXPECT_EQ(boxes[2].text, boxes[1].text);
+    for (const auto& box : boxes) EXPECT_EQ(box.flags, 0x1001u);
 
     zln::clear_message_box_record();
     zln::queue_message_box_answer(answer_ok);  // the user makes the folder, then retries

@@ -1,6 +1,7 @@
 #include "zln/foundation/system/application_code.h"
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 
@@ -63,10 +64,11 @@ TEST_F(VersionTest, LibraryAndConverterCarryTheirVersionRecord) {
 
     auto copy = folder / "copy_of_quillpress";
     fs::copy_file(converter, copy, fs::copy_options::overwrite_existing);
-    fs::last_write_time(copy, fs::file_time_type::clock::now());
-    std::time_t now = std::time(nullptr);
+    // A fixed time, so that a run crossing midnight still finds the date it expects.
+    std::time_t written = 1678801530;
+    fs::last_write_time(copy, fs::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(written)));
     std::tm local{};
-    localtime_r(&now, &local);
+    localtime_r(&written, &local);
     std::string date = format("%04d/%02d/%02d", local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
     EXPECT_EQ("copy_of_quillpress   Ver: 11.0.0.19    " + date, get_application_version(copy.string(), false));
 }

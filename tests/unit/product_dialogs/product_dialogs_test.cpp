@@ -2,12 +2,14 @@
 // sees it, the support dialog opened from another dialog's command, and the start dialog's tutorial page.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
 
 #include "dialog_runtime/dialog_fixture.h"
+#include "platform/gfx/afx_gdi.h"
 #include "platform/gfx/window_painting.h"
 #include "platform/win/core/window_system.h"
 #include "png_reference.h"
@@ -82,6 +84,53 @@ TEST_F(product_dialog_test, each_dialog_opens_by_name_as_reviewed) {
         HBITMAP picture = gfx::render_window_to_bitmap(dialog->m_hWnd);
         EXPECT_TRUE(test::matches_reference(picture, std::string("tests/unit/product_dialogs/references/") + name + ".png"));
         ::DeleteObject(picture);
+    }
+}
+
+// The attribute dialogs bind int globals to edit boxes and combo boxes: they open without an error line,
+// and each combo box draws inside its own window (right of it lies the dialog's plain face).
+TEST_F(product_dialog_test, the_attribute_dialogs_open_cleanly_with_their_combo_boxes_inside_them) {
+    for (const char* name : {"tplan_add_attribute", "tplan_edit_attribute"}) {
+        SCOPED_TRACE(name);
+        traces.clear();
+        int combos = 0;
+        win::queue_callback("look", [&] {
+            cl_dynamic_dialog* dialog = find_open_dialog(name);
+            ASSERT_NE(nullptr, dialog);
+            HBITMAP picture = gfx::render_window_to_bitmap(dialog->m_hWnd);
+            if (const char* keep = std::getenv("ZLN_KEEP_PICTURES"))
+                gfx::render_window_to_png(dialog->m_hWnd, std::string(keep) + "/" + name + ".png");
+            RECT outer;
+            ::GetWindowRect(dialog->m_hWnd, &outer);
+            HDC dc = ::CreateCompatibleDC(nullptr);
+            HGDIOBJ old = ::SelectObject(dc, picture);
+            for (const char* sid : {"format", "just"}) {
+                cl_dialog_item* combo = dialog->get_control(sid);
+                ASSERT_NE(nullptr, combo);
+                RECT r;
+                ::GetWindowRect(combo->m_hWnd, &r);
+                RECT client;
+                ::GetClientRect(combo->m_hWnd, &client);
+                EXPECT_EQ(r.right - r.left, client.right) << sid << ": no frame part beside the box";
+                // The drop-down button ends the box: its edge, not a bar's trough, at the window's right.
+                int y = (r.top + r.bottom) / 2 - outer.top;
+                EXPECT_NE(::GetSysColor(COLOR_SCROLLBAR), ::GetPixel(dc, r.right - outer.left - 3, y)) << sid;
+                for (int x = r.right - outer.left; x < r.right - outer.left + 4; ++x)
+                    EXPECT_EQ(::GetSysColor(COLOR_BTNFACE), ::GetPixel(dc, x, y)) << sid << " at " << x;
+                ++combos;
+            }
+            ::SelectObject(dc, old);
+            ::DeleteDC(dc);
+            ::DeleteObject(picture);
+        });
+        dlg_load_dialog(name, nullptr);
+        perform_all();
+        EXPECT_EQ(2, combos);
+        EXPECT_EQ(0, count_lines("*** ERROR"));
+        for (const auto& line : traces.lines)
+            EXPECT_EQ(std::string::npos, line.find("*** ERROR")) << line;
+        for (cl_dynamic_dialog* open : std::vector<cl_dynamic_dialog*>(dialog_table().dialogs))
+            if (open->dialog_name == name && open->m_hWnd) open->DestroyWindow();
     }
 }
 

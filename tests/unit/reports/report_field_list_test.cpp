@@ -240,6 +240,14 @@ TEST_F(report_field_list_test, the_project_settings_csv_is_copied_to_the_tempora
     list().fill_report_fields_array();
     EXPECT_TRUE(traces.has_line("Settings file not found: C:/p/x_settings.csv"));
     EXPECT_EQ("newer", zln_test::read_bytes(target));
+
+    // No project folder (a model not saved yet): nothing is looked for, nothing traced.
+    set_global("tplan_project_full_path", "");
+    set_global("tplan_project_base_name", "");
+    traces.clear();
+    list().fill_report_fields_array();
+    EXPECT_FALSE(traces.has_line("Settings file not found"));
+    EXPECT_EQ("newer", zln_test::read_bytes(target));
 }
 
 }  // namespace
