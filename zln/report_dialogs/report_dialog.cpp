@@ -104,7 +104,7 @@ Czlr2pdfDlg::Czlr2pdfDlg(UINT template_id, CWnd* parent) : CDialog(template_id, 
     run_report_dialog_construction_checks();
 }
 
-Czlr2pdfDlg::~Czlr2pdfDlg() = default;
+Czlr2pdfDlg::~Czlr2pdfDlg() { delete_page_setup_dlg(); }
 
 const message_map* Czlr2pdfDlg::GetMessageMap() const {
     static const message_map map{CDialog::GetMessageMap(), {

@@ -72,10 +72,13 @@ public:
     void OnBnClickedPreview() override;
     bool has_page_setup_dialog() const override { return m_pPageSetupDlg != nullptr; }
     void show_logo_position() override;
+    void reset_page_margins() override;
     BOOL get_no_toggle_buttons() const override { return m_bNoToggleButtons; }
     void set_no_toggle_buttons(BOOL value) override { m_bNoToggleButtons = value; }
     BOOL get_include_page_data() const override { return m_bIncludePageData; }
     void set_include_page_data(BOOL value) override { m_bIncludePageData = value; }
+    BOOL get_landscape() const override { return m_bLandscape; }
+    void set_landscape(BOOL value) override { m_bLandscape = value; }
     std::string get_page_size_name() const override { return m_sPageSize; }
     void set_page_size_name(const std::string& name) override { m_sPageSize = name; }
     std::string get_background_file() const override { return m_sBackgroundFile; }
@@ -103,7 +106,23 @@ public:
     void get_globals_from_dcl_dialogs();
     void restore_window_geometry();
     void layout_controls();
+    // Resets both sets of page distances, with the error shown, when the margins do not fit the page.
     void check_page_margins();
+    // The working set (the margins tab's fields when refresh_first) into the set page data selects;
+    // nothing while the margins tab is not loaded.
+    void set_margin_globals_from_dialog_values(bool refresh_first);
+    // The model image height, in inches to two decimals, into its global; the page set-up tabs refreshed.
+    void set_image_height_global();
+
+    // Drawing: the style buttons' faces, and a copy of the background picture prepared for the page's
+    // orientation (empty while no page width is known).
+    cl_ximage get_page_background_image();
+    // Loads m_BackgroundImage from m_sBackgroundFile and fits it to the page's aspect for its
+    // orientation; a picture or page without a size is kept as loaded.
+    void prepare_background_image();
+    // The background picture reloaded when a file is named; a file that cannot be opened is forgotten
+    // (both names emptied) and the background switched off, answering true. No file: background off.
+    bool reload_background_image();
 
     // Loads the described dialog "tplan_" + name as a modeless child of the parent; null (the error
     // shown) when it did not load.
@@ -118,12 +137,14 @@ public:
     // The page set-up tab member of that number (another number: tab 0).
     cl_dialog_holder& page_setup_tab(int tab);
 
-    // Supplied by the page set-up chapter: the embedded page set-up dialog made as a hidden child of
-    // this dialog (null until that chapter is built), its window, and the preview's margin rectangle
-    // recomputed for its present size.
+    // The page set-up chapter's: the embedded page set-up dialog made as a child of this dialog (null
+    // when its window could not be made), its window, and the preview's margin rectangle recomputed
+    // for its present size.
     cl_page_setup_dlg* make_page_setup_dlg();
     CDialog* page_setup_window() const;
     void compute_preview_margin_rect();
+    // Frees the page set-up dialog, its window first; the report dialog's end.
+    void delete_page_setup_dlg();
 
     bool m_bInitialized = false;
     bool m_bInSizeMove = false;

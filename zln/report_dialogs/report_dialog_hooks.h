@@ -17,6 +17,8 @@ struct report_dialog_hooks {
     std::function<void()> save_fields_in_model;
     // The folder of batch runs (the temporary folder + "Tarnplan").
     std::function<std::string()> batch_folder;
+    // Told the path each time the report dialog reads its background picture from the file.
+    std::function<void(const std::string& path)> background_picture_read;
 };
 report_dialog_hooks& get_report_dialog_hooks();
 

@@ -6,6 +6,7 @@
 #include "zln/foundation/files/text_file.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/report_dialogs/report_dialog.h"
+#include "zln/report_dialogs/report_dialog_hooks.h"
 
 namespace zln {
 namespace {
@@ -60,32 +61,43 @@ void run_report_dialog_construction_checks() {
     table.get_global_double("r3dpdf_light_distance_factor", 0, 0);
 }
 
-void Czlr2pdfDlg::update_controls() {
+bool Czlr2pdfDlg::reload_background_image() {
+    bool forgotten = false;
     if (!m_sBackgroundFile.empty()) {
         cl_input_file probe;
         if (!probe.open_binary(m_sBackgroundFile, true, __FILE__, __LINE__)) {
             m_sBackgroundFile.clear();
             m_sBackgroundFileName.clear();
             m_bBackgroundImage = FALSE;
-            if (m_hWnd) UpdateData(FALSE);
+            forgotten = true;
         } else {
             probe.close();
-            m_BackgroundImage.load_file(m_sBackgroundFile, 0);
-            const int w = m_BackgroundImage.width();
-            // A page without a size has no aspect to match: the picture is kept as loaded.
-            if (w > 0 && m_dPageWidth > 0 && m_dPageHeight > 0) {
-                const double r = m_dPageHeight / m_dPageWidth;
-                const int scaled = static_cast<int>(w * r);
-                if (!m_bLandscape)
-                    m_BackgroundImage.resample(w, scaled, ::platform::image::resample_mode::nearest);
-                else
-                    m_BackgroundImage.resample(scaled, w, ::platform::image::resample_mode::nearest);
-            }
-            m_bBackgroundLoaded = m_bLandscape != 0;
+            prepare_background_image();
         }
     }
     if (m_sBackgroundFile.empty()) m_bBackgroundImage = FALSE;
+    return forgotten;
+}
+
+void Czlr2pdfDlg::update_controls() {
+    if (reload_background_image() && m_hWnd) UpdateData(FALSE);
     if (m_hWnd) ::SetDlgItemText(m_hWnd, report_create_button_id, create_caption(m_nOutputFormat));
+}
+
+void Czlr2pdfDlg::prepare_background_image() {
+    m_BackgroundImage.load_file(m_sBackgroundFile, 0);
+    if (const auto& read = get_report_dialog_hooks().background_picture_read) read(m_sBackgroundFile);
+    const int w = m_BackgroundImage.width();
+    // A page without a size has no aspect to match: the picture is kept as loaded.
+    if (w > 0 && m_dPageWidth > 0 && m_dPageHeight > 0) {
+        const double r = m_dPageHeight / m_dPageWidth;
+        const int scaled = static_cast<int>(w * r);
+        if (!m_bLandscape)
+            m_BackgroundImage.resample(w, scaled, ::platform::image::resample_mode::nearest);
+        else
+            m_BackgroundImage.resample(scaled, w, ::platform::image::resample_mode::nearest);
+    }
+    m_bBackgroundLoaded = m_bLandscape != 0;
 }
 
 void Czlr2pdfDlg::whiten_background_preview() {

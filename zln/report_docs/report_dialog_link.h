@@ -36,12 +36,16 @@ public:
     virtual bool has_page_setup_dialog() const = 0;
     // Shows the logo position on the page set-up dialog, which also redraws the page preview.
     virtual void show_logo_position() = 0;
+    // Both sets of page distances back to their defaults, shown in the margins tab.
+    virtual void reset_page_margins() = 0;
 
     // The members the set-up command reads and writes.
     virtual BOOL get_no_toggle_buttons() const = 0;
     virtual void set_no_toggle_buttons(BOOL value) = 0;
     virtual BOOL get_include_page_data() const = 0;
     virtual void set_include_page_data(BOOL value) = 0;
+    virtual BOOL get_landscape() const = 0;
+    virtual void set_landscape(BOOL value) = 0;
     virtual std::string get_page_size_name() const = 0;
     virtual void set_page_size_name(const std::string& name) = 0;
     virtual std::string get_background_file() const = 0;

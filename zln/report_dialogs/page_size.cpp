@@ -1,0 +1,175 @@
+// The report dialog's page size and margins: the page-size name read as inches, the two sets of page
+// distances (margins with page data, image offsets without) against the working set the margins tab
+// and the page preview edit, the defaults, the check that the margins fit, and the model image height.
+#include "zln/report_dialogs/page_size.h"
+
+#include <cmath>
+#include <utility>
+#include <string>
+
+#include "zln/dialog_language/dynamic_dialog.h"
+#include "zln/dialog_runtime/control_access.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/text/ascii_text.h"
+#include "zln/foundation/text/c_numbers.h"
+#include "zln/foundation/trace/trace.h"
+#include "zln/report_dialogs/report_dialog.h"
+
+namespace zln {
+namespace {
+
+struct page_size_row {
+    const char* long_name;
+    const char* short_name;
+    double width, height;  // inches, portrait
+};
+
+constexpr page_size_row page_size_rows[] = {
+    {"Letter (8.5x11)", "Letter", 8.5, 11},
+    {"Legal (8.5x14)", "Legal", 8.5, 14},
+    {"Ledger (11x17)", "Ledger", 11, 17},
+    {"A2 (594x420)", "A2", 420 / 25.4, 594 / 25.4},
+    {"A3 (420x297)", "A3", 297 / 25.4, 420 / 25.4},
+    {"A4 (297x210)", "A4", 210 / 25.4, 297 / 25.4},
+};
+
+// The two sets of page distances and the working set, each left, right, top, bottom.
+constexpr const char* page_size_margin_names[] = {"rzlreports_left_margin", "rzlreports_right_margin",
+                                                  "rzlreports_top_margin", "rzlreports_bottom_margin"};
+constexpr const char* page_size_offset_names[] = {"rtplan_image_left", "rtplan_image_right", "rtplan_image_top",
+                                                  "rtplan_image_bottom"};
+constexpr const char* page_size_working_names[] = {"rlu_left_margin", "rlu_right_margin", "rlu_top_margin",
+                                                   "rlu_bottom_margin"};
+constexpr double page_size_default_distances[] = {0.5, 0.5, 0.25, 0.25};
+
+bool page_size_is_digit(char c) { return c >= '0' && c <= '9'; }
+bool page_size_is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+void page_size_copy_set(const char* const (&from)[4], const char* const (&to)[4]) {
+    auto& table = global_variables();
+    double values[4];
+    for (int i = 0; i < 4; ++i) values[i] = table.get_global_double(from[i], 0, 0);
+    for (int i = 0; i < 4; ++i) table.set_global_double(to[i], values[i], 0);
+}
+
+}  // namespace
+
+double read_page_size_number(std::string_view text) {
+    size_t at = 0;
+    while (at < text.size() && page_size_is_space(text[at])) ++at;
+    const size_t start = at;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) ++at;
+    size_t digits = 0;
+    while (at < text.size() && page_size_is_digit(text[at])) ++at, ++digits;
+    if (at < text.size() && text[at] == '.') {
+        ++at;
+        while (at < text.size() && page_size_is_digit(text[at])) ++at, ++digits;
+    }
+    if (digits == 0) return 0;
+    // An exponent counts only with at least one digit after its letter and sign.
+    if (at < text.size() && (text[at] == 'e' || text[at] == 'E')) {
+        size_t exponent = at + 1;
+        if (exponent < text.size() && (text[exponent] == '+' || text[exponent] == '-')) ++exponent;
+        if (exponent < text.size() && page_size_is_digit(text[exponent])) {
+            at = exponent;
+            while (at < text.size() && page_size_is_digit(text[at])) ++at;
+        }
+    }
+    const std::string number(text.substr(start, at - start));
+    const double value = strtod_c(number.c_str());
+    return std::isfinite(value) ? value : 0;
+}
+
+bool read_page_size_text(const std::string& name, double& width, double& height) {
+    const std::string lower = to_lower_ascii(name);
+    const size_t x = lower.find('x');
+    if (x == std::string::npos || x < 1) return false;
+    width = read_page_size_number(std::string_view(lower).substr(0, x));
+    height = read_page_size_number(std::string_view(lower).substr(x + 1));
+    return true;
+}
+
+void Czlr2pdfDlg::get_page_size() {
+    const bool metric = global_variables().get_global_int("izlreports_page_is_metric", 0, 0) != 0;
+    double width = 0, height = 0;
+    bool named = false;
+    for (const auto& row : page_size_rows) {
+        if (m_sPageSize != row.long_name && m_sPageSize != row.short_name) continue;
+        width = row.width, height = row.height;
+        named = true;
+        break;
+    }
+    if (!named) {
+        // A name that is no size at all leaves the page as it is, its orientation included.
+        if (!read_page_size_text(m_sPageSize, width, height)) return;
+        if (metric) width /= 25.4, height /= 25.4;
+    }
+    if (width <= 0) width = 8.5;
+    if (height <= 0) height = 11;
+    if (m_bLandscape) std::swap(width, height);
+    m_dPageWidth = width;
+    m_dPageHeight = height;
+}
+
+void Czlr2pdfDlg::SetMarginText() {
+    cl_dynamic_dialog* margins_tab = m_pPageMarginsTab.get();
+    if (!margins_tab) return;
+    page_size_copy_set(m_bIncludePageData ? page_size_margin_names : page_size_offset_names, page_size_working_names);
+    update_disabled_controls(margins_tab);
+}
+
+void Czlr2pdfDlg::set_margin_globals_from_dialog_values(bool refresh_first) {
+    cl_dynamic_dialog* margins_tab = m_pPageMarginsTab.get();
+    if (!margins_tab) return;
+    if (refresh_first) update_disabled_controls(margins_tab);
+    page_size_copy_set(page_size_working_names, m_bIncludePageData ? page_size_margin_names : page_size_offset_names);
+}
+
+void Czlr2pdfDlg::reset_page_margins() {
+    auto& table = global_variables();
+    for (int i = 0; i < 4; ++i) {
+        table.set_global_double(page_size_margin_names[i], page_size_default_distances[i], 0);
+        table.set_global_double(page_size_offset_names[i], page_size_default_distances[i], 0);
+    }
+    SetMarginText();
+}
+
+void Czlr2pdfDlg::check_page_margins() {
+    auto& table = global_variables();
+    // Only the margins: the image offsets are not tested, whatever set is active.
+    const double left = table.get_global_double("rzlreports_left_margin", 0, 0);
+    const double right = table.get_global_double("rzlreports_right_margin", 0, 0);
+    const double top = table.get_global_double("rzlreports_top_margin", 0, 0);
+    const double bottom = table.get_global_double("rzlreports_bottom_margin", 0, 0);
+    const double width_points = m_dPageWidth * 72 / m_dScale;
+    const double height_points = m_dPageHeight * 72 / m_dScale;
+    if ((left + right) * 72 > width_points) {
+        {
+            ZLN_TRACE("Czlr2pdfDlg::check_page_margins", 2, 0);
+            trace(" Margins too great for page width.  %f %f > %f\nResetting to default margins.", left, right,
+                  width_points / 72);
+        }
+        reset_page_margins();
+    } else if ((top + bottom) * 72 > height_points) {
+        {
+            ZLN_TRACE("Czlr2pdfDlg::check_page_margins", 2, 0);
+            trace(" Margins too great for page height.  %f %f > %f\nResetting to default margins.", top, bottom,
+                  height_points / 72);
+        }
+        reset_page_margins();
+    }
+}
+
+void Czlr2pdfDlg::set_image_height_global() {
+    m_bRefreshing = true;
+    double height = m_dImageHeight;
+    if (m_bPageIsMetric) height /= 25.4;
+    height = std::trunc(height * 100) / 100;  // two decimals, cut toward zero
+    global_variables().set_global_double("rtplan_image_height", height, 0);
+    for (cl_dialog_holder* held :
+         {&m_pPageSetupTab, &m_pPageMarginsTab, &m_pPageButtonsTab, &m_pPageImagesTab, &m_pPageLayoutTab})
+        if (cl_dynamic_dialog* tab = held->get()) update_disabled_controls(tab);
+    m_bRefreshing = false;
+}
+
+}  // namespace zln
