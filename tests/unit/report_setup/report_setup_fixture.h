@@ -41,6 +41,7 @@ public:
     void OnBnClickedPreview() override { note("OnBnClickedPreview"); }
     bool has_page_setup_dialog() const override { return page_setup; }
     void show_logo_position() override { note("show_logo_position"); }
+    void reset_page_margins() override { note("reset_page_margins"); }
     BOOL get_no_toggle_buttons() const override { return no_toggle_buttons; }
     void set_no_toggle_buttons(BOOL value) override {
         no_toggle_buttons = value;
@@ -50,6 +51,11 @@ public:
     void set_include_page_data(BOOL value) override {
         include_page_data = value;
         note("set_include_page_data " + std::to_string(value));
+    }
+    BOOL get_landscape() const override { return landscape; }
+    void set_landscape(BOOL value) override {
+        landscape = value;
+        note("set_landscape " + std::to_string(value));
     }
     std::string get_page_size_name() const override { return page_size; }
     void set_page_size_name(const std::string& name) override {
@@ -74,6 +80,7 @@ public:
     BOOL no_toggle_buttons = FALSE;
     BOOL include_page_data = FALSE;
     BOOL background_image = FALSE;
+    BOOL landscape = FALSE;
     std::string page_size = "Letter";
     std::string background_file;
     std::string saved_model_image;
