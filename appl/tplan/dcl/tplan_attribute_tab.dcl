@@ -13,6 +13,8 @@ tplan_attribute_tab : dialog {
                 command { dc_attribute_report("x", "list_box_1", "check_all_list_box"); } }
             push_button { sid = "clear_all"; label = "None"; characters = 8;
                 command { dc_attribute_report("x", "list_box_1", "clear_list_box"); } }
+            push_button { sid = "format_report"; label = "Report Format"; characters = 12;
+                command { dc_report_setup("%dlg%", "%sid%", "format_report"); } }
         }
     }
 }

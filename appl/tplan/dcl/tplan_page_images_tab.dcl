@@ -2,21 +2,44 @@
 tplan_page_images_tab : dialog {
     modeless = 1;
     fixed_location = 1;
+    init_command { dc_report_setup("%dlg%", "", "init"); }
     group_column {
         label = "Background";
         image_box { sid = "background_image_file"; width = 20; height = 6; }
-        check_box { sid = "background_image"; label = "Background picture"; global = "btplan_background_image"; }
-        check_box { sid = "tile_background"; label = "Tile the picture"; global = "itplan_tile_background"; }
+        check_box { sid = "background_image"; label = "Background picture"; global = "btplan_background_image";
+            command { dc_report_setup("%dlg%", "", "display_tplan_page"); } }
+        check_box { sid = "tile_background"; label = "Tile the picture"; global = "itplan_tile_background";
+            command { dc_report_setup("%dlg%", "", "tile_image"); } }
+        button_row {
+            push_button { sid = "browse_background"; label = "Choose..."; characters = 9;
+                command { dc_report_setup("%dlg%", "", "browse_for_background_image_file"); } }
+            push_button { sid = "clear_background"; label = "Clear"; characters = 9;
+                command { dc_report_setup("%dlg%", "", "clear_background_image_file"); } }
+        }
     }
     group_column {
         label = "Model view";
         image_box { sid = "model_image_file"; width = 20; height = 6; }
+        radio_button { sid = "page_image_sample"; label = "Sample picture"; global = "izlreports_page_image_type"; begin_value = 0;
+            command { dc_report_setup("%dlg%", "", "page_image_type"); } }
+        radio_button { sid = "page_image_model"; label = "Model view";
+            command { dc_report_setup("%dlg%", "", "page_image_type"); } }
+        radio_button { sid = "page_image_file"; label = "Picture file";
+            command { dc_report_setup("%dlg%", "", "page_image_type"); } }
+        push_button { sid = "browse_page_image"; label = "Choose..."; characters = 9;
+            command { dc_report_setup("%dlg%", "", "browse_for_page_image_file"); } }
         edit_box { sid = "image_height"; label = "Height:"; global = "rtplan_image_height"; characters = 8; }
         check_box { sid = "image_border"; label = "Border"; global = "btplan_image_border"; }
     }
     group_column {
         label = "Logo";
         image_box { sid = "attribute_logo_file"; width = 20; height = 4; }
+        button_row {
+            push_button { sid = "browse_logo"; label = "Choose..."; characters = 9;
+                command { dc_report_setup("attribute_logo_file", "Logo Image File", "image", "tplan_logo_image_file"); } }
+            push_button { sid = "clear_logo"; label = "Clear"; characters = 9;
+                command { dc_report_setup("%dlg%", "", "clear_logo_image"); } }
+        }
         check_box { sid = "logo_border"; label = "Border"; global = "btplan_logo_border"; }
     }
 }

@@ -2,6 +2,7 @@
 tplan_page_tabs : dialog {
     modeless = 1;
     fixed_location = 1;
+    init_command { dc_report_setup("%dlg%", "", "init"); }
     row {
         radio_button { sid = "radio_tab_1"; label = "Layout";
             command { dc_report_setup("%dlg%", "", "show_layout_dlg"); } }

@@ -193,7 +193,7 @@ TEST_F(project_folders_test, factory_values_keep_the_output_name_and_folder_and_
 
 TEST_F(project_folders_test, the_project_pages_buttons_run_their_sub_commands_and_show_the_folders) {
     zln_test::dcl_tree tree;
-    std::ifstream in(std::string(ZLN_SOURCE_DIR) + "/tests/fixtures/report_setup/tplan_project_tab.dcl");
+    std::ifstream in(std::string(ZLN_SOURCE_DIR) + "/appl/tplan/dcl/tplan_project_tab.dcl");
     tree.plain("tplan", "tplan_project_tab.dcl", {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
     cl_dynamic_dialog* d = dlg_load_dialog("tplan_project_tab", &*report).dialog;
     ASSERT_NE(nullptr, d);
