@@ -7,6 +7,7 @@
 #include "extension/reports/attribute_stores.h"
 #include "extension/tarn_plan_common.h"
 #include "zln/components/component_data.h"
+#include "zln/materials/app_material_array.h"
 #include "zln/skp_ruby/model_queries.h"
 #include "zln/skp_ruby/ruby_call.h"
 #include "zln/skp_ruby/ruby_commands.h"
@@ -79,10 +80,12 @@ void connect_foundation_hooks() {
 
 }  // namespace
 
-cl_material_browser* cl_tarn_plan_app::open_material_browser = nullptr;
-
-// The component library's record is made first, so that it outlives the application object.
-cl_tarn_plan_app::cl_tarn_plan_app() : work_folder(get_temporary_directory() + "Tarnplan") { component_data(); }
+// The component library's record and the application material array are made first, so that they
+// outlive the application object.
+cl_tarn_plan_app::cl_tarn_plan_app() : work_folder(get_temporary_directory() + "Tarnplan") {
+    component_data();
+    application_material_array();
+}
 
 bool cl_tarn_plan_app::InitInstance() {
     cl_skp_dll_app::InitInstance();

@@ -13,8 +13,6 @@
 
 namespace zln {
 
-class cl_material_browser;
-
 class cl_tarn_plan_app : public cl_skp_dll_app {
 public:
     cl_tarn_plan_app();
@@ -27,12 +25,8 @@ public:
     bool pdf_dialog_flag = true;  // read by the PDF report dialogs
     std::string work_folder;
     std::string product_word = "Tarnplan";
-    cl_app_material_array application_materials;
     // The first is read by the 3D-PDF steps.
     std::array<std::string, 7> pdf3d_texts;
-
-    // The one open material browser.
-    static cl_material_browser* open_material_browser;
 };
 
 cl_tarn_plan_app& get_tarn_plan_app();

@@ -1,5 +1,5 @@
-# The extension's material scripts, minimal: the two functions the material browser runs once it has
-# put the selected material into its globals. Each records its call with the globals it reads.
+# The extension's material scripts, minimal: the functions the material browser runs once it has
+# put the selected material into its globals, and the ones it asks for the model's materials. Each records its call.
 module ExtensionScripts
   MATERIAL_GLOBALS = {
     'sff_material_path' => :String, 'iff_material_red' => :int, 'iff_material_grn' => :int,
@@ -23,5 +23,40 @@ end
 
 def place_selected_material
   ExtensionScripts.record(:place_selected_material, ExtensionScripts.material_globals_snapshot)
+  true
+end
+
+# The model's identity, asked before the model's materials are read.
+def rb_get_model_uid
+  ExtensionScripts.record(:rb_get_model_uid)
+  model = Sketchup.active_model
+  model ? model.object_id.to_s : ''
+end
+
+# Hands the texture of the named model material to the library: the file in "sff_skp_material_image"
+# and its size in "rff_skp_material_xscale" and "rff_skp_material_yscale".
+def rb_save_image_for_model_material(name = nil)
+  library = ExtensionScripts.library
+  name ||= library.dll_call_get_global_String('sff_model_matl_name')
+  ExtensionScripts.record(:rb_save_image_for_model_material, name)
+  model = Sketchup.active_model
+  material = model && model.materials[name]
+  texture = material && material.texture
+  return false unless texture
+
+  library.dll_call_set_global_String('sff_skp_material_image', texture.filename)
+  library.dll_call_set_global_double('rff_skp_material_xscale', texture.width)
+  library.dll_call_set_global_double('rff_skp_material_yscale', texture.height)
+  true
+end
+
+# The extension's pick tool and the material styles dialog, as the browser's buttons start them.
+def select_material
+  ExtensionScripts.record(:select_material)
+  true
+end
+
+def rb_load_material_styles
+  ExtensionScripts.record(:rb_load_material_styles)
   true
 end

@@ -7,14 +7,19 @@
 #                 "height": 100 },
 #     "rendering_options": { "FaceFrontColor": [r, g, b], "EdgeColorMode": 1 },
 #     "pages": [ "scene name", ... ],
-#     "materials": [ { "name": "...", "color": [r, g, b], "alpha": 1.0, "attributes": {} } ],
+#     "materials": [ { "name": "...", "color": [r, g, b], "alpha": 1.0, "type": 1, "use_alpha": false,
+#                      "texture": { "filename": "x.png", "width": 300, "height": 200,
+#                                   "average_color": [r, g, b] },
+#                      "attributes": {} } ],
 #     "definitions": [ { "name": "...", "description": "...", "attributes": {}, "entities": [] } ],
 #     "entities": [ { "type": "face", "points": [[x, y, z], ...], "material": "...", "attributes": {} },
 #                   { "type": "edge", "start": [x, y, z], "end": [x, y, z] },
 #                   { "type": "instance", "definition": "...", "name": "...", "attributes": {} },
 #                   { "type": "group", "name": "...", "entities": [] } ] }
 #
-# Three numbers in an array are points; a colour option or material colour is [r, g, b].
+# Three numbers in an array are points; a colour option or material colour is [r, g, b]. A material's
+# "type" is its materialType (0 solid, 1 textured, 2 colourised); a texture's relative file name is
+# found under host_sim/models.
 require 'json'
 
 module HostSim
@@ -79,7 +84,16 @@ module HostSim
       material = model.materials.add(data.fetch('name'))
       material.color = Sketchup::Color.new(data['color']) if data['color']
       material.alpha = data['alpha'].to_f if data.key?('alpha')
+      material.materialType = data['type'].to_i if data.key?('type')
+      material.use_alpha = data['use_alpha'] if data.key?('use_alpha')
+      material.texture = load_texture(data['texture']) if data['texture']
       add_attributes(material, data['attributes'])
+    end
+
+    def load_texture(data)
+      file = File.expand_path(data.fetch('filename'), MODELS_DIR)
+      colour = Sketchup::Color.new(data['average_color'] || [255, 255, 255])
+      Sketchup::Texture.new(file, data.fetch('width').to_f, data.fetch('height').to_f, colour)
     end
 
     def load_entities(model, entities, list)

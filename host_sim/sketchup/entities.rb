@@ -97,18 +97,44 @@ module Sketchup
     end
   end
 
+  # A material's image: its file and its size in model inches.
+  class Texture < Entity
+    attr_accessor :filename, :width, :height, :average_color
+
+    def initialize(filename, width, height, average_color = Color.new(255, 255, 255))
+      super()
+      @filename = filename
+      @width = width
+      @height = height
+      @average_color = average_color
+    end
+  end
+
   class Material < Entity
-    attr_accessor :name, :color, :alpha
+    # SketchUp's material types: solid, textured, colourised texture.
+    MATERIAL_SOLID = 0
+    MATERIAL_TEXTURED = 1
+    MATERIAL_COLORIZED_TEXTURED = 2
+
+    attr_accessor :name, :color, :alpha, :texture, :materialType
+    attr_writer :use_alpha
 
     def initialize(name, color = Color.new(255, 255, 255), alpha = 1.0)
       super()
       @name = name
       @color = color
       @alpha = alpha
+      @texture = nil
+      @materialType = MATERIAL_SOLID
+      @use_alpha = false
     end
 
     def display_name
       @name
+    end
+
+    def use_alpha?
+      @use_alpha
     end
   end
 

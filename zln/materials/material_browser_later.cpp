@@ -14,12 +14,6 @@ void not_built_yet_mbl(const char* name) {
 
 }  // namespace
 
-__attribute__((weak)) void cl_material_browser_state::copy_model_materials_to_group(const std::string&) {
-    not_built_yet_mbl("cl_select_material_dlg::copy_model_materials_to_group");
-}
-__attribute__((weak)) void cl_material_browser_state::refresh_model_materials() {
-    not_built_yet_mbl("cl_select_material_dlg::refresh_model_materials");
-}
 __attribute__((weak)) void cl_material_browser_state::clear_material_info() {
     not_built_yet_mbl("cl_select_material_dlg::clear_material_info");
 }

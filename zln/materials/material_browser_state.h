@@ -20,6 +20,10 @@ public:
     static constexpr int reflectivity_text_id = 31021;
     static constexpr int transparency_text_id = 31024;
     static constexpr int edit_button_id = 31063;
+    static constexpr int place_button_id = 31020;
+    static constexpr int material_list_id = 31013;
+    static constexpr int replace_list_id = 31014;
+    static constexpr int search_text_id = 45064;
     static constexpr int class_filter_id = 45120;
 
     virtual ~cl_material_browser_state() = default;
@@ -41,9 +45,16 @@ public:
     // selected material: globals, information texts, preview images, Ruby.
     cl_ximage get_material_image(std::string reference, bool image_only, int list_index);
 
-    // Supplied by the model-material, list and information-panel chapters of the browser.
-    void copy_model_materials_to_group(const std::string& name_to_find);
+    // The model's materials (model_materials.cpp): read again into model_material_list with the view
+    // and class filter; copied into a tree node, answering the position of the last one named name
+    // (-1 for none; a node outside the tree is std::invalid_argument); one selected by name.
     void refresh_model_materials();
+    int copy_model_materials_to_group(int group_index, const std::string& name);
+    void set_model_material(const std::string& name, const std::string& display_name);
+    // Search text and filter back to their defaults, the model's materials read again into the list.
+    void reset_model_material_view();
+
+    // Supplied by the list and information-panel chapters of the browser.
     void clear_material_info();
     void show_current_list_ctrl(int list_index);
 
@@ -56,6 +67,10 @@ public:
     std::string current_display_name;
     std::string selected_tree_item;  // kept in "sff_material_selected_item"
     int tree_index = -1;
+    int current_tab = 0;             // 0 "Place", 1 "Map/Replace"
+    int thumbnail_view = 0;          // 1 thumbnails, 0 list
+    std::string class_filter = "All";
+    std::string search_text;
     int model_list_shown = 0;        // 1 while node 0 is current
     bool busy = false;               // tree and list notifications are ignored meanwhile
     bool list_ready = true;
@@ -75,6 +90,9 @@ private:
     cl_ximage colour_swatch(const std::string& reference, int list_index);
     void read_material_file(const std::string& path, bool image_only, int list_index, cl_ximage& image);
 };
+
+// The open browser, null when there is none.
+cl_material_browser_state* open_material_browser_state();
 
 // The folder of the browser's image cache, below the product's data folder.
 std::string material_image_cache_folder();

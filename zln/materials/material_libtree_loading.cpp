@@ -96,7 +96,7 @@ void cl_material_browser_state::load_material_libraries() {
     tree_ctrl->DeleteAllItems();
     std::string last_chosen = get_global_String_value("sff_skm_smaterial_name", 0, 0);
     libtree_data.items.push_back({"In Model", 0, {}});
-    copy_model_materials_to_group(last_chosen);
+    copy_model_materials_to_group(0, last_chosen);
 
     const auto& language = language_handler();
     auto wait = open_wait_window("Pennacle Materials",
@@ -163,7 +163,7 @@ void cl_material_browser_state::select_libtree_item(int index, int list_index) {
         refresh_model_materials();
         list_ready = true;
         replace_list_ready = true;
-        copy_model_materials_to_group("");
+        copy_model_materials_to_group(0, "");
     }
     redraw_control(edit_button_id);
     clear_material_info();

@@ -6,11 +6,5 @@
 namespace zln {
 
 struct cl_model_layer_data {};    // a model layer (material library)
-struct cl_material_info {};       // one material of the application material array (material library)
-
-// The application material array of the material library.
-struct cl_app_material_array {
-    std::vector<cl_material_info> materials;
-};
 
 }  // namespace zln

@@ -169,6 +169,7 @@ TEST_F(libtree_test, refresh_asks_first_then_empties_the_image_cache_and_makes_t
     tree.file("mats/Wood/Oak.skm");
     zln::set_global_String_value("sff_skp_materials_folder", tree.path("mats"), 0);
     zln::get_skm_files(true);
+    zln_test::ruby("HostSim.load_model('untitled')");
     browser.load_material_libraries();
     browser.show_libtree();
     browser.select_libtree_item(2, 0);
@@ -192,7 +193,9 @@ TEST_F(libtree_test, refresh_asks_first_then_empties_the_image_cache_and_makes_t
     EXPECT_EQ(0, browser.tree_index);
     EXPECT_EQ(1, browser.model_list_shown);
     EXPECT_EQ("In Model", tree_ctrl.GetItemText(tree_ctrl.GetSelectedItem()));
-    EXPECT_EQ("0 In Model:\n0 SketchUp:\n1 Wood: Oak|Wood|Oak.skm; Pine|Wood|Pine.skm;\n", nodes_text(browser.libtree_data));
+    // "In Model" holds the open model's materials, of which the default material comes first.
+    EXPECT_EQ("0 In Model: *Default Material||*Default Material;\n0 SketchUp:\n1 Wood: Oak|Wood|Oak.skm; Pine|Wood|Pine.skm;\n",
+              nodes_text(browser.libtree_data));
 }
 
 TEST_F(libtree_test, the_generic_library_is_the_first_place_holding_its_list) {

@@ -5,9 +5,11 @@
 #include <memory>
 #include <string>
 
+#include "extension/tarn_plan_app.h"
 #include "platform/win/afx/cwnd.h"
 #include "platform/win/dialogs/dialog_api.h"
 #include "platform_win/window_test_support.h"
+#include "ruby_code.h"
 #include "trace_capture.h"
 #include "zln/foundation/ui/message_box_hook.h"
 #include "zln/materials/material_browser_state.h"
@@ -61,6 +63,18 @@ protected:
     CWnd window;
     CTreeCtrl tree_ctrl;
     zln::cl_material_browser_state browser;
+};
+
+// The same over the simulated host's sample model "materials", with the library's Ruby class defined
+// (the extension's scripts reach the globals through it, as in SketchUp).
+class material_model_fixture : public material_browser_fixture {
+protected:
+    void SetUp() override {
+        static bool class_defined = (zln::do_init_tarnplan("ZLN_Tarnplan"), true);
+        (void)class_defined;
+        material_browser_fixture::SetUp();
+        ruby("ExtensionScripts.clear; HostSim.load_model('materials')");
+    }
 };
 
 }  // namespace zln_test

@@ -1,0 +1,225 @@
+// The material browser window: its layout at two scale factors, the default swatch, the buttons of
+// the Map/Replace page, and its opening and replacing through the Ruby methods.
+#include <filesystem>
+
+#include "extension/tarn_plan_app.h"
+#include "material_browser_fixture.h"
+#include "platform/gfx/system_values.h"
+#include "platform/gfx/window_painting.h"
+#include "platform/win/core/scripted_user.h"
+#include "ruby_code.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/system/profile_store.h"
+#include "zln/materials/select_material_dlg.h"
+#include "zln/skp_ruby/ruby_methods.h"
+
+namespace zln {
+VALUE dll_call_select_material(VALUE, const VALUE*);
+VALUE dll_call_set_model_material(VALUE, const VALUE*);
+}  // namespace zln
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class select_material_dlg_test : public zln_test::material_model_fixture {
+protected:
+    void TearDown() override {
+        zln::gfx::set_screen_dpi(96);
+        material_model_fixture::TearDown();
+    }
+
+    // A browser made modeless, its client area client_w x client_h.
+    std::unique_ptr<zln::cl_select_material_dlg> open(int dpi, int client_w, int client_h, int tab = 0) {
+        zln::gfx::set_screen_dpi(dpi);
+        zln::set_global_int_value("izl_cur_select_material_tab", tab, 0);
+        auto dlg = std::make_unique<zln::cl_select_material_dlg>();
+        EXPECT_TRUE(dlg->Create(zln::select_material_template));
+        resize(*dlg, client_w, client_h);
+        return dlg;
+    }
+    static void resize(zln::cl_select_material_dlg& dlg, int client_w, int client_h) {
+        RECT w{}, c{};
+        dlg.GetWindowRect(&w);
+        dlg.GetClientRect(&c);
+        dlg.MoveWindow(w.left, w.top, client_w + (w.right - w.left) - c.right, client_h + (w.bottom - w.top) - c.bottom);
+    }
+    static RECT rect(const zln::cl_select_material_dlg& dlg, int id) {
+        RECT r{};
+        HWND control = ::GetDlgItem(dlg.m_hWnd, id);
+        ::GetWindowRect(control, &r);
+        ::MapWindowPoints(nullptr, dlg.m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+        return r;
+    }
+    static bool visible(const zln::cl_select_material_dlg& dlg, int id) {
+        return ::IsWindowVisible(::GetDlgItem(dlg.m_hWnd, id));
+    }
+    static int calls(const char* name) {
+        return static_cast<int>(NUM2INT(zln_test::ruby(std::string("ExtensionScripts.calls.count { |c| c[0] == :") + name + " }")));
+    }
+};
+
+TEST_F(select_material_dlg_test, the_layout_follows_the_scale_factor) {
+    struct layout_case {
+        int dpi;
+        RECT group, tree_left_top, tab;  // tree: left, top and width in right
+        int tree_width, list_left, list_width;
+    };
+    // Client 800 x 500: m 4 (W 776) and m 6 (W 764).
+    const layout_case cases[] = {
+        {96, {6, 4, 459, 492}, {10, 19, 0, 0}, {463, 4, 789, 492}, 192, 206, 249},
+        {144, {8, 6, 456, 488}, {14, 28, 0, 0}, {462, 6, 783, 488}, 183, 203, 247},
+    };
+    for (const auto& c : cases) {
+        auto dlg = open(c.dpi, 800, 500);
+        SCOPED_TRACE(c.dpi);
+        RECT group = rect(*dlg, 7014);
+        EXPECT_EQ(c.group.left, group.left);
+        EXPECT_EQ(c.group.top, group.top);
+        EXPECT_EQ(c.group.right, group.right);
+        EXPECT_EQ(c.group.bottom, group.bottom);
+        RECT tree = rect(*dlg, 31009);
+        const int m = c.group.top, button_h = rect(*dlg, 31007).bottom - rect(*dlg, 31007).top;
+        EXPECT_EQ(c.tree_left_top.left, tree.left);
+        EXPECT_EQ(c.tree_left_top.top, tree.top);
+        EXPECT_EQ(c.tree_width, tree.right - tree.left);
+        EXPECT_EQ(c.group.bottom - button_h - m - m, tree.bottom) << "the tree stops m above the button row";
+        RECT list = rect(*dlg, 31013);
+        EXPECT_EQ(c.list_left, list.left);
+        EXPECT_EQ(c.list_width, list.right - list.left);
+        RECT tab = rect(*dlg, 45075);
+        EXPECT_EQ(c.tab.left, tab.left);
+        EXPECT_EQ(c.tab.right, tab.right);
+        EXPECT_FALSE(visible(*dlg, 31069));
+        EXPECT_TRUE(visible(*dlg, 31020));
+        if (c.dpi == 96) {
+            EXPECT_TRUE(visible(*dlg, 31063) && visible(*dlg, 31022));
+        }
+        EXPECT_FALSE(visible(*dlg, 31014));
+        dlg->DestroyWindow();
+    }
+}
+
+TEST_F(select_material_dlg_test, a_narrow_window_hides_the_buttons_that_would_not_fit) {
+    auto place = open(96, 260, 400, 0);
+    EXPECT_TRUE(visible(*place, 31020));
+    EXPECT_FALSE(visible(*place, 31063));
+    EXPECT_FALSE(visible(*place, 31022));
+    place->DestroyWindow();
+    auto map = open(96, 260, 400, 1);
+    EXPECT_TRUE(visible(*map, 31023));
+    EXPECT_FALSE(visible(*map, 31025));
+    EXPECT_FALSE(visible(*map, 5553));
+    EXPECT_FALSE(visible(*map, 31022));
+    EXPECT_FALSE(visible(*map, 31020)) << "Place belongs to the other page";
+    char text[32] = "";
+    ::GetDlgItemText(map->m_hWnd, 31023, text, sizeof text);
+    EXPECT_STREQ("Apply", text);
+    map->DestroyWindow();
+}
+
+TEST_F(select_material_dlg_test, the_default_swatch_is_cut_by_its_diagonal) {
+    zln::cl_ximage swatch = zln::cl_select_material_dlg::make_default_swatch(0x0000FF, 0xFF0000);
+    ASSERT_EQ(96, swatch.width());
+    const zln::rgb_quad grey{0x80, 0x80, 0x80, 0}, red{0, 0, 255, 0}, blue{255, 0, 0, 0};
+    EXPECT_EQ(grey, swatch.pixel_color(0, 50, false));
+    EXPECT_EQ(grey, swatch.pixel_color(95, 50, false));
+    EXPECT_EQ(grey, swatch.pixel_color(50, 0, false));
+    EXPECT_EQ(grey, swatch.pixel_color(40, 55, false)) << "x + y = 95";
+    EXPECT_EQ(red, swatch.pixel_color(80, 80, false)) << "front colour above right";
+    EXPECT_EQ(blue, swatch.pixel_color(10, 10, false)) << "back colour below left";
+}
+
+TEST_F(select_material_dlg_test, map_replace_rereads_the_model_only_for_a_filter_or_search) {
+    auto dlg = open(96, 800, 500, 0);
+    int before = calls("rb_get_model_uid");
+    zln::win::queue_callback("page", [] {});
+    ::SendMessage(::GetDlgItem(dlg->m_hWnd, 45075), TCM_SETCURSEL, 1, 0);
+    NMHDR change{::GetDlgItem(dlg->m_hWnd, 45075), 45075, static_cast<UINT>(TCN_SELCHANGE)};
+    dlg->SendMessage(WM_NOTIFY, 45075, reinterpret_cast<LPARAM>(&change));
+    EXPECT_EQ(1, dlg->current_tab);
+    EXPECT_EQ(before, calls("rb_get_model_uid")) << "default filter: no re-read";
+    dlg->current_tab = 0;
+    dlg->class_filter = "Reflective";
+    dlg->SendMessage(WM_NOTIFY, 45075, reinterpret_cast<LPARAM>(&change));
+    EXPECT_EQ(before + 1, calls("rb_get_model_uid"));
+    EXPECT_EQ("All", dlg->class_filter);
+    EXPECT_EQ(dlg->model_material_list.size(), dlg->libtree_data.items.at(0).materials.size());
+    dlg->DestroyWindow();
+}
+
+TEST_F(select_material_dlg_test, opening_runs_a_loop_that_esc_ends_and_saves_the_position) {
+    zln::win::queue_callback("move and size", [] {
+        auto* dlg = zln::open_select_material_dlg;
+        ASSERT_NE(nullptr, dlg);
+        dlg->MoveWindow(120, 80, 900, 560);
+        VALUE args[] = {zln::CString_to_value("Glass"), zln::CString_to_value("Glass")};
+        EXPECT_EQ(Qtrue, zln::dll_call_set_model_material(Qnil, args));
+    });
+    zln::win::queue_key_press(VK_ESCAPE);
+    EXPECT_EQ(Qtrue, zln::dll_call_select_material(Qnil, nullptr));
+    auto* first = zln::open_select_material_dlg;
+    ASSERT_NE(nullptr, first);
+    EXPECT_TRUE(first->loop_ended);
+    EXPECT_FALSE(::IsWindowVisible(first->m_hWnd)) << "hidden, still alive";
+    EXPECT_EQ(120, zln::get_profile_int("MaterialSelectDlg", "X", 0, true));
+    EXPECT_EQ(80, zln::get_profile_int("MaterialSelectDlg", "Y", 0, true));
+    EXPECT_EQ(900, zln::get_profile_int("MaterialSelectDlg", "W", 0, true));
+    EXPECT_EQ(560, zln::get_profile_int("MaterialSelectDlg", "H", 0, true));
+    EXPECT_TRUE(capture.has_line("Glass  Glass"));
+    VALUE args[] = {zln::CString_to_value("Chrome"), zln::CString_to_value("Chrome")};
+    EXPECT_EQ(Qtrue, zln::dll_call_set_model_material(Qnil, args)) << "the hidden browser still answers";
+
+    // Opened again from inside the first loop: both calls return, the pointer names the second.
+    std::vector<std::string> returned;
+    zln::win::queue_callback("open again", [&] {
+        zln::win::queue_key_press(VK_ESCAPE);
+        EXPECT_EQ(Qtrue, zln::dll_call_select_material(Qnil, nullptr));
+        returned.push_back("second");
+    });
+    EXPECT_EQ(Qtrue, zln::dll_call_select_material(Qnil, nullptr));
+    returned.push_back("first");
+    EXPECT_EQ((std::vector<std::string>{"second", "first"}), returned);
+    EXPECT_NE(first, zln::open_select_material_dlg);
+    ASSERT_NE(nullptr, zln::open_select_material_dlg);
+    EXPECT_TRUE(zln::open_select_material_dlg->m_hWnd != nullptr);
+    zln::open_select_material_dlg->DestroyWindow();
+}
+
+TEST_F(select_material_dlg_test, a_position_at_the_origin_is_not_saved) {
+    auto dlg = open(96, 800, 500);
+    dlg->initialised = true;
+    zln::write_profile_int("MaterialSelectDlg", "X", 7);
+    dlg->MoveWindow(0, 0, 700, 400);
+    EXPECT_EQ(7, zln::get_profile_int("MaterialSelectDlg", "X", 0, true));
+    dlg->MoveWindow(0, 5, 700, 400);
+    EXPECT_EQ(0, zln::get_profile_int("MaterialSelectDlg", "X", 0, true));
+    EXPECT_EQ(5, zln::get_profile_int("MaterialSelectDlg", "Y", 0, true));
+    dlg->DestroyWindow();
+}
+
+TEST_F(select_material_dlg_test, both_pages_render_at_both_scale_factors) {
+    fs::path out = fs::path(tree.folder("renders"));
+    for (int dpi : {96, 144})
+        for (int tab : {0, 1}) {
+            auto dlg = open(dpi, 700, 420, tab);
+            fs::path png = out / ("material_browser_" + std::to_string(dpi) + "_" + std::to_string(tab) + ".png");
+            ASSERT_TRUE(zln::gfx::render_window_to_png(dlg->m_hWnd, png.string()));
+            // The default swatch the right way up: front colour (white) above right, back colour below left.
+            zln::cl_ximage shot(png.string());
+            RECT swatch = rect(*dlg, 31067);
+            RECT origin{};
+            ::MapWindowPoints(dlg->m_hWnd, nullptr, reinterpret_cast<POINT*>(&origin), 1);
+            RECT frame{};
+            dlg->GetWindowRect(&frame);
+            const int dx = origin.left - frame.left, dy = origin.top - frame.top;
+            auto at = [&](int x, int y) { return shot.pixel_color(dx + x, shot.height() - 1 - (dy + y), false); };
+            const int w = swatch.right - swatch.left, h = swatch.bottom - swatch.top;
+            EXPECT_EQ((zln::rgb_quad{255, 255, 255, 0}), at(swatch.left + w * 3 / 4, swatch.top + h / 4)) << png;
+            EXPECT_EQ((zln::rgb_quad{187, 178, 164, 0}), at(swatch.left + w / 4, swatch.top + h * 3 / 4)) << png;
+            if (const char* keep = std::getenv("ZLN_KEEP_RENDERS")) fs::copy_file(png, fs::path(keep) / png.filename(), fs::copy_options::overwrite_existing);
+            dlg->DestroyWindow();
+        }
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#pragma once
+// cl_select_material_dlg: the material browser window (template 4003). Opened modeless by the Ruby
+// method dll_call_select_material, whose call runs a modal loop on it so SketchUp's own windows stay
+// enabled; the window stays, hidden, once the loop has ended, until the next opening replaces it.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/afx_gdi.h"
+#include "platform/win/afx/afx_common_controls.h"
+#include "platform/win/afx/afx_dialog.h"
+#include "zln/dialog_runtime/my_list_ctrl.h"
+#include "zln/imaging/ximage.h"
+#include "zln/materials/material_browser_state.h"
+
+namespace zln {
+
+inline constexpr UINT select_material_template = 4003;
+
+class cl_select_material_dlg : public CDialog, public cl_material_browser_state, public cl_icon_tool_tip_owner {
+public:
+    explicit cl_select_material_dlg(CWnd* parent = nullptr);
+    ~cl_select_material_dlg() override;
+
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    const message_map* GetMessageMap() const override;
+    CToolTipCtrl* get_icon_tool_tip() override { return tool_tip.m_hWnd ? &tool_tip : nullptr; }
+
+    void layout_controls();
+    void save_window_position();
+    void update_replace_buttons();
+    void create_tool_tips();
+    // The 96 x 96 image of SketchUp's default material from the faces' front and back colours.
+    static cl_ximage make_default_swatch(COLORREF front, COLORREF back);
+
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnMove(int x, int y) override;
+    BOOL OnEraseBkgnd(CDC* dc) override;
+    void OnDrawItem(int id, DRAWITEMSTRUCT* draw) override;
+    void OnMouseHover(UINT flags, CPoint point) override;
+    void OnMouseLeave() override {}
+
+    void OnTvnSelchangedTree(NMHDR* nmhdr, LRESULT* result);
+    void OnLvnItemchangedList(NMHDR* nmhdr, LRESULT* result);
+    void OnNmDblclkList(NMHDR* nmhdr, LRESULT* result);
+    void OnNmRclickList(NMHDR* nmhdr, LRESULT* result);
+    void OnNmDblclkReplaceList(NMHDR* nmhdr, LRESULT* result);
+    void ReplaceCtrlRightClick(NMHDR* nmhdr, LRESULT* result);
+    void OnTcnSelchangeTabs(NMHDR* nmhdr, LRESULT* result);
+    void OnLvnItemchangedReplaceList(NMHDR* nmhdr, LRESULT* result);
+    void OnBnClickedPlace();
+    void OnBnClickedList();
+    void OnBnClickedThumbnails();
+    void OnBnClickedEdit();
+    void OnBnClickedPick();
+    void OnBnClickedSkpAssign();
+    void OnBnClickedSkpApply();
+    void OnBnClickedExpand();
+    void OnBnClickedSurfaceOnly();
+    void OnBnClickedReplaceExisting();
+    void OnBnClickedModel();
+    void OnBnClickedDefault();
+    void OnBnClickedNew();
+    void OnBnClickedStyles();
+    void OnBnClickedSkpUndo();
+    void OnBnClickedSkpClearAll();
+    void OnBnClickedCollapseButton() { OnBnClickedCollapse(); }
+    void OnBnClickedRefreshButton() { OnBnClickedRefresh(); }
+
+    double dpi = 1.0;  // the screen's scale factor, read at construction
+    int current_list_index = -1;
+    std::string part_number_text;
+    bool loop_ended = false;
+    int apply_to_surface_only = 0;
+    int replace_existing_material = 0;
+    int thumbnail_type = 0;
+
+    cl_ximage expand_image, collapse_image, refresh_image, place_image, edit_image, pick_image, model_image,
+        new_image, open_image, styles_image;
+
+    CTabCtrl tab_ctrl;
+    CTreeCtrl tree;
+    CMyListCtrl material_list;
+    CMyListCtrl replace_list;
+    CImageList thumbnail_image_list, small_image_list, replace_thumbnail_image_list, replace_image_list;
+    CImageList tree_image_list;
+    CToolTipCtrl tool_tip;
+};
+
+// The most recently opened browser; null when there is none.
+extern cl_select_material_dlg* open_select_material_dlg;
+
+}  // namespace zln
