@@ -14,13 +14,6 @@ namespace {
 
 constexpr const char* fill_where_cclt = "cl_skp_lib_select_dlg::fill_libtree_data_array";
 
-std::string file_base_name_cclt(const std::string& path) {
-    size_t slash = path.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    size_t dot = name.find_last_of('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
 int find_part_cclt(const std::vector<cl_component_libtree_item>& items, const std::string& text, bool prefix) {
     for (size_t c = 0; c < items.size(); ++c)
         for (const auto& part : items[c].parts)
@@ -85,7 +78,7 @@ void read_component_name_file(const std::string& path, const std::string& p0, co
             }
             auto& parts = items[category].parts;
             parts.push_back({part_number + " - " + description, {}, part_number, description, folder, file_name});
-            if (!p0.empty() && part_number == p0 && file_base_name_cclt(file_name) == f0) {
+            if (!p0.empty() && part_number == p0 && component_file_base_name(file_name) == f0) {
                 data.selected_category_index = category;
                 data.selected_part_index = static_cast<int>(parts.size()) - 1;
             }
@@ -95,6 +88,13 @@ void read_component_name_file(const std::string& path, const std::string& p0, co
         ZLN_TRACE(fill_where_cclt, 2, 0);
         trace("Error in fill routine");
     }
+}
+
+std::string component_file_base_name(const std::string& path) {
+    size_t slash = path.find_last_of("/\\");
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    size_t dot = name.find_last_of('.');
+    return dot == std::string::npos ? name : name.substr(0, dot);
 }
 
 part_number_search search_part_number(const std::vector<cl_component_libtree_item>& items, const std::string& text) {

@@ -37,6 +37,9 @@ struct cl_component_libtree_data {
 void read_component_name_file(const std::string& path, const std::string& p0, const std::string& f0,
                               cl_component_libtree_data& data);
 
+// The file name without its folder and extension.
+std::string component_file_base_name(const std::string& path);
+
 struct part_number_search {
     int category = -1;      // -1 when nothing matched
     std::string shortened;  // the text cut before its last '-' when it holds two or more

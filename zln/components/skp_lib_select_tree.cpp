@@ -18,13 +18,6 @@ namespace {
 constexpr int status_id_slst = 31016;
 constexpr int preview_id_slst = 31008;
 
-std::string base_name_slst(const std::string& path) {
-    size_t slash = path.find_last_of("/\\");
-    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    size_t dot = name.find_last_of('.');
-    return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
 HTREEITEM find_item_by_data_slst(CTreeCtrl& tree, HTREEITEM item, DWORD_PTR data) {
     for (; item; item = tree.GetNextSiblingItem(item)) {
         if (tree.GetItemData(item) == data) return item;
@@ -40,7 +33,7 @@ void cl_skp_lib_select_dlg::fill_libtree_data_array() {
     if (!data.libtree_items.empty()) return;
     if (tree.m_hWnd) tree.DeleteAllItems();
     const std::string p0 = get_global_String_value("sff_skp_spartno", 0, 0);
-    const std::string f0 = base_name_slst(get_global_String_value("sff_skp_fullpath", 0, 0));
+    const std::string f0 = component_file_base_name(get_global_String_value("sff_skp_fullpath", 0, 0));
     // "In Model" and its parts come from the open model with the component list.
     data.libtree_items.push_back({"In Model", false, 0, {}, {}, {}, {}, {}});
     read_component_name_file(get_skp_files_csv_name(), p0, f0, data);
@@ -202,7 +195,7 @@ void cl_skp_lib_select_dlg::add_user_component_folder() {
     if (CWnd* preview = GetDlgItem(preview_id_slst)) preview->Invalidate();
     refresh_component_list();
     show_libtree();
-    const std::string last_name = base_name_slst(chosen + ".");
+    const std::string last_name = component_file_base_name(chosen + ".");
     for (HTREEITEM item = tree.GetFirstVisibleItem(); item; item = tree.GetNextVisibleItem(item)) {
         if (tree.GetItemText(item) == last_name) {
             tree.SelectItem(item);
