@@ -311,8 +311,8 @@ BOOL cl_skp_lib_select_dlg::OnInitDialog() {
     }
     current_part_number.clear();
     status_text.clear();
-    // Step 7: the controls beside the preview.
-    dlg_load_result sub = dlg_load_dialog_ex("zltools_place_sub", this, "", 0, 0, false);
+    // Step 7: the controls beside the preview, inside the browser (a sub-dialog is always modeless).
+    dlg_load_result sub = dlg_load_dialog_ex("zltools_place_sub", this, "", 1, 0, false);
     if (sub.dialog) {
         place_sub_dialog = sub.dialog;
         place_sub_window = sub.dialog->m_hWnd;
