@@ -10,7 +10,9 @@
 #include "extension/report_docs/report_folders.h"
 #include "extension/tarn_plan_app.h"
 #include "extension/tarn_plan_common.h"
+#include "zln/components/component_data.h"
 #include "zln/components/component_list.h"
+#include "zln/components/component_preview_state.h"
 #include "zln/skp_ruby/ruby_lifetime.h"
 #include "zln/skp_ruby/sketchup_classes.h"
 #include "zln/dialog_language/dcl_constants.h"
@@ -44,6 +46,7 @@ struct unload_marker {
 
 constexpr load_set_row rows[] = {
     {1, "model materials", [] { model_material_list(); }},
+    {3, "component preview state", [] { component_preview_state(); }},
     {4, "ready-made component list", [] { lumetra_ready_component_list(); }},
     {5, "sample model list", [] { sample_models_component_list(); }},
     {6, "dictionary attributes", [] { all_dictionary_attributes(); }},
@@ -82,6 +85,7 @@ constexpr load_set_row rows[] = {
     {44, "trace output state", [] { trace_state(); }},
     {45, "trace log path", [] { trace_log_path(); }},
     {46, "registered window messages", [] { register_xlist_messages(); }},
+    {47, "component tree texts", [] { component_data().tree_texts[0].clear(); }},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "extension/load_set.h"
 #include "extension/reports/attribute_stores.h"
 #include "extension/tarn_plan_common.h"
+#include "zln/components/component_browser_link.h"
 #include "zln/components/component_data.h"
 #include "zln/materials/app_material_array.h"
 #include "zln/skp_ruby/model_queries.h"
@@ -74,6 +75,7 @@ void connect_foundation_hooks() {
     connect_report_dialog_hooks();
     connect_dialog_loader();
     connect_preview_geometry_slot();
+    install_component_browser();
     // A fixed command text; a Ruby error is traced and the globals keep their values.
     set_ruby_function_runner([](const std::string& function) { run_rb_command(function); });
 }

@@ -34,4 +34,12 @@ struct component_browser_hooks {
 
 component_browser_hooks& get_component_browser_hooks();
 
+class cl_skp_lib_select_dlg;
+// Fills the hooks with the component browser; the application object's start calls it.
+void install_component_browser();
+// Whether any browser was made in this process (never cleared).
+bool component_browser_was_created();
+// The newest browser while its window exists, else null.
+cl_skp_lib_select_dlg* current_component_browser();
+
 }  // namespace zln

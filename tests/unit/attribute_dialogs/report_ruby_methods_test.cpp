@@ -146,6 +146,7 @@ TEST(marked_face_colour, channels_move_a_third_toward_the_highlight_unless_all_a
 }
 
 TEST_F(report_methods_test, the_browser_is_acted_on_only_while_its_window_exists) {
+    get_component_browser_hooks() = component_browser_hooks{};
     EXPECT_EQ(Qtrue, dll_call_select_component(Qnil, nullptr));
     EXPECT_EQ(1, count_lines("Component browser not available"));
 

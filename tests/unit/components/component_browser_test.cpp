@@ -1,0 +1,339 @@
+// The component browser: the category tree data read from the name file, the part-number search, the
+// camera's view angles, the window's layout, its stored position, the preview-state commands, and
+// browsers made, found and freed through the report methods' hooks.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "dialog_runtime/dialog_fixture.h"
+#include "platform/win/core/scripted_user.h"
+#include "platform/gfx/system_values.h"
+#include "platform/gfx/window_painting.h"
+#include "png_reference.h"
+#include "trace_capture.h"
+#include "zln/components/component_browser_link.h"
+#include "zln/components/component_data.h"
+#include "zln/components/component_libtree.h"
+#include "zln/components/component_preview_state.h"
+#include "zln/components/skp_lib_select_dlg.h"
+#include "zln/components/skp_name_files.h"
+#include "zln/editions/application_data.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/system/registry_access.h"
+#include "zln/skp_ruby/ruby_methods.h"
+
+namespace zln {
+namespace {
+
+using zln_test::temp_tree;
+
+struct libtree_reading : ::testing::Test {
+    temp_tree tree;
+    zln_test::trace_capture capture;
+    cl_component_libtree_data data;
+
+    void read(const std::string& text, const std::string& p0 = "", const std::string& f0 = "") {
+        read_component_name_file(tree.file("ZLR_components.csv", text), p0, f0, data);
+    }
+    int count(const std::string& part) const {
+        int n = 0;
+        for (const auto& line : capture.lines) n += line.find(part) != std::string::npos;
+        for (const auto& [kind, text] : capture.errors) n += text.find(part) != std::string::npos;
+        return n;
+    }
+};
+
+TEST_F(libtree_reading, a_file_without_level_columns_gives_orphans_only) {
+    read("Name,P/N,Desc,\r\nA-1,Chair,,a.skp,\r\nA-2,Table,,b.skp,\r\n");
+    EXPECT_TRUE(data.libtree_items.empty());
+    EXPECT_EQ(2, count("Cannot save partnos for current item. - Parent Index error:  -1, "));
+}
+
+TEST_F(libtree_reading, a_missing_absolute_folder_drops_its_parts_and_a_relative_one_is_kept) {
+    const std::string gone = tree.path("gone");
+    read("Lev_1,Lev_2,P/N,Desc,Folder,Name,\r\nChairs,,,,,,\r\n,,C-1,Oak,Chairs,c1.skp,\r\n,,C-2,Ash," + gone +
+         ",c2.skp,\r\n,,C-3,Elm," + gone + ",c3.skp,\r\n,,C-4,Fir," + tree.folder("here") + ",c4.skp,\r\n");
+    ASSERT_EQ(1u, data.libtree_items.size());
+    const auto& parts = data.libtree_items[0].parts;
+    ASSERT_EQ(2u, parts.size());
+    EXPECT_EQ("C-1 - Oak", parts[0].label);
+    EXPECT_EQ("C-4", parts[1].part_number);
+    // The second line of the missing folder takes the first one's judgement: its folder equals the last.
+    EXPECT_EQ(1, count(",  last: " + gone + " <> " + gone + " found: 0"));
+    EXPECT_EQ(0, count("continue C-2"));
+}
+
+TEST_F(libtree_reading, a_category_without_its_parent_level_keeps_its_parts_and_the_current_one_is_found) {
+    read("Lev_1,Lev_2,Lev_3,P/N,Desc,Folder,Name,\r\nA,,,\r\n,,Deep,\r\n,,,D-1,Box,x,Box.skp,\r\n,,,D-2,Bin,x,Bin.skp,\r\n",
+         "D-2", "Bin");
+    ASSERT_EQ(2u, data.libtree_items.size());
+    EXPECT_EQ(2, data.libtree_items[1].level);
+    EXPECT_EQ(2u, data.libtree_items[1].parts.size());
+    EXPECT_EQ(1, data.selected_category_index);
+    EXPECT_EQ(1, data.selected_part_index);
+}
+
+TEST(part_number_search, exact_then_shortened_then_prefix) {
+    std::vector<cl_component_libtree_item> items(3);
+    items[0].parts.push_back({"", "", "B-1002-7", "", "", ""});
+    items[1].parts.push_back({"", "", "Chair-1003", "", "", ""});
+    items[2].parts.push_back({"", "", "Chair-1003-2", "", "", ""});
+    struct search_case {
+        const char* text;
+        int category;
+        const char* shortened;
+    };
+    const search_case cases[] = {
+        {"B-1002", 0, "B-1002"},              // one '-': not cut; found by prefix
+        {"Chair-1003-2", 2, "Chair-1003"},    // exact first
+        {"Chair-1003-9", 1, "Chair-1003"},    // exact on the cut text
+        {"B-1002-9", 0, "B-1002"},            // the cut text as a prefix
+        {"Desk-1", -1, "Desk-1"},
+    };
+    for (const auto& c : cases) {
+        const auto found = search_part_number(items, c.text);
+        EXPECT_EQ(c.category, found.category) << c.text;
+        EXPECT_EQ(c.shortened, found.shortened) << c.text;
+    }
+}
+
+TEST(camera_view_angles, match_atan2_and_wrap_into_range) {
+    struct angle_case {
+        float d[3], u[3];
+        int h, v;
+    };
+    // Expected values from Python's math.atan2 with the same conversion.
+    const angle_case cases[] = {
+        {{0, 1, 0}, {0, 0, 1}, 0, 0},
+        {{0, 0, -1}, {0, 1, 0}, 0, -90},
+        {{-1, -1, 0}, {0, 0, 1}, 135, 0},
+        {{1, 0, 0}, {0, 0, 1}, -90, 0},
+        {{0, -1, 0}, {0, 0, 1}, -180, 0},
+        {{-1, 0, -1}, {0, 0, 1}, 90, -45},
+        {{0, 0, 1}, {-1, 0, 0}, 90, -90},
+        {{1, 1, 1}, {0, 0, 1}, -45, 35},
+    };
+    for (const auto& c : cases) {
+        int h = 0, v = 0;
+        view_angles_from_camera(c.d, c.u, h, v);
+        EXPECT_EQ(c.h, h) << c.d[0] << "," << c.d[1] << "," << c.d[2];
+        EXPECT_EQ(c.v, v) << c.d[0] << "," << c.d[1] << "," << c.d[2];
+    }
+}
+
+TEST(preview_state_commands, every_view_button_sets_both_angles_and_the_toggles_invert) {
+    auto& record = component_preview_state().component_preview_record;
+    EXPECT_TRUE(run_preview_state_command(31047, nullptr));
+    EXPECT_EQ(0, record.view_angle_h);
+    EXPECT_EQ(-90, record.view_angle_v);
+    run_preview_state_command(31049, nullptr);
+    EXPECT_EQ(180, record.view_angle_h);
+    EXPECT_EQ(0, record.view_angle_v);
+    EXPECT_EQ(2, record.stacking_mode);
+    run_preview_state_command(31071, nullptr);
+    EXPECT_EQ(3, record.stacking_mode);
+    const int wire = record.wire;
+    run_preview_state_command(31056, nullptr);
+    EXPECT_EQ(!wire, record.wire);
+    // Rotation needs the place-adjacent view, which is never made: nothing changes.
+    run_preview_state_command(31052, nullptr);
+    EXPECT_EQ(0, record.placing_rotation);
+    EXPECT_FALSE(run_preview_state_command(31013, nullptr));
+}
+
+TEST(place_compass, a_click_counts_on_the_ring_only) {
+    const RECT client{0, 0, 60, 60};
+    EXPECT_FALSE(is_place_compass_hit(client, {30, 30}));  // the centre
+    EXPECT_FALSE(is_place_compass_hit(client, {30, 42}));  // 12 pixels
+    EXPECT_TRUE(is_place_compass_hit(client, {30, 43}));
+    EXPECT_TRUE(is_place_compass_hit(client, {60, 30}));
+    EXPECT_FALSE(is_place_compass_hit(client, {60, 60}));
+}
+
+browser_layout_input layout_input(int w, int h) {
+    browser_layout_input in;
+    in.width = w, in.height = h;
+    in.close_width = 68, in.close_height = 20, in.place_height = 20;
+    in.status_height = 14, in.group_height = 40;
+    in.adv_width = 30, in.adv_height = 20, in.go_width = 24, in.go_height = 20, in.edit_height = 20;
+    in.radio_height = 16;
+    return in;
+}
+
+RECT at(const browser_layout& layout, int id) { return layout.find(id) ? layout.find(id)->rect : RECT{-1, -1, -1, -1}; }
+
+TEST(browser_layout_rules, the_six_hundred_by_four_hundred_example) {
+    const browser_layout layout = compute_browser_layout(layout_input(600, 400));
+    EXPECT_EQ(197, layout.column_width);
+    EXPECT_EQ(378, at(layout, IDCANCEL).top);
+    const RECT tree = at(layout, 31009);
+    EXPECT_EQ((RECT{2, 2, 199, 352}), tree);
+    EXPECT_EQ(354, at(layout, 31007).top);
+    EXPECT_EQ(400, at(layout, 31016).left);
+    EXPECT_EQ(360, at(layout, 31016).top);
+    EXPECT_EQ((RECT{402, 2, 596, 358}), at(layout, 31008));
+    EXPECT_EQ(at(layout, IDCANCEL).left - 70, at(layout, 31020).left);
+    EXPECT_FALSE(layout.find(31021)->shown);
+}
+
+TEST(browser_layout_rules, low_and_narrow_windows) {
+    const browser_layout low = compute_browser_layout(layout_input(600, 140));
+    const int y0 = 140 - 20 - 2;
+    EXPECT_EQ(140, at(low, 31007).top);
+    EXPECT_EQ(140, at(low, 31003).top);
+    EXPECT_EQ(140, at(low, 31014).top);
+    EXPECT_EQ(y0 - 8, at(low, 31009).bottom - at(low, 31009).top);
+    EXPECT_EQ(80, compute_browser_layout(layout_input(200, 400)).column_width);
+    auto with_sub = layout_input(600, 400);
+    with_sub.sub_dialog_width = 250;
+    EXPECT_EQ(171, compute_browser_layout(with_sub).column_width);
+}
+
+TEST(browser_layout_rules, the_wizard_column_shows_what_the_grid_leaves_room_for) {
+    auto in = layout_input(600, 400);
+    in.wizard_open = true;
+    in.grid_size = 80;  // 22 per button: room for three of them, not for four
+    const browser_layout layout = compute_browser_layout(in);
+    EXPECT_FALSE(layout.find(31053)->shown);
+    for (int id : {31056, 31057, 31052, 31054, 31068, 31071}) EXPECT_TRUE(layout.find(id)->shown) << id;
+    EXPECT_EQ(362, at(layout, 31056).top);
+    EXPECT_EQ(600 - 20 - 6, at(layout, 31056).left);
+    const RECT compass = at(layout, 31039);
+    EXPECT_EQ(80, compass.right - compass.left);
+    EXPECT_LE(compass.right, 600 - 20 - 6 - 2);
+    in.wizard_open = false;
+    EXPECT_FALSE(compute_browser_layout(in).find(31052)->shown);
+}
+
+class component_browser_window_test : public dialog_test {
+protected:
+    void SetUp() override {
+        dialog_test::SetUp();
+        environment.set("ZLN_APPDATA", folders.folder("appdata"));
+        environment.set("ZLN_LOCALAPPDATA", folders.folder("local"));
+        environment.set("ZLN_COMMON_APPDATA", folders.folder("common"));
+        environment.set("ZLN_PROGRAM_FILES", folders.folder("program"));
+        component_data().libtree_data = {};
+        current_application().display_name = "Tarnplan";
+        // A size stored by an earlier browser would move this one.
+        for (const char* value : {"W", "H"})
+            set_registry_int_data(registry_root::current_user, std::string("Software\\Zelnor Systems\\SkpLibSelectDlg\\") + value,
+                                  0, 0);
+        install_component_browser();
+    }
+    void TearDown() override {
+        while (auto* browser = current_component_browser()) browser->DestroyWindow();
+        get_component_browser_hooks() = component_browser_hooks{};
+        component_data().libtree_data = {};
+        dialog_test::TearDown();
+    }
+    std::string tree_lines(CTreeCtrl& tree, HTREEITEM item = nullptr, int depth = 0) {
+        std::string out;
+        for (HTREEITEM h = item ? item : tree.GetRootItem(); h; h = tree.GetNextSiblingItem(h)) {
+            out += std::string(2 * depth, ' ') + tree.GetItemText(h) + "\n";
+            if (HTREEITEM child = tree.GetChildItem(h)) out += tree_lines(tree, child, depth + 1);
+        }
+        return out;
+    }
+    temp_tree folders;
+    zln_test::environment_override environment;
+    zln_test::trace_capture capture;
+};
+
+TEST_F(component_browser_window_test, two_browsers_the_newest_is_current_and_close_frees_one) {
+    EXPECT_EQ(Qtrue, dll_call_select_component(Qnil, nullptr));
+    cl_skp_lib_select_dlg* first = current_component_browser();
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(component_browser_was_created());
+    EXPECT_FALSE(capture.has_line("Component browser not available"));
+    EXPECT_EQ(Qtrue, dll_call_select_component(Qnil, nullptr));
+    cl_skp_lib_select_dlg* second = current_component_browser();
+    ASSERT_TRUE(second);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(::IsWindow(first->m_hWnd));
+    char title[256] = "";
+    ::GetWindowText(second->m_hWnd, title, sizeof title);
+    EXPECT_NE(std::string::npos, std::string(title).find(" - Select SketchUp Component to Place"));
+
+    HWND place = ::GetDlgItem(second->m_hWnd, 31020);
+    EXPECT_FALSE(::IsWindowEnabled(place));
+    dll_call_display_component(Qnil, nullptr);
+    EXPECT_TRUE(::IsWindowEnabled(place));
+
+    HWND window = second->m_hWnd;
+    ::SendMessage(window, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(window, IDCANCEL)));
+    EXPECT_FALSE(::IsWindow(window));
+    EXPECT_EQ(nullptr, current_component_browser());
+    EXPECT_TRUE(component_browser_was_created());
+    EXPECT_TRUE(::IsWindow(first->m_hWnd));
+    first->DestroyWindow();
+}
+
+TEST_F(component_browser_window_test, the_tree_leaves_out_a_level_without_parent_and_refresh_cancel_rebuilds_it) {
+    const std::string csv = get_skp_files_csv_name();
+    folders.file("dummy");
+    {
+        std::FILE* f = std::fopen(csv.c_str(), "wb");
+        ASSERT_TRUE(f) << csv;
+        std::fputs("Lev_1,Lev_2,Lev_3,P/N,Desc,Folder,Name,\r\nTables,,,\r\n,,Legs,\r\n,,,L-1,Leg,t,leg.skp,\r\nChairs,,,\r\n"
+                   ",Wood,,\r\n",
+                   f);
+        std::fclose(f);
+    }
+    get_component_browser_hooks().prepare_component_files = [] {};
+    dll_call_select_component(Qnil, nullptr);
+    cl_skp_lib_select_dlg* browser = current_component_browser();
+    ASSERT_TRUE(browser);
+    EXPECT_EQ("In Model\nTables\nChairs\n  Wood\n", tree_lines(browser->tree));
+    EXPECT_EQ(2, capture.error_kind("Incorrect hmenu level 2,\nstext: Legs, file_name: "));
+    EXPECT_EQ(1u, component_data().libtree_data.libtree_items[2].parts.size());
+    win::queue_answer(win::answer_kind::message_box, IDCANCEL);
+    browser->on_refresh_list();
+    EXPECT_EQ("In Model\nTables\nChairs\n  Wood\n", tree_lines(browser->tree));
+}
+
+TEST_F(component_browser_window_test, the_position_is_stored_and_read_back_but_not_at_the_corner) {
+    dll_call_select_component(Qnil, nullptr);
+    cl_skp_lib_select_dlg* browser = current_component_browser();
+    ASSERT_TRUE(browser);
+    browser->MoveWindow(120, 80, 900, 420);
+    const std::string key = "HKEY_CURRENT_USER\\Software\\Zelnor Systems\\SkpLibSelectDlg\\";
+    EXPECT_EQ(120, get_int_from_registry(key + "X", 0, true));
+    EXPECT_EQ(80, get_int_from_registry(key + "Y", 0, true));
+    EXPECT_EQ(900, get_int_from_registry(key + "W", 0, true));
+    EXPECT_EQ(420, get_int_from_registry(key + "H", 0, true));
+    browser->MoveWindow(0, 0, 700, 400);
+    EXPECT_EQ(120, get_int_from_registry(key + "X", 0, true));
+    EXPECT_EQ(900, get_int_from_registry(key + "W", 0, true));
+    browser->DestroyWindow();
+    dll_call_select_component(Qnil, nullptr);
+    RECT r{};
+    current_component_browser()->GetWindowRect(&r);
+    EXPECT_EQ(120, r.left);
+    EXPECT_EQ(900, r.right - r.left);
+}
+
+TEST_F(component_browser_window_test, looks_as_reviewed_with_the_wizard_column_and_the_compass) {
+    const std::pair<int, const char*> cases[] = {{96, "component_browser.png"}, {144, "component_browser_dpi150.png"}};
+    for (auto [dpi, picture] : cases) {
+        SCOPED_TRACE(picture);
+        gfx::set_screen_dpi(dpi);
+        dll_call_select_component(Qnil, nullptr);
+        cl_skp_lib_select_dlg* browser = current_component_browser();
+        ASSERT_TRUE(browser);
+        // No operation gives the compass a size or opens the wizard column; the picture shows both.
+        browser->wizard_open = true;
+        browser->grid_size = 120;
+        browser->position_buttons();
+        HBITMAP drawing = gfx::render_window_to_bitmap(browser->m_hWnd);
+        ASSERT_NE(nullptr, drawing);
+        EXPECT_TRUE(test::matches_reference(drawing, std::string("tests/unit/components/references/") + picture));
+        ::DeleteObject(drawing);
+        browser->DestroyWindow();
+    }
+    gfx::set_screen_dpi(96);
+}
+
+}  // namespace
+}  // namespace zln

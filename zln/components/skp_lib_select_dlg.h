@@ -1,0 +1,137 @@
+#pragma once
+// cl_skp_lib_select_dlg: the modeless component browser. The category tree on the left, the component
+// list in the middle, the preview with its view buttons and the place-adjacent controls on the right,
+// Place and Close along the bottom. Each call of the Ruby method makes a new one; Close destroys the
+// window and frees the object.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/win/afx/afx_common_controls.h"
+#include "platform/win/afx/afx_dialog.h"
+#include "platform/win/afx/afx_list_controls.h"
+#include "zln/components/component_data.h"
+#include "zln/dialog_runtime/hover_button.h"
+#include "zln/dialog_runtime/my_list_ctrl.h"
+#include "zln/imaging/ximage.h"
+
+namespace zln {
+
+class cl_dynamic_dialog;
+
+constexpr UINT component_browser_template = 31022;
+
+// A nested category record; the browser keeps an array of them that nothing fills.
+struct cl_skp_cat_data {
+    std::string name;
+    std::string second_text;
+    std::vector<cl_skp_cat_data> sub_categories;
+    int value = 0;
+};
+
+// What the layout needs of the window: its client size and the sizes of the controls that keep theirs.
+struct browser_layout_input {
+    int width = 0, height = 0;
+    int close_width = 0, close_height = 0;  // the Close button
+    int place_height = 0;
+    int spray_width = 0, spray_height = 0;
+    int sub_dialog_width = 0;  // 0 without the place sub-dialog
+    int status_height = 0;
+    int group_height = 0;  // the search group
+    int adv_width = 0, adv_height = 0, go_width = 0, go_height = 0, edit_height = 0;
+    int radio_height = 0;
+    int grid_size = 0;
+    bool wizard_open = false;
+    bool hide_add = false;
+};
+
+struct browser_layout_place {
+    int id;
+    RECT rect;
+    bool shown;
+};
+
+struct browser_layout {
+    int column_width = 0;
+    int grid_size = 0;  // after part of it went to the preview
+    std::vector<browser_layout_place> places;
+    const browser_layout_place* find(int id) const;
+};
+
+browser_layout compute_browser_layout(const browser_layout_input& in);
+
+class cl_skp_lib_select_dlg : public CDialog, public cl_icon_tool_tip_owner {
+public:
+    explicit cl_skp_lib_select_dlg(CWnd* parent);
+    ~cl_skp_lib_select_dlg() override;
+
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+    const message_map* GetMessageMap() const override;
+    CToolTipCtrl* get_icon_tool_tip() override { return &tool_tip; }
+
+    void position_buttons();
+    void setup_tool_tips();
+    void save_window_position();
+    int run_hover_loop();
+    void release_children();
+
+    // The category tree.
+    void fill_libtree_data_array();
+    void show_libtree();
+    void find_part_number(const std::string& text);
+    void refresh_component_list();
+    void on_refresh_list();
+    void add_user_component_folder();
+    void on_expand_tree();
+    void on_collapse_tree();
+    void on_category_selected(NMHDR* header, LRESULT* result);
+    bool select_tree_item_by_index(int index);
+
+    // Of the component list, placing and part search, whose bodies come with the list.
+    void show_component_list(int category_index);
+    void OnPartListCheckbox(int item, int sub_item);
+
+    void enable_place_button();
+    void on_close();
+
+    std::array<cl_ximage, 34> images;
+    std::array<CHoverButton, 26> hover_buttons;
+    CTreeCtrl tree;
+    CImageList tree_images;
+    CMyListCtrl list;
+    CImageList thumbnail_images;
+    CToolTipCtrl tool_tip;
+    std::string current_part_number;
+    std::string status_text;
+    std::string search_text;
+    std::vector<cl_skp_cat_data> category_records;
+    cl_skp_component_data* component_data = nullptr;
+    bool filling_tree = false;
+    bool initialised = false;
+    bool hover_loop_active = false;
+    int thumbnails = 0;
+    bool wizard_open = false;
+    cl_dynamic_dialog* place_sub_dialog = nullptr;
+    HWND place_sub_window = nullptr;
+    int place_sub_width = 0, place_sub_height = 0;
+    int grid_size = 0;
+    int current_category = -1;   // the category shown in the list
+    int in_place_adjacent_command = 0;  // set by the Ruby method of the place-adjacent command
+
+protected:
+    void OnSize(UINT type, int cx, int cy) override;
+    void OnMove(int x, int y) override;
+    BOOL OnEraseBkgnd(CDC* dc) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnDrawItem(int id, DRAWITEMSTRUCT* draw) override;
+    void PostNcDestroy() override;
+
+private:
+    void on_preview_command(UINT id);
+    void on_unbuilt_command(UINT id);
+    void on_compass_click();
+    void update_controls();
+};
+
+}  // namespace zln
