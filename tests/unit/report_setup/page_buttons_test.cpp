@@ -18,36 +18,6 @@
 namespace zln {
 namespace {
 
-// The buttons tab as the page set-up lays it out: the list and the buttons that run this group.
-constexpr const char* buttons_tab_description = R"(
-tplan_page_buttons_tab : dialog {
-    label = "Page Buttons"; modeless = 1; fixed_location = 1;
-    row {
-        list_box { sid = "button_item_list"; characters = 30; height = 10;
-            init_command { dc_report_setup("%dlg%", "", "show_buttons_in_list"); } }
-        column {
-            push_button { sid = "add_all"; label = "Add All Scenes"; characters = 14;
-                command { dc_report_setup("%dlg%", "", "add_all_scenes"); } }
-            push_button { sid = "add_scene"; label = "Add Scene..."; characters = 14;
-                command { dc_report_setup("%dlg%", "", "add_scene_button"); } }
-            push_button { sid = "add_url"; label = "Add URL..."; characters = 14;
-                command { dc_report_setup("%dlg%", "", "add_url_button"); } }
-            push_button { sid = "edit"; label = "Edit..."; characters = 14;
-                command { dc_report_setup("%dlg%", "", "edit_button"); } }
-            push_button { sid = "remove"; label = "Remove"; characters = 14;
-                command { dc_report_setup("%dlg%", "", "remove_button"); } }
-            push_button { sid = "remove_all"; label = "Remove All"; characters = 14;
-                command { dc_report_setup("%dlg%", "", "remove_all_buttons"); } }
-            push_button { sid = "up"; label = "Move Up"; characters = 14;
-                command { dc_report_setup("%dlg%", "", "button_up"); } }
-            push_button { sid = "down"; label = "Move Down"; characters = 14;
-                command { dc_report_setup("%dlg%", "", "button_dn"); } }
-            push_button { sid = "options"; label = "Options..."; characters = 14;
-                command { dc_report_setup("%dlg%", "", "button_options"); } }
-        }
-    }
-}
-)";
 
 class page_buttons_test : public report_setup_test {
 protected:
@@ -66,8 +36,8 @@ protected:
     }
 
     cl_dynamic_dialog& buttons_tab() {
-        const std::string path = folder.file("tplan_page_buttons_tab.dcl", buttons_tab_description);
-        cl_dynamic_dialog* tab = dlg_load_dialog_ex("tplan_page_buttons_tab", &*report, "-f " + path, 0, 0, true).dialog;
+        // The product's own description: its buttons are the ones that run this group.
+        cl_dynamic_dialog* tab = dlg_load_dialog_ex("tplan_page_buttons_tab", &*report, "", 0, 0, true).dialog;
         if (!tab) throw std::runtime_error("the buttons tab does not open");
         return *tab;
     }
