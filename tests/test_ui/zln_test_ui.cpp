@@ -280,6 +280,21 @@ VALUE ui_modal_records(VALUE) {
     });
 }
 
+// queue_move_window(window, x, y, width, height): the user drags the window's frame to those screen
+// coordinates, as one move and size of the whole frame.
+VALUE ui_queue_move_window(int argc, VALUE* argv, VALUE) {
+    return guarded([&] {
+        if (argc != 5) throw std::invalid_argument("queue_move_window(window, x, y, width, height)");
+        window_query target = to_query(argv[0]);
+        const int x = static_cast<int>(to_integer(argv[1])), y = static_cast<int>(to_integer(argv[2]));
+        const int w = static_cast<int>(to_integer(argv[3])), h = static_cast<int>(to_integer(argv[4]));
+        queue_callback("move " + describe_query(target) + " to " + std::to_string(x) + "," + std::to_string(y) + " " +
+                           std::to_string(w) + "x" + std::to_string(h),
+                       [target, x, y, w, h] { ::MoveWindow(resolve_target(target), x, y, w, h, TRUE); });
+        return Qnil;
+    });
+}
+
 VALUE ui_queue_choose(VALUE, VALUE target, VALUE entry) {
     return guarded([&] {
         if (RB_TYPE_P(entry, T_STRING))
@@ -892,6 +907,7 @@ extern "C" __attribute__((visibility("default"))) void Init_zln_test_ui() {
     f("queue_answer", ui_queue_answer, -1);
     f("queue_callback", ui_queue_callback, 1);
     f("queue_choose", ui_queue_choose, 2);
+    f("queue_move_window", ui_queue_move_window, -1);
     f("queue_drag_slider", ui_queue_drag_slider, 2);
     f("queue_spin", ui_queue_spin, 2);
     f("message_boxes", ui_message_boxes, 0);

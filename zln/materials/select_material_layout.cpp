@@ -1,5 +1,6 @@
 // The material browser's layout from its client size and the screen's scale factor, its owner-drawn
 // buttons and preview, the default material's swatch, and its tool tips.
+#include <algorithm>
 #include <cmath>
 
 #include "zln/dialog_runtime/button_faces.h"
@@ -153,8 +154,10 @@ void cl_select_material_dlg::layout_controls() {
         row_right_to_left_sml(p, {{31020, 0}, {31063, p.width(31020)}, {31022, 0}}, P + Q - m, B, m, P);
         const int buttons_top = B - p.height(31020) - m;
         const int check_h = p.height(31065);
-        p.move(31065, P + m, buttons_top - m - check_h);
-        p.move(31064, P + m, buttons_top - 2 * m - 2 * check_h);
+        // A check box wider than the page is cut at the page's edge: its background would cover the tab's frame.
+        auto place_check = [&](int id, int top) { p.place(id, P + m, top, std::min(p.width(id), Q - 2 * m), p.height(id)); };
+        place_check(31065, buttons_top - m - check_h);
+        place_check(31064, buttons_top - 2 * m - 2 * check_h);
         for (int id : {31024, 31021, 31019, 31018}) p.hide(id);
         const int checks_top = p.rect(31064).top;
         p.place(31008, P + m, preview_top, Q - 2 * m, checks_top - m - preview_top);

@@ -4,9 +4,13 @@
 
 #include "extension/tarn_plan_app.h"
 #include "material_browser_fixture.h"
+#include "png_reference.h"
 #include "platform/gfx/system_values.h"
 #include "platform/gfx/window_painting.h"
+#include "platform/win/common_controls/common_controls.h"
 #include "platform/win/core/scripted_user.h"
+#include "platform/win/core/virtual_clock.h"
+#include "platform/win/core/window_system.h"
 #include "ruby_code.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/system/profile_store.h"
@@ -217,9 +221,40 @@ TEST_F(select_material_dlg_test, both_pages_render_at_both_scale_factors) {
             const int w = swatch.right - swatch.left, h = swatch.bottom - swatch.top;
             EXPECT_EQ((zln::rgb_quad{255, 255, 255, 0}), at(swatch.left + w * 3 / 4, swatch.top + h / 4)) << png;
             EXPECT_EQ((zln::rgb_quad{187, 178, 164, 0}), at(swatch.left + w / 4, swatch.top + h * 3 / 4)) << png;
-            if (const char* keep = std::getenv("ZLN_KEEP_RENDERS")) fs::copy_file(png, fs::path(keep) / png.filename(), fs::copy_options::overwrite_existing);
+            HBITMAP drawing = zln::gfx::render_window_to_bitmap(dlg->m_hWnd);
+            ASSERT_NE(nullptr, drawing);
+            EXPECT_TRUE(zln::test::matches_reference(drawing, "tests/unit/materials/references/" + png.filename().string()));
+            ::DeleteObject(drawing);
             dlg->DestroyWindow();
         }
+}
+
+// On a library node the Edit button becomes Add, with the model image; the picture shows both captions.
+TEST_F(select_material_dlg_test, the_edit_button_reads_add_on_a_library_node) {
+    auto dlg = open(96, 700, 420);
+    ASSERT_EQ(0, dlg->tree_index) << "the browser opens on the model's materials";
+    dlg->tree_index = 1;
+    HBITMAP drawing = zln::gfx::render_window_to_bitmap(dlg->m_hWnd);
+    ASSERT_NE(nullptr, drawing);
+    EXPECT_TRUE(zln::test::matches_reference(drawing, "tests/unit/materials/references/material_browser_add.png"));
+    ::DeleteObject(drawing);
+    dlg->DestroyWindow();
+}
+
+// Resting the mouse on a control shows its tip; moving to another control shows that one's.
+TEST_F(select_material_dlg_test, a_control_shows_its_tool_tip_when_the_mouse_rests_on_it) {
+    auto dlg = open(96, 700, 420);
+    dlg->ShowWindow(SW_SHOW);
+    for (auto [id, text] : {std::pair{31063, "Edit - edit the selected material"},
+                            std::pair{31067, "Default Material - select the default material to place in the model"}}) {
+        RECT r{};
+        ::GetWindowRect(::GetDlgItem(dlg->m_hWnd, id), &r);
+        zln::win::queue_mouse_move(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+        while (zln::win::perform_next_action()) zln::win::pump_pending_messages();
+        zln::win::advance_time(600);
+        EXPECT_EQ(text, zln::win::shown_tool_tip_text()) << id;
+    }
+    dlg->DestroyWindow();
 }
 
 }  // namespace
