@@ -11,7 +11,7 @@
 #                      "texture": { "filename": "x.png", "width": 300, "height": 200,
 #                                   "average_color": [r, g, b] },
 #                      "attributes": {} } ],
-#     "definitions": [ { "name": "...", "description": "...", "attributes": {}, "entities": [] } ],
+#     "definitions": [ { "name": "...", "description": "...", "hidden": false, "attributes": {}, "entities": [] } ],
 #     "entities": [ { "type": "face", "points": [[x, y, z], ...], "material": "...", "attributes": {} },
 #                   { "type": "edge", "start": [x, y, z], "end": [x, y, z] },
 #                   { "type": "instance", "definition": "...", "name": "...", "attributes": {} },
@@ -51,6 +51,7 @@ module HostSim
       (data['definitions'] || []).each do |d|
         definition = model.definitions.add(d.fetch('name'))
         definition.description = d.fetch('description', '')
+        definition.hidden = d.fetch('hidden', false)
         add_attributes(definition, d['attributes'])
       end
       (data['definitions'] || []).each do |d|

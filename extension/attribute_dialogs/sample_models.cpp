@@ -37,7 +37,6 @@ constexpr sample_model samples[] = {
     {"Qadro 5D Example 2", "Qadro5D-Area.skp", "5d0e1a57-0002-4c3a-9d5e-000000000002"},
     {"Qadro 5D Example 3", "Qadro5D-Volume.skp", "5d0e1a57-0003-4c3a-9d5e-000000000003"},
 };
-constexpr const char* default_warehouse_address = "https://3dwarehouse.sketchup.com";
 constexpr int default_conversion_limit_ms = 120000;
 constexpr int conversion_step_ms = 500;
 
@@ -48,10 +47,9 @@ void report_error(const std::string& text) {
 
 std::string sample_address(int number, const sample_model& sample) {
     auto& globals = global_variables();
-    globals.preset_global_String(sample_warehouse_address_global, SAVE_PROFILE, default_warehouse_address, 0, 0, 0, 0);
     const std::string id_global = sample_content_id_global + std::to_string(number);
     globals.preset_global_String(id_global, SAVE_PROFILE, std::string(sample.default_content_id), 0, 0, 0, 0);
-    std::string address = get_global_String_value(sample_warehouse_address_global, 0, 0);
+    std::string address = warehouse_address();
     while (address.ends_with("/")) address.pop_back();
     return address + "/3dw/getpubliccontent?contentId=" + url_encode(get_global_String_value(id_global, 0, 0)) +
            "&fn=" + std::string(sample.file_name);

@@ -3,6 +3,7 @@
 // for SketchUp versions before 8 by the installed model converter, then opened by the extension's scripts.
 #include <string>
 
+#include "zln/components/warehouse_address.h"
 #include "zln/report_dialogs/report_dialog.h"
 
 namespace zln {
@@ -10,7 +11,6 @@ namespace zln {
 class cl_dynamic_dialog;
 
 // The settings: the service's address, each sample's content id, and how long a conversion may take.
-inline constexpr const char* sample_warehouse_address_global = "stplan_sample_warehouse_address";
 inline constexpr const char* sample_content_id_global = "stplan_sample_content_id_";  // followed by 1, 2 or 3
 inline constexpr const char* sample_conversion_limit_global = "itplan_sample_conversion_limit_ms";
 // The class name of the Create Report dialog's window, which a dialog opened from it ends first.

@@ -140,13 +140,19 @@ module Sketchup
 
   class ComponentDefinition < Entity
     attr_accessor :name, :description
+    attr_writer :hidden
     attr_reader :entities
 
     def initialize(name, description = '')
       super()
       @name = name
       @description = description
+      @hidden = false
       @entities = Entities.new
+    end
+
+    def hidden?
+      @hidden
     end
   end
 

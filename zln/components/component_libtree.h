@@ -29,6 +29,7 @@ struct cl_component_libtree_data {
     // selects by the first, the list by the second.
     int selected_category_index = -1;
     int selected_part_index = -1;
+    std::vector<cl_component_libtree_part> current_list;  // the components the browser's list shows
 };
 
 // Appends the categories and components of a component name file to the data. p0 and f0 are the current
@@ -46,5 +47,21 @@ struct part_number_search {
 };
 // Exact on the whole text, then exact on the shortened text, then the shortened text as a prefix.
 part_number_search search_part_number(const std::vector<cl_component_libtree_item>& items, const std::string& text);
+
+// Where a thumbnail of width by height goes in a square cell of the given side: proportions kept, centred
+// across the shorter way. Empty for an image without width.
+struct thumbnail_place {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+thumbnail_place fit_thumbnail(int width, int height, int side);
+
+// The full path of a component (separators as '/'): an absolute folder stands for itself, any other lies
+// under SketchUp's components folder.
+std::string component_full_path(const std::string& components_folder, const std::string& folder,
+                                const std::string& file_name);
+
+// The 3D Warehouse search page for the text: trimmed, percent-encoded, "https://" put in front of an
+// address without a scheme. Empty for an empty text.
+std::string warehouse_search_address(const std::string& address, const std::string& text);
 
 }  // namespace zln

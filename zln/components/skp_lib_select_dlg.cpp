@@ -66,7 +66,7 @@ win::dialog_template component_browser_form() {
         win::child_item(WC_STATIC, "", id_status, SS_LEFT | SS_SUNKEN, 349, 170, 170, 9),
         win::child_item(WC_BUTTON, "List", id_list_radio, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 176, 3, 40, 10),
         win::child_item(WC_BUTTON, "Thumbnails", id_thumbs_radio, BS_AUTORADIOBUTTON, 220, 3, 60, 10),
-        win::child_item(WC_LISTVIEW, "", id_list, LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP,
+        win::child_item(WC_LISTVIEW, "", id_list, LVS_REPORT | LVS_SHOWSELALWAYS | WS_BORDER | WS_TABSTOP,
                         176, 15, 170, 130),
         win::child_item(WC_BUTTON, "", id_preview, BS_OWNERDRAW | WS_DISABLED, 349, 42, 180, 120),
         button("Exp", id_expand, 2, 166, 14, 12),
@@ -267,11 +267,14 @@ const message_map* cl_skp_lib_select_dlg::GetMessageMap() const {
         on_control_range(BN_CLICKED, 31042, 31050, &self::on_preview_command),
         on_control_range(BN_CLICKED, 31052, 31058, &self::on_preview_command),
         on_control_range(BN_CLICKED, 31068, 31071, &self::on_preview_command),
-        on_control_range(BN_CLICKED, id_go, id_go, &self::on_unbuilt_command),
+        on_control(BN_CLICKED, id_go, &self::search_3d_warehouse),
         on_control_range(BN_CLICKED, id_adv, id_adv, &self::on_unbuilt_command),
-        on_control_range(BN_CLICKED, id_place, id_place, &self::on_unbuilt_command),
-        on_control_range(BN_CLICKED, id_home, id_home, &self::on_unbuilt_command),
-        on_control_range(BN_CLICKED, id_list_radio, id_thumbs_radio, &self::on_unbuilt_command),
+        on_control(BN_CLICKED, id_place, &self::place_selected_component),
+        on_control(BN_CLICKED, id_home, &self::select_in_model_category),
+        on_control_range(BN_CLICKED, id_list_radio, id_thumbs_radio, &self::on_view_radio),
+        on_notify(LVN_ITEMCHANGED, id_list, &self::on_list_item_changed),
+        on_notify(NM_DBLCLK, id_list, &self::on_list_double_click),
+        on_notify(NM_RCLICK, id_list, &self::on_list_right_click),
         on_control(BN_CLICKED, IDCANCEL, &self::on_close),
     }};
     return &map;
@@ -552,14 +555,10 @@ void cl_skp_lib_select_dlg::on_compass_click() {
 }
 
 void cl_skp_lib_select_dlg::on_unbuilt_command(UINT id) {
-    // The list, placing and the part search come with the component list.
+    // The part search dialog comes later.
     ZLN_TRACE("cl_skp_lib_select_dlg::on_unbuilt_command", 0, 0);
     trace("Component list command not built yet: %d", static_cast<int>(id));
 }
-
-void cl_skp_lib_select_dlg::show_component_list(int category_index) { current_category = category_index; }
-
-void cl_skp_lib_select_dlg::OnPartListCheckbox(int, int) {}
 
 void cl_skp_lib_select_dlg::enable_place_button() {
     if (CWnd* place = GetDlgItem(id_place)) place->EnableWindow(TRUE);

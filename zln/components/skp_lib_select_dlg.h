@@ -4,6 +4,7 @@
 // Place and Close along the bottom. Each call of the Ruby method makes a new one; Close destroys the
 // window and frees the object.
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -88,9 +89,21 @@ public:
     void on_category_selected(NMHDR* header, LRESULT* result);
     bool select_tree_item_by_index(int index);
 
-    // Of the component list, placing and part search, whose bodies come with the list.
+    // The component list, its thumbnails, the selection and placing (skp_lib_select_list.cpp).
     void show_component_list(int category_index);
-    void OnPartListCheckbox(int item, int sub_item);
+    void fill_list_control();
+    // 1 when the row's component became the selected one.
+    int OnPartListCheckbox(int item, int sub_item);
+    void add_model_definitions();
+    void place_selected_component();
+    void search_3d_warehouse();
+    void select_in_model_category();
+    void on_list_item_changed(NMHDR* header, LRESULT* result);
+    void on_list_double_click(NMHDR* header, LRESULT* result);
+    void on_list_right_click(NMHDR* header, LRESULT* result);
+    void on_view_radio(UINT id);
+    // The component's thumbnail; kept for the browser's life by path and modification time.
+    cl_ximage make_skp_thumbnail(bool from_model, const std::string& path);
 
     void enable_place_button();
     void on_close();
@@ -118,6 +131,16 @@ public:
     int grid_size = 0;
     int current_category = -1;   // the category shown in the list
     int in_place_adjacent_command = 0;  // set by the Ruby method of the place-adjacent command
+    std::string selection_key;  // label of the selected component, found again when the list is refilled
+    std::string full_path;      // the selected component's file, or its definition name
+    bool from_model = false;    // the selected component is a definition of the open model
+    bool list_ready = false;    // item changes count only while set
+    cl_ximage preview_image;
+    struct thumbnail_entry {
+        long long modified = 0;
+        cl_ximage image;
+    };
+    std::map<std::string, thumbnail_entry> thumbnail_cache;
 
 protected:
     void OnSize(UINT type, int cx, int cy) override;

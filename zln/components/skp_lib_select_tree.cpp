@@ -34,8 +34,8 @@ void cl_skp_lib_select_dlg::fill_libtree_data_array() {
     if (tree.m_hWnd) tree.DeleteAllItems();
     const std::string p0 = get_global_String_value("sff_skp_spartno", 0, 0);
     const std::string f0 = component_file_base_name(get_global_String_value("sff_skp_fullpath", 0, 0));
-    // "In Model" and its parts come from the open model with the component list.
     data.libtree_items.push_back({"In Model", false, 0, {}, {}, {}, {}, {}});
+    add_model_definitions();
     read_component_name_file(get_skp_files_csv_name(), p0, f0, data);
 }
 
@@ -122,6 +122,9 @@ void cl_skp_lib_select_dlg::find_part_number(const std::string& text) {
         const auto& parts = data.libtree_items[found.category].parts;
         for (size_t i = 0; i < parts.size(); ++i)
             if (parts[i].part_number == text) data.selected_part_index = static_cast<int>(i);
+        // The list selects, and scrolls to, the row whose label is the key.
+        if (data.selected_part_index >= 0 && data.selected_part_index < static_cast<int>(parts.size()))
+            selection_key = parts[data.selected_part_index].label;
         if (select_tree_item_by_index(found.category)) show_component_list(found.category);
     }
     OnPartListCheckbox(-1, -1);

@@ -3,14 +3,23 @@
 // browsers made, found and freed through the report methods' hooks.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
 #include <string>
+#include <thread>
 
 #include "dialog_runtime/dialog_fixture.h"
 #include "platform/win/core/scripted_user.h"
 #include "platform/gfx/system_values.h"
 #include "platform/gfx/window_painting.h"
+#include "extension/tarn_plan_app.h"
+#include "platform/process/shell_open.h"
 #include "png_reference.h"
+#include "ruby_code.h"
 #include "trace_capture.h"
 #include "zln/components/component_browser_link.h"
 #include "zln/components/component_data.h"
@@ -21,6 +30,7 @@
 #include "zln/editions/application_data.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/system/registry_access.h"
+#include "zln/skp_ruby/model_queries.h"
 #include "zln/skp_ruby/ruby_methods.h"
 
 namespace zln {
@@ -206,6 +216,33 @@ TEST(browser_layout_rules, the_wizard_column_shows_what_the_grid_leaves_room_for
     EXPECT_FALSE(compute_browser_layout(in).find(31052)->shown);
 }
 
+TEST(component_list_rules, thumbnails_are_fitted_into_their_cell) {
+    struct fit_case {
+        int width, height, x, y, fitted_width, fitted_height;
+    };
+    const fit_case cases[] = {
+        {200, 100, 0, 16, 66, 33}, {100, 200, 16, 0, 33, 66}, {66, 66, 0, 0, 66, 66}, {0, 50, 0, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const thumbnail_place place = fit_thumbnail(c.width, c.height, 66);
+        EXPECT_EQ(c.x, place.x);
+        EXPECT_EQ(c.y, place.y);
+        EXPECT_EQ(c.fitted_width, place.width);
+        EXPECT_EQ(c.fitted_height, place.height);
+    }
+}
+
+TEST(component_list_rules, component_paths_and_the_warehouse_search_page) {
+    EXPECT_EQ("C:/Comps/Kitchen/sink.skp", component_full_path("C:\\Comps", "Kitchen", "sink.skp"));
+    EXPECT_EQ("D:/Parts/sink.skp", component_full_path("C:\\Comps", "D:\\Parts", "sink.skp"));
+    EXPECT_EQ("//server/share/sink.skp", component_full_path("C:\\Comps", "\\\\server\\share", "sink.skp"));
+    EXPECT_EQ("https://3dw.example/search/?q=chair%20%26%20table%20%231&searchTab=model",
+              warehouse_search_address("https://3dw.example/", " chair & table #1 "));
+    EXPECT_EQ("https://3dw.example/search/?q=%22a%3Fb%27&searchTab=model", warehouse_search_address("3dw.example", "\"a?b'"));
+    EXPECT_EQ("", warehouse_search_address("https://3dw.example", "   "));
+}
+
 class component_browser_window_test : public dialog_test {
 protected:
     void SetUp() override {
@@ -333,6 +370,175 @@ TEST_F(component_browser_window_test, looks_as_reviewed_with_the_wizard_column_a
         browser->DestroyWindow();
     }
     gfx::set_screen_dpi(96);
+}
+
+// A browser over the "components" sample model and a name file whose "Chairs" category holds two files
+// (one missing) of a fixture folder; the extension's scripts record what they are asked.
+class component_list_test : public component_browser_window_test {
+protected:
+    void SetUp() override {
+        // The scripts read the globals back through the library's class; it is made once, before the
+        // fixture points the application's folders at its temporary ones.
+        static bool class_defined = (do_init_tarnplan("ZLN_Tarnplan"), true);
+        (void)class_defined;
+        component_browser_window_test::SetUp();
+        zln_test::ruby("ExtensionScripts.clear; HostSim.load_model('components')");
+        parts = folders.folder("parts");
+        folders.file("parts/chair.skp", "skp");
+        const std::string csv = get_skp_files_csv_name();
+        std::FILE* f = std::fopen(csv.c_str(), "wb");
+        ASSERT_TRUE(f) << csv;
+        const std::string text = "Lev_1,P/N,Desc,Folder,Name,\r\nChairs,,,,,\r\n,C-1001,Chair old," + parts +
+                                 ",chair.skp,\r\n,C-1002,Chair gone," + parts + ",gone.skp,\r\n";
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+        get_component_browser_hooks().prepare_component_files = [] {};
+        set_global_String_value("sff_skp_spartno", "", 0);
+        dll_call_select_component(Qnil, nullptr);
+        browser = current_component_browser();
+        ASSERT_TRUE(browser);
+    }
+    int calls(const std::string& name) {
+        return std::stoi(zln_test::ruby_text("ExtensionScripts.calls.count { |c| c[0] == :" + name + " }.to_s"));
+    }
+    std::string last_call(const std::string& name) {
+        return zln_test::ruby_text("ExtensionScripts.calls.select { |c| c[0] == :" + name + " }.last.drop(1).inspect");
+    }
+    void show(const std::string& category) {
+        for (HTREEITEM item = browser->tree.GetRootItem(); item; item = browser->tree.GetNextSiblingItem(item))
+            if (browser->tree.GetItemText(item) == category) browser->tree.SelectItem(item);
+    }
+    int selected_row() { return browser->list.GetNextItem(-1, LVNI_SELECTED); }
+    void click(int id) {
+        ::SendMessage(browser->m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(::GetDlgItem(browser->m_hWnd, id)));
+    }
+    std::string parts;
+    cl_skp_lib_select_dlg* browser = nullptr;
+};
+
+TEST_F(component_list_test, in_model_lists_the_shown_definitions_and_places_them_as_definitions) {
+    const auto& in_model = component_data().libtree_data.libtree_items[0];
+    ASSERT_EQ(3u, in_model.parts.size());
+    EXPECT_EQ("Chair", in_model.parts[0].label);
+    EXPECT_EQ("Lamp", in_model.parts[2].file_name);
+    EXPECT_EQ("(in SKP Model)", in_model.parts[1].folder);
+
+    click(15002);  // Home
+    ASSERT_EQ(3, browser->list.GetItemCount());
+    EXPECT_EQ(0, selected_row());
+    EXPECT_EQ("Chair", browser->selection_key);
+    EXPECT_TRUE(browser->from_model);
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(browser->m_hWnd, 31020)));
+    // A file carrying the definition's name in the current folder changes nothing.
+    folders.file("Chair", "x");
+    const std::string old_folder = std::filesystem::current_path().string();
+    std::filesystem::current_path(folders.path(""));
+    click(31020);
+    std::filesystem::current_path(old_folder);
+    EXPECT_TRUE(global_variables().get_global_bool("bis_in_skp_model", 0, 0));
+    EXPECT_EQ(1, calls("rb_lib_select_place"));
+    EXPECT_NE(std::string::npos, last_call("rb_lib_select_place").find("\"sff_skp_fullpath\"=>\"Chair\""));
+    EXPECT_FALSE(browser->hover_loop_active);
+
+    // A definition gone from the model empties the key and keeps the rest.
+    zln_test::ruby("Sketchup.active_model.definitions.instance_variable_get(:@items).reject! { |d| d.name == 'Table' }");
+    EXPECT_EQ(0, browser->OnPartListCheckbox(1, 0));
+    EXPECT_EQ("", browser->selection_key);
+    EXPECT_EQ("Chair", browser->full_path);
+}
+
+TEST_F(component_list_test, a_file_part_is_selected_placed_and_a_missing_one_keeps_the_selection) {
+    show("Chairs");
+    ASSERT_EQ(2, browser->list.GetItemCount());
+    EXPECT_EQ("C-1001 - Chair old", browser->selection_key);
+    EXPECT_EQ(parts + "/chair.skp", get_global_String_value("sff_skp_fullpath", 0, 0));
+    EXPECT_EQ("chair.skp", get_global_String_value("sff_skp_scomponent", 0, 0));
+    EXPECT_EQ(480, component_preview_state().component_preview_record.image.width());
+
+    EXPECT_EQ(0, browser->OnPartListCheckbox(1, 0));
+    EXPECT_EQ("C-1002 - Chair gone", browser->selection_key);
+    EXPECT_EQ(parts + "/chair.skp", browser->full_path);
+    EXPECT_EQ(" Chair old", browser->status_text);
+
+    click(31020);
+    EXPECT_FALSE(global_variables().get_global_bool("bis_in_skp_model", 0, 0));
+    EXPECT_EQ("C-1001", get_global_String_value("sff_skp_spartno", 0, 0));
+    EXPECT_EQ(" Chair old", get_global_String_value("sff_skp_desc", 0, 0));
+    EXPECT_EQ(1, calls("rb_lib_select_place"));
+}
+
+TEST_F(component_list_test, a_view_switch_finds_the_label_again_and_asks_for_no_thumbnail_twice) {
+    click(15002);
+    // Every item change selects its row: the one notified last wins.
+    browser->list.SetItemState(0, 0, LVIS_SELECTED);
+    browser->list.SetItemState(2, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_EQ("Lamp", browser->selection_key);
+    const int asked_before = calls("rb_lib_select_save_thumbnail");
+    ::CheckDlgButton(browser->m_hWnd, 31005, BST_CHECKED);
+    click(31005);
+    EXPECT_EQ(1, browser->thumbnails);
+    EXPECT_EQ(2, selected_row());
+    EXPECT_EQ("Lamp", browser->selection_key);
+    // Chair and Lamp were made when they were selected: only Table is asked for now.
+    EXPECT_EQ(asked_before + 1, calls("rb_lib_select_save_thumbnail"));
+    click(31004);
+    click(31005);
+    EXPECT_EQ(asked_before + 1, calls("rb_lib_select_save_thumbnail"));
+    EXPECT_EQ(2, selected_row());
+
+    // A key naming no row of the next category: row 0, and the key becomes that row's.
+    show("Chairs");
+    EXPECT_EQ(0, selected_row());
+    EXPECT_EQ("C-1001 - Chair old", browser->selection_key);
+    EXPECT_EQ(2, calls("make_skp_thumbnail"));
+}
+
+TEST_F(component_list_test, the_pop_up_menu_acts_on_every_selected_row_with_its_name_as_data) {
+    zln_test::ruby("Sketchup.active_model.definitions.add(%q{a'); x('})");
+    browser->add_model_definitions();
+    click(15002);
+    ASSERT_EQ(4, browser->list.GetItemCount());
+    for (int row = 0; row < 4; ++row)
+        browser->list.SetItemState(row, row == 0 ? 0 : LVIS_SELECTED, LVIS_SELECTED);
+    NMHDR header{browser->list.m_hWnd, 31013, NM_RCLICK};
+    LRESULT result = -1;
+    win::queue_answer(win::answer_kind::popup_menu, 32774);
+    win::queue_answer(win::answer_kind::message_box, IDCANCEL);
+    browser->on_list_right_click(&header, &result);
+    EXPECT_EQ(0, calls("delete_definition_instances"));
+    win::queue_answer(win::answer_kind::popup_menu, 32774);
+    win::queue_answer(win::answer_kind::message_box, IDOK);
+    browser->on_list_right_click(&header, &result);
+    EXPECT_EQ(0, result);
+    EXPECT_EQ(R"(["Table", "Lamp", "a'); x('"])",
+              zln_test::ruby_text("ExtensionScripts.calls.select { |c| c[0] == :delete_definition_instances }"
+                                  ".map { |c| c[1] }.inspect"));
+    win::queue_answer(win::answer_kind::popup_menu, 32773);
+    browser->on_list_right_click(&header, &result);
+    EXPECT_EQ(3, calls("select_definition_instances"));
+}
+
+TEST_F(component_list_test, the_warehouse_search_opens_one_encoded_address_and_an_empty_text_asks_for_one) {
+    const std::string record = folders.path("opened.args");
+    const std::string script = folders.file("opener", "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" +
+                                                           record + ".part' && mv '" + record + ".part' '" + record + "'\n");
+    ::chmod(script.c_str(), 0755);
+    ASSERT_TRUE(platform::set_association("https", script));
+    set_global_String_value("stplan_sample_warehouse_address", "https://3dw.example", 0);
+    ::SetDlgItemText(browser->m_hWnd, 31028, " chair & table #1 ");
+    click(31015);
+    std::string opened;
+    for (int i = 0; i < 500 && opened.empty(); ++i) {
+        opened = zln_test::read_bytes(record);
+        if (opened.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ("[https://3dw.example/search/?q=chair%20%26%20table%20%231&searchTab=model]\n", opened);
+
+    ::SetDlgItemText(browser->m_hWnd, 31028, "  ");
+    win::queue_answer(win::answer_kind::message_box, IDOK);
+    click(31015);
+    EXPECT_EQ(0u, win::pending_action_count());
 }
 
 }  // namespace
