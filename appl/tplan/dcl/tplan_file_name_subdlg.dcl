@@ -6,7 +6,5 @@ tplan_file_name_subdlg : dialog {
         label = "Output file";
         edit_box { sid = "report_file_name"; global = "tplan_report_file_name"; characters = 36; }
         check_box { sid = "make_name_unique"; label = "Unique name"; global = "btplan_make_name_unique"; }
-        push_button { sid = "browse"; label = "Browse..."; characters = 10;
-            command { dc_report_setup("%dlg%", "", "browse_for_output_file"); } }
     }
 }

@@ -6,9 +6,5 @@ tplan_file_type_subdlg : dialog {
     row {
         check_box { sid = "launch_report"; label = "Show report when complete"; global = "btplan_launch_report";
             getvals = 1; }
-        push_button { sid = "create_3dpdf"; label = "Create PDF"; characters = 12;
-            command { dc_report_setup("%dlg%", "", "create_3dpdf"); } }
-        push_button { sid = "quality"; label = "3D Quality..."; characters = 12;
-            command { dc_report_setup("%dlg%", "", "u3d_quality"); } }
     }
 }
