@@ -143,7 +143,8 @@ VALUE rect_value(const RECT& r) {
 answer_kind to_answer_kind(VALUE v) {
     std::string name = to_text(v);
     for (answer_kind k : {answer_kind::message_box, answer_kind::file_picker, answer_kind::folder_picker,
-                          answer_kind::colour_dialog, answer_kind::popup_menu}) {
+                          answer_kind::colour_dialog, answer_kind::popup_menu,
+                          answer_kind::font_dialog}) {
         std::string known = answer_kind_name(k);
         for (char& c : known)
             if (c == ' ' || c == '-') c = '_';
@@ -395,6 +396,32 @@ VALUE ui_colour_dialogs(VALUE) {
             set(h, "flags", UINT2NUM(r.flags));
             set(h, "chosen", r.chosen ? Qtrue : Qfalse);
             set(h, "result", UINT2NUM(r.result));
+            push(out, h);
+        }
+        return out;
+    });
+}
+
+VALUE font_value(const LOGFONT& font) {
+    VALUE h = new_hash();
+    set(h, "height", LONG2NUM(font.lfHeight));
+    set(h, "weight", LONG2NUM(font.lfWeight));
+    set(h, "italic", INT2NUM(font.lfItalic));
+    set(h, "charset", INT2NUM(font.lfCharSet));
+    set(h, "face", ruby_text(font.lfFaceName));
+    return h;
+}
+
+VALUE ui_font_dialogs(VALUE) {
+    return guarded([] {
+        VALUE out = new_array();
+        for (const auto& r : font_dialog_records()) {
+            VALUE h = new_hash();
+            set(h, "initial", font_value(r.initial));
+            set(h, "flags", UINT2NUM(r.flags));
+            set(h, "colour", UINT2NUM(r.colour));
+            set(h, "chosen", r.chosen ? Qtrue : Qfalse);
+            set(h, "result", font_value(r.result));
             push(out, h);
         }
         return out;
@@ -914,6 +941,7 @@ extern "C" __attribute__((visibility("default"))) void Init_zln_test_ui() {
     f("file_pickers", ui_file_pickers, 0);
     f("folder_pickers", ui_folder_pickers, 0);
     f("colour_dialogs", ui_colour_dialogs, 0);
+    f("font_dialogs", ui_font_dialogs, 0);
     f("popup_menus", ui_popup_menus, 0);
     f("clipboard_text", ui_clipboard_text, 0);
     f("pending_actions", ui_pending_actions, 0);

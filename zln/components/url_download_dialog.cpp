@@ -111,7 +111,8 @@ bool is_url_download_input_waiting() {
     using zln::win::answer_kind;
     if (zln::win::pending_action_count() == 0) return false;
     for (answer_kind kind : {answer_kind::message_box, answer_kind::file_picker, answer_kind::folder_picker,
-                             answer_kind::colour_dialog, answer_kind::popup_menu})
+                             answer_kind::colour_dialog, answer_kind::popup_menu,
+                          answer_kind::font_dialog})
         if (zln::win::next_action_is_answer(kind)) return false;
     return true;
 }

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <set>
@@ -22,6 +24,7 @@ struct dialog_records {
     std::vector<file_picker_record> files;
     std::vector<folder_picker_record> folders;
     std::vector<colour_dialog_record> colours;
+    std::vector<font_dialog_record> fonts;
     DWORD last_error = 0;
     bool allocator_fails = false;
     std::set<ITEMIDLIST*> items;  // what the browser handed out and the allocator has not freed
@@ -215,12 +218,14 @@ shell_allocator& allocator() {
 std::vector<file_picker_record> file_picker_records() { return rec().files; }
 std::vector<folder_picker_record> folder_picker_records() { return rec().folders; }
 std::vector<colour_dialog_record> colour_dialog_records() { return rec().colours; }
+std::vector<font_dialog_record> font_dialog_records() { return rec().fonts; }
 void set_shell_allocator_fails(bool fails) { rec().allocator_fails = fails; }
 
 void clear_common_dialog_records() {
     rec().files.clear();
     rec().folders.clear();
     rec().colours.clear();
+    rec().fonts.clear();
     rec().last_error = 0;
     rec().allocator_fails = false;
 }
@@ -355,6 +360,59 @@ BOOL ChooseColor(CHOOSECOLOR* request) {
     return ok ? TRUE : FALSE;
 }
 
+std::string zln::win::font_answer_text(const LOGFONT& font) {
+    return std::to_string(font.lfHeight) + "," + std::to_string(font.lfWeight) + "," + std::to_string(font.lfItalic) +
+           "," + font.lfFaceName;
+}
+
+namespace {
+
+// "height,weight,italic,face" into the font; false when a number is missing or malformed.
+bool read_font_answer(const std::string& text, LOGFONT& font) {
+    long numbers[3] = {};
+    std::size_t at = 0;
+    for (long& number : numbers) {
+        const std::size_t comma = text.find(',', at);
+        if (comma == std::string::npos) return false;
+        const std::string part = text.substr(at, comma - at);
+        char* end = nullptr;
+        number = std::strtol(part.c_str(), &end, 10);
+        if (part.empty() || *end != '\0') return false;
+        at = comma + 1;
+    }
+    font.lfHeight = numbers[0];
+    font.lfWeight = numbers[1];
+    font.lfItalic = numbers[2] != 0 ? 1 : 0;
+    const std::string face = text.substr(at);
+    std::snprintf(font.lfFaceName, sizeof(font.lfFaceName), "%s", face.c_str());
+    return true;
+}
+
+}  // namespace
+
+BOOL ChooseFont(CHOOSEFONT* request) {
+    if (!request || !request->lpLogFont) return FALSE;
+    font_dialog_record record;
+    record.owner = request->hwndOwner;
+    record.flags = request->Flags;
+    if (request->Flags & CF_INITTOLOGFONTSTRUCT) record.initial = *request->lpLogFont;
+    record.colour = request->rgbColors;
+    LOGFONT font = record.initial;
+    detail::picker_dialog picker;
+    picker.title = "Font";
+    picker.owner = request->hwndOwner;
+    picker.kind = answer_kind::font_dialog;
+    picker.take_answer = [&](const scripted_answer& a, detail::picker_dialog&) {
+        return a.value > 0 && read_font_answer(a.text, font);
+    };
+    const bool ok = detail::run_picker(picker);
+    if (ok) *request->lpLogFont = font;
+    record.chosen = ok;
+    if (ok) record.result = font;
+    rec().fonts.push_back(record);
+    return ok ? TRUE : FALSE;
+}
+
 CColorDialog::CColorDialog(COLORREF initial, DWORD flags, CWnd* parent) {
     m_pParentWnd = parent;
     static COLORREF custom_colours[16] = {};
@@ -368,4 +426,20 @@ INT_PTR CColorDialog::DoModal() {
     CWnd::GetSafeOwner(m_pParentWnd, &owner);
     m_cc.hwndOwner = owner;
     return ChooseColor(&m_cc) ? IDOK : IDCANCEL;
+}
+
+CFontDialog::CFontDialog(const LOGFONT* initial, DWORD flags, HDC printer, CWnd* parent) {
+    m_pParentWnd = parent;
+    if (initial) m_lf = *initial;
+    m_cf.hDC = printer;
+    m_cf.lpLogFont = &m_lf;
+    m_cf.Flags = flags | (initial ? CF_INITTOLOGFONTSTRUCT : 0);
+}
+
+INT_PTR CFontDialog::DoModal() {
+    HWND owner = nullptr;
+    CWnd::GetSafeOwner(m_pParentWnd, &owner);
+    m_cf.hwndOwner = owner;
+    m_cf.lpLogFont = &m_lf;
+    return ChooseFont(&m_cf) ? IDOK : IDCANCEL;
 }

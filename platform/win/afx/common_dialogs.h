@@ -109,6 +109,34 @@ public:
     CHOOSECOLOR m_cc;
 };
 
+struct CHOOSEFONT {
+    DWORD lStructSize = sizeof(CHOOSEFONT);
+    HWND hwndOwner = nullptr;
+    HDC hDC = nullptr;
+    LOGFONT* lpLogFont = nullptr;
+    INT iPointSize = 0;
+    DWORD Flags = 0;
+    COLORREF rgbColors = 0;
+};
+inline constexpr DWORD CF_SCREENFONTS = 0x1, CF_PRINTERFONTS = 0x2, CF_EFFECTS = 0x100,
+                       CF_INITTOLOGFONTSTRUCT = 0x40, CF_TTONLY = 0x40000, CF_NOVECTORFONTS = 0x800;
+// The user picks face, height, weight and italic; the colour comes back unchanged.
+BOOL ChooseFont(CHOOSEFONT* request);
+
+// The class library's font dialog: it starts at the given font (when there is one) and colour. A dialog
+// as the others are, so it runs wherever a CDialog is run modally.
+class CFontDialog : public CDialog {
+public:
+    explicit CFontDialog(const LOGFONT* initial = nullptr, DWORD flags = CF_SCREENFONTS, HDC printer = nullptr,
+                         CWnd* parent = nullptr);
+    INT_PTR DoModal() override;
+    void GetCurrentFont(LOGFONT* font) const { *font = m_lf; }
+    COLORREF GetColor() const { return m_cf.rgbColors; }
+
+    CHOOSEFONT m_cf;
+    LOGFONT m_lf;
+};
+
 namespace zln::win {
 
 struct file_picker_record {
@@ -147,6 +175,18 @@ struct colour_dialog_record {
 std::vector<file_picker_record> file_picker_records();
 std::vector<folder_picker_record> folder_picker_records();
 std::vector<colour_dialog_record> colour_dialog_records();
+
+struct font_dialog_record {
+    HWND owner = nullptr;
+    DWORD flags = 0;
+    LOGFONT initial;
+    COLORREF colour = 0;
+    bool chosen = false;
+    LOGFONT result;
+};
+std::vector<font_dialog_record> font_dialog_records();
+// The scripted answer's text for a chosen font: "height,weight,italic,face".
+std::string font_answer_text(const LOGFONT& font);
 // A scripted folder answer whose text starts with this names a shell place without a file-system path.
 inline constexpr const char* shell_place_prefix = "::";
 // Tests: SHGetMalloc fails as it does when the shell cannot start.

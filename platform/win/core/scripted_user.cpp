@@ -96,6 +96,7 @@ const char* answer_kind_name(answer_kind kind) {
     case answer_kind::folder_picker: return "folder picker";
     case answer_kind::colour_dialog: return "colour dialog";
     case answer_kind::popup_menu: return "pop-up menu";
+    case answer_kind::font_dialog: return "font dialog";
     }
     return "?";
 }

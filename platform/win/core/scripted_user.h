@@ -13,13 +13,13 @@
 
 namespace zln::win {
 
-enum class answer_kind { message_box, file_picker, folder_picker, colour_dialog, popup_menu };
+enum class answer_kind { message_box, file_picker, folder_picker, colour_dialog, popup_menu, font_dialog };
 const char* answer_kind_name(answer_kind kind);
 
 struct scripted_answer {
     answer_kind kind = answer_kind::message_box;
     int value = 0;     // button id, menu command, colour (-1 cancels a colour dialog), or 0 for cancel
-    std::string text;  // chosen path
+    std::string text;  // chosen path; for a font "height,weight,italic,face"
 };
 
 struct scripted_action {
