@@ -20,6 +20,23 @@ module ExtensionScripts
     # Called, when set, just before the report table is handed over (tests that order two processes).
     attr_accessor :before_handover
 
+    # When set, tplan_create_report raises this message as a Ruby error right after its record.
+    attr_accessor :create_report_error
+
+    # The globals the report read as each tplan_create_report started, one hash per run.
+    def create_report_records
+      @create_report_records ||= []
+    end
+
+    # The globals a report reads: its kind and image, the margins and the fonts.
+    def report_globals(library)
+      kinds = %w[itplan_report_format b3dpdf_is_preview b3dpdf_open_file b3dpdf_just_save_image
+                 btplan_launch_report izlreports_page_image_type szl_u3d_fullpath]
+      library.dll_call_get_globals(false, false).select do |name, _|
+        kinds.include?(name) || name.include?('margin') || name.include?('font')
+      end
+    end
+
     # The library's private temporary folder, where the scripts leave the report table.
     def temporary_folder
       File.join(ENV['ZLN_TEMP'] || ENV['TMPDIR'] || '/tmp', "zln-#{Process.uid}")
@@ -109,6 +126,8 @@ end
 def tplan_create_report(columns = nil)
   ExtensionScripts.record(:tplan_create_report)
   library = ExtensionScripts.library
+  ExtensionScripts.create_report_records << ExtensionScripts.report_globals(library)
+  raise ExtensionScripts.create_report_error if ExtensionScripts.create_report_error
   model = Sketchup.active_model
   columns ||= ExtensionScripts.stored_report_columns(library, model) || ExtensionScripts::REPORT_COLUMNS
   ExtensionScripts::REPORT_TEXTS.each { |name| do_text_substitutions(name) }

@@ -15,15 +15,13 @@
 #include "zln/dialog_runtime/dialog_item_classes.h"
 #include "zln/dialog_runtime/selection_list_box.h"
 #include "zln/foundation/files/file_operations.h"
-#include "zln/foundation/ui/file_pickers.h"
-#include "zln/foundation/files/folders.h"
 #include "zln/foundation/text/format.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/files/path_text.h"
-#include "zln/foundation/globals/settings_file.h"
 #include "zln/foundation/text/text_utilities.h"
 #include "zln/foundation/trace/trace.h"
 #include "zln/foundation/ui/window_utilities.h"
+#include "zln/report_dialogs/report_style_files.h"
 #include "zln/report_docs/report_records.h"
 
 namespace zln {
@@ -153,20 +151,7 @@ void store_report_columns(bool create_report) {
 }
 
 void save_or_load_settings(cl_dialog_command& command, bool save) {
-    const std::string folder = with_trailing_separator(get_project_folder()) + "Settings/";
-    make_folder(folder, "Settings");
-    std::string start = get_global_String_value("tplan_last_settings_file", 0, 0);
-    if (start.empty()) start = folder;
-    const char* kind = global_variables().get_global_bool("btplan_is_qadro_5d", 0, 0) ? "qds" : "qjs";
-    std::string chosen;
-    if (!browse_for_file(command.dialog, "Settings File", start, chosen, kind, save ? 2 : 0)) return;
-    set_global_String_value("tplan_last_settings_file", chosen, 0);
-    if (save) {
-        write_tplan_settings(chosen);
-    } else {
-        read_tplan_settings(chosen);
-        update_disabled_controls(command.dialog);
-    }
+    if (run_report_style_file(command.dialog, save, "Settings File") && !save) update_disabled_controls(command.dialog);
 }
 
 }  // namespace
