@@ -17,3 +17,14 @@ def rb_place_url_component
   ExtensionScripts.record(:rb_place_url_component, ExtensionScripts.placing_globals)
   true
 end
+
+# The place-adjacent tool's observers: the browser methods ask for them to be set or cleared.
+def set_place_adjacent_observers
+  ExtensionScripts.record(:set_place_adjacent_observers)
+  true
+end
+
+def clear_place_adjacent_observers
+  ExtensionScripts.record(:clear_place_adjacent_observers)
+  true
+end
