@@ -71,3 +71,14 @@ def delete_definition_instances
   ExtensionScripts.record(:delete_definition_instances, ExtensionScripts.global_text('srb_cur_definition'))
   true
 end
+
+# The place-adjacent tool's observers: the browser methods ask for them to be set or cleared.
+def set_place_adjacent_observers
+  ExtensionScripts.record(:set_place_adjacent_observers)
+  true
+end
+
+def clear_place_adjacent_observers
+  ExtensionScripts.record(:clear_place_adjacent_observers)
+  true
+end

@@ -72,20 +72,27 @@ int execute_command(const std::string& folder, const std::string& command_line, 
         return 0;
     }
     auto& child = started.child;
+    if (!wait_within_limit(child)) {
+        ZLN_TRACE("execute_command", 2, 0);
+        trace("Executable command did not finish within %d seconds:\nCMD_LINE: %s", limit_seconds(), command_line);
+        return 0;
+    }
+    trace_exit_status(child, "execute_command");
+    return 0;
+}
+
+bool wait_within_limit(platform::child_process& child) {
     const long long limit_ms = 1000LL * limit_seconds();
     for (long long waited = 0; !wait_process_step(child, 0);) {
         if (waited >= limit_ms) {
             child.terminate(terminate_grace_ms);
-            ZLN_TRACE("execute_command", 2, 0);
-            trace("Executable command did not finish within %d seconds:\nCMD_LINE: %s", limit_seconds(), command_line);
-            return 0;
+            return false;
         }
         int step = static_cast<int>(std::min<long long>(wait_step_ms, limit_ms - waited));
         if (wait_process_step(child, step)) break;
         waited += step;
     }
-    trace_exit_status(child, "execute_command");
-    return 0;
+    return true;
 }
 
 }  // namespace zln

@@ -64,6 +64,22 @@ bool points_equal_tol(const fpt& a, const fpt& b, double tolerance) {
     return agrees(a.x, b.x) && agrees(a.y, b.y) && agrees(a.z, b.z);
 }
 
+fpt fpt_scaled_unit(const fpt& v, double length) {
+    fpt scaled = v;
+    scaled.make_unit(length);
+    return scaled;
+}
+
+double fpt_dot(const fpt& a, const fpt& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+int fpt_side_of_line_xy(const fpt& a, const fpt& b, const fpt& c) {
+    const double length = std::hypot(b.x - a.x, b.y - a.y);
+    // Short lines get a tolerance relative to their length, so that their sides can still be told apart.
+    const double tolerance = length > 0 && length < 1 ? length * 1e-6 : 1e-6;
+    const double k = (c.y - a.y) * (b.x - a.x) - (c.x - a.x) * (b.y - a.y);
+    return k < -tolerance ? -1 : k > tolerance ? 1 : 0;
+}
+
 void get_fpt_from_text(fpt& point, const std::string& text) {
     if (!text.empty() && text[0] == 'B') {
         read_binary_point(point, text);

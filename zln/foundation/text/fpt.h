@@ -26,6 +26,13 @@ void fpt_cross_product(fpt& result, const fpt& a, const fpt& b);
 // True when every coordinate agrees within the tolerance, absolutely or relative to its size.
 bool points_equal_tol(const fpt& a, const fpt& b, double tolerance);
 
+// The vector scaled to the length; a zero vector stays zero.
+fpt fpt_scaled_unit(const fpt& v, double length);
+double fpt_dot(const fpt& a, const fpt& b);
+// Which side of the plan line from a to b the point c lies on: 1 left, -1 right, 0 on it (within a
+// tolerance of 1e-6, relative to the line's plan length for lines shorter than 1).
+int fpt_side_of_line_xy(const fpt& a, const fpt& b, const fpt& c);
+
 // "V(x, y, z)", "(x, y, z)", "x,y,z" (missing values 0), or "B" with a two-digit count and that many
 // Base64 characters of the three little-endian doubles. A "B" text that cannot be decoded gives 0, 0, 0.
 void get_fpt_from_text(fpt& point, const std::string& text);

@@ -1,0 +1,191 @@
+// The tools' geometry and their Ruby methods: curve points, corner vectors, aiming words, the checks of
+// the vector buffers, and the component browser's observers.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "extension/tool_set/tool_geometry.h"
+#include "ruby_code.h"
+#include "trace_capture.h"
+#include "zln/components/component_browser_link.h"
+#include "zln/skp_ruby/ruby_call.h"
+
+namespace zln {
+namespace {
+
+using zln_test::ruby;
+
+void expect_point(const fpt& actual, const fpt& expected, const char* what) {
+    EXPECT_NEAR(actual.x, expected.x, 1e-9) << what;
+    EXPECT_NEAR(actual.y, expected.y, 1e-9) << what;
+    EXPECT_NEAR(actual.z, expected.z, 1e-9) << what;
+}
+
+TEST(tool_geometry, curve_corner_side_and_aim_tables) {
+    cl_bezier_curve_data curve{{0, 0, 0}, {3, 0, 0}, {1, 1, 0}, {2, 1, 0}};
+    std::vector<fpt> points;
+    curve.sample(4, points);
+    ASSERT_EQ(points.size(), 5u);
+    expect_point(points[0], {0, 0, 0}, "start");
+    expect_point(points[2], {1.5, 0.75, 0}, "middle");
+    expect_point(points[4], {3, 0, 0}, "end");
+
+    zln_test::trace_capture traces;
+    struct corner {
+        const char* what;
+        fpt p1, p2, p3, in, up;
+    } corners[] = {
+        {"square corner", {1, 0, 0}, {0, 0, 0}, {0, 1, 0}, {-1, -1, 0}, {0, 0, 1}},
+        {"collinear edges", {1, 0, 0}, {0, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, 0, 1}},
+    };
+    for (const corner& c : corners) {
+        corner_vectors v = get_corner_vectors(c.p1, c.p2, c.p3, "test");
+        expect_point(v.pswin, c.in, c.what);
+        expect_point(v.pswup, c.up, c.what);
+    }
+    EXPECT_TRUE(traces.has_line("REVERSE CONCAVE: "));
+    EXPECT_TRUE(traces.has_line("PSWIN: "));
+    // A vertical edge has no rise: the mean of the rises is at most half long.
+    corner_vectors vertical = get_corner_vectors({0, 0, 1}, {0, 0, 0}, {1, 0, 0}, "test");
+    EXPECT_LE(std::sqrt(fpt_dot(vertical.pswup, vertical.pswup)), 0.5 + 1e-12);
+
+    struct side {
+        fpt a, b, c;
+        int expected;
+    } sides[] = {
+        {{0, 0, 0}, {1e-3, 0, 0}, {5e-4, 2e-6, 0}, 1},  // L below 1: the tolerance shrinks with it
+        {{0, 0, 0}, {1e-3, 0, 0}, {5e-4, 5e-7, 0}, 0},
+        {{0, 0, 0}, {1e-3, 0, 0}, {5e-4, -2e-6, 0}, -1},
+        {{0, 0, 0}, {10, 0, 0}, {5, 1e-8, 0}, 0},  // L above 1: 1e-6 absolute
+        {{0, 0, 0}, {10, 0, 0}, {5, 1e-6, 0}, 1},
+        {{0, 0, 0}, {10, 0, 0}, {5, -1, 7}, -1},
+    };
+    for (const side& s : sides) EXPECT_EQ(fpt_side_of_line_xy(s.a, s.b, s.c), s.expected) << s.c.y;
+
+    expect_point(aim_vector("x+"), {1, 0, 0}, "x+");
+    expect_point(aim_vector("s"), {0, 0, 1}, "s");
+    expect_point(aim_vector("y-"), {0, -1, 0}, "y-");
+    expect_point(aim_vector("X+"), {0, 0, 0}, "X+");
+    expect_point(fpt_scaled_unit({0, 0, 0}, 2), {0, 0, 0}, "zero vector");
+    expect_point(fpt_scaled_unit({0, 3, 4}, 10), {0, 6, 8}, "scaled");
+}
+
+std::string buffer_bytes(const fpt& v) {
+    const double xyz[3] = {v.x, v.y, v.z};
+    return std::string(reinterpret_cast<const char*>(xyz), sizeof xyz);
+}
+
+fpt buffer_vector(VALUE buffer) {
+    double xyz[3];
+    memcpy(xyz, RSTRING_PTR(buffer), sizeof xyz);
+    return {xyz[0], xyz[1], xyz[2]};
+}
+
+VALUE bytes(const std::string& s) { return rb_str_new(s.data(), static_cast<long>(s.size())); }
+
+// The class of the Ruby exception the call ended in; "" when it answered.
+std::string raised_class(ruby_method_body body, std::vector<VALUE> argv) {
+    struct data {
+        ruby_method_body body;
+        std::vector<VALUE>* argv;
+    } d{body, &argv};
+    int state = 0;
+    rb_protect(
+        [](VALUE p) -> VALUE {
+            auto* d = reinterpret_cast<data*>(p);
+            return d->body(Qnil, d->argv->data());
+        },
+        reinterpret_cast<VALUE>(&d), &state);
+    if (!state) return "";
+    std::string name = rb_obj_classname(rb_errinfo());
+    rb_set_errinfo(Qnil);
+    return name;
+}
+
+TEST(tool_set_methods, vectors_through_buffers) {
+    VALUE in = bytes(std::string(24, '\0')), up = bytes(std::string(32, '\0'));
+    zln_test::method_call call = zln_test::call_method(
+        dll_call_get_up_and_in_vectors,
+        {bytes(buffer_bytes({1, 0, 0})), bytes(buffer_bytes({0, 0, 0})), bytes(buffer_bytes({0, 1, 0})), in, up});
+    ASSERT_FALSE(call.raised);
+    EXPECT_EQ(call.result, Qtrue);
+    expect_point(buffer_vector(in), {-1, -1, 0}, "in");
+    expect_point(buffer_vector(up), {0, 0, 1}, "up");
+
+    VALUE out = bytes(std::string(24, '\0'));
+    EXPECT_EQ(zln_test::call_method(dll_call_get_aim_parameters, {rb_str_new_cstr("z-"), out}).result, Qtrue);
+    expect_point(buffer_vector(out), {0, 0, -1}, "z-");
+
+    // Short, frozen and non-String buffers raise and nothing is written.
+    const std::string untouched = buffer_bytes({7, 7, 7});
+    VALUE frozen = rb_obj_freeze(bytes(untouched));
+    VALUE p = bytes(buffer_bytes({1, 0, 0}));
+    VALUE out2 = bytes(untouched);
+    struct row {
+        const char* what;
+        ruby_method_body body;
+        std::vector<VALUE> argv;
+        const char* error;
+    } rows[] = {
+        {"short word buffer", dll_call_get_aim_parameters, {rb_str_new_cstr("x+"), rb_str_new_cstr("short")}, "ArgumentError"},
+        {"frozen", dll_call_get_aim_parameters, {rb_str_new_cstr("x+"), frozen}, "FrozenError"},
+        {"integer", dll_call_get_aim_parameters, {rb_str_new_cstr("x+"), INT2NUM(12)}, "ArgumentError"},
+        {"short input", dll_call_get_up_and_in_vectors, {p, rb_str_new_cstr("short"), p, out2, out2}, "ArgumentError"},
+        {"frozen output", dll_call_get_up_and_in_vectors, {p, p, p, out2, frozen}, "FrozenError"},
+        {"integer input", dll_call_get_up_and_in_vectors, {INT2NUM(12), p, p, out2, out2}, "ArgumentError"},
+    };
+    for (row& r : rows) EXPECT_EQ(raised_class(r.body, r.argv), r.error) << r.what;
+    EXPECT_EQ(std::string(RSTRING_PTR(frozen), 24), untouched);
+    EXPECT_EQ(std::string(RSTRING_PTR(out2), 24), untouched);
+}
+
+TEST(tool_set_methods, bezier_points_as_ruby_points) {
+    VALUE curve = ruby(
+        "Struct.new(:pt1, :pt2, :control1, :control2).new(Geom::Point3d.new(0, 0, 0), Geom::Point3d.new(3, 0, 0), "
+        "Geom::Point3d.new(1, 1, 0), Geom::Point3d.new(2, 1, 0))");
+    VALUE out = ruby("[:old]");
+    EXPECT_EQ(zln_test::call_method(dll_call_get_bezier_pts, {curve, INT2NUM(4), out}).result, Qtrue);
+    ASSERT_EQ(RARRAY_LEN(out), 5);
+    expect_point(cl_ruby::value_to_fpt(rb_ary_entry(out, 2)), {1.5, 0.75, 0}, "middle");
+    EXPECT_STREQ(rb_obj_classname(rb_ary_entry(out, 0)), "Geom::Point3d");
+
+    zln_test::trace_capture traces;
+    EXPECT_EQ(zln_test::call_method(dll_call_get_bezier_pts, {curve, INT2NUM(0), out}).result, Qtrue);
+    EXPECT_EQ(RARRAY_LEN(out), 0);
+    EXPECT_TRUE(traces.has_line("Bezier point count below 1: 0"));
+}
+
+TEST(tool_set_methods, observers_without_a_browser) {
+    ASSERT_FALSE(component_browser_was_created());
+    ruby("ExtensionScripts.clear");
+    EXPECT_EQ(zln_test::call_method(dll_call_redisplay_selection, {}).result, Qtrue);
+    EXPECT_EQ(zln_test::ruby_text("(ExtensionScripts.calls.map(&:first) - [:rb_eval]).inspect"), "[]");
+    EXPECT_EQ(zln_test::call_method(dll_call_reload_selection, {}).result, Qtrue);
+    EXPECT_EQ(zln_test::ruby_text("(ExtensionScripts.calls.map(&:first) - [:rb_eval]).inspect"), "[:clear_place_adjacent_observers]");
+    EXPECT_EQ(zln_test::call_method(dll_call_set_in_adjacent_place_command, {Qtrue}).result, Qtrue);
+    EXPECT_EQ(zln_test::call_method(dll_call_define_shortcuts, {}).result, Qnil);
+}
+
+TEST(tool_set_methods, window_queries_for_a_dialog_that_is_not_open) {
+    zln_test::trace_capture traces;
+    zln_test::method_call call =
+        zln_test::call_method(dll_call_get_dialog_size, {rb_str_new_cstr("no_such"), rb_str_new_cstr("ctl")});
+    ASSERT_FALSE(call.raised);
+    expect_point(cl_ruby::value_to_fpt(call.result), {0, 0, 0}, "size");
+    EXPECT_EQ(std::count_if(traces.errors.begin(), traces.errors.end(),
+                            [](const auto& error) { return error.second.find("Dialog not found") != std::string::npos; }),
+              1);
+    EXPECT_EQ(traces.error_kind("Dialog not found: no_such ctl"), 4);
+    EXPECT_TRUE(traces.has_line("DIALOG SIZE: 0 0 "));
+    traces.clear();
+    call = zln_test::call_method(dll_call_get_dialog_size, {rb_str_new_cstr(""), rb_str_new_cstr("ctl")});
+    expect_point(cl_ruby::value_to_fpt(call.result), {0, 0, 0}, "empty name");
+    EXPECT_EQ(traces.error_kind("Dialog not found"), -1);
+}
+
+}  // namespace
+}  // namespace zln
