@@ -1,7 +1,6 @@
 // The embedded page set-up dialog: its template, creation by the report dialog, initialisation, the
-// background picture fitted to the page, the page-size name kept in the page's unit system, and the
-// preview's margin rectangle. Until the preview draws the page's content, control 1405 shows the page
-// as a plain white sheet and the mouse over it does nothing of its own.
+// background picture fitted to the page and the page-size name kept in the page's unit system. The
+// preview's drawing and dragging are in page_preview.cpp.
 #include "zln/report_dialogs/page_setup_dialog.h"
 
 #include <algorithm>
@@ -131,48 +130,6 @@ void cl_page_setup_dlg::fill_pagesize_combo_box() {
 void cl_page_setup_dlg::show_logo_position() {
     if (HWND preview = ::GetDlgItem(m_hWnd, page_setup_preview_id)) ::InvalidateRect(preview, nullptr, TRUE);
 }
-
-void cl_page_setup_dlg::compute_margin_rect() {
-    m_pReportDlg->set_margin_globals_from_dialog_values(true);
-    if (m_rcPage.right - m_rcPage.left <= 0 || m_pReportDlg->m_dPageHeight <= 0) return;
-    auto& table = global_variables();
-    const double s = (m_rcPage.bottom - m_rcPage.top) / m_pReportDlg->m_dPageHeight;
-    m_dPixelsPerUnit = s;
-    m_nMarginLeft = m_rcPage.left + static_cast<int>(s * table.get_global_double("rzlreports_left_margin", 0, 0));
-    m_nMarginRight = m_rcPage.right - static_cast<int>(s * table.get_global_double("rzlreports_right_margin", 0, 0));
-    m_nMarginTop = m_rcPage.top + static_cast<int>(s * table.get_global_double("rzlreports_top_margin", 0, 0));
-    m_nMarginBottom = m_rcPage.bottom - static_cast<int>(s * table.get_global_double("rzlreports_bottom_margin", 0, 0));
-}
-
-void cl_page_setup_dlg::OnDrawItem(int id, DRAWITEMSTRUCT* draw) {
-    const Czlr2pdfDlg& report = *m_pReportDlg;
-    if (report.m_dPageWidth <= 0) {
-        ZLN_TRACE("cl_page_setup_dlg::OnDrawItem", 1, 0);
-        trace("Page Width not set.");
-        return;
-    }
-    if (id != page_setup_preview_id || report.m_bInSizeMove) return;
-    // The page fitted into the control by its aspect, centred; the rest in the dialog's face colour.
-    RECT page = draw->rcItem;
-    const int w = page.right - page.left, h = page.bottom - page.top;
-    if (w <= 0 || h <= 0) return;
-    const double r = report.m_dPageHeight / report.m_dPageWidth;
-    if (r > static_cast<double>(h) / w) {
-        const int d = static_cast<int>(std::abs(w - h / r));
-        page.left += d / 2, page.right -= d / 2;
-    } else if (r < static_cast<double>(h) / w) {
-        const int d = static_cast<int>(std::abs(h - w * r));
-        page.top += d / 2, page.bottom -= d / 2;
-    }
-    m_rcPage = page;
-    CDC* dc = CDC::FromHandle(draw->hDC);
-    dc->FillSolidRect(&draw->rcItem, ::GetSysColor(COLOR_BTNFACE));
-    dc->FillSolidRect(&page, RGB(255, 255, 255));
-}
-
-void cl_page_setup_dlg::OnMouseMove(UINT flags, CPoint point) { CDialog::OnMouseMove(flags, point); }
-void cl_page_setup_dlg::OnLButtonDown(UINT flags, CPoint point) { CDialog::OnLButtonDown(flags, point); }
-void cl_page_setup_dlg::OnLButtonUp(UINT flags, CPoint point) { CDialog::OnLButtonUp(flags, point); }
 
 // The report dialog's side of the embedded dialog.
 

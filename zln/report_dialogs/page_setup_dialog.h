@@ -35,8 +35,15 @@ public:
     void fill_pagesize_combo_box();
     // Redraws the preview after the logo position changed.
     void show_logo_position();
-    // The pixels per page unit and the margin rectangle in the preview, from the margin globals.
+    // The pixels per page unit and the margin rectangle in the preview, from the margin globals; a
+    // page without height leaves both as they are.
     void compute_margin_rect();
+    // The page's content, the dashed margin frame, its handles and the image line, onto the control.
+    void draw_margin_frame();
+    // The placeholders of the report's parts inside the area, at s pixels per page unit.
+    void draw_page_in_rect(CDC* dc, RECT area, double s);
+    // The handle under the cursor (0 to 9), 4 inside the frame, else -1.
+    int hit_test_handle();
 
     RECT m_rcPage;
     int m_nMarginLeft, m_nMarginRight, m_nMarginTop, m_nMarginBottom;

@@ -1,6 +1,7 @@
 #include "platform/win/core/resources.h"
 
 #include <map>
+#include <utility>
 #include <memory>
 #include <vector>
 
@@ -61,4 +62,23 @@ HBITMAP LoadBitmap(HINSTANCE, const char* name) {
 HICON LoadIcon(HINSTANCE, const char* name) {
     if (!name || !IS_INTRESOURCE(name)) return nullptr;
     return reinterpret_cast<HICON>(0x70000 + reinterpret_cast<std::uintptr_t>(name));
+}
+
+namespace {
+constexpr std::uintptr_t resources_cursor_base = 0x80000;
+HCURSOR resources_current_cursor = nullptr;
+}  // namespace
+
+HCURSOR LoadCursor(HINSTANCE, const char* name) {
+    if (!name || !IS_INTRESOURCE(name)) return nullptr;
+    return reinterpret_cast<HCURSOR>(resources_cursor_base + reinterpret_cast<std::uintptr_t>(name));
+}
+
+HCURSOR SetCursor(HCURSOR cursor) { return std::exchange(resources_current_cursor, cursor); }
+
+HCURSOR GetCursor() { return resources_current_cursor; }
+
+UINT cursor_resource_id(HCURSOR cursor) {
+    const auto value = reinterpret_cast<std::uintptr_t>(cursor);
+    return value > resources_cursor_base ? static_cast<UINT>(value - resources_cursor_base) : 0;
 }

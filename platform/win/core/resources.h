@@ -32,3 +32,20 @@ inline constexpr WPARAM ICON_BIG = 1;
 // The icon of a resource id: a handle that names the id (icons are not drawn here), the same for
 // every load; null for a name that is not an id.
 HICON LoadIcon(HINSTANCE instance, const char* name);
+
+// The standard cursor ids.
+#define IDC_ARROW MAKEINTRESOURCE(32512)
+#define IDC_SIZENWSE MAKEINTRESOURCE(32642)
+#define IDC_SIZENESW MAKEINTRESOURCE(32643)
+#define IDC_SIZEWE MAKEINTRESOURCE(32644)
+#define IDC_SIZENS MAKEINTRESOURCE(32645)
+#define IDC_SIZEALL MAKEINTRESOURCE(32646)
+
+// The cursor of a resource id: as icons, a handle naming the id, the same for every load; null for a
+// name that is not an id.
+HCURSOR LoadCursor(HINSTANCE instance, const char* name);
+// The window system keeps one current cursor (nothing is drawn); SetCursor returns the previous one.
+HCURSOR SetCursor(HCURSOR cursor);
+HCURSOR GetCursor();
+// The resource id a cursor handle names; 0 for none.
+UINT cursor_resource_id(HCURSOR cursor);

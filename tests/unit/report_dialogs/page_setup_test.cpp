@@ -290,8 +290,9 @@ TEST_F(page_setup, the_page_size_name_follows_the_unit_system_of_the_page) {
     EXPECT_EQ("Legal (8.5x14)", report.m_sPageSize);
 }
 
-TEST_F(page_setup, the_embedded_dialog_sits_in_the_page_frame_and_paints_a_white_page) {
+TEST_F(page_setup, the_embedded_dialog_sits_in_the_page_frame_and_paints_the_page) {
     set_four(margins, 0.5, 0.5, 0.25, 0.25);
+    set_four(working, 0.5, 0.5, 0.25, 0.25);
     run_session([](Czlr2pdfDlg& dialog) {
         cl_page_setup_dlg* embedded = dialog.m_pPageSetupDlg;
         ASSERT_NE(nullptr, embedded);
@@ -299,7 +300,6 @@ TEST_F(page_setup, the_embedded_dialog_sits_in_the_page_frame_and_paints_a_white
         EXPECT_EQ(&dialog, embedded->m_pReportDlg);
         EXPECT_TRUE(embedded->m_bEmbedded);
         EXPECT_EQ(-1, embedded->m_nDragHandle);
-        EXPECT_EQ(-1, embedded->m_nImageHandleY);
         EXPECT_TRUE(embedded->GetStyle() & WS_CHILD);
         EXPECT_EQ(dialog.m_hWnd, ::GetParent(embedded->m_hWnd));
         HWND preview = ::GetDlgItem(embedded->m_hWnd, page_setup_preview_id);
