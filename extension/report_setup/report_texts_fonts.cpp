@@ -113,7 +113,7 @@ int rs_font(report_setup_call& call) {
     initial.lfWeight = table.get_global_int(report_texts_font_global("i3dpdf_font_weight_", font), 0, 0);
     initial.lfItalic = table.get_global_int(report_texts_font_global("i3dpdf_font_ital_", font), 0, 0) != 0 ? 1 : 0;
     initial.lfCharSet = 1;  // DEFAULT_CHARSET
-    std::snprintf(initial.lfFaceName, sizeof(initial.lfFaceName), "%s", face.c_str());
+    snprintf(initial.lfFaceName, sizeof(initial.lfFaceName), "%s", face.c_str());
 
     CFontDialog chooser(&initial, CF_SCREENFONTS | CF_PRINTERFONTS | CF_NOVECTORFONTS | CF_TTONLY);
     chooser.m_cf.rgbColors = colour;
