@@ -147,7 +147,9 @@ void Czlr2pdfDlg::build_page_list() {
         m_PageList.SetImageList(&m_SmallImageList, LVSIL_SMALL);
         m_PageList.SetHoverTime(report_page_list_hover_time);
         // A report view shows its labels only in a column.
-        if ((m_PageList.GetStyle() & LVS_TYPEMASK) == LVS_REPORT && m_PageList.GetHeaderCtrl()->GetItemCount() == 0) {
+        // The header is asked by message: the plain list has no header object of the header's class.
+        const HWND page_list_header = reinterpret_cast<HWND>(::SendMessage(m_PageList.m_hWnd, LVM_GETHEADER, 0, 0));
+        if ((m_PageList.GetStyle() & LVS_TYPEMASK) == LVS_REPORT && ::SendMessage(page_list_header, HDM_GETITEMCOUNT, 0, 0) == 0) {
             RECT inside{};
             m_PageList.GetClientRect(&inside);
             m_PageList.InsertColumn(0, "", LVCFMT_LEFT, inside.right - inside.left);
