@@ -1,5 +1,6 @@
 // Create and Preview of the Create Report dialog: every value the user set goes into the globals, the
 // report field definitions into the model, and the extension's Ruby function makes the report.
+#include "zln/dialog_runtime/control_access.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/trace/trace.h"
 #include "zln/foundation/ui/window_utilities.h"
@@ -41,6 +42,10 @@ void Czlr2pdfDlg::make_report(int) {
     ZLN_TRACE("Czlr2pdfDlg::make_report", 0, 0);
     cl_global_variable_array& globals = global_variables();
     UpdateData(TRUE);
+    // The output type strip's box stands in for the template's hidden one: what the user ticked there
+    // is what the report does.
+    if (cl_dynamic_dialog* strip = m_pFileTypeSubdlg.get())
+        get_control_int_value(strip, "launch_report", m_bLaunchReport);
     get_report_output_file_path();  // stores the output folder and file name in their globals
     globals.set_global_bool("btplan_launch_report", m_bLaunchReport != 0, 0);
     // A 3-D page image cannot go into the report: a still image for good.

@@ -95,11 +95,13 @@ void Czlr2pdfDlg::layout_controls() {
         if (HWND hidden = control(id)) ::ShowWindow(hidden, SW_HIDE);
 
     int x1 = 6;
+    int type_strip_top = H;
     if (cl_dynamic_dialog* type_strip = load_bottom_strip(m_pFileTypeSubdlg, m_bFileTypeSubdlgMissing, "file_type_subdlg")) {
         const RECT r = rect_of(type_strip->m_hWnd);
         const int w = report_layout_width(r), h = report_layout_height(r);
         x1 = W - w - 2;
-        report_layout_move(type_strip->m_hWnd, x1, H - h - 2, w, h);
+        type_strip_top = H - h - 2;
+        report_layout_move(type_strip->m_hWnd, x1, type_strip_top, w, h);
         type_strip->ShowWindow(SW_SHOW);
         type_strip->Invalidate(TRUE);
     }
@@ -111,6 +113,8 @@ void Czlr2pdfDlg::layout_controls() {
         name_strip->Invalidate(TRUE);
         a = y2 - 2;
     }
+    // The output type strip may be the taller one: nothing above the strips reaches into either.
+    a = std::min(a, type_strip_top - 2);
 
     const HWND list = control(report_page_list_id);
     const int c = list ? report_layout_width(rect_of(list)) + 6 : 6;
@@ -142,7 +146,9 @@ void Czlr2pdfDlg::layout_controls() {
                                 m_pPageButtonsTab;
     CWnd* preview_dialog = m_pPageSetupDlg ? page_setup_window() : nullptr;
     if (preview_dialog && preview_dialog->m_hWnd && r != 0 && any_tab_loaded && group) {
-        const int y = rect_of(group).top + 12;
+        // Level with the page tab, which starts below the strip of tab buttons: the strip is wider than
+        // the tab, and a preview higher up would cover its last buttons.
+        const int y = std::max(rect_of(group).top + 12, rect_of(m_pCurrentPageTab->m_hWnd).top);
         const int width = W - r - 18, height = a - y - 24;
         report_layout_move(preview_dialog->m_hWnd, r + 2, y, width, height);
         preview_dialog->Invalidate(TRUE);

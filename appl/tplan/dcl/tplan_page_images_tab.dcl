@@ -5,7 +5,7 @@ tplan_page_images_tab : dialog {
     init_command { dc_report_setup("%dlg%", "", "init"); }
     group_column {
         label = "Background";
-        image_box { sid = "background_image_file"; width = 20; height = 6; }
+        image_box { sid = "background_image_file"; width = 20; height = 4; }
         check_box { sid = "background_image"; label = "Background picture"; global = "btplan_background_image";
             command { dc_report_setup("%dlg%", "", "display_tplan_page"); } }
         check_box { sid = "tile_background"; label = "Tile the picture"; global = "itplan_tile_background";
@@ -19,7 +19,7 @@ tplan_page_images_tab : dialog {
     }
     group_column {
         label = "Model view";
-        image_box { sid = "model_image_file"; width = 20; height = 6; }
+        image_box { sid = "model_image_file"; width = 20; height = 4; }
         radio_button { sid = "page_image_sample"; label = "Sample picture"; global = "izlreports_page_image_type"; begin_value = 0;
             command { dc_report_setup("%dlg%", "", "page_image_type"); } }
         radio_button { sid = "page_image_model"; label = "Model view";
@@ -33,7 +33,7 @@ tplan_page_images_tab : dialog {
     }
     group_column {
         label = "Logo";
-        image_box { sid = "attribute_logo_file"; width = 20; height = 4; }
+        image_box { sid = "attribute_logo_file"; width = 20; height = 3; }
         button_row {
             push_button { sid = "browse_logo"; label = "Choose..."; characters = 9;
                 command { dc_report_setup("attribute_logo_file", "Logo Image File", "image", "tplan_logo_image_file"); } }

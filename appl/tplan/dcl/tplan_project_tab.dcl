@@ -7,26 +7,26 @@ tplan_project_tab : dialog {
         edit_box { sid = "project_name"; label = "Project name:"; global = "tplan_project_name"; characters = 40; }
         edit_box { sid = "project_folder"; label = "Project folder:"; global = "scomm_project_folder"; characters = 40; }
         row {
-            push_button { sid = "project"; label = "Browse..."; characters = 9;
+            push_button { sid = "project"; label = "Browse...";
                 command { dc_report_setup("%dlg%", "%sid%", "project"); } }
-            push_button { sid = "clear_project"; label = "Clear"; characters = 9;
+            push_button { sid = "clear_project"; label = "Clear";
                 command { dc_report_setup("%dlg%", "%sid%", "clear_project"); } }
         }
         edit_box { sid = "components_folder"; label = "Components folder:"; global = "scomm_components_folder"; characters = 40; }
         row {
-            push_button { sid = "components"; label = "Browse..."; characters = 9;
+            push_button { sid = "components"; label = "Browse...";
                 command { dc_report_setup("%dlg%", "%sid%", "components"); } }
-            push_button { sid = "clear_components"; label = "Clear"; characters = 9;
+            push_button { sid = "clear_components"; label = "Clear";
                 command { dc_report_setup("%dlg%", "%sid%", "clear_components"); } }
         }
         row {
-            push_button { sid = "save_defaults"; label = "Save Defaults"; characters = 12;
+            push_button { sid = "save_defaults"; label = "Save Defaults";
                 command { dc_report_setup("%dlg%", "%sid%", "save_defaults"); } }
-            push_button { sid = "load_defaults"; label = "Load Defaults"; characters = 12;
+            push_button { sid = "load_defaults"; label = "Load Defaults";
                 command { dc_report_setup("%dlg%", "%sid%", "load_defaults"); } }
-            push_button { sid = "load_factory"; label = "Factory Settings"; characters = 12;
+            push_button { sid = "load_factory"; label = "Factory Settings";
                 command { dc_report_setup("%dlg%", "%sid%", "load_factory"); } }
-            push_button { sid = "format_report"; label = "Report Format"; characters = 12;
+            push_button { sid = "format_report"; label = "Report Format";
                 command { dc_report_setup("%dlg%", "%sid%", "format_report"); } }
         }
     }

@@ -1,9 +1,14 @@
 // The report's texts: title and heading, the introduction and body as rich text, caption and trailer,
-// each with its font. The rich-text items are saved into the globals of their names when the dialog
-// collects its pages; their Edit buttons open them in the outside rich-text editor.
+// each with its font. The rich-text items are loaded from the files the report dialog wrote when it
+// opened and saved into the globals of their names when the dialog collects its pages; their Edit
+// buttons open them in the outside rich-text editor.
 tplan_text_tab : dialog {
     modeless = 1;
     fixed_location = 1;
+    init_command {
+        dc_report_setup("%dlg%", "", "show_rtf_data", "tplan_report_intro");
+        dc_report_setup("%dlg%", "", "show_rtf_data", "tplan_report_body");
+    }
     column {
         row {
             edit_box { sid = "title_text"; label = "Title:"; global = "tplan_report_title"; characters = 40; }

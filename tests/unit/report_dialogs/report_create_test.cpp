@@ -77,12 +77,26 @@ TEST_F(report_create, a_value_typed_into_the_page_shown_reaches_the_report_on_pr
     run_session([](Czlr2pdfDlg& dialog) {
         dialog.show_page("PDF Properties");
         set_control_text(dialog.m_pDocTab.get(), "pdf_title", "East wing");
+        // The box the dialog reads, not the global, decides whether the report is shown.
         set("btplan_launch_report", false);
-        dialog.m_bLaunchReport = 1;
+        set_control_int_value(dialog.m_pFileTypeSubdlg.get(), "launch_report", 1);
         dialog.OnBnClickedPreview();
         EXPECT_EQ("East wing", text("spdf_title"));
         EXPECT_EQ("true", recorded(0, "btplan_launch_report"));
     });
+}
+
+TEST_F(report_create, the_box_ticked_in_the_output_strip_decides_whether_the_report_is_shown) {
+    for (const bool tick : {true, false}) {
+        set("btplan_launch_report", !tick);
+        run_session([](Czlr2pdfDlg& dialog) {
+            ::SendMessage(dialog.m_pFileTypeSubdlg->get_control("launch_report")->m_hWnd, BM_CLICK, 0, 0);
+            ::SendMessage(dialog.m_pFileTypeSubdlg->get_control("create_3dpdf")->m_hWnd, BM_CLICK, 0, 0);
+        });
+    }
+    ASSERT_EQ("2", runs());
+    EXPECT_EQ("true", recorded(0, "btplan_launch_report"));
+    EXPECT_EQ("false", recorded(1, "btplan_launch_report"));
 }
 
 TEST_F(report_create, without_pages_the_fields_are_still_stored_and_the_report_still_made) {

@@ -7,6 +7,7 @@
 #include "report_dialog_session_fixture.h"
 #include "zln/dialog_runtime/control_access.h"
 #include "zln/dialog_runtime/dialog_item_classes.h"
+#include "zln/foundation/text/text_utilities.h"
 #include "zln/foundation/ui/window_utilities.h"
 #include "zln/report_docs/rich_edit_files.h"
 
@@ -306,6 +307,46 @@ TEST_F(report_pages, the_layout_places_the_list_buttons_and_frame_from_the_clien
     });
 }
 
+// Each page as the user sees it at the restored size and larger: a click at the centre of every enabled
+// control lands on that control, so no strip, page, tab or preview lies over one.
+TEST_F(report_pages, no_window_covers_a_control_on_any_page) {
+    for (const int width : {0, 1200}) {
+        run_session([this, width](Czlr2pdfDlg& dialog) {
+            if (width) dialog.MoveWindow(100, 100, width, 900, TRUE);
+            std::vector<std::string> labels = dialog.m_asPageNames;
+            labels.push_back("PDF Page Layout");  // its set-up tabs, one after the other
+            for (size_t i = 0; i < labels.size(); ++i) {
+                const std::string label = trim_blanks(labels[i]);
+                dialog.show_page(label);
+                if (i + 1 == labels.size()) dialog.layout_page_tabs(2);
+                win::pump_pending_messages();
+                std::vector<HWND> controls;
+                ::EnumChildWindows(
+                    dialog.m_hWnd,
+                    [](HWND child, LPARAM found) {
+                        char name[32] = {};
+                        ::GetClassName(child, name, sizeof name);
+                        const bool group = (::GetWindowLong(child, GWL_STYLE) & 0xF) == BS_GROUPBOX;
+                        const bool control = std::string(name) == WC_BUTTON || std::string(name) == WC_EDIT ||
+                                             std::string(name) == WC_COMBOBOX;
+                        if (control && !group && ::IsWindowVisible(child) && ::IsWindowEnabled(child))
+                            reinterpret_cast<std::vector<HWND>*>(found)->push_back(child);
+                        return TRUE;
+                    },
+                    reinterpret_cast<LPARAM>(&controls));
+                EXPECT_GT(controls.size(), 5u) << label;
+                for (HWND control : controls) {
+                    const RECT r = window_rect(control);
+                    const HWND hit = ::WindowFromPoint(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+                    EXPECT_TRUE(hit == control || ::IsChild(control, hit))
+                        << label << " " << width << ": \"" << window_text(control) << "\" under \"" << window_text(hit)
+                        << "\"";
+                }
+            }
+        });
+    }
+}
+
 TEST_F(report_pages, a_missing_strip_is_reported_once_and_the_rest_is_still_placed) {
     // An installation whose descriptions lack the output file strip.
     const std::string root = install.folder("appl_root");
@@ -378,6 +419,7 @@ TEST_F(report_pages, three_pages_look_as_reviewed_restored_and_large) {
         {"Attribute Selection", 0, 0, "tests/unit/report_dialogs/references/page_attribute_selection.png"},
         {"PDF Page Layout", 0, 0, "tests/unit/report_dialogs/references/page_layout.png"},
         {"Support Functions", 0, 0, "tests/unit/report_dialogs/references/page_support_functions.png"},
+        {"Text Substitutions", 0, 0, "tests/unit/report_dialogs/references/page_substitutions.png"},
         {"Attribute Selection", 1200, 900, "tests/unit/report_dialogs/references/page_attribute_selection_large.png"},
         {"PDF Page Layout", 1200, 900, "tests/unit/report_dialogs/references/page_layout_large.png"},
         {"Support Functions", 1200, 900, "tests/unit/report_dialogs/references/page_support_functions_large.png"},

@@ -51,14 +51,23 @@ TEST_F(report_output_test, the_report_buttons_reach_the_report_dialog_only_as_pa
     EXPECT_TRUE(events.empty());
 }
 
+// The output path gives the name the extension of the report format ("csv" for format 1); the
+// name steps then make a trailing ".csv", in any case, ".pdf", and leave one inside the name.
 TEST_F(report_output_test, a_trailing_csv_in_any_case_becomes_pdf) {
     cl_dynamic_dialog* d = open(page("tplan_report_tab", nullptr));
-    const std::pair<std::string, std::string> cases[] = {
-        {"Report.CSV", "Report.pdf"}, {"x.cSv", "x.pdf"}, {"out.pdf", "out.pdf"}};
-    for (const auto& [stored, expected] : cases) {
-        set_text("tplan_report_file_name", stored);
+    struct case_row {
+        int format;
+        const char* stored;
+        const char* expected;
+    };
+    const case_row cases[] = {{1, "Report.CSV", "Report.pdf"}, {1, "x.cSv", "x.pdf"},
+                              {0, "Report.CSV", "Report.pdf"}, {0, "out.pdf", "out.pdf"},
+                              {0, "a.csv.txt", "a.csv.pdf"},   {1, "a.csv.txt", "a.csv.pdf"}};
+    for (const auto& c : cases) {
+        global_variables().set_global_int("itplan_report_format", c.format, 0);
+        set_text("tplan_report_file_name", c.stored);
         EXPECT_EQ(1, run_setup(*d, "display_file_name", "tplan_report_tab"));
-        EXPECT_EQ(expected, text_of("tplan_report_file_name")) << stored;
+        EXPECT_EQ(c.expected, text_of("tplan_report_file_name")) << c.stored << " format " << c.format;
     }
 }
 
@@ -66,18 +75,22 @@ TEST_F(report_output_test, the_chosen_output_file_is_split_and_a_cancelled_choic
     cl_dynamic_dialog* d = open(page("tplan_report_tab", nullptr));
     set_text("tplan_report_output_folder", folder.root);
     set_text("tplan_report_file_name", "old.pdf");
-    set_text("spdf_title", "kept");
+    // The partner edition's document texts replace the product's only when the document defaults run.
+    global_variables().set_global_bool("btplan_is_qadro_5d", true, 0);
+    set_text("spdf_title", "Tarnplan Report");
     win::queue_answer(win::answer_kind::file_picker, 0);
     EXPECT_EQ(1, run_setup(*d, "browse_for_output_file", "tplan_report_tab"));
     EXPECT_EQ(folder.root, text_of("tplan_report_output_folder"));
     EXPECT_EQ("old.pdf", text_of("tplan_report_file_name"));
-    EXPECT_EQ("kept", text_of("spdf_title"));
+    EXPECT_EQ("Tarnplan Report", text_of("spdf_title"));
 
     const std::string chosen = folder.folder("sub") + "/Quantities.csv";
     win::queue_answer(win::answer_kind::file_picker, 1, chosen);
     EXPECT_EQ(1, run_setup(*d, "browse_for_output_file", "tplan_report_tab"));
     EXPECT_EQ(folder.root + "/sub", text_of("tplan_report_output_folder"));
     EXPECT_EQ("Quantities.pdf", text_of("tplan_report_file_name"));
+    EXPECT_EQ("Qadro 5D Report", text_of("spdf_title"));
+    global_variables().set_global_bool("btplan_is_qadro_5d", false, 0);
 }
 
 TEST_F(report_output_test, the_strip_buttons_are_labelled_by_the_output_format) {
