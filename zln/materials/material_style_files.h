@@ -13,4 +13,14 @@ std::string get_material_style_folder();
 // case ignored; 0 for a folder that cannot be read.
 int count_files_with_extension(const std::string& folder, const std::string& extension);
 
+// Saves the model's materials as a style, asking for its name and category first.
+void save_material_style();
+
+// Writes the model's materials (and their thumbnails) into the folder for the style at the path.
+void save_material_style_files_to_folder(const std::string& folder, const std::string& style_path,
+                                         const std::string& style_name);
+
+// Loads the style at the path into the model; always false.
+bool load_material_style(const std::string& style_path);
+
 }  // namespace zln
