@@ -13,6 +13,8 @@
 #include <sstream>
 
 #include "material_browser_fixture.h"
+#include "platform/gfx/window_painting.h"
+#include "png_reference.h"
 #include "platform/win/core/scripted_user.h"
 #include "product_dialogs/product_dialog_sources.h"
 #include "trace_capture.h"
@@ -179,7 +181,12 @@ protected:
 TEST_F(material_style_test, a_saved_style_holds_each_material_file_its_thumbnail_and_the_model_picture) {
     set_text("slu_selected_style_name", "Lobby");
     set_text("slu_selected_material_style_category", "Hotels/Ground floor");
-    save();
+    save(VK_RETURN, [](cl_dynamic_dialog& dialog) {
+        EXPECT_EQ("Lobby", dialog.get_control("name")->get_item_text());
+        HBITMAP picture = gfx::render_window_to_bitmap(dialog.m_hWnd);
+        EXPECT_TRUE(test::matches_reference(picture, "tests/unit/materials/references/lumetra_save_material_style.png"));
+        ::DeleteObject(picture);
+    });
     const std::string style = style_folder + "/Hotels/Ground floor/Lobby.MatlStyle";
     ASSERT_TRUE(fs::exists(style)) << ::testing::PrintToString(message_texts());
     // Brick's thumbnail comes from the texture inside its material file, the others' from the host.
