@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <sstream>
+#include <unistd.h>
 
 #include "material_browser_fixture.h"
 #include "platform/gfx/window_painting.h"
@@ -42,13 +43,17 @@ std::string file_bytes(const std::string& path) {
     return out.str();
 }
 
+// What the command printed. It writes into a file rather than a pipe: a signal of the window system's
+// timers would cut a pipe read short.
 std::string command_output(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = ::popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, n);
-        ::pclose(pipe);
-    }
+    char path[] = "/tmp/zln_command_output_XXXXXX";
+    const int fd = ::mkstemp(path);
+    if (fd < 0) return {};
+    ::close(fd);
+    const int status = std::system((command + " > '" + path + "' 2>&1").c_str());
+    std::string out = file_bytes(path);
+    ::unlink(path);
+    if (status != 0) ADD_FAILURE() << command << " status " << status << ":\n" << out;
     return out;
 }
 
