@@ -184,6 +184,8 @@ protected:
 };
 
 TEST_F(material_style_test, a_saved_style_holds_each_material_file_its_thumbnail_and_the_model_picture) {
+    // A name that would end the Ruby literal early reaches the scripts whole and is stored encoded.
+    ruby("Sketchup.active_model.materials.add(\"Joe's '); $zln_style_hit = 1; ('\")");
     set_text("slu_selected_style_name", "Lobby");
     set_text("slu_selected_material_style_category", "Hotels/Ground floor");
     save(VK_RETURN, [](cl_dynamic_dialog& dialog) {
@@ -195,12 +197,18 @@ TEST_F(material_style_test, a_saved_style_holds_each_material_file_its_thumbnail
     const std::string style = style_folder + "/Hotels/Ground floor/Lobby.MatlStyle";
     ASSERT_TRUE(fs::exists(style)) << ::testing::PrintToString(message_texts());
     // Brick's thumbnail comes from the texture inside its material file, the others' from the host.
+    const std::string quoted = "Joe's '); $zln_style_hit = 1; ('";
+    const std::string encoded = "Joe%27s %27)%3b %24zln_style_hit %3d 1%3b (%27";
     EXPECT_EQ((std::vector<std::string>{"Brick.png", "Brick.skm", "Chrome.png", "Chrome.skm", "Glass.png", "Glass.skm",
-                                        "Lamp.png", "Lamp.skm", "zln_model_style_image.jpg"}),
+                                        encoded + ".png", encoded + ".skm", "Lamp.png", "Lamp.skm",
+                                        "zln_model_style_image.jpg"}),
               unzip_listing(style));
-    EXPECT_EQ((std::vector<std::string>{"Glass | " + temp_folder, "Chrome | " + temp_folder, "Lamp | " + temp_folder}),
+    EXPECT_EQ((std::vector<std::string>{"Glass | " + temp_folder, "Chrome | " + temp_folder, "Lamp | " + temp_folder,
+                                        quoted + " | " + temp_folder}),
               calls_of("save_model_matl_thumbnail_to_folder"));
-    EXPECT_EQ(4u, calls_of("save_model_matl_to_folder").size());
+    EXPECT_EQ(5u, calls_of("save_model_matl_to_folder").size());
+    EXPECT_EQ(quoted + " | " + temp_folder, calls_of("save_model_matl_to_folder").back());
+    EXPECT_EQ("nil", ruby_text("$zln_style_hit.inspect"));
     EXPECT_EQ((std::vector<std::string>{"Save Material Style: Material Style 'Lobby' saved."}), message_texts());
     EXPECT_EQ("Lobby", text("slu_material_style_name"));
     EXPECT_EQ("Hotels/Ground floor", text("slu_material_style_category"));
