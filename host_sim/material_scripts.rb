@@ -60,3 +60,73 @@ def rb_load_material_styles
   ExtensionScripts.record(:rb_load_material_styles)
   true
 end
+
+# --- Material styles ---
+# What the library evaluates to save the model's materials into a style's work folder and to import a
+# style's material files. Each records its arguments exactly as passed and writes what SketchUp would:
+# a material file (a zip archive holding "document.xml" and, for a textured material, its texture below
+# "ref\"), a thumbnail, or a material of the model.
+module ExtensionScripts
+  module MaterialStyles
+    module_function
+
+    # The material's file name as the library encodes it.
+    def encoded(name)
+      ExtensionScripts.library.dll_call_escape_bad_chars(name)
+    end
+
+    # A zip archive of stored (uncompressed) members, name => bytes.
+    def write_zip(path, members)
+      require 'zlib'
+      body = ''.b
+      directory = ''.b
+      members.each do |name, data|
+        name = name.b
+        data = data.b
+        crc = Zlib.crc32(data)
+        fields = [20, 0, 0, 0, 0x21, crc, data.bytesize, data.bytesize, name.bytesize, 0]
+        directory << [0x02014b50, 20].pack('Vv') << fields.pack('vvvvvVVVvv') << [0, 0, 0, 0, body.bytesize].pack('vvvVV') << name
+        body << [0x04034b50].pack('V') << fields.pack('vvvvvVVVvv') << name << data
+      end
+      tail = [0x06054b50, 0, 0, members.size, members.size, directory.bytesize, body.bytesize, 0].pack('VvvvvVVv')
+      File.binwrite(path, body + directory + tail)
+    end
+
+    # A small PNG of one colour: the thumbnail SketchUp would render for a material without a texture.
+    def thumbnail_png
+      File.binread(File.join(HostSim::MODELS_DIR, 'model_view.png'))
+    end
+  end
+end
+
+def save_model_matl_to_folder(name, folder)
+  ExtensionScripts.record(:save_model_matl_to_folder, name, folder)
+  model = Sketchup.active_model
+  material = model && model.materials[name]
+  return false unless material && File.directory?(folder)
+
+  members = { 'document.xml' => %(<?xml version="1.0"?><Material name="#{name.encode(xml: :text)}"/>) }
+  texture = material.texture
+  members["ref\\#{File.basename(texture.filename)}"] = File.binread(texture.filename) if texture
+  ExtensionScripts::MaterialStyles.write_zip(File.join(folder, "#{ExtensionScripts::MaterialStyles.encoded(name)}.skm"), members)
+  true
+end
+
+def save_model_matl_thumbnail_to_folder(name, folder)
+  ExtensionScripts.record(:save_model_matl_thumbnail_to_folder, name, folder)
+  return false unless File.directory?(folder)
+
+  File.binwrite(File.join(folder, "#{ExtensionScripts::MaterialStyles.encoded(name)}.png"),
+                ExtensionScripts::MaterialStyles.thumbnail_png)
+  true
+end
+
+def import_skm(path, name)
+  ExtensionScripts.record(:import_skm, path, name)
+  model = Sketchup.active_model
+  return false unless model && File.file?(path)
+
+  model.materials.add(name)
+  true
+end
+# --- end of material styles ---

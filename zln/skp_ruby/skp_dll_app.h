@@ -66,6 +66,10 @@ public:
     int length_unit = 1;  // inches
 
     std::vector<std::string> material_texts;  // read by the material library
+    std::vector<std::string> comm_list_box_entries;  // the entries the list-box dialog command offers
+    // The application's zip reader for material style archives and the material files inside them; a
+    // user closes it before opening another archive.
+    cl_zip_file zip_reader;
     void* dialog_runtime_data = nullptr;
     // Kept while a described dialog is being loaded.
     std::string loading_dialog_name;

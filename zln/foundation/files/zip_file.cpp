@@ -89,4 +89,11 @@ void cl_zip_file::close() {
     archive_path_.clear();
 }
 
+std::string cl_zip_file::get_member_name(long long index) const {
+    std::vector<::platform::zip::member_entry> members;
+    if (index < 0 || !archive_->is_open() || !archive_->list(members)) return {};
+    if (index >= static_cast<long long>(members.size())) return {};
+    return members[static_cast<size_t>(index)].name;
+}
+
 }  // namespace zln

@@ -25,6 +25,8 @@ public:
     int open_member(const std::string& name, bool silent, const std::string& password);
     void free_member();
     void close();
+    // The stored name of the member at the index; empty when the archive is closed or has no such member.
+    std::string get_member_name(long long index) const;
 
     bool is_open() const;
     const std::string& archive_path() const { return archive_path_; }
