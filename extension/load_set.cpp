@@ -31,6 +31,7 @@
 #include "zln/foundation/text/number_formatting.h"
 #include "zln/foundation/trace/trace.h"
 #include "zln/imaging/saved_views.h"
+#include "zln/materials/material_styles.h"
 #include "zln/materials/material_textures.h"
 #include "zln/report_docs/report_records.h"
 #include "zln/report_docs/sign_rtf_data.h"
@@ -75,6 +76,8 @@ constexpr load_set_row rows[] = {
     {29, "edition table", [] { application_table(); }},
     {30, "error suppression list", [] { error_suppression_list(); }},
     {31, "dialog loader text", [] { last_requested_dialog_name(); }},
+    {33, "material style names", [] { material_style_files(); }},
+    {34, "material style tree", [] { material_style_tree_items(); }},
     {36, "three material lists", [] { build_material_lists(); }},
     {37, "saved-view names", [] { saved_view_image_files(); }},
     {38, "saved-view tree", [] { camera_tree_items(); }},

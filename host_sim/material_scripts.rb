@@ -56,8 +56,10 @@ def select_material
   true
 end
 
+# Opens the library's material style dialog, which stays open beside SketchUp.
 def rb_load_material_styles
   ExtensionScripts.record(:rb_load_material_styles)
+  ExtensionScripts.library.dll_call_load_dialog('lumetra_material_styles')
   true
 end
 

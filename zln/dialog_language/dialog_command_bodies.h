@@ -11,6 +11,7 @@ int return_zero(cl_dialog_command& command);
 
 #define ZLN_DIALOG_COMMAND(name, category, count, types) int name(cl_dialog_command& command);
 #define ZLN_DIALOG_COMMAND_HERE(name, category, count, types) int name(cl_dialog_command& command);
+#define ZLN_DIALOG_COMMAND_BUILT(name, category, count, types) int name(cl_dialog_command& command);
 #include "zln/dialog_language/dialog_commands.def"
 
 }  // namespace zln

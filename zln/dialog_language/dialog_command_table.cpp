@@ -14,6 +14,8 @@ constexpr dialog_command_row rows[] = {
     {#name, category, count, types, static_cast<dialog_command_body>(&name)},
 #define ZLN_DIALOG_COMMAND_SHARED(name, category, count, types, body) \
     {#name, category, count, types, static_cast<dialog_command_body>(&body)},
+#define ZLN_DIALOG_COMMAND_BUILT(name, category, count, types) \
+    {#name, category, count, types, static_cast<dialog_command_body>(&name)},
 #include "zln/dialog_language/dialog_commands.def"
 };
 

@@ -45,26 +45,6 @@ std::string join_saved_view_levels(const std::vector<std::string>& levels, char 
     return joined;
 }
 
-// The entries of one folder sorted by name, so the list keeps one order on every file system.
-std::vector<std::pair<std::string, bool>> sorted_saved_view_entries(const std::string& folder) {
-    std::vector<std::pair<std::string, bool>> entries;
-    DIR listing;
-    if (!listing.open(folder)) return entries;
-    while (listing.read_next()) entries.emplace_back(listing.name, listing.is_folder());
-    listing.close();
-    std::sort(entries.begin(), entries.end());
-    return entries;
-}
-
-void collect_saved_view_images(const std::string& folder, std::vector<std::string>& found) {
-    for (const auto& [name, is_folder] : sorted_saved_view_entries(folder)) {
-        const std::string path = folder + "/" + name;
-        // DIR reports a symbolic link as what it is, never as its target: a link is no folder here.
-        if (is_folder) collect_saved_view_images(path, found);
-        else if (ends_with_ignoring_case(name, ".jpg")) found.push_back(path);
-    }
-}
-
 HTREEITEM node_of(const cl_camera_tree_item& record) { return reinterpret_cast<HTREEITEM>(record.value); }
 
 }  // namespace
@@ -107,7 +87,10 @@ std::string get_model_views_folder(const std::string& category) {
 
 void find_saved_view_images(const std::string& folder) {
     if (!is_absolute_path(folder)) return;
-    collect_saved_view_images(without_trailing_separator(normalized_path(folder)), saved_view_image_files());
+    for_each_file_below(without_trailing_separator(normalized_path(folder)),
+                        [](const std::string& path, const std::string& name) {
+                            if (ends_with_ignoring_case(name, ".jpg")) saved_view_image_files().push_back(path);
+                        });
 }
 
 std::vector<std::string>& saved_view_image_files() {

@@ -214,12 +214,11 @@ TEST_F(runner_test, bodies_of_the_runner) {
         int result;
     };
     const body_case bodies[] = {{"dc_window_add_rect", 1}, {"dc_show_stats", 1}, {"dc_help", 0},
-                                {"dc_zip_batch_folder", 0}, {"dc_lumetra_resume", 0}, {"dc_material_styles", 0}};
+                                {"dc_zip_batch_folder", 0}, {"dc_lumetra_resume", 0}, {"dc_material_picker", 1}};
     for (const auto& c : bodies) {
         cl_dialog_command_line line(c.name);
         EXPECT_EQ(c.result, cl_dialog_command(&line, dialog.get(), button).run_command()) << c.name;
     }
-    EXPECT_TRUE(traces.has_line("not built yet: dc_material_styles"));
 
     cl_dialog_command_line test("dc_test_command");
     for (const char* p : {"first", "second %sid%", "third"}) test.add_parameter(p, 1);

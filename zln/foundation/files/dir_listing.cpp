@@ -3,7 +3,10 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "zln/foundation/files/path_text.h"
 
@@ -43,6 +46,21 @@ bool DIR::read_next() {
 void DIR::close() {
     if (handle_) ::closedir(static_cast<::DIR*>(handle_));
     handle_ = nullptr;
+}
+
+void for_each_file_below(const std::string& folder,
+                         const std::function<void(const std::string& path, const std::string& name)>& visit) {
+    std::vector<std::pair<std::string, bool>> entries;
+    DIR listing;
+    if (!listing.open(folder)) return;
+    while (listing.read_next()) entries.emplace_back(listing.name, listing.is_folder());
+    listing.close();
+    std::sort(entries.begin(), entries.end());
+    for (const auto& [name, is_folder] : entries) {
+        const std::string path = folder + "/" + name;
+        if (is_folder) for_each_file_below(path, visit);
+        else visit(path, name);
+    }
 }
 
 }  // namespace zln

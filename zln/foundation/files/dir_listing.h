@@ -2,6 +2,7 @@
 // DIR: a folder listing in progress. Entries come in the system's order, "." and ".." left out, folders
 // included. An entry's type comes from the entry itself: a symbolic link is never taken for its target.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 namespace zln {
@@ -31,5 +32,11 @@ private:
     void* handle_ = nullptr;   // the system's listing; null when none is open
     std::string folder_;
 };
+
+// Calls the visitor with the full path ("folder/name") and the name of every file below the folder,
+// subfolders included, each folder's entries in name order so the walk is the same on every file system.
+// A symbolic link is reported as a file, never walked into.
+void for_each_file_below(const std::string& folder,
+                         const std::function<void(const std::string& path, const std::string& name)>& visit);
 
 }  // namespace zln

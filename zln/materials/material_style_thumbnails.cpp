@@ -1,0 +1,237 @@
+// A material style's thumbnails in the style dialog's list and its model picture in the image box, both
+// read from the style archive.
+#include <algorithm>
+#include <vector>
+
+#include "platform/gfx/afx_gdi.h"
+#include "platform/gfx/gfx_constants.h"
+#include "platform/win/common_controls/common_controls.h"
+#include "zln/dialog_language/dynamic_dialog.h"
+#include "zln/dialog_runtime/dialog_item_classes.h"
+#include "zln/foundation/files/file_operations.h"
+#include "zln/foundation/files/path_text.h"
+#include "zln/foundation/files/zip_file.h"
+#include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/image/fast_image.h"
+#include "zln/foundation/text/ascii_text.h"
+#include "zln/foundation/text/text_utilities.h"
+#include "zln/foundation/text/url_encoding.h"
+#include "zln/foundation/trace/trace.h"
+#include "zln/imaging/image_drawing.h"
+#include "zln/imaging/ximage.h"
+#include "zln/materials/material_styles.h"
+#include "zln/skp_ruby/model_queries.h"
+
+namespace zln {
+namespace {
+
+constexpr const char* model_picture_member_mst = "zln_model_style_image.jpg";
+constexpr int small_cell_side_mst = 16;
+constexpr int scroll_bar_width_mst = 16;
+constexpr COLORREF cell_grey_mst = RGB(0xC0, 0xC0, 0xC0);
+constexpr COLORREF frame_grey_mst = RGB(0x80, 0x80, 0x80);
+
+bool ends_with_exactly_mst(const std::string& text, const char* ending) {
+    const std::string tail(ending);
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// A member's name without its folder and extension: the encoded material name.
+std::string style_member_title(const std::string& member) {
+    std::string title = member.substr(member.find_last_of("/\\") == std::string::npos ? 0 : member.find_last_of("/\\") + 1);
+    const auto dot = title.rfind('.');
+    if (dot != std::string::npos) title.erase(dot);
+    return title;
+}
+
+std::string style_member_stem(const std::string& member) {
+    return to_lower_ascii(member.substr(0, member.size() >= 4 ? member.size() - 4 : 0));
+}
+
+bool model_has_style_material(const std::string& name) { return !NIL_P(get_model_material(name)); }
+
+void clear_style_thumbnails(cl_thumbnail_box& box) {
+    box.thumbnails.SetImageCount(0);
+    box.small_images.SetImageCount(0);
+    box.list.DeleteAllItems();
+}
+
+void set_style_list_view(CListCtrl& list, bool icons) {
+    const DWORD extended = list.GetExtendedStyle();
+    if (icons) {
+        list.ModifyStyle(LVS_TYPEMASK, LVS_ICON);
+        list.SetExtendedStyle(extended | LVS_EX_BORDERSELECT);
+    } else {
+        list.ModifyStyle(LVS_TYPEMASK, LVS_REPORT);
+        list.SetExtendedStyle(extended & ~LVS_EX_BORDERSELECT);
+    }
+}
+
+// One column "Name" as wide as the list, less a scroll bar's width when the rows will not fit.
+void set_style_list_column(CListCtrl& list, int rows) {
+    while (list.DeleteColumn(0)) {
+    }
+    RECT client{};
+    list.GetClientRect(&client);
+    const int width = client.right - client.left - 1;
+    list.InsertColumn(0, "Name", LVCFMT_LEFT, width);
+    if (rows > list.GetCountPerPage()) list.SetColumnWidth(0, width - scroll_bar_width_mst);
+}
+
+// The thumbnail members to list, one per material, and the model picture when the archive has one.
+std::vector<std::string> read_style_members(const std::string& style_path, cl_ximage& model_picture) {
+    std::vector<std::string> listed;
+    cl_zip_file zip;
+    if (zip.open_zip(style_path, true, "") != 0) return listed;
+    const bool only_model_materials = get_global_int_value("ilu_material_load_mode", 0, 0) == 0;
+    for (long long i = 0;; ++i) {
+        const std::string member = zip.get_member_name(i);
+        if (member.empty()) break;
+        if (member == model_picture_member_mst) {
+            if (zip.open_member(member, true, "") == 0)
+                model_picture.load_image_buffer(zip.member_data().data(), zip.member_data().size(), member);
+            continue;
+        }
+        if (!ends_with_exactly_mst(member, ".png") && !ends_with_exactly_mst(member, ".jpg")) continue;
+        const std::string stem = style_member_stem(member);
+        if (std::any_of(listed.begin(), listed.end(),
+                        [&stem](const std::string& other) { return style_member_stem(other) == stem; }))
+            continue;
+        if (only_model_materials && !model_has_style_material(url_decode(style_member_title(member)))) continue;
+        listed.push_back(member);
+        ZLN_TRACE("display_materials", 0, 0);
+        trace("sname: %s", member);
+    }
+    zip.close();
+    return listed;
+}
+
+// The picture cut, centred, to 3:2: a wider one keeps its height, a taller one its width. The image's
+// rows count from the bottom, so an odd leftover row falls to the top; the rows are then turned over,
+// which makes row 0 the top row, as the box takes them.
+void crop_model_picture(cl_ximage& picture) {
+    const int width = picture.width(), height = picture.height();
+    int x = 0, y = 0, kept_width = width, kept_height = height;
+    if (width * 2 > height * 3) {
+        kept_width = height * 3 / 2;
+        x = (width - kept_width) / 2;
+    } else if (width * 2 < height * 3) {
+        kept_height = width * 2 / 3;
+        y = (height - kept_height) / 2;
+    }
+    cl_ximage cropped(kept_width, kept_height, 24);
+    for (int row = 0; row < kept_height; ++row)
+        for (int column = 0; column < kept_width; ++column)
+            cropped.set_pixel_color(column, row, picture.pixel_color(x + column, y + row, false));
+    cropped.flip();
+    picture = cropped;
+}
+
+void show_model_picture(cl_dynamic_dialog* dialog, cl_ximage& picture) {
+    cl_image_box* box = dialog->get_image_box("model_image");
+    if (!box || !picture.is_valid() || picture.width() <= 0 || picture.height() <= 0) {
+        dialog->hide_control("model_image", true);
+        return;
+    }
+    crop_model_picture(picture);
+    cl_fast_image shown(picture.width(), picture.height(), 24);
+    for (int row = 0; row < picture.height(); ++row)
+        for (int column = 0; column < picture.width(); ++column) {
+            const rgb_quad c = picture.pixel_color(column, row, false);
+            shown.set_pixel(column, row, RGB(c.red, c.green, c.blue));
+        }
+    box->set_image_from_fast_image(shown);
+    dialog->hide_control("model_image", false);
+}
+
+// The top-left square of the picture, stretched into the largest centred square the cell holds inside a
+// one-pixel border; the square's place, or an empty one when the member gave no picture.
+RECT draw_style_picture(CDC& memory, const cl_zip_file& zip, const std::string& member, int width, int height) {
+    cl_ximage picture;
+    picture.load_image_buffer(zip.member_data().data(), zip.member_data().size(), member);
+    if (!picture.is_valid() || picture.width() <= 0 || picture.height() <= 0) {
+        ZLN_TRACE("draw_material_thumbnail", 4, 0);
+        trace("Cannot get bitmap, sfile_name: %s ", member);
+        return {};
+    }
+    const int side = std::min(picture.width(), picture.height());
+    const ::platform::image::pixel_image square = picture.pixels().cropped(0, 0, side, side);
+    const int drawn = std::max(1, std::min(width, height) - 2);
+    const int left = (width - drawn) / 2, top = (height - drawn) / 2;
+    const int old_mode = memory.SetStretchBltMode(HALFTONE);
+    draw_pixels_stretched(&memory, square, left, top, drawn, drawn);
+    memory.SetStretchBltMode(old_mode);
+    return {left, top, left + drawn, top + drawn};
+}
+
+}  // namespace
+
+void display_materials(cl_dynamic_dialog* dialog, CWnd* window, const std::string& style_path) {
+    cl_thumbnail_box* box = dialog ? dialog->get_thumbnail_box("thumbnail") : nullptr;
+    if (!box || !box->list.m_hWnd) return;
+    const bool icons = get_global_int_value("ilu_material_styles_mode", 0, 0) == 1;
+    set_style_list_view(box->list, icons);
+    clear_style_thumbnails(*box);
+    cl_ximage model_picture;
+    std::vector<std::string> members;
+    if (does_file_exist(style_path, "", true)) members = read_style_members(style_path, model_picture);
+    const int count = static_cast<int>(members.size());
+    {
+        ZLN_TRACE("display_materials", 0, 0);
+        trace("theApp.txtr_array, icnt: %d", count);
+    }
+    box->thumbnails.SetImageCount(static_cast<unsigned>(count));
+    box->small_images.SetImageCount(static_cast<unsigned>(count));
+    if (!icons) set_style_list_column(box->list, count);
+    for (int j = 0; j < count; ++j)
+        box->list.InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, j, url_decode(style_member_title(members[j])).c_str(), 0, 0, j, j);
+    for (int j = 0; j < count; ++j) {
+        {
+            ZLN_TRACE("display_materials", 0, 0);
+            trace("draw_material_thumbnail: %d %s", j, members[j]);
+        }
+        draw_material_thumbnail(j, style_path, members[j], dialog, window, true);
+    }
+    show_model_picture(dialog, model_picture);
+}
+
+void draw_material_thumbnail(int index, const std::string& style_path, const std::string& member_name,
+                             cl_dynamic_dialog* dialog, CWnd*, bool framed) {
+    cl_thumbnail_box* box = dialog ? dialog->get_thumbnail_box("thumbnail") : nullptr;
+    if (!box || !box->list.m_hWnd) return;
+    const bool small = get_global_int_value("izl_sel_txtr_list_mode", 0, 0) == 1;
+    const int width = small ? small_cell_side_mst : box->attributes.thumbnail_width;
+    const int height = small ? small_cell_side_mst : box->attributes.thumbnail_height;
+    if (width <= 0 || height <= 0) return;
+
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    CBitmap cell;
+    cell.Attach(CreateBitmap(width, height, 1, 32, nullptr));
+    CBitmap* old_bitmap = memory.SelectObject(&cell);
+    memory.FillSolidRect(0, 0, width, height, cell_grey_mst);
+    std::string member = trim_blanks(member_name);
+    if (!member.empty() && member != "none" && member != "(null)") {
+        if (!ends_with_exactly_mst(member, ".png") && !ends_with_exactly_mst(member, ".jpg")) member += ".png";
+        cl_zip_file zip;
+        if (zip.open_zip(style_path, true, "") == 0 && zip.open_member(member, true, "") == 0) {
+            const RECT place = draw_style_picture(memory, zip, member, width, height);
+            if (framed && place.right > place.left) {
+                CBrush frame(frame_grey_mst);
+                RECT around{place.left - 1, place.top - 1, place.right + 1, place.bottom + 1};
+                memory.FrameRect(&around, &frame);
+            }
+        } else {
+            ZLN_TRACE("draw_material_thumbnail", 0, 0);
+            trace("Cannot get bitmap, sfile_name: %s ", member);
+        }
+        zip.close();
+    }
+    memory.SelectObject(old_bitmap);
+    memory.DeleteDC();
+    box->thumbnails.Replace(index, &cell, nullptr);
+    box->small_images.Replace(index, &cell, nullptr);
+    box->list.RedrawItems(index, index);
+}
+
+}  // namespace zln
