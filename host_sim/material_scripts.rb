@@ -60,3 +60,64 @@ def rb_load_material_styles
   ExtensionScripts.record(:rb_load_material_styles)
   true
 end
+
+# ---- Placing, adding, creating and renaming materials, and Map/Replace ----
+# Each records its arguments exactly as the library passed them.
+def set_material_globals_no_stop
+  ExtensionScripts.record(:set_material_globals_no_stop, ExtensionScripts.material_globals_snapshot)
+  true
+end
+
+module ExtensionScripts
+  class << self
+    # The material named in "sff_material_name" put into the model and made its current one.
+    def add_named_material_to_model
+      name = library.dll_call_get_global_String('sff_material_name')
+      materials = Sketchup.active_model.materials
+      materials.current = materials.add(name)
+      true
+    end
+  end
+end
+
+def add_selected_material_to_model
+  ExtensionScripts.record(:add_selected_material_to_model, ExtensionScripts.material_globals_snapshot)
+  ExtensionScripts.add_named_material_to_model
+end
+
+def add_new__material_to_model
+  ExtensionScripts.record(:add_new__material_to_model, ExtensionScripts.material_globals_snapshot)
+  ExtensionScripts.add_named_material_to_model
+end
+
+def rename_material(old_name, new_name)
+  ExtensionScripts.record(:rename_material, old_name, new_name)
+  material = Sketchup.active_model.materials[old_name]
+  material.name = new_name if material
+  true
+end
+
+# Writes the material's backup as SketchUp would name it: the url_encode of its name with ".skm". The
+# file is a small fixture material; which one does not matter to the library.
+def save_model_matl_to_folder(name, folder)
+  ExtensionScripts.record(:save_model_matl_to_folder, name, folder)
+  file_name = ExtensionScripts.library.dll_call_escape_bad_chars(name) + '.skm'
+  FileUtils.cp(File.expand_path('../tests/fixtures/materials/plain.skm', __dir__), File.join(folder, file_name))
+  true
+end
+
+def import_skm(path, name)
+  ExtensionScripts.record(:import_skm, path, name)
+  true
+end
+
+def apply_ovmaterial_to_sketchup_material(name, path)
+  ExtensionScripts.record(:apply_ovmaterial_to_sketchup_material, name, path,
+                          ExtensionScripts.library.dll_call_get_global_String('slu_ovmaterial_override_base_name'))
+  true
+end
+
+def apply_different_model_material_to_sketchup_material(assigned, name, fullpath)
+  ExtensionScripts.record(:apply_different_model_material_to_sketchup_material, assigned, name, fullpath)
+  true
+end
