@@ -112,8 +112,7 @@ def import_skm(path, name)
 end
 
 def apply_ovmaterial_to_sketchup_material(name, path)
-  ExtensionScripts.record(:apply_ovmaterial_to_sketchup_material, name, path,
-                          ExtensionScripts.library.dll_call_get_global_String('slu_ovmaterial_override_base_name'))
+  ExtensionScripts.record(:apply_ovmaterial_to_sketchup_material, name, path)
   true
 end
 

@@ -102,10 +102,11 @@ TEST_F(material_map_replace_test, apply_replaces_each_kind_inside_one_operation_
     const std::string q = ruby_text("\"O'Brien's \\\"oak\\\" \\#{1+1}\".inspect");
     EXPECT_EQ("[:save_model_matl_to_folder, \"Brick\", \"" + folder + "\"]\n"
               "[:import_skm, \"C:/Lib/Wood/Oak Floor.skm\", \"Brick\"]\n"
-              "[:apply_ovmaterial_to_sketchup_material, " + q + ", \"D:/Renders/Velvet.OVMATERIAL\", \"\"]\n"
+              "[:apply_ovmaterial_to_sketchup_material, " + q + ", \"D:/Renders/Velvet.OVMATERIAL\"]\n"
               "[:apply_different_model_material_to_sketchup_material, " + q + ", \"Lamp\", " + q + "]",
               script_calls());
     EXPECT_EQ(tricky, ruby_text("ExtensionScripts.calls.last[1]")) << "the name reaches Ruby unchanged";
+    EXPECT_EQ("", zln::get_global_String_value("slu_ovmaterial_override_base_name", 0, 0));
     EXPECT_EQ("[[:start, \"ZLN Map/Replace materials\"], [:commit]]", operation_log());
     EXPECT_EQ(nullptr, zln::find_open_dialog_exactly("zln_progress")) << "closed at the end";
     EXPECT_EQ("Lamp <-- " + tricky, zln::cl_select_material_dlg::replace_item_text(dlg->model_material_list[3]));

@@ -86,6 +86,15 @@ TEST_F(material_placing_test, edit_refuses_the_default_material_and_adds_a_libra
     EXPECT_EQ("Brick1", recorded_global("add_selected_material_to_model", "sff_material_name"));
     EXPECT_EQ("Brick1", dlg->current_display_name) << "the model's current material after the add";
     EXPECT_EQ("Brick1", ruby_text("Sketchup.active_model.materials.current.name"));
+
+    // A renderer material file is only published, under a free name, not added.
+    ruby("ExtensionScripts.clear");
+    auto velvet = entry("Velvet.ovmaterial", false);
+    velvet.folder = tree.folder("renderer");
+    tree.file("renderer/Velvet.ovmaterial", "<material/>");
+    fill_material_list({velvet}, 0);
+    dlg->OnBnClickedEdit();
+    EXPECT_EQ("[:set_material_globals_no_stop]", script_calls());
 }
 
 TEST_F(material_placing_test, new_proposes_a_free_name_and_retry_proposes_the_taken_one_with_1) {
