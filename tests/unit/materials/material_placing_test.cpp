@@ -202,6 +202,18 @@ TEST_F(material_rename_test, rename_reaches_ruby_as_typed_inside_one_operation_a
     EXPECT_EQ("Rename", menus[0].items[1].text);
 }
 
+// A cleared mapping stays cleared when a rename rewrites the Replace list's texts.
+TEST_F(material_rename_test, a_cleared_mapping_does_not_come_back_with_a_rename) {
+    select_replace_items({1});
+    zln::queue_message_box_answer(IDOK);
+    NMHDR click{dlg->replace_list.m_hWnd, 31014, static_cast<UINT>(NM_RCLICK)};
+    dlg->SendMessage(WM_NOTIFY, 31014, reinterpret_cast<LPARAM>(&click));
+    ASSERT_EQ("Chrome", dlg->replace_list.GetItemText(1, 0));
+    rename_to("Crystal");
+    EXPECT_EQ("Crystal", dlg->replace_list.GetItemText(0, 0));
+    EXPECT_EQ("Chrome", dlg->replace_list.GetItemText(1, 0));
+}
+
 TEST_F(material_rename_test, rename_to_the_same_name_blanks_or_a_used_name_changes_nothing) {
     struct rename_case {
         const char* typed;
