@@ -97,6 +97,30 @@ TEST_F(material_placing_test, edit_refuses_the_default_material_and_adds_a_libra
     EXPECT_EQ("[:set_material_globals_no_stop]", script_calls());
 }
 
+// Edit on a model material reads the model's materials afresh and adds nothing.
+TEST_F(material_placing_test, edit_on_a_model_material_rereads_the_model_and_adds_nothing) {
+    fill_material_list({entry("Glass", true)}, 0);
+    dlg->OnBnClickedEdit();
+    EXPECT_EQ(1, static_cast<int>(NUM2INT(ruby("ExtensionScripts.calls.count { |c| c[0] == :rb_get_model_uid }"))));
+    EXPECT_EQ(std::string::npos, script_calls().find("add_selected_material_to_model"));
+    EXPECT_EQ(0, dlg->tree_index);
+}
+
+// "Add and Edit" adds the library material, then shows the model's list; its windows go at the end.
+TEST_F(material_placing_test, add_and_edit_adds_the_library_material_and_closes_its_windows) {
+    dlg->model_list_shown = 0;
+    fill_material_list({entry("Brick", false)}, 0);
+    select_library_material("Brick", "C:/Lib/Brick.skm", "Brick");
+    zln::win::queue_answer(zln::win::answer_kind::popup_menu, 0, "Add and Edit");
+    NMHDR click{dlg->material_list.m_hWnd, 31013, static_cast<UINT>(NM_RCLICK)};
+    dlg->SendMessage(WM_NOTIFY, 31013, reinterpret_cast<LPARAM>(&click));
+    EXPECT_EQ("Brick1", ruby_text("ExtensionScripts.calls.find { |c| c[0] == :add_selected_material_to_model }[1]['sff_material_name']"))
+        << "the library material added under a free name first";
+    EXPECT_EQ(0, dlg->tree_index) << "the model's materials are shown";
+    EXPECT_EQ(nullptr, zln::find_open_dialog_exactly("zln_progress"));
+    EXPECT_EQ(nullptr, ::FindWindow(nullptr, "Add and Edit Material"));
+}
+
 TEST_F(material_placing_test, new_proposes_a_free_name_and_retry_proposes_the_taken_one_with_1) {
     fill_replace_list({entry("Material1", true), entry("Material2", true)});
     std::vector<std::string> proposals;
