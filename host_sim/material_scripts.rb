@@ -103,12 +103,12 @@ end
 
 def save_model_matl_to_folder(name, folder)
   ExtensionScripts.record(:save_model_matl_to_folder, name, folder)
+  return false unless File.directory?(folder)
+
   model = Sketchup.active_model
   material = model && model.materials[name]
-  return false unless material && File.directory?(folder)
-
   members = { 'document.xml' => %(<?xml version="1.0"?><Material name="#{name.encode(xml: :text)}"/>) }
-  texture = material.texture
+  texture = material && material.texture
   members["ref\\#{File.basename(texture.filename)}"] = File.binread(texture.filename) if texture
   ExtensionScripts::MaterialStyles.write_zip(File.join(folder, "#{ExtensionScripts::MaterialStyles.encoded(name)}.skm"), members)
   true
@@ -132,3 +132,50 @@ def import_skm(path, name)
   true
 end
 # --- end of material styles ---
+
+# ---- Placing, adding, creating and renaming materials, and Map/Replace ----
+# Each records its arguments exactly as the library passed them (saving and importing material files are
+# the material styles' above).
+def set_material_globals_no_stop
+  ExtensionScripts.record(:set_material_globals_no_stop, ExtensionScripts.material_globals_snapshot)
+  true
+end
+
+module ExtensionScripts
+  class << self
+    # The material named in "sff_material_name" put into the model and made its current one.
+    def add_named_material_to_model
+      name = library.dll_call_get_global_String('sff_material_name')
+      materials = Sketchup.active_model.materials
+      materials.current = materials.add(name)
+      true
+    end
+  end
+end
+
+def add_selected_material_to_model
+  ExtensionScripts.record(:add_selected_material_to_model, ExtensionScripts.material_globals_snapshot)
+  ExtensionScripts.add_named_material_to_model
+end
+
+def add_new__material_to_model
+  ExtensionScripts.record(:add_new__material_to_model, ExtensionScripts.material_globals_snapshot)
+  ExtensionScripts.add_named_material_to_model
+end
+
+def rename_material(old_name, new_name)
+  ExtensionScripts.record(:rename_material, old_name, new_name)
+  material = Sketchup.active_model.materials[old_name]
+  material.name = new_name if material
+  true
+end
+
+def apply_ovmaterial_to_sketchup_material(name, path)
+  ExtensionScripts.record(:apply_ovmaterial_to_sketchup_material, name, path)
+  true
+end
+
+def apply_different_model_material_to_sketchup_material(assigned, name, fullpath)
+  ExtensionScripts.record(:apply_different_model_material_to_sketchup_material, assigned, name, fullpath)
+  true
+end

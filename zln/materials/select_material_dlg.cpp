@@ -346,17 +346,6 @@ void cl_select_material_dlg::OnNmDblclkReplaceList(NMHDR*, LRESULT* result) {
     OnBnClickedSkpAssign();
 }
 
-// Placing, editing, creating and the Map/Replace mappings are built apart; until then these do nothing.
-void cl_select_material_dlg::OnNmRclickList(NMHDR*, LRESULT* result) { *result = 0; }
-void cl_select_material_dlg::ReplaceCtrlRightClick(NMHDR*, LRESULT* result) { *result = 0; }
-void cl_select_material_dlg::OnBnClickedPlace() { UpdateData(TRUE); }
-void cl_select_material_dlg::OnBnClickedEdit() {}
-void cl_select_material_dlg::OnBnClickedNew() {}
-void cl_select_material_dlg::OnBnClickedSkpAssign() {}
-void cl_select_material_dlg::OnBnClickedSkpApply() {}
-void cl_select_material_dlg::OnBnClickedSkpUndo() {}
-void cl_select_material_dlg::OnBnClickedSkpClearAll() {}
-
 void cl_select_material_dlg::OnTcnSelchangeTabs(NMHDR*, LRESULT* result) {
     *result = 0;
     if (!initialised) return;

@@ -71,6 +71,32 @@ public:
     void OnBnClickedCollapseButton() { OnBnClickedCollapse(); }
     void OnBnClickedRefreshButton() { OnBnClickedRefresh(); }
 
+    // ---- placing, editing, creating and renaming (material_placing.cpp); Map/Replace mappings
+    // (material_map_replace.cpp) ----
+    // Publishes the selected entry under a name free in the model and, when place, starts placing it.
+    void place_current_material(bool place);
+    // The name itself when the model has no such material, else its stem followed by 1, 2, ...
+    static std::string make_unique_model_material_name(const std::string& name);
+    // The list's first selected item and its entry's index; false (traced) when none is selected. Item
+    // data outside current_material_list is std::invalid_argument.
+    bool find_selected_list_entry(int& item, int& entry_index);
+    // The context menu's "Rename" and "Add and Edit" commands.
+    void rename_selected_material(const std::string& old_name, const std::string& display_name);
+    void add_and_edit_selected_material();
+    // A Replace-list item's text: the display name, and " <-- " with the assigned one when mapped.
+    static std::string replace_item_text(const cl_material_libtree_material& entry);
+    // The entry's Replace-list swatch drawn again: its own image, and the assigned one when mapped.
+    void redraw_replace_swatch(const cl_material_libtree_material& entry);
+    // The entry of a Replace-list item; null for item data outside model_material_list.
+    cl_material_libtree_material* replace_item_entry(int item);
+    // Removes the item's mapping and shows it unmapped.
+    void clear_replace_item(int item);
+    // The active model's method without an argument, or with the operation name; nothing without a model.
+    static void call_active_model(const char* method, const char* operation_name);
+    // Supplied by the list and information-panel chapters.
+    int OnMaterialListCheckbox(int item, int unused);
+    void select_current_material_in_list(int item);
+
     double dpi = 1.0;  // the screen's scale factor, read at construction
     int current_list_index = -1;
     std::string part_number_text;
