@@ -14,6 +14,7 @@ using model_thumbnail_function = bool (*)(const std::string&, model_thumbnail_si
 
 // The back ends in the order they are asked: one line each.
 constexpr model_thumbnail_function model_thumbnail_chain[] = {
+    &model_thumbnail_from_freedesktop_cache,
     &model_thumbnail_from_embedded_png,
 };
 

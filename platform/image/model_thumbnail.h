@@ -30,6 +30,8 @@ using model_thumbnail_backend = std::function<bool(const std::string& path, mode
 bool get_model_thumbnail(const std::string& path, model_thumbnail_size size, pixel_image& out);
 
 // The back ends, in the order get_model_thumbnail tries them.
+// The picture a desktop keeps of the file in the freedesktop thumbnail cache, while it is current.
+bool model_thumbnail_from_freedesktop_cache(const std::string& path, model_thumbnail_size size, pixel_image& out);
 // The first PNG stored inside the model file itself (found by its signature, at most 4 MB).
 bool model_thumbnail_from_embedded_png(const std::string& path, model_thumbnail_size size, pixel_image& out);
 
