@@ -478,6 +478,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
 bool SetPixelV(HDC dc, int x, int y, COLORREF colour) { return SetPixel(dc, x, y, colour) != CLR_INVALID; }
 
 COLORREF GetPixel(HDC dc, int x, int y) {
+    if (dc_object* d = find_dc(dc); d && d->read_pixel) return d->read_pixel(d->to_device(x, y));
     draw_scope s(dc);
     if (!s) return CLR_INVALID;
     POINT p = s.dc().to_surface(x, y);

@@ -129,6 +129,9 @@ struct dc_object {
     dc_attributes a;
     std::vector<dc_attributes> saved;
     std::function<void()> on_delete;
+    // A context that shows pixels it does not hold (the screen's) reads them through this, in device
+    // coordinates.
+    std::function<COLORREF(POINT)> read_pixel;
 
     bitmap_object* target() const;
     POINT to_device(int x, int y) const {

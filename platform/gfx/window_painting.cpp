@@ -299,6 +299,21 @@ bool render_window_to_png(HWND w, const std::string& path) {
     return ok;
 }
 
+COLORREF screen_pixel(POINT p) {
+    if (p.x < 0 || p.y < 0 || p.x >= GetSystemMetrics(SM_CXSCREEN) || p.y >= GetSystemMetrics(SM_CYSCREEN))
+        return CLR_INVALID;
+    std::vector<HWND> windows = state().hooks.top_level_windows ? state().hooks.top_level_windows() : std::vector<HWND>{};
+    for (HWND w : windows) {
+        window_info info;
+        if (!describe(w, info) || !info.visible || !PtInRect(info.window, p)) continue;
+        bitmap_object* b = find_bitmap(backing_of(w, info));
+        if (!b) return CLR_INVALID;
+        cairo_surface_flush(b->surface);
+        return from_pixel(b->row(p.y - info.window.top)[p.x - info.window.left]);
+    }
+    return GetSysColor(COLOR_DESKTOP);
+}
+
 void forget_window(HWND w) {
     state().updates.erase(w);
     auto it = state().backing.find(w);
@@ -317,7 +332,9 @@ HDC GetDC(HWND w) {
         // The screen: measures and capabilities only; drawing on it goes nowhere.
         if (!find_bitmap(state().screen)) state().screen = create_bitmap_object(1, 1, 32);
         region nothing;
-        return create_surface_dc(state().screen, POINT{}, &nothing, nullptr, OBJ_DC);
+        HDC screen = create_surface_dc(state().screen, POINT{}, &nothing, nullptr, OBJ_DC);
+        if (dc_object* d = find_dc(screen)) d->read_pixel = screen_pixel;
+        return screen;
     }
     return window_context(w, false, nullptr);
 }

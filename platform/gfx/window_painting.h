@@ -27,7 +27,9 @@ struct PAINTSTRUCT {
     std::uint8_t rgbReserved[32] = {};
 };
 
-HDC GetDC(HWND window);        // the client area; a null window: the screen (draws nowhere)
+// The client area. A null window: the screen, which draws nowhere and whose pixels read what the
+// top-level windows show there (screen_pixel).
+HDC GetDC(HWND window);
 HDC GetWindowDC(HWND window);  // the whole window, frame included
 int ReleaseDC(HWND window, HDC dc);
 HDC BeginPaint(HWND window, PAINTSTRUCT* paint);
@@ -70,6 +72,7 @@ struct window_system_hooks {
     std::function<bool(HWND, window_info&)> describe;    // false: no such window
     std::function<HWND(HWND)> parent;                     // of a child window; null for a top-level one
     std::function<std::vector<HWND>(HWND)> children;      // in Z order, the top one first
+    std::function<std::vector<HWND>()> top_level_windows;  // in Z order, the top one first
     std::function<std::intptr_t(HWND, unsigned, std::uintptr_t, std::intptr_t)> send_message;
 };
 
@@ -91,6 +94,10 @@ void paint_pending_windows();
 bool render_window_to_png(HWND window, const std::string& path);
 // The same picture as a new bitmap (the caller deletes it).
 HBITMAP render_window_to_bitmap(HWND window);
+
+// What the screen shows at the point: the backing store of the topmost visible top-level window
+// there (as it was last drawn), the desktop colour where no window is, CLR_INVALID off the screen.
+COLORREF screen_pixel(POINT screen_point);
 
 // Drops what the graphics layer keeps for a window (its backing store and update region).
 void forget_window(HWND window);

@@ -156,8 +156,15 @@ public:
         return static_cast<BOOL>(send(LVM_GETCOLUMNORDERARRAY, count, order));
     }
     BOOL SetColumnOrderArray(int count, int* order) { return static_cast<BOOL>(send(LVM_SETCOLUMNORDERARRAY, count, order)); }
+    // The header as a header object: the one attached to it, when it is of a header class (a caller's
+    // own), else the list's own object, which names the header without owning its window. Null for a
+    // list without a header.
     CHeaderCtrl* GetHeaderCtrl() const {
-        return static_cast<CHeaderCtrl*>(CWnd::FromHandle(reinterpret_cast<HWND>(send(LVM_GETHEADER))));
+        HWND header = reinterpret_cast<HWND>(send(LVM_GETHEADER));
+        if (!header) return nullptr;
+        if (auto* attached = dynamic_cast<CHeaderCtrl*>(CWnd::FromHandlePermanent(header))) return attached;
+        header_.m_hWnd = header;
+        return &header_;
     }
     BOOL GetItemRect(int index, RECT* rect, UINT code) const {
         rect->left = static_cast<LONG>(code);
@@ -216,6 +223,7 @@ private:
     LRESULT send(UINT message, int wparam = 0, const void* lparam = nullptr) const {
         return ::SendMessage(m_hWnd, message, static_cast<WPARAM>(wparam), reinterpret_cast<LPARAM>(lparam));
     }
+    mutable CHeaderCtrl header_;  // not attached: the header window stays the list control's
 };
 
 class CTreeCtrl : public CWnd {

@@ -59,6 +59,7 @@ public:
         hooks.describe = describe;
         hooks.parent = parent_of;
         hooks.children = children_of;
+        hooks.top_level_windows = [] { return children_of(GetDesktopWindow()); };
         hooks.send_message = [](HWND w, unsigned m, std::uintptr_t wp, std::intptr_t lp) -> std::intptr_t {
             return SendMessage(w, m, wp, lp);
         };

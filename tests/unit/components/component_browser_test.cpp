@@ -307,6 +307,21 @@ TEST_F(component_browser_window_test, two_browsers_the_newest_is_current_and_clo
     first->DestroyWindow();
 }
 
+TEST_F(component_browser_window_test, the_live_browser_takes_the_place_adjacent_flag_as_a_truth_value) {
+    dll_call_select_component(Qnil, nullptr);
+    cl_skp_lib_select_dlg* browser = current_component_browser();
+    ASSERT_TRUE(browser);
+    const struct {
+        VALUE flag;
+        int expected;
+    } rows[] = {{Qtrue, 1}, {Qfalse, 0}, {INT2NUM(7), 1}, {Qnil, 0}, {INT2NUM(-1), 1}, {INT2NUM(0), 0}};
+    for (const auto& r : rows) {
+        VALUE argv[] = {r.flag};
+        EXPECT_EQ(Qtrue, dll_call_set_in_adjacent_place_command(Qnil, argv));
+        EXPECT_EQ(r.expected, browser->in_place_adjacent_command) << "row " << (&r - rows);
+    }
+}
+
 TEST_F(component_browser_window_test, the_tree_leaves_out_a_level_without_parent_and_refresh_cancel_rebuilds_it) {
     const std::string csv = get_skp_files_csv_name();
     folders.file("dummy");

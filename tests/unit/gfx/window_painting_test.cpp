@@ -34,6 +34,7 @@ public:
         };
         hooks.parent = [this](HWND w) { return windows_.count(w) ? windows_[w].parent : nullptr; };
         hooks.children = [this](HWND w) { return windows_.count(w) ? windows_[w].children : std::vector<HWND>{}; };
+        hooks.top_level_windows = [this] { return top_levels_; };
         hooks.send_message = [this](HWND w, unsigned m, std::uintptr_t wp, std::intptr_t lp) -> std::intptr_t {
             auto it = windows_.find(w);
             if (it == windows_.end()) return 0;
@@ -66,12 +67,14 @@ public:
         f.info.background = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
         windows_[w] = std::move(f);
         if (parent) windows_[parent].children.insert(windows_[parent].children.begin(), w);
+        else top_levels_.insert(top_levels_.begin(), w);
         return w;
     }
     fake_window& operator[](HWND w) { return windows_[w]; }
 
 private:
     std::map<HWND, fake_window> windows_;
+    std::vector<HWND> top_levels_;  // top first: the newest
     zln::gfx::window_system_hooks saved_;  // the window system's own, put back afterwards
 };
 
@@ -186,6 +189,33 @@ TEST_F(window_painting, invalidating_a_parent_reaches_children_it_does_not_clip)
     zln::gfx::paint_pending_windows();
     EXPECT_FALSE(GetUpdateRect(top, &update, false));
     EXPECT_FALSE(GetUpdateRect(child, &update, false));
+}
+
+TEST_F(window_painting, the_screen_reads_the_topmost_visible_window_there_else_the_desktop) {
+    const COLORREF desktop = RGB(1, 2, 3);
+    const int desktop_index = COLOR_DESKTOP;
+    SetSysColors(1, &desktop_index, &desktop);
+    HWND lower = tree.add(nullptr, RECT{100, 100, 200, 200}, solid(blue));
+    HWND upper = tree.add(nullptr, RECT{150, 150, 250, 250}, solid(red));
+    // A child draws into its top-level window's store: the screen shows it too.
+    HWND child = tree.add(lower, RECT{0, 0, 10, 10}, solid(RGB(0, 255, 0)));
+    for (HWND w : {lower, upper, child}) InvalidateRect(w, nullptr, true);
+    zln::gfx::paint_pending_windows();
+    HDC screen = GetDC(nullptr);
+    struct {
+        POINT at;
+        COLORREF expected;
+    } rows[] = {
+        {{120, 120}, blue},        {{160, 160}, red},  {{249, 249}, red}, {{105, 105}, RGB(0, 255, 0)},
+        {{250, 250}, desktop},     {{0, 0}, desktop},  {{1919, 1079}, desktop},
+        {{-1, 0}, CLR_INVALID},    {{1920, 5}, CLR_INVALID}, {{5, 1080}, CLR_INVALID},
+    };
+    for (const auto& r : rows) EXPECT_EQ(GetPixel(screen, r.at.x, r.at.y), r.expected) << r.at.x << "," << r.at.y;
+    // A hidden window shows nothing: the one below it does.
+    tree[upper].info.visible = false;
+    EXPECT_EQ(GetPixel(screen, 160, 160), blue);
+    EXPECT_EQ(GetPixel(screen, 220, 220), desktop);
+    ReleaseDC(nullptr, screen);
 }
 
 TEST_F(window_painting, default_handling_erases_with_the_class_background_and_gives_control_colours) {

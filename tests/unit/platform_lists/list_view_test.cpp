@@ -3,6 +3,7 @@
 #include "list_test_support.h"
 
 #include <cstdio>
+#include <typeinfo>
 
 #include "platform/gfx/window_painting.h"
 #include "platform/win/common_controls/list_view_items.h"
@@ -450,6 +451,37 @@ TEST_F(ListViewTest, HeaderNoticesReachTheListsParentFromIdZero) {
     EXPECT_EQ("Size", columns[1].text);
     EXPECT_EQ(2, columns[1].order);
     EXPECT_EQ(HDF_STRING | HDF_RIGHT, columns[1].format);
+}
+
+TEST_F(ListViewTest, ThePlainListsHeaderIsARealHeaderObjectAndAnAttachedOneIsFound) {
+    HWND list = make_list(LVS_REPORT);
+    fill_report(list, 2);
+    HWND header_window = reinterpret_cast<HWND>(SendMessage(list, LVM_GETHEADER, 0, 0));
+    {
+        attached<CListCtrl> plain(list);
+        CHeaderCtrl* header = plain->GetHeaderCtrl();
+        ASSERT_NE(nullptr, header);
+        // A real header object, not a plain window object cast to one.
+        EXPECT_EQ(typeid(CHeaderCtrl), typeid(*header));
+        EXPECT_EQ(header_window, header->m_hWnd);
+        EXPECT_EQ(3, header->GetItemCount());
+        EXPECT_EQ(header, plain->GetHeaderCtrl());
+        int order[3] = {};
+        EXPECT_TRUE(plain->GetColumnOrderArray(order));  // counts the columns through the header
+        EXPECT_EQ((std::vector<int>{0, 1, 2}), std::vector<int>(order, order + 3));
+        // The list's object names the header without owning it: the window outlives it.
+        EXPECT_EQ(nullptr, CWnd::FromHandlePermanent(header_window));
+    }
+    EXPECT_TRUE(IsWindow(header_window));
+    // A header object of the caller's own, attached to the window, is the one given.
+    struct own_header : CHeaderCtrl {};
+    own_header mine;
+    ASSERT_TRUE(mine.Attach(header_window));
+    EXPECT_EQ(&mine, attached<CListCtrl>(list)->GetHeaderCtrl());
+    mine.Detach();
+    // A list without a window has no header.
+    CListCtrl unmade;
+    EXPECT_EQ(nullptr, unmade.GetHeaderCtrl());
 }
 
 TEST_F(ListViewTest, CallbackTextsOwnerDrawnHeaderItemsAndDividerDoubleClicksGoToTheParent) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dialog_runtime/dialog_fixture.h"
 #include "extension/tool_set/tool_geometry.h"
 #include "ruby_code.h"
 #include "trace_capture.h"
@@ -185,6 +186,108 @@ TEST(tool_set_methods, window_queries_for_a_dialog_that_is_not_open) {
     call = zln_test::call_method(dll_call_get_dialog_size, {rb_str_new_cstr(""), rb_str_new_cstr("ctl")});
     expect_point(cl_ruby::value_to_fpt(call.result), {0, 0, 0}, "empty name");
     EXPECT_EQ(traces.error_kind("Dialog not found"), -1);
+}
+
+// A modeless fixture dialog with an edit control, and the scripted user's mouse.
+class window_query_test : public dialog_test {
+protected:
+    void SetUp() override {
+        dialog_test::SetUp();
+        auto made = make_dialog("tplan_query");
+        add(*made, 6, "name", {40, 5, 140, 17}, "Name:", 1);
+        dialog = open(std::move(made));
+        ASSERT_NE(dialog, nullptr);
+        ::SetWindowPos(dialog->m_hWnd, nullptr, 200, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+        control = control_of(*dialog, "name");
+        ASSERT_NE(control, nullptr);
+    }
+
+    static void move_mouse(POINT to) {
+        win::queue_mouse_move(to);
+        ASSERT_TRUE(win::perform_next_action());
+    }
+    static POINT client_origin(HWND w) {
+        POINT origin{0, 0};
+        ::ClientToScreen(w, &origin);
+        return origin;
+    }
+    static fpt query(ruby_method_body body, const char* dialog_name, const char* control_name) {
+        zln_test::method_call call =
+            zln_test::call_method(body, {rb_str_new_cstr(dialog_name), rb_str_new_cstr(control_name)});
+        EXPECT_FALSE(call.raised);
+        return cl_ruby::value_to_fpt(call.result);
+    }
+
+    cl_dynamic_dialog* dialog = nullptr;
+    HWND control = nullptr;
+};
+
+TEST_F(window_query_test, cursor_position_in_client_coordinates_of_the_dialog_or_its_control) {
+    const POINT mouse{300, 260};
+    move_mouse(mouse);
+    const POINT of_dialog = client_origin(dialog->m_hWnd), of_control = client_origin(control);
+    ASSERT_NE(of_dialog.x, of_control.x);
+    struct row {
+        const char* dialog;
+        const char* control;
+        POINT origin;  // of the coordinates answered
+        const char* error;
+    } rows[] = {
+        {"tplan_query", "", of_dialog, nullptr},
+        {"tplan_query", "name", of_control, nullptr},
+        {"tplan_query", "nope", of_dialog, "Control not found: tplan_query nope"},
+        {"no_such", "name", POINT{0, 0}, "Dialog not found: no_such name"},
+        {"", "name", POINT{0, 0}, nullptr},
+    };
+    for (const row& r : rows) {
+        traces.clear();
+        const int x = mouse.x - r.origin.x, y = mouse.y - r.origin.y;
+        expect_point(query(dll_call_get_cursor_position, r.dialog, r.control), {double(x), double(y), 0}, r.control);
+        EXPECT_TRUE(traces.has_line("CURSOR POS: " + std::to_string(x) + " " + std::to_string(y) + " ")) << r.control;
+        EXPECT_EQ(traces.errors.size(), r.error ? 1u : 0u) << r.dialog << " " << r.control;
+        if (r.error) EXPECT_EQ(traces.error_kind(r.error), 4);
+    }
+}
+
+TEST_F(window_query_test, dialog_size_includes_the_frame_and_a_control_gives_its_own) {
+    RECT window{}, client{}, item{};
+    ::GetWindowRect(dialog->m_hWnd, &window);
+    ::GetClientRect(dialog->m_hWnd, &client);
+    ::GetWindowRect(control, &item);
+    const fpt size = query(dll_call_get_dialog_size, "tplan_query", "");
+    expect_point(size, {double(window.right - window.left), double(window.bottom - window.top), 0}, "dialog");
+    EXPECT_GT(size.x, client.right);  // the frame's sides
+    EXPECT_GT(size.y, client.bottom + 10);  // and its caption
+    EXPECT_TRUE(traces.has_line("DIALOG SIZE: " + std::to_string(int(size.x)) + " " + std::to_string(int(size.y)) + " "));
+    expect_point(query(dll_call_get_dialog_size, "tplan_query", "name"),
+                 {double(item.right - item.left), double(item.bottom - item.top), 0}, "control");
+}
+
+TEST_F(window_query_test, cursor_colour_reads_the_window_under_the_mouse_or_the_desktop) {
+    // Right of the host window, which covers the screen's top left 1600 x 1000.
+    WNDCLASS wc{};
+    wc.lpfnWndProc = ::DefWindowProc;
+    wc.hbrBackground = ::CreateSolidBrush(RGB(255, 0, 0));
+    wc.lpszClassName = "zln_red_test_window";
+    ::RegisterClass(&wc);
+    HWND red = ::CreateWindowEx(0, wc.lpszClassName, "", WS_POPUP | WS_VISIBLE, 1700, 100, 100, 80, nullptr, nullptr,
+                                nullptr, nullptr);
+    ASSERT_NE(red, nullptr);
+    ::UpdateWindow(red);
+    auto colour = [] { return NUM2LONG(zln_test::call_method(dll_call_get_cursor_color, {}).result); };
+    move_mouse({1750, 140});
+    EXPECT_EQ(colour(), 0x0000FF);
+    move_mouse({1850, 1050});
+    EXPECT_EQ(colour(), long(::GetSysColor(COLOR_DESKTOP)));
+    // The host window, where it shows, gives what it was painted with.
+    ::UpdateWindow(win::host_window());
+    RECT host_client{};
+    ::GetClientRect(win::host_window(), &host_client);
+    const POINT host = client_origin(win::host_window());
+    move_mouse({host.x + host_client.right - 5, host.y + host_client.bottom - 5});
+    EXPECT_EQ(colour(), long(::GetSysColor(COLOR_APPWORKSPACE)));
+    ::DestroyWindow(red);
+    ::DeleteObject(wc.hbrBackground);
 }
 
 }  // namespace
