@@ -61,7 +61,7 @@ TEST(ColumnTablesTest, SectionTableAsBuiltAtLoad) {
     EXPECT_EQ(nullptr, find_report_section(table, "FOOTER"));
 }
 
-cl_report_field definition(const std::string& name, const std::string& extend_from = "") {
+cl_report_field field_named(const std::string& name, const std::string& extend_from = "") {
     cl_report_field field(name);
     field.extend_from = extend_from;
     return field;
@@ -69,8 +69,8 @@ cl_report_field definition(const std::string& name, const std::string& extend_fr
 
 TEST(ColumnTablesTest, ChoiceListsAsRebuiltFromTheDefinitions) {
     cl_report_data definitions;
-    for (auto field : {definition("$count"), definition("      "), definition("cost"), definition("area", "cost"),
-                       definition(" DC:Depth ")})
+    for (auto field : {field_named("$count"), field_named("      "), field_named("cost"), field_named("area", "cost"),
+                       field_named(" DC:Depth ")})
         definitions.report_fields.add(field);
     report_column_array table = report_column_table();
     rebuild_report_column_choices(table, definitions);
@@ -91,7 +91,7 @@ TEST(ColumnTablesTest, ChoiceListsAsRebuiltFromTheDefinitions) {
 
 TEST(ColumnTablesTest, AHeldChoiceListOutlivesTheRebuild) {
     cl_report_data definitions;
-    definitions.report_fields.add(definition("cost"));
+    definitions.report_fields.add(field_named("cost"));
     report_column_array table = report_column_table();
     rebuild_report_column_choices(table, definitions);
     report_choice_list held = table[9].choices;
