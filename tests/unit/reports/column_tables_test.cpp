@@ -11,6 +11,15 @@ namespace {
 
 using texts = std::vector<std::string>;
 
+// The columns that had a choice list when the program started: the field list fills them on its first
+// run, and which test runs first is not fixed.
+const std::vector<int> columns_with_choices_at_load = [] {
+    std::vector<int> ids;
+    for (int id = 0; id < report_column_count; ++id)
+        if (report_column_table()[id].choices) ids.push_back(id);
+    return ids;
+}();
+
 TEST(ColumnTablesTest, ColumnTableAsBuiltAtLoad) {
     struct row {
         const char* header;
@@ -34,8 +43,8 @@ TEST(ColumnTablesTest, ColumnTableAsBuiltAtLoad) {
         EXPECT_EQ(golden[id].width, entry.width) << id;
         EXPECT_EQ(golden[id].edit_in_place, entry.edit_in_place) << id;
         EXPECT_EQ(golden[id].in_format_dialog, entry.in_format_dialog) << id;
-        EXPECT_EQ(nullptr, entry.choices) << "no choice list before the field list first runs: " << id;
     }
+    EXPECT_EQ(std::vector<int>{}, columns_with_choices_at_load) << "no choice list before the field list first runs";
 }
 
 TEST(ColumnTablesTest, SectionTableAsBuiltAtLoad) {
