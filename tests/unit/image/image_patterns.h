@@ -74,7 +74,7 @@ inline pixel_image make_pattern(pattern p, int bpp, bool with_alpha = false) {
 
 inline std::string describe(rgb_quad c) {
     char text[40];
-    std::snprintf(text, sizeof text, "(%d,%d,%d,a%d)", c.red, c.green, c.blue, c.reserved);
+    snprintf(text, sizeof text, "(%d,%d,%d,a%d)", c.red, c.green, c.blue, c.reserved);
     return text;
 }
 

@@ -11,6 +11,15 @@ namespace {
 
 using texts = std::vector<std::string>;
 
+// The columns that had a choice list when the program started: the field list fills them on its first
+// run, and which test runs first is not fixed.
+const std::vector<int> columns_with_choices_at_load = [] {
+    std::vector<int> ids;
+    for (int id = 0; id < report_column_count; ++id)
+        if (report_column_table()[id].choices) ids.push_back(id);
+    return ids;
+}();
+
 TEST(ColumnTablesTest, ColumnTableAsBuiltAtLoad) {
     struct row {
         const char* header;
@@ -34,8 +43,8 @@ TEST(ColumnTablesTest, ColumnTableAsBuiltAtLoad) {
         EXPECT_EQ(golden[id].width, entry.width) << id;
         EXPECT_EQ(golden[id].edit_in_place, entry.edit_in_place) << id;
         EXPECT_EQ(golden[id].in_format_dialog, entry.in_format_dialog) << id;
-        EXPECT_EQ(nullptr, entry.choices) << "no choice list before the field list first runs: " << id;
     }
+    EXPECT_EQ(std::vector<int>{}, columns_with_choices_at_load) << "no choice list before the field list first runs";
 }
 
 TEST(ColumnTablesTest, SectionTableAsBuiltAtLoad) {
@@ -61,7 +70,7 @@ TEST(ColumnTablesTest, SectionTableAsBuiltAtLoad) {
     EXPECT_EQ(nullptr, find_report_section(table, "FOOTER"));
 }
 
-cl_report_field definition(const std::string& name, const std::string& extend_from = "") {
+cl_report_field field_named(const std::string& name, const std::string& extend_from = "") {
     cl_report_field field(name);
     field.extend_from = extend_from;
     return field;
@@ -69,8 +78,8 @@ cl_report_field definition(const std::string& name, const std::string& extend_fr
 
 TEST(ColumnTablesTest, ChoiceListsAsRebuiltFromTheDefinitions) {
     cl_report_data definitions;
-    for (auto field : {definition("$count"), definition("      "), definition("cost"), definition("area", "cost"),
-                       definition(" DC:Depth ")})
+    for (auto field : {field_named("$count"), field_named("      "), field_named("cost"), field_named("area", "cost"),
+                       field_named(" DC:Depth ")})
         definitions.report_fields.add(field);
     report_column_array table = report_column_table();
     rebuild_report_column_choices(table, definitions);
@@ -91,7 +100,7 @@ TEST(ColumnTablesTest, ChoiceListsAsRebuiltFromTheDefinitions) {
 
 TEST(ColumnTablesTest, AHeldChoiceListOutlivesTheRebuild) {
     cl_report_data definitions;
-    definitions.report_fields.add(definition("cost"));
+    definitions.report_fields.add(field_named("cost"));
     report_column_array table = report_column_table();
     rebuild_report_column_choices(table, definitions);
     report_choice_list held = table[9].choices;

@@ -10,7 +10,7 @@
 namespace zln {
 namespace {
 
-struct definition {
+struct order_row {
     std::string name;
     int order;
     bool report = true;
@@ -23,7 +23,7 @@ struct sorted {
     std::vector<int> orders;  // of every definition, in list order, after the sort
 };
 
-sorted sort(const std::vector<definition>& list, bool keep_suppressed = false) {
+sorted sort(const std::vector<order_row>& list, bool keep_suppressed = false) {
     cl_tarn_plan_common common;
     for (const auto& d : list) {
         cl_report_field field(d.name);
@@ -68,7 +68,7 @@ TEST(ReportOrderTest, OnlyNamedReportColumnsArePlaced) {
     EXPECT_EQ(0, sort({}).count);
     EXPECT_EQ(0, sort({{"a", 1, false}, {"b", 2, false}}).count);
 
-    const std::vector<definition> list = {{"   ", 1}, {"", 2}, {"kept", 3}, {"off", 4, false}, {"quiet", 0, true, true}};
+    const std::vector<order_row> list = {{"   ", 1}, {"", 2}, {"kept", 3}, {"off", 4, false}, {"quiet", 0, true, true}};
     auto r = sort(list);
     EXPECT_EQ((std::vector<int>{2}), r.indexes);
     r = sort(list, true);
