@@ -26,6 +26,9 @@ inline VALUE ruby(const std::string& code) {
 
 inline std::string ruby_text(const std::string& code) { return zln::value_to_charp(ruby(code)); }
 
+// A Ruby String holding the text, as a method's argument.
+inline VALUE ruby_string(const std::string& s) { return rb_str_new_cstr(s.c_str()); }
+
 // A Ruby method body called as Ruby calls it; raised tells whether it ended in a Ruby exception (the
 // result is then nil).
 struct method_call {

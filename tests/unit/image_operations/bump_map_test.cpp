@@ -19,8 +19,6 @@
 namespace zln {
 namespace {
 
-VALUE text(const std::string& s) { return rb_str_new_cstr(s.c_str()); }
-
 class bump_map_test : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -41,7 +39,7 @@ protected:
     }
     VALUE call() {
         zln_test::method_call c =
-            zln_test::call_method(dll_call_make_bump_map, {text(input), text(bump_map)});
+            zln_test::call_method(dll_call_make_bump_map, {zln_test::ruby_string(input), zln_test::ruby_string(bump_map)});
         EXPECT_FALSE(c.raised);
         return c.result;
     }

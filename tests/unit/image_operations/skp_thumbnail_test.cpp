@@ -19,15 +19,6 @@ namespace {
 
 namespace pim = ::platform::image;
 
-VALUE text(const std::string& s) { return rb_str_new_cstr(s.c_str()); }
-
-std::string file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 struct thumbnail_files {
     zln_test::trace_capture traces;
     zln_test::temp_tree tree;
@@ -50,7 +41,7 @@ struct thumbnail_files {
     }
     VALUE save(const std::string& skp, const std::string& image, int width = 64, int height = 64) {
         zln_test::method_call call =
-            zln_test::call_method(dll_call_get_skp_thumbnail, {text(skp), text(image), INT2NUM(width), INT2NUM(height)});
+            zln_test::call_method(dll_call_get_skp_thumbnail, {zln_test::ruby_string(skp), zln_test::ruby_string(image), INT2NUM(width), INT2NUM(height)});
         EXPECT_FALSE(call.raised);
         return call.result;
     }
@@ -106,7 +97,7 @@ TEST(skp_thumbnail, nothing_is_written_for_a_missing_model_a_missing_thumbnail_o
         EXPECT_EQ(Qfalse, files.save(files.model, earlier));
         EXPECT_EQ(files.traces.error_kind("pIExtract is NULL for: " + files.model), 4);
     }
-    EXPECT_EQ(file_bytes(earlier), "an earlier image");
+    EXPECT_EQ(zln_test::read_bytes(earlier), "an earlier image");
     std::vector<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(files.tree.root))
         left.push_back(entry.path().filename().string());

@@ -19,8 +19,6 @@ namespace {
 
 using zln_test::call_method;
 
-VALUE text(const std::string& s) { return rb_str_new_cstr(s.c_str()); }
-
 int lightness(COLORREF color) { return color_to_hls(&color) & 0xFF; }
 
 std::string write_image(const std::string& path, int width, int height, int bpp,
@@ -62,7 +60,7 @@ struct texture_files {
     std::string out = tree.path("out.png");
 
     VALUE illuminate(const std::string& input) {
-        zln_test::method_call call = call_method(dll_call_adjust_illumination, {text(input), text(out)});
+        zln_test::method_call call = call_method(dll_call_adjust_illumination, {zln_test::ruby_string(input), zln_test::ruby_string(out)});
         EXPECT_FALSE(call.raised);
         return call.result;
     }
@@ -130,7 +128,7 @@ TEST(adjust_illumination, uniform_narrow_steep_and_alpha_inputs) {
 }
 
 VALUE tileable(const std::string& in, const std::string& out, const char* mode) {
-    zln_test::method_call call = call_method(dll_call_make_tileable, {text(in), text(out), text(mode)});
+    zln_test::method_call call = call_method(dll_call_make_tileable, {zln_test::ruby_string(in), zln_test::ruby_string(out), zln_test::ruby_string(mode)});
     EXPECT_FALSE(call.raised);
     return call.result;
 }

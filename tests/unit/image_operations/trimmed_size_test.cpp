@@ -16,8 +16,6 @@ namespace {
 
 using zln_test::call_method;
 
-VALUE text(const std::string& s) { return rb_str_new_cstr(s.c_str()); }
-
 // A white picture with a block of colour at [x0, x1) x [y0, y1), saved as PNG.
 std::string write_picture(const std::string& path, int width, int height, int x0, int y0, int x1, int y1) {
     cl_fast_image image(width, height, 24);
@@ -50,18 +48,18 @@ TEST(trimmed_image_size, follows_each_trimmed_output_that_was_saved) {
         VALUE answer;
         std::pair<int, int> size;
     } steps[] = {
-        {"trim_image", dll_call_trim_image, {text(picture), text(out)}, Qtrue, {3, 2}},
-        {"nothing to trim", dll_call_trim_image, {text(white), text(out)}, Qfalse, {3, 2}},
-        {"a failed save", dll_call_trim_alpha, {text(picture), text(unwritable)}, Qfalse, {3, 2}},
-        {"trim_alpha of a picture without alpha", dll_call_trim_alpha, {text(picture), text(out)}, Qtrue, {8, 6}},
-        {"make_alpha with trim", dll_call_make_alpha, {text(picture), text(out), Qtrue, key}, Qtrue, {3, 2}},
-        {"add_alpha without trim", dll_call_add_alpha, {text(white), text(out), key, Qfalse, Qfalse}, Qtrue, {3, 2}},
-        {"add_alpha with trim", dll_call_add_alpha, {text(white), text(out), INT2NUM(0), Qfalse, Qtrue}, Qtrue, {8, 6}},
-        {"make_alpha without trim", dll_call_make_alpha, {text(picture), text(out), Qfalse, key}, Qtrue, {8, 6}},
-        {"trim_image2", dll_call_trim_image2, {text(white), text(picture), text(out)}, Qtrue, {3, 2}},
-        {"add_alpha with trim again", dll_call_add_alpha, {text(white), text(out), INT2NUM(0), Qfalse, Qtrue}, Qtrue, {8, 6}},
-        {"make_alpha2 with trim", dll_call_make_alpha2, {text(picture), text(picture), text(out), Qtrue, key}, Qtrue, {3, 2}},
-        {"merge_alpha_image is no trim", dll_call_merge_alpha_image, {text(white), text(white), text(out)}, Qtrue, {3, 2}},
+        {"trim_image", dll_call_trim_image, {zln_test::ruby_string(picture), zln_test::ruby_string(out)}, Qtrue, {3, 2}},
+        {"nothing to trim", dll_call_trim_image, {zln_test::ruby_string(white), zln_test::ruby_string(out)}, Qfalse, {3, 2}},
+        {"a failed save", dll_call_trim_alpha, {zln_test::ruby_string(picture), zln_test::ruby_string(unwritable)}, Qfalse, {3, 2}},
+        {"trim_alpha of a picture without alpha", dll_call_trim_alpha, {zln_test::ruby_string(picture), zln_test::ruby_string(out)}, Qtrue, {8, 6}},
+        {"make_alpha with trim", dll_call_make_alpha, {zln_test::ruby_string(picture), zln_test::ruby_string(out), Qtrue, key}, Qtrue, {3, 2}},
+        {"add_alpha without trim", dll_call_add_alpha, {zln_test::ruby_string(white), zln_test::ruby_string(out), key, Qfalse, Qfalse}, Qtrue, {3, 2}},
+        {"add_alpha with trim", dll_call_add_alpha, {zln_test::ruby_string(white), zln_test::ruby_string(out), INT2NUM(0), Qfalse, Qtrue}, Qtrue, {8, 6}},
+        {"make_alpha without trim", dll_call_make_alpha, {zln_test::ruby_string(picture), zln_test::ruby_string(out), Qfalse, key}, Qtrue, {8, 6}},
+        {"trim_image2", dll_call_trim_image2, {zln_test::ruby_string(white), zln_test::ruby_string(picture), zln_test::ruby_string(out)}, Qtrue, {3, 2}},
+        {"add_alpha with trim again", dll_call_add_alpha, {zln_test::ruby_string(white), zln_test::ruby_string(out), INT2NUM(0), Qfalse, Qtrue}, Qtrue, {8, 6}},
+        {"make_alpha2 with trim", dll_call_make_alpha2, {zln_test::ruby_string(picture), zln_test::ruby_string(picture), zln_test::ruby_string(out), Qtrue, key}, Qtrue, {3, 2}},
+        {"merge_alpha_image is no trim", dll_call_merge_alpha_image, {zln_test::ruby_string(white), zln_test::ruby_string(white), zln_test::ruby_string(out)}, Qtrue, {3, 2}},
     };
     for (auto& s : steps) {
         std::filesystem::remove(out);

@@ -152,6 +152,7 @@ TEST_F(libtree_test, the_libraries_load_once_under_a_wait_window) {
     tree.file("mats/Wood/Oak.skm");
     zln::set_global_String_value("sff_skp_materials_folder", tree.path("mats"), 0);
     zln::get_skm_files(true);
+    zln::set_wait_window_maker({});  // the recording window, whatever an earlier test's application installed
     zln::recorded_wait_window_events().clear();
     browser.load_material_libraries();
     EXPECT_EQ("0 In Model:\n0 SketchUp:\n1 Wood: Oak|Wood|Oak.skm;\n", nodes_text(browser.libtree_data));

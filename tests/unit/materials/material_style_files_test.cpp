@@ -36,13 +36,6 @@ using zln_test::ruby_text;
 
 void write_file(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
-std::string file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 // What the command printed. It writes into a file rather than a pipe: a signal of the window system's
 // timers would cut a pipe read short.
 std::string command_output(const std::string& command) {
@@ -51,7 +44,7 @@ std::string command_output(const std::string& command) {
     if (fd < 0) return {};
     ::close(fd);
     const int status = std::system((command + " > '" + path + "' 2>&1").c_str());
-    std::string out = file_bytes(path);
+    std::string out = zln_test::read_bytes(path);
     ::unlink(path);
     if (status != 0) ADD_FAILURE() << command << " status " << status << ":\n" << out;
     return out;
@@ -262,14 +255,14 @@ TEST_F(material_style_test, saving_over_a_style_asks_first_and_keeps_the_members
     fs::create_directories(style_folder + "/Old");
     const std::string style = style_folder + "/Old/Kept.MatlStyle";
     python_zip(style, {{"Old%20Paint.skm", "old paint"}, {"Old%20Paint.jpg", "old thumbnail"}, {"Brick.skm", "old brick"}});
-    const std::string before = file_bytes(style);
+    const std::string before = zln_test::read_bytes(style);
     set_text("slu_selected_style_name", "Kept");
     set_text("slu_selected_material_style_category", "Old");
 
     queue_message_box_answer(IDCANCEL);
     save();
     EXPECT_EQ("Material Style exists: Material Style: 'Kept' already exists. OK to Overwrite?", message_texts().back());
-    EXPECT_EQ(before, file_bytes(style));
+    EXPECT_EQ(before, zln_test::read_bytes(style));
 
     queue_message_box_answer(IDOK);
     save();
@@ -286,7 +279,7 @@ TEST_F(material_style_test, saving_over_a_style_asks_first_and_keeps_the_members
 TEST_F(material_style_test, a_zip_that_fails_keeps_the_old_style_and_says_so) {
     const std::string style = style_folder + "/Kept.MatlStyle";
     python_zip(style, {{"Old.skm", "old"}});
-    const std::string before = file_bytes(style);
+    const std::string before = zln_test::read_bytes(style);
     // A 7z that unpacks but cannot pack.
     const std::string bin = tree.folder("bin");
     write_file(bin + "/7z", "#!/bin/sh\n[ \"$1\" = a ] && exit 2\nexec 7zz \"$@\"\n");
@@ -297,7 +290,7 @@ TEST_F(material_style_test, a_zip_that_fails_keeps_the_old_style_and_says_so) {
     save();
     EXPECT_EQ("Save Material Style: Material Style 'Kept' could not be saved.", message_texts().back());
     EXPECT_TRUE(capture.has_line("Material Style 'Kept' could not be saved."));
-    EXPECT_EQ(before, file_bytes(style));
+    EXPECT_EQ(before, zln_test::read_bytes(style));
 }
 
 TEST_F(material_style_test, loading_imports_the_models_materials_in_mode_0_and_every_material_otherwise) {

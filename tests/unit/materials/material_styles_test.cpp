@@ -31,29 +31,22 @@ namespace {
 namespace fs = std::filesystem;
 using zln_test::ruby;
 
-std::string file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 // A picture of that size in two colours: the top rows (or the left square) one, the rest the other.
-std::string picture_bytes(int width, int height, bool split_rows, platform::image::image_format format) {
-    platform::image::pixel_image image;
+std::string picture_bytes(int width, int height, bool split_rows, ::platform::image::image_format format) {
+    ::platform::image::pixel_image image;
     image.create(width, height, 24);
-    const platform::image::rgb_quad red{40, 40, 220, 0}, blue{220, 80, 40, 0};
+    const ::platform::image::rgb_quad red{40, 40, 220, 0}, blue{220, 80, 40, 0};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             image.set_color(x, y, (split_rows ? y < height / 2 : x < std::min(width, height)) ? red : blue);
     std::vector<std::uint8_t> bytes;
-    platform::image::encode(image, format, bytes);
+    ::platform::image::encode(image, format, bytes);
     return std::string(bytes.begin(), bytes.end());
 }
 
-std::string png(int width, int height) { return picture_bytes(width, height, false, platform::image::image_format::png); }
+std::string png(int width, int height) { return picture_bytes(width, height, false, ::platform::image::image_format::png); }
 std::string model_jpg(int width, int height) {
-    return picture_bytes(width, height, true, platform::image::image_format::jpeg);
+    return picture_bytes(width, height, true, ::platform::image::image_format::jpeg);
 }
 
 // The save dialog that renaming opens is described with the style files; where this tree does not hold
@@ -333,12 +326,12 @@ TEST_F(material_styles_test, the_model_picture_is_cut_to_3_by_2_and_shown_the_ri
         cl_dynamic_dialog* dialog = open_styles();
         ASSERT_NE(nullptr, dialog);
         tree(dialog).SelectItem(style_item("", "Wood"));
-        const platform::image::pixel_image& shown = dialog->get_image_box("model_image")->source_image.pixels();
+        const ::platform::image::pixel_image& shown = dialog->get_image_box("model_image")->source_image.pixels();
         EXPECT_EQ(c.shown_width, shown.width());
         EXPECT_EQ(c.shown_height, shown.height());
         // The picture's upper half is red, its lower half blue; the cut is centred, so both stay.
-        const platform::image::rgb_quad top = shown.color(shown.width() / 2, 1);
-        const platform::image::rgb_quad bottom = shown.color(shown.width() / 2, shown.height() - 2);
+        const ::platform::image::rgb_quad top = shown.color(shown.width() / 2, 1);
+        const ::platform::image::rgb_quad bottom = shown.color(shown.width() / 2, shown.height() - 2);
         EXPECT_GT(top.red, 150);
         EXPECT_LT(top.blue, 100);
         EXPECT_GT(bottom.blue, 150);
@@ -447,14 +440,14 @@ TEST_F(material_styles_test, delete_asks_then_removes_the_file_and_its_item_and_
 
 TEST_F(material_styles_test, rename_moves_the_file_once_and_selects_it_even_for_a_change_of_letter_case) {
     const std::string red = style("Brick/Red.MatlStyle", {{"Cedar.png", png(20, 20)}});
-    const std::string bytes = file_bytes(red);
+    const std::string bytes = zln_test::read_bytes(red);
     cl_dynamic_dialog* dialog = open_styles();
     ASSERT_NE(nullptr, dialog);
     tree(dialog).SelectItem(style_item("Brick", "Red"));
 
     EXPECT_EQ(1, rename_selected(dialog, "Brick", "red"));
     EXPECT_FALSE(fs::exists(red));
-    EXPECT_EQ(bytes, file_bytes(root + "/Brick/red.MatlStyle"));
+    EXPECT_EQ(bytes, zln_test::read_bytes(root + "/Brick/red.MatlStyle"));
     EXPECT_EQ((std::vector<std::string>{" Brick #-1", "..red #1"}), tree_items(dialog));
     EXPECT_EQ("red", selected_label(dialog));
     EXPECT_EQ("red", text("slu_selected_style_name"));
@@ -463,7 +456,7 @@ TEST_F(material_styles_test, rename_moves_the_file_once_and_selects_it_even_for_
 
     // Into a new category two levels deep, '/' naming a level; a '/' in the name is no folder.
     EXPECT_EQ(1, rename_selected(dialog, "Stone/Grey", "a/b"));
-    EXPECT_EQ(bytes, file_bytes(root + "/Stone/Grey/a-b.MatlStyle"));
+    EXPECT_EQ(bytes, zln_test::read_bytes(root + "/Stone/Grey/a-b.MatlStyle"));
     EXPECT_EQ((std::vector<std::string>{" Brick #-1", " Stone #-1", ".. Grey #-1", "....a-b #2"}), tree_items(dialog));
     EXPECT_EQ("Stone\\Grey", text("slu_selected_material_style_category"));
 
@@ -472,12 +465,12 @@ TEST_F(material_styles_test, rename_moves_the_file_once_and_selects_it_even_for_
     EXPECT_EQ(1, rename_selected(dialog, "Stone\\Grey", "a-b"));
     EXPECT_EQ(0, rename_selected(dialog, "Stone", "  "));
     EXPECT_EQ("Save Style error: Could not use blank Style name.", last_message());
-    EXPECT_EQ(bytes, file_bytes(root + "/Stone/Grey/a-b.MatlStyle"));
+    EXPECT_EQ(bytes, zln_test::read_bytes(root + "/Stone/Grey/a-b.MatlStyle"));
     EXPECT_EQ(4u, tree_items(dialog).size());
 
     // A category climbing out of the style folder stays inside it.
     EXPECT_EQ(1, rename_selected(dialog, "..\\../Out", "Far"));
-    EXPECT_EQ(bytes, file_bytes(root + "/Out/Far.MatlStyle"));
+    EXPECT_EQ(bytes, zln_test::read_bytes(root + "/Out/Far.MatlStyle"));
     EXPECT_FALSE(fs::exists(fs::path(root).parent_path() / "Out"));
     EXPECT_EQ("Out", text("slu_selected_material_style_category"));
 }
@@ -485,7 +478,7 @@ TEST_F(material_styles_test, rename_moves_the_file_once_and_selects_it_even_for_
 TEST_F(material_styles_test, rename_over_a_style_asks_and_a_failed_move_keeps_the_file_and_says_why) {
     const std::string red = style("Brick/Red.MatlStyle", {{"Red.png", png(20, 20)}});
     const std::string blue = style("Brick/Blue.MatlStyle", {{"Blue.png", png(20, 20)}});
-    const std::string red_bytes = file_bytes(red), blue_bytes = file_bytes(blue);
+    const std::string red_bytes = zln_test::read_bytes(red), blue_bytes = zln_test::read_bytes(blue);
     cl_dynamic_dialog* dialog = open_styles();
     ASSERT_NE(nullptr, dialog);
     tree(dialog).SelectItem(style_item("Brick", "Red"));
@@ -494,8 +487,8 @@ TEST_F(material_styles_test, rename_over_a_style_asks_and_a_failed_move_keeps_th
     queue_message_box_answer(IDCANCEL);
     EXPECT_EQ(0, rename_selected(dialog, "Brick", "Blue"));
     EXPECT_EQ("Material Style exists: Material Style: 'Brick\\Blue' already exists. OK to Overwrite?", last_message());
-    EXPECT_EQ(red_bytes, file_bytes(red));
-    EXPECT_EQ(blue_bytes, file_bytes(blue));
+    EXPECT_EQ(red_bytes, zln_test::read_bytes(red));
+    EXPECT_EQ(blue_bytes, zln_test::read_bytes(blue));
     EXPECT_EQ(before, tree_items(dialog));
 
     // A folder where the file would go: the move fails, Red stays listed and on disk.
@@ -504,13 +497,13 @@ TEST_F(material_styles_test, rename_over_a_style_asks_and_a_failed_move_keeps_th
     EXPECT_EQ(0, rename_selected(dialog, "Brick", "Green"));
     EXPECT_EQ(0u, last_message().find("Rename Material Style: Could not rename Material Style:\n\n" + red + "\n\n"))
         << last_message();
-    EXPECT_EQ(red_bytes, file_bytes(red));
+    EXPECT_EQ(red_bytes, zln_test::read_bytes(red));
     EXPECT_EQ(before, tree_items(dialog));
 
     queue_message_box_answer(IDOK);
     EXPECT_EQ(1, rename_selected(dialog, "Brick", "Blue"));
     EXPECT_FALSE(fs::exists(red));
-    EXPECT_EQ(red_bytes, file_bytes(blue));
+    EXPECT_EQ(red_bytes, zln_test::read_bytes(blue));
     EXPECT_EQ("Blue", selected_label(dialog));
 }
 

@@ -33,13 +33,6 @@ VALUE saved_views_get_double(VALUE, VALUE name) {
 }
 VALUE saved_views_get_bool(VALUE, VALUE name) { return dll_call_get_global_bool(StringValueCStr(name)) ? Qtrue : Qfalse; }
 
-std::string file_bytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
-
 // A JPEG of that size: the left square red, the rest blue, so a picture shows which part was drawn.
 std::string view_picture(int width, int height) {
     platform::image::pixel_image image;
@@ -290,7 +283,7 @@ TEST_F(saved_views_test, a_saved_view_holds_the_camera_and_an_existing_one_is_re
     EXPECT_EQ((fpt{10, 20, 30}.to_string()), global_variables().get_global_fpt("plu_cur_camera_eye", 0, 0).to_string());
     EXPECT_EQ("Corner", text("slu_new_camera_name"));
     EXPECT_EQ((std::vector<std::string>{" Site", ".. North"}), tree_nodes(dialog));
-    const std::string before = file_bytes(saved);
+    const std::string before = zln_test::read_bytes(saved);
 
     // Cancel at the question keeps the old view byte for byte; OK replaces it.
     set_camera("[1, 2, 3]", "[1, 3, 3]", true);
@@ -300,14 +293,14 @@ TEST_F(saved_views_test, a_saved_view_holds_the_camera_and_an_existing_one_is_re
     queue_message_box_answer(IDCANCEL);
     EXPECT_EQ(0, run(dialog, "save_camera"));
     EXPECT_EQ("Saved View exists: Saved View: 'Corner' already exists. OK to Overwrite?", message_texts().back());
-    EXPECT_EQ(before, file_bytes(saved));
+    EXPECT_EQ(before, zln_test::read_bytes(saved));
 
     // A host that saves nothing leaves the old view too.
     ruby("HostSim.close_model");
     win::queue_key_press(VK_RETURN);
     queue_message_box_answer(IDOK);
     EXPECT_EQ(0, run(dialog, "save_camera"));
-    EXPECT_EQ(before, file_bytes(saved));
+    EXPECT_EQ(before, zln_test::read_bytes(saved));
     ruby("HostSim.load_model('garden_shed')");
     set_camera("[1, 2, 3]", "[1, 3, 3]", true);
 

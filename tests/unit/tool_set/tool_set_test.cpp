@@ -245,7 +245,9 @@ TEST_F(window_query_test, cursor_position_in_client_coordinates_of_the_dialog_or
         expect_point(query(dll_call_get_cursor_position, r.dialog, r.control), {double(x), double(y), 0}, r.control);
         EXPECT_TRUE(traces.has_line("CURSOR POS: " + std::to_string(x) + " " + std::to_string(y) + " ")) << r.control;
         EXPECT_EQ(traces.errors.size(), r.error ? 1u : 0u) << r.dialog << " " << r.control;
-        if (r.error) EXPECT_EQ(traces.error_kind(r.error), 4);
+        if (r.error) {
+            EXPECT_EQ(traces.error_kind(r.error), 4);
+        }
     }
 }
 
