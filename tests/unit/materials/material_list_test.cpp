@@ -276,6 +276,32 @@ TEST_F(material_list_test, each_kind_of_entry_shows_itself_and_reaches_ruby_as_i
     EXPECT_EQ("Color - RGB: 255, 255, 255", dlg->material_info_text) << "the model's face front colour";
 }
 
+// A renderer material hands Ruby its file and is no model material; its part number loses the
+// extension in any case.
+TEST_F(material_list_test, a_renderer_material_hands_its_file_to_ruby) {
+    std::string folder = tree.folder("Renderer/Materials/Wood");
+    std::string file = tree.file("Renderer/Materials/Wood/Oak.ovmaterial", "<material/>");
+    auto oak = entry("OAK.OVMATERIAL", "Oak.ovmaterial", folder);
+    oak.base_material = "Wood";
+    show({oak, entry("Gone.ovmaterial", "Gone.ovmaterial", folder)});
+    // What Ruby's first "set_material_globals" saw.
+    auto seen = [](const char* name) {
+        return zln_test::ruby_text("ExtensionScripts.calls.find { |c| c[0] == :set_material_globals }[1]['" +
+                                   std::string(name) + "'].to_s");
+    };
+    dlg->on_material_selected(item_of("OAK.OVMATERIAL"));
+    EXPECT_EQ("OAK", control(31018));
+    EXPECT_EQ(file, seen("sff_material_path"));
+    EXPECT_EQ("false", seen("bff_is_model_material"));
+    EXPECT_EQ("Wood", seen("sff_material_base_name"));
+    EXPECT_EQ(file, text("sff_skm_fullpath")) << "then read as a library file";
+
+    zln_test::ruby("ExtensionScripts.clear");
+    dlg->on_material_selected(item_of("Gone.ovmaterial"));
+    EXPECT_EQ("", seen("sff_material_path")) << "a missing file leaves a model material";
+    EXPECT_EQ("true", seen("bff_is_model_material"));
+}
+
 TEST_F(material_list_test, a_moved_sketchup_materials_folder_is_found_in_sketchups_own) {
     std::string support = tree.folder("support");
     tree.folder("support/Materials/Wood");
