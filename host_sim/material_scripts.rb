@@ -179,3 +179,36 @@ def apply_different_model_material_to_sketchup_material(assigned, name, fullpath
   ExtensionScripts.record(:apply_different_model_material_to_sketchup_material, assigned, name, fullpath)
   true
 end
+
+# ---- the material list and its images ----
+require "fileutils"
+# SketchUp's own support folders: find_support_file answers a path below the support folder when it
+# exists, else nil, as SketchUp does. Tests point $zln_sketchup_support_folder at a folder of their own.
+$zln_sketchup_support_folder = nil
+
+module Sketchup
+  def self.find_support_file(name, folder = '')
+    ExtensionScripts.record(:find_support_file, name)
+    return nil if $zln_sketchup_support_folder.nil?
+
+    parts = [folder, name].join('/').split(%r{[\\/]}).reject(&:empty?)
+    path = File.join($zln_sketchup_support_folder, *parts)
+    File.exist?(path) ? path : nil
+  end
+end
+
+# The colourised texture thumbnail of the material named in "szl_temp_material_name", written into the
+# folder "szl_temp_material_folder"; answers the file's name, or '' for a material without a texture.
+def save_colorized_texture_thumbnail0
+  name = ExtensionScripts.global_text('szl_temp_material_name')
+  folder = ExtensionScripts.global_text('szl_temp_material_folder')
+  ExtensionScripts.record(:save_colorized_texture_thumbnail0, name, folder)
+  model = Sketchup.active_model
+  material = model && model.materials[name]
+  texture = material && material.texture
+  return '' unless texture
+
+  file = "#{name.gsub(/[^\w.-]/, '_')}.png"
+  FileUtils.cp(texture.filename, File.join(folder, file))
+  file
+end

@@ -158,16 +158,7 @@ void cl_skp_lib_select_dlg::fill_list_control() {
     list.SendMessage(WM_SETREDRAW, FALSE, 0);
     thumbnail_images.SetImageCount(static_cast<unsigned>(count));
     list.DeleteAllItems();
-    if (!thumbnails) {
-        while (list.DeleteColumn(0)) {
-        }
-        RECT client{}, view{};
-        list.GetClientRect(&client);
-        list.GetViewRect(&view);
-        int width = client.right - client.left - 1;
-        if (view.bottom - view.top > client.bottom - client.top) width -= 16;
-        list.InsertColumn(0, "Name", LVCFMT_LEFT, width);
-    }
+    if (!thumbnails) insert_full_width_column(list, "Name");
     int remembered = -1;
     for (int i = 0; i < count; ++i) {
         const bool selected = !selection_key.empty() && parts[i].label == selection_key;

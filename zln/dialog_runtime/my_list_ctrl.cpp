@@ -5,6 +5,7 @@
 
 #include "zln/dialog_language/dialog_runtime_services.h"
 #include "zln/imaging/image_drawing.h"
+#include "zln/imaging/image_swatches.h"
 
 namespace zln {
 namespace {
@@ -28,6 +29,10 @@ cl_ximage swatch_square_of(const cl_ximage& picture) {
     square.pixels() = square.pixels().cropped(0, 0, m, m);
     square.resample(swatch_square, swatch_square, ::platform::image::resample_mode::nearest);
     return square;
+}
+
+COLORREF off_white_colour(COLORREF colour) {
+    return (colour & 0xFFFFFF) == 0xFFFFFF ? RGB(254, 255, 255) : colour & 0xFFFFFF;
 }
 
 void copy_square(cl_ximage& swatch, const cl_ximage& picture, int x0) {
@@ -128,6 +133,17 @@ BOOL CMyListCtrl::OnNotify(WPARAM wparam, LPARAM lparam, LRESULT* result) {
     return CListCtrl::OnNotify(wparam, lparam, result);
 }
 
+void insert_full_width_column(CListCtrl& list, const char* heading) {
+    while (list.DeleteColumn(0)) {
+    }
+    RECT client{}, view{};
+    list.GetClientRect(&client);
+    list.GetViewRect(&view);
+    int width = client.right - client.left - 1;
+    if (view.bottom - view.top > client.bottom - client.top) width -= 16;
+    list.InsertColumn(0, heading, LVCFMT_LEFT, width);
+}
+
 POINT icon_tool_tip_point(const RECT& view, POINT cursor, int spacing, int cell_width, int cell_height) {
     int c = spacing + cell_height;
     int y = view.top + c * ((c + cursor.y - view.top - 1) / c) - 2 * spacing;
@@ -150,8 +166,12 @@ void CMyListCtrl::UpdateIconToolTip(CToolTipCtrl* tip) {
     tip->UpdateTipText(text.c_str(), this, 0);
 }
 
-bool add_swatch_to_image_list(CListCtrl* list, CImageList* images, int index, bool replace, COLORREF colour, int width,
-                              int height, const cl_ximage* first, const cl_ximage* second) {
+namespace {
+
+// The two-part picture: the colour or the first picture on the left, the second picture on the right,
+// each framed in black, on a background one step off the window colour where the list shows it.
+cl_ximage swatch_picture(CListCtrl* list, COLORREF colour, int width, int height, const cl_ximage* first,
+                         const cl_ximage* second) {
     COLORREF background = list && list->m_hWnd ? list->GetBkColor() : CLR_NONE;
     COLORREF window = GetSysColor(COLOR_WINDOW);
     cl_ximage swatch(width, height, 24);
@@ -161,8 +181,7 @@ bool add_swatch_to_image_list(CListCtrl* list, CImageList* images, int index, bo
     }
     int half = width / 2;
     if (!first || first->width() == 0) {
-        COLORREF c = (colour & 0xFFFFFF) == 0xFFFFFF ? RGB(254, 255, 255) : colour & 0xFFFFFF;
-        swatch.fill_rect_colorref(0, 0, half - 1, height, c);
+        swatch.fill_rect_colorref(0, 0, half - 1, height, off_white_colour(colour));
     } else {
         copy_square(swatch, *first, 0);
     }
@@ -170,12 +189,49 @@ bool add_swatch_to_image_list(CListCtrl* list, CImageList* images, int index, bo
     if (has_second) copy_square(swatch, *second, half + 1);
     black_frame(swatch, 0, half - 2, height);
     if (has_second) black_frame(swatch, half + 1, width - 1, height);
+    return swatch;
+}
+
+}  // namespace
+
+bool add_swatch_to_image_list(CListCtrl* list, CImageList* images, int index, bool replace, COLORREF colour, int width,
+                              int height, const cl_ximage* first, const cl_ximage* second) {
     CBitmap bitmap;
-    bitmap.Attach(make_dib_section(swatch));
+    bitmap.Attach(make_dib_section(swatch_picture(list, colour, width, height, first, second)));
     if (images) {
         if (replace) images->Replace(index, &bitmap, &bitmap);
-        else images->Add(&bitmap, window);
+        else images->Add(&bitmap, GetSysColor(COLOR_WINDOW));
     }
+    return true;
+}
+
+bool add_swatch_to_image_list(CWnd*, CListCtrl* list, CImageList* images, int index, bool replace, COLORREF colour,
+                              double transparency, double highlight, int width, int height, double glow, bool daylight,
+                              bool saved, bool framed, bool marked, const cl_ximage* left, const cl_ximage* right) {
+    if (!images) return true;
+    CBitmap bitmap;
+    bitmap.Attach(make_dib_section(swatch_picture(list, colour, width, height, left, right)));
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    CBitmap* old_bitmap = memory.SelectObject(&bitmap);
+    // The left part, half - 1 wide: a colour gets the whole material swatch, a picture only its marks.
+    const int part = width / 2 - 1;
+    bool has_left = left && left->width() != 0;
+    paint_material_swatch(memory, off_white_colour(colour), transparency, highlight, part, height, glow, daylight, saved,
+                          framed, marked, !has_left);
+    // The separator lines stay on top of whatever the marks covered.
+    CPen black(PS_SOLID, 1, RGB(0, 0, 0));
+    CPen* old_pen = memory.SelectObject(&black);
+    memory.MoveTo(0, 0);
+    memory.LineTo(part - 1, 0);
+    memory.LineTo(part - 1, height - 1);
+    memory.LineTo(0, height - 1);
+    memory.LineTo(0, 0);
+    memory.SelectObject(old_pen);
+    memory.SelectObject(old_bitmap);
+    memory.DeleteDC();
+    if (replace && index >= 0 && index < images->GetImageCount()) images->Replace(index, &bitmap, &bitmap);
+    else images->Add(&bitmap, GetSysColor(COLOR_WINDOW));
     return true;
 }
 

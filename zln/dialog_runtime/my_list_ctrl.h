@@ -43,6 +43,10 @@ public:
     void UpdateIconToolTip(CToolTipCtrl* tip);
 };
 
+// Replaces the list's columns by one left-aligned column as wide as the client area less one pixel, less
+// a scroll bar's 16 more when the items overflow it.
+void insert_full_width_column(CListCtrl& list, const char* heading);
+
 // The point whose item an icon-view tool tip shows: the cursor (list client coordinates) moved onto
 // the icon cell grid of the view.
 POINT icon_tool_tip_point(const RECT& view, POINT cursor, int spacing, int cell_width, int cell_height);
@@ -52,5 +56,15 @@ POINT icon_tool_tip_point(const RECT& view, POINT cursor, int spacing, int cell_
 // the window colour as mask (or replaces the image at the index). The pictures are not changed.
 bool add_swatch_to_image_list(CListCtrl* list, CImageList* images, int index, bool replace, COLORREF colour, int width,
                               int height, const cl_ximage* first, const cl_ximage* second);
+
+// The long form: the same picture, its left part (half - 1 wide) drawn as a material swatch of the colour
+// (transparency, highlight and glow give the transparent, reflective and glowing marks; daylight
+// quarters it, saved makes it oval, framed frames it, marked adds the green bar) or, with a left
+// picture, that picture with the marks over it. Replaces the image at the index when replace is set
+// and the index is in the list, else appends. The owner is the list's dialog.
+bool add_swatch_to_image_list(CWnd* owner, CListCtrl* list, CImageList* images, int index, bool replace,
+                              COLORREF colour, double transparency, double highlight, int width, int height,
+                              double glow, bool daylight, bool saved, bool framed, bool marked,
+                              const cl_ximage* left, const cl_ximage* right);
 
 }  // namespace zln

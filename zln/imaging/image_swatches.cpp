@@ -47,27 +47,9 @@ void draw_thumbnail_corner_marker(CDC* dc, COLORREF color, int width, int height
     dc->SelectObject(old);
 }
 
-bool draw_material_swatch_to_image_list(HDC window_dc, CImageList* list, int index, int, int, COLORREF color,
-                                        double transparency, double highlight, int width, int height, double glow,
-                                        bool quartered, bool oval, bool framed, bool marked) {
-    COLORREF window = GetSysColor(COLOR_WINDOW);
-    COLORREF c = color & 0xFFFFFF;
-    // The list's mask colour is the window colour: a swatch of exactly that colour would vanish.
-    if (c == window) {
-        int red = GetRValue(c);
-        c = RGB(red == 0 ? 1 : red - 1, GetGValue(c), GetBValue(c));
-    }
+void paint_material_swatch(CDC& memory, COLORREF c, double transparency, double highlight, int width, int height,
+                           double glow, bool quartered, bool oval, bool framed, bool marked, bool body) {
     COLORREF mark = GetRValue(c) > 250 && GetGValue(c) > 250 && GetBValue(c) > 250 ? RGB(128, 128, 128) : RGB(255, 255, 255);
-
-    CDC memory;
-    memory.CreateCompatibleDC(CDC::FromHandle(window_dc));
-    CBitmap bitmap;
-    // Without a window context the bitmap is made as the screen's would be: colour, 32 bits.
-    bitmap.Attach(window_dc ? CreateCompatibleBitmap(window_dc, width, height) : CreateBitmap(width, height, 1, 32, nullptr));
-    CBitmap* old_bitmap = memory.SelectObject(&bitmap);
-    // What the oval and glowing swatches leave unpainted takes the list's mask colour: it shows as the
-    // list's background.
-    memory.FillSolidRect(0, 0, width, height, window);
     CBrush white(RGB(255, 255, 255));
     CBrush fill(c);
     CPen black(PS_SOLID, 1, RGB(0, 0, 0));
@@ -83,7 +65,7 @@ bool draw_material_swatch_to_image_list(HDC window_dc, CImageList* list, int ind
     CPen* old_pen = memory.SelectObject(&black);
 
     if (quartered) {
-        memory.FillSolidRect(0, 0, width, height, c);
+        if (body) memory.FillSolidRect(0, 0, width, height, c);
         frame(memory, width, height);
         memory.SelectObject(&black_2);
         memory.MoveTo(0, height / 2);
@@ -91,7 +73,8 @@ bool draw_material_swatch_to_image_list(HDC window_dc, CImageList* list, int ind
         memory.MoveTo(width / 2, 0);
         memory.LineTo(width / 2, height - 1);
     } else {
-        if (glow > 0) {
+        if (!body) {
+        } else if (glow > 0) {
             memory.SelectObject(&no_pen);
             memory.SelectObject(&fill);
             memory.Ellipse(3, 0, width - 3, height - 5);
@@ -131,6 +114,28 @@ bool draw_material_swatch_to_image_list(HDC window_dc, CImageList* list, int ind
     }
     memory.SelectObject(old_pen);
     memory.SelectObject(old_brush);
+}
+
+bool draw_material_swatch_to_image_list(HDC window_dc, CImageList* list, int index, int, int, COLORREF color,
+                                        double transparency, double highlight, int width, int height, double glow,
+                                        bool quartered, bool oval, bool framed, bool marked) {
+    COLORREF window = GetSysColor(COLOR_WINDOW);
+    COLORREF c = color & 0xFFFFFF;
+    // The list's mask colour is the window colour: a swatch of exactly that colour would vanish.
+    if (c == window) {
+        int red = GetRValue(c);
+        c = RGB(red == 0 ? 1 : red - 1, GetGValue(c), GetBValue(c));
+    }
+    CDC memory;
+    memory.CreateCompatibleDC(CDC::FromHandle(window_dc));
+    CBitmap bitmap;
+    // Without a window context the bitmap is made as the screen's would be: colour, 32 bits.
+    bitmap.Attach(window_dc ? CreateCompatibleBitmap(window_dc, width, height) : CreateBitmap(width, height, 1, 32, nullptr));
+    CBitmap* old_bitmap = memory.SelectObject(&bitmap);
+    // What the oval and glowing swatches leave unpainted takes the list's mask colour: it shows as the
+    // list's background.
+    memory.FillSolidRect(0, 0, width, height, window);
+    paint_material_swatch(memory, c, transparency, highlight, width, height, glow, quartered, oval, framed, marked, true);
     memory.SelectObject(old_bitmap);
     if (index < list->GetImageCount()) list->Replace(index, &bitmap, &bitmap);
     else list->Add(&bitmap, window);

@@ -15,6 +15,13 @@ CBitmap* make_color_swatch_bitmap(std::unique_ptr<CBitmap>& entry_swatch, COLORR
 // The lower-right triangle in a lighter form of the colour, outlined in gray.
 void draw_thumbnail_corner_marker(CDC* dc, COLORREF color, int width, int height);
 
+// Paints a material swatch of width x height at the context's origin: the colour plain, framed, oval,
+// quartered (daylight) or as a glowing bulb, with the marks of reflective (a dot), transparent (the corner
+// marker) and glowing materials and the green bar of a marked one. Without body only the lines and marks
+// are painted over what is there.
+void paint_material_swatch(CDC& dc, COLORREF color, double transparency, double highlight, int width, int height,
+                           double glow, bool quartered, bool oval, bool framed, bool marked, bool body);
+
 // Draws a swatch of width x height and puts it at `index` of the list (replacing) or at its end. The
 // drawing bitmap is made compatible with window_dc (the window's client context; null: the screen).
 // Always true.

@@ -54,9 +54,10 @@ public:
     // Search text and filter back to their defaults, the model's materials read again into the list.
     void reset_model_material_view();
 
-    // Supplied by the list and information-panel chapters of the browser.
-    void clear_material_info();
-    void show_current_list_ctrl(int list_index);
+    // Empties the information panel: the current material, its texts, Place and Edit, the preview.
+    virtual void clear_material_info();
+    // Refills the material list; a state without the browser's list control has no list to refill.
+    virtual void show_current_list_ctrl(int list_index);
 
     CWnd* window = nullptr;         // the browser window; null while none is shown
     CTreeCtrl* tree_ctrl = nullptr; // the library tree; null when missing
@@ -84,9 +85,11 @@ public:
     std::string reflectivity_text;   // static 31021
     std::string transparency_text;   // static 31024
 
-private:
+protected:
     void redraw_control(int id);
     void set_control_text(int id, const std::string& text);
+
+private:
     cl_ximage colour_swatch(const std::string& reference, int list_index);
     void read_material_file(const std::string& path, bool image_only, int list_index, cl_ximage& image);
 };

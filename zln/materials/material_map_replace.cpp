@@ -78,8 +78,10 @@ cl_material_libtree_material* cl_select_material_dlg::replace_item_entry(int ite
 void cl_select_material_dlg::redraw_replace_swatch(const cl_material_libtree_material& entry) {
     if (entry.image_index < 0) return;
     const cl_ximage* assigned = entry.assigned_image.width() != 0 ? &entry.assigned_image : nullptr;
-    add_swatch_to_image_list(&replace_list, &replace_image_list, entry.image_index, true, entry.color & 0xFFFFFF, 32, 16,
-                             &entry.image, assigned);
+    add_swatch_to_image_list(this, &replace_list, &replace_image_list, entry.image_index, true, entry.color & 0xFFFFFF,
+                             1.0 - entry.alpha, entry.highlight_intensity, 32, 16, entry.glow_intensity,
+                             entry.set_daylight, entry.is_saved, true, false,
+                             entry.image.is_valid() ? &entry.image : nullptr, assigned);
 }
 
 void cl_select_material_dlg::clear_replace_item(int item) {

@@ -169,7 +169,9 @@ void cl_select_material_dlg::OnBnClickedNew() {
     run_rb_command("set_material_globals");
     run_rb_command("add_new__material_to_model");
     current_display_name = current_model_material_name_mp(current_display_name);
-    // The tree filled again with "In Model" current shows the new material among the model's.
+    // The tree filled again with "In Model" current shows the new material among the model's. Refilling
+    // empties the panel and with it the current name, so the list reselects by the published one.
+    set_global_String_value("sff_material_display_name", current_display_name, 0);
     OnBnClickedCollapse();
 }
 

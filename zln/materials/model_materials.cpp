@@ -33,21 +33,10 @@ bool filter_keeps_mmat(const std::string& filter, const cl_material_libtree_mate
     return true;  // "", "All" and any other text
 }
 
-// The top-left square of the image, as many pixels wide as the shorter side.
-cl_ximage top_left_square_mmat(const cl_ximage& image) {
-    int side = std::min(image.width(), image.height());
-    cl_ximage square(side, side, 24);
-    int rows_above = image.height() - side;  // rows counted from the bottom
-    for (int y = 0; y < side; ++y)
-        for (int x = 0; x < side; ++x) square.set_pixel_color(x, y, image.pixel_color(x, y + rows_above, false));
-    return square;
-}
-
 // The thumbnail of a textured material: its file, and the texture size read into the scales.
 std::string make_thumbnail_mmat(const std::string& folder, const std::string& name, double& x_scale, double& y_scale) {
     set_global_String_value("sff_model_matl_name", name, 0);
-    // The name becomes one plain file name, so no material name writes outside the image folder.
-    std::string path = format("%s/%s.png", folder, safe_file_name_part(url_encode(name)));
+    std::string path = model_material_image_path(folder, name);
     set_global_String_value("sff_model_matl_image_fullpath", path, 0);
     if (!does_file_exist(path, "", true)) {
         set_global_String_value("sff_model_matl_name", name, 0);
@@ -58,7 +47,7 @@ std::string make_thumbnail_mmat(const std::string& folder, const std::string& na
     cl_ximage texture;
     texture.load_file(get_global_String_value("sff_skp_material_image", 0, 0), 0);
     if (!texture.is_valid()) return path;
-    cl_ximage square = top_left_square_mmat(texture);
+    cl_ximage square = top_left_square(texture);
     if (global_variables().get_global_bool("bff_matl_is_colorized", 0, 0))
         square.colorize(get_global_COLORREF_value("clu_material_color", 0, 0), true, 1);
     // Written as JPEG under the ".png" name; readers go by the content.
@@ -69,6 +58,20 @@ std::string make_thumbnail_mmat(const std::string& folder, const std::string& na
 void disable_place_buttons_mmat(int filled_count);
 
 }  // namespace
+
+cl_ximage top_left_square(const cl_ximage& image) {
+    int side = std::min(image.width(), image.height());
+    cl_ximage square(side, side, 24);
+    int rows_above = image.height() - side;  // rows counted from the bottom
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) square.set_pixel_color(x, y, image.pixel_color(x, y + rows_above, false));
+    return square;
+}
+
+std::string model_material_image_path(const std::string& folder, const std::string& name) {
+    // The name becomes one plain file name, so no material name writes outside the image folder.
+    return format("%s/%s.png", folder, safe_file_name_part(url_encode(name)));
+}
 
 std::string model_material_image_folder() {
     return with_trailing_separator(get_temporary_directory()) + "MODEL_MATERIAL_IMAGES";

@@ -12,6 +12,10 @@ inline constexpr const char* material_dictionary = "Lumetra_material";
 
 // "MODEL_MATERIAL_IMAGES" under the temporary folder: the thumbnails of the model's textured materials.
 std::string model_material_image_folder();
+// The image of the named material in that folder: the name url-encoded and made one plain file name.
+std::string model_material_image_path(const std::string& folder, const std::string& name);
+// The top-left square of the image, as many pixels wide as its shorter side.
+cl_ximage top_left_square(const cl_ximage& image);
 
 // Empties materials and refills it from the active model: "*Default Material" first (only for the
 // filter "" or "All"), then each material the class filter keeps. view_mode 1 (thumbnails) also makes

@@ -206,6 +206,7 @@ BOOL cl_select_material_dlg::OnInitDialog() {
         replace_list.SetImageList(&replace_image_list, LVSIL_SMALL);
         replace_list.SetHoverTime(hover_time_smd);
     }
+    show_replace_list_ctrl();
     std::string reset = with_trailing_separator(get_temporary_directory()) + "ZLN_SKP_MATERIAL_RESET";
     zln_mkdir(reset);
     clear_folder(reset, true, "");
@@ -329,11 +330,11 @@ void cl_select_material_dlg::OnTvnSelchangedTree(NMHDR* nmhdr, LRESULT* result) 
     select_libtree_item(node, -1);
 }
 
-void cl_select_material_dlg::OnLvnItemchangedList(NMHDR*, LRESULT* result) {
+void cl_select_material_dlg::OnLvnItemchangedList(NMHDR* nmhdr, LRESULT* result) {
     if (busy) return;
     *result = 0;
     UpdateData(TRUE);
-    // The list selection itself belongs to the information panel, which is built apart.
+    if (list_ready) on_material_selected(reinterpret_cast<NMLISTVIEW*>(nmhdr)->iItem);
 }
 
 void cl_select_material_dlg::OnNmDblclkList(NMHDR*, LRESULT* result) {
@@ -356,6 +357,7 @@ void cl_select_material_dlg::OnTcnSelchangeTabs(NMHDR*, LRESULT* result) {
     }
     if (current_tab == 1 && (!search_text.empty() || class_filter != "All")) reset_model_material_view();
     layout_controls();
+    if (current_list_index >= 0) OnMaterialListCheckbox(current_list_index, 0);
 }
 
 void cl_select_material_dlg::OnLvnItemchangedReplaceList(NMHDR*, LRESULT* result) {
@@ -366,7 +368,7 @@ void cl_select_material_dlg::OnLvnItemchangedReplaceList(NMHDR*, LRESULT* result
 void cl_select_material_dlg::OnBnClickedList() {
     thumbnail_view = 0;
     save_window_position();
-    show_current_list_ctrl(current_list_index);
+    show_current_list_ctrl(current_list_position);
 }
 
 void cl_select_material_dlg::OnBnClickedThumbnails() {
@@ -377,7 +379,7 @@ void cl_select_material_dlg::OnBnClickedThumbnails() {
         current_material_list = model_material_list;
         libtree_data.items[0].materials = model_material_list;
     }
-    show_current_list_ctrl(current_list_index);
+    show_current_list_ctrl(current_list_position);
 }
 
 void cl_select_material_dlg::OnBnClickedExpand() {
@@ -410,15 +412,7 @@ void cl_select_material_dlg::OnBnClickedModel() {
 void cl_select_material_dlg::OnBnClickedDefault() {
     OnBnClickedCollapse();
     current_display_name = "*Default Material";
-    for (int i = 0; material_list.m_hWnd && i < material_list.GetItemCount(); ++i) {
-        auto data = static_cast<long long>(material_list.GetItemData(i));
-        if (data >= 0 && data < static_cast<long long>(current_material_list.size()) &&
-            current_material_list[static_cast<size_t>(data)].display_name == current_display_name) {
-            material_list.SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-            material_list.EnsureVisible(i, FALSE);
-            break;
-        }
-    }
+    select_current_material_in_list(0);
 }
 
 void cl_select_material_dlg::update_replace_buttons() {

@@ -10,6 +10,7 @@
 #include "platform/win/afx/afx_common_controls.h"
 #include "platform/win/afx/afx_dialog.h"
 #include "zln/dialog_runtime/my_list_ctrl.h"
+#include "zln/dialog_runtime/sleep_dialog.h"
 #include "zln/imaging/ximage.h"
 #include "zln/materials/material_browser_state.h"
 
@@ -85,7 +86,7 @@ public:
     void add_and_edit_selected_material();
     // A Replace-list item's text: the display name, and " <-- " with the assigned one when mapped.
     static std::string replace_item_text(const cl_material_libtree_material& entry);
-    // The entry's Replace-list swatch drawn again: its own image, and the assigned one when mapped.
+    // The entry's Replace-list swatch drawn (again): its material or image, and the assigned one when mapped.
     void redraw_replace_swatch(const cl_material_libtree_material& entry);
     // The entry of a Replace-list item; null for item data outside model_material_list.
     cl_material_libtree_material* replace_item_entry(int item);
@@ -93,9 +94,6 @@ public:
     void clear_replace_item(int item);
     // The active model's method without an argument, or with the operation name; nothing without a model.
     static void call_active_model(const char* method, const char* operation_name);
-    // Supplied by the list and information-panel chapters.
-    int OnMaterialListCheckbox(int item, int unused);
-    void select_current_material_in_list(int item);
 
     double dpi = 1.0;  // the screen's scale factor, read at construction
     int current_list_index = -1;
@@ -115,6 +113,34 @@ public:
     CImageList thumbnail_image_list, small_image_list, replace_thumbnail_image_list, replace_image_list;
     CImageList tree_image_list;
     CToolTipCtrl tool_tip;
+
+    // ---- the material list, its information panel and the list images (material_list_panel.cpp,
+    // material_thumbnails.cpp) ----
+    void clear_material_info() override;
+    void show_current_list_ctrl(int list_index) override;
+    // The list's item became current: shows its material unless it is the one shown last.
+    void on_material_selected(int item);
+    // Shows the list item's material in the panel and hands it to Ruby; 1 when shown, 0 otherwise.
+    int OnMaterialListCheckbox(int item, int unused);
+    // The list-view and thumbnail-view images of one entry; the wait window may be null.
+    void show_current_list_ctrl_bitmap(int index, cl_sleep_dialog* wait);
+    void show_current_thumbnail_ctrl_bitmap(cl_sleep_dialog* wait, int index);
+    // -1 clears the current material; any other value selects its item.
+    void select_current_material_in_list(int list_index);
+    // Refills the Replace list with the model's materials and their 32 x 16 swatches.
+    void show_replace_list_ctrl();
+    // True when the first file was changed later than the second (a missing file counts as never).
+    static bool is_file_newer(const std::string& first, const std::string& second);
+    // Loads the image from a member of a zip pack; the pack stays open for the next call.
+    static bool load_image_from_pack(const std::string& pack, const std::string& member, cl_ximage& image,
+                                     const std::string& password);
+
+    // The file name of a renderer material's cached thumbnail; empty when the path is in no materials folder.
+    static std::string renderer_thumbnail_name(const std::string& material_path);
+
+    static inline int current_list_position = -1;  // the entry last made current, process-wide
+    std::string last_shown_file_name;
+    std::string last_shown_display_name;
 };
 
 // The most recently opened browser; null when there is none.

@@ -255,5 +255,52 @@ TEST_F(MyListTest, swatch_pictures_use_a_scaled_square_and_stay_as_the_caller_ga
     EXPECT_EQ(RGB(10, 120, 30), replaced.at(5, 5));
 }
 
+// The long form draws the left part as a material swatch: each flag shows its mark where a plain swatch
+// shows the colour, and the frame stays on top. Points are counted from the top.
+TEST_F(MyListTest, the_long_swatch_marks_reflective_transparent_and_glowing_materials) {
+    make_parent(plain);
+    make_list(plain, LVS_REPORT);
+    list.SetBkColor(RGB(0, 0, 0));
+    const COLORREF colour = RGB(40, 80, 160), light = RGB(184, 197, 224);
+    struct mark_case {
+        const char* name;
+        double transparency, highlight, glow;
+        POINT at;
+        COLORREF expected;
+    };
+    const mark_case cases[] = {
+        {"plain", 0, 0, 0, {5, 4}, colour},
+        // White, the window colour: the list's background shows through.
+        {"reflective dot", 0, 0.5, 0, {5, 4}, swatch_reader::marker},
+        {"plain corner", 0, 0, 0, {13, 13}, colour},
+        {"transparent corner", 0.5, 0, 0, {13, 13}, light},
+        {"plain bulb foot", 0, 0, 0, {5, 10}, colour},
+        {"glowing bulb foot", 0, 0, 1, {5, 10}, RGB(0, 0, 0)},
+        {"frame over the marks", 0.5, 0.5, 1, {14, 14}, RGB(0, 0, 0)},
+    };
+    CImageList images;
+    ASSERT_TRUE(images.Create(32, 16, ILC_COLOR24 | ILC_MASK, 0, 4));
+    for (const mark_case& c : cases) {
+        add_swatch_to_image_list(nullptr, &list, &images, -1, false, colour, c.transparency, c.highlight, 32, 16, c.glow,
+                                 false, false, true, false, nullptr, nullptr);
+        swatch_reader s(images, images.GetImageCount() - 1);
+        EXPECT_EQ(c.expected, s.dc.GetPixel(c.at.x, c.at.y)) << c.name;
+    }
+    EXPECT_EQ(static_cast<int>(std::size(cases)), images.GetImageCount()) << "-1 appends";
+
+    // A left picture keeps its pixels under the marks; replace puts the swatch at its index.
+    cl_ximage left = two_colour_picture(20, 20, RGB(0, 150, 0), RGB(0, 150, 0));
+    cl_ximage right = two_colour_picture(20, 20, RGB(200, 0, 0), RGB(200, 0, 0));
+    add_swatch_to_image_list(nullptr, &list, &images, 2, true, colour, 0, 0.5, 32, 16, 0, false, false, true, false, &left, &right);
+    EXPECT_EQ(static_cast<int>(std::size(cases)), images.GetImageCount());
+    swatch_reader s(images, 2);
+    EXPECT_EQ(swatch_reader::marker, s.dc.GetPixel(5, 4)) << "the reflective dot over the picture";
+    EXPECT_EQ(RGB(0, 150, 0), s.dc.GetPixel(10, 10));
+    EXPECT_EQ(RGB(200, 0, 0), s.dc.GetPixel(24, 8)) << "the right picture";
+    // An index past the end appends even with replace.
+    add_swatch_to_image_list(nullptr, &list, &images, 99, true, colour, 0, 0, 32, 16, 0, false, false, true, false, nullptr, nullptr);
+    EXPECT_EQ(static_cast<int>(std::size(cases)) + 1, images.GetImageCount());
+}
+
 }  // namespace
 }  // namespace zln

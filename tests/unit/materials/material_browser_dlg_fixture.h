@@ -55,7 +55,18 @@ protected:
             list.SetItemData(item, i);
             if (static_cast<int>(i) == select) list.SetItemState(item, LVIS_SELECTED, LVIS_SELECTED);
         }
+        // Selecting shows the material and hands it to Ruby; the tests look at what comes after.
+        forget_script_calls();
     }
+
+    // Selects only that item of the material list (shown and handed to Ruby as a click would), then
+    // forgets the calls that made.
+    void select_material_item(int item) {
+        for (int i = 0; i < dlg->material_list.GetItemCount(); ++i) dlg->material_list.SetItemState(i, 0, LVIS_SELECTED);
+        dlg->material_list.SetItemState(item, LVIS_SELECTED, LVIS_SELECTED);
+        forget_script_calls();
+    }
+    static void forget_script_calls() { zln_test::ruby("ExtensionScripts.clear"); }
 
     // The Replace list showing model_material_list with a colour swatch each.
     void fill_replace_list(std::vector<zln::cl_material_libtree_material> entries) {

@@ -50,9 +50,7 @@ TEST_F(material_placing_test, place_publishes_a_free_name_for_a_library_material
     EXPECT_EQ("[:set_material_globals_no_stop]\n[:place_selected_material]", script_calls());
     EXPECT_EQ("Brick1", recorded_global("place_selected_material", "sff_material_name"));
 
-    ruby("ExtensionScripts.clear");
-    dlg->material_list.SetItemState(0, 0, LVIS_SELECTED);
-    dlg->material_list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    select_material_item(1);
     dlg->place_current_material(false);
     EXPECT_EQ("[:set_material_globals_no_stop]", script_calls()) << "not placing: no place_selected_material";
     EXPECT_EQ("Glass", recorded_global("set_material_globals_no_stop", "sff_material_name"));
@@ -68,7 +66,7 @@ TEST_F(material_placing_test, place_and_edit_with_nothing_selected_run_nothing) 
 
     // Item data that names no entry is the caller's fault, not a material to use.
     dlg->material_list.SetItemData(1, 7);
-    dlg->material_list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    select_material_item(1);
     EXPECT_THROW(dlg->place_current_material(true), std::invalid_argument);
     EXPECT_EQ("", script_calls());
 }
@@ -79,8 +77,7 @@ TEST_F(material_placing_test, edit_refuses_the_default_material_and_adds_a_libra
     EXPECT_EQ(std::vector<std::string>{"Cannot Edit the Default Material. | Select Material to Place or Edit"}, message_texts());
     EXPECT_EQ("", script_calls());
 
-    dlg->material_list.SetItemState(0, 0, LVIS_SELECTED);
-    dlg->material_list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    select_material_item(1);
     dlg->OnBnClickedEdit();
     EXPECT_EQ("[:set_material_globals]\n[:add_selected_material_to_model]", script_calls());
     EXPECT_EQ("Brick1", recorded_global("add_selected_material_to_model", "sff_material_name"));
