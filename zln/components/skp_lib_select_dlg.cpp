@@ -535,8 +535,11 @@ void cl_skp_lib_select_dlg::OnDrawItem(int id, DRAWITEMSTRUCT* draw) {
         return;
     }
     if (id == id_preview) {
+        // The box is a disabled control only so that it takes no clicks: its picture is never greyed. It
+        // lies under the View group, so it paints its picture only, no background.
         auto& image = component_preview_state().component_preview_record.image;
-        draw_cbutton_image(dc, draw->rcItem, nullptr, draw->itemState, image, true, 0, false, "", "");
+        draw_cbutton_image(dc, draw->rcItem, nullptr, draw->itemState & ~UINT(ODS_DISABLED), image, true, 0, false, "",
+                           "");
         return;
     }
     if (id == id_place) {
