@@ -760,6 +760,7 @@ TEST_F(part_search_test, ok_selects_the_category_and_the_last_row_or_does_nothin
     EXPECT_EQ(parts + "/arm.skp", browser->full_path);
     EXPECT_EQ(0, get_global_int_value("i_part_search_index", 0, 0));
     EXPECT_EQ("armchair", get_global_String_value("scomm_search_pattern", 0, 0));
+    EXPECT_FALSE(capture.has_line("not built yet"));
 
     // OK without a choice stores -1 and the browser keeps what it shows; Cancel stores nothing.
     adv("chair", [](HWND dialog) { press(dialog, IDOK); });
