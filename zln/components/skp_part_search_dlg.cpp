@@ -191,10 +191,8 @@ void cl_skp_part_search_dlg::show_selected_match() {
 }
 
 void cl_skp_part_search_dlg::load_match_thumbnail() {
-    if (thumbnail.is_valid()) {
-        auto& pixels = thumbnail.pixels();
-        std::fill_n(pixels.bits(), pixels.bits_size(), std::uint8_t{0});
-    }
+    // Emptied, not blackened: a match without a picture shows the plain button face.
+    thumbnail.destroy();
     ::platform::image::model_thumbnail_size size{default_thumbnail_side_psd, default_thumbnail_side_psd};
     if (CWnd* button = GetDlgItem(thumbnail_id_psd)) {
         RECT client{};

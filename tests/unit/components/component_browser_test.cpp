@@ -735,6 +735,12 @@ TEST_F(part_search_test, the_sorted_lines_lead_back_to_their_matches_and_a_fake_
         EXPECT_TRUE(test::matches_reference(drawing, "tests/unit/components/references/part_search.png"));
         ::DeleteObject(drawing);
 
+        // A match whose file is gone has no picture: the provider is not asked and the face stays plain.
+        asked.clear();
+        choose(dialog, "C-1002 - Chair gone");
+        EXPECT_EQ("", asked);
+        EXPECT_FALSE(search->thumbnail.is_valid());
+
         // An empty pattern empties the list and says nothing; no match says so.
         ::SetDlgItemText(dialog, 31031, "");
         press(dialog, 31034);
