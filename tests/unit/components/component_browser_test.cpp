@@ -506,7 +506,9 @@ TEST_F(component_list_test, in_model_lists_the_shown_definitions_and_places_them
 }
 
 TEST_F(component_list_test, a_file_part_is_selected_placed_and_a_missing_one_keeps_the_selection) {
+    set_global_bool_value("bzl_use_opengl", true, 0);
     show("Chairs");
+    EXPECT_FALSE(global_variables().get_global_bool("bzl_use_opengl", 0, 0)) << "every selection clears it";
     ASSERT_EQ(2, browser->list.GetItemCount());
     EXPECT_EQ("C-1001 - Chair old", browser->selection_key);
     EXPECT_EQ(parts + "/chair.skp", get_global_String_value("sff_skp_fullpath", 0, 0));
