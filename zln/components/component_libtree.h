@@ -23,6 +23,16 @@ struct cl_component_libtree_item {
     std::string part_number, description, folder, file_name;  // only with is_component
 };
 
+// One match of the part search: the component's part number and description, and its folder, a
+// backslash and its file name as in the tree data.
+struct cl_skp_xref_data {
+    std::string part_number;
+    std::string description;
+    std::string texts[5];  // kept empty
+    std::string file_path;
+    int value = 0;
+};
+
 struct cl_component_libtree_data {
     std::vector<cl_component_libtree_item> libtree_items;  // a category's index is its position here
     // The category of the current component (-1: none) and its position inside that category; the tree
@@ -30,6 +40,7 @@ struct cl_component_libtree_data {
     int selected_category_index = -1;
     int selected_part_index = -1;
     std::vector<cl_component_libtree_part> current_list;  // the components the browser's list shows
+    std::vector<cl_skp_xref_data> part_search_matches;      // left by the last part search
 };
 
 // Appends the categories and components of a component name file to the data. p0 and f0 are the current

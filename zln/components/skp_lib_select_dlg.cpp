@@ -122,12 +122,32 @@ int button_image_slsd(int id) {
     switch (id) {
     case 31046: return 0; case 31045: return 1; case 31047: return 2; case 31048: return 3; case 31050: return 4;
     case 31042: return 5; case 31049: return 6; case 31052: return 7; case 31053: return 8; case 31054: return 9;
-    case id_place: return 10; case 31055: return 11; case id_spray: return 12; case id_expand: return 13;
+    case id_place: return 11; case 31055: return 11; case id_spray: return 12; case id_expand: return 13;
     case id_collapse: return 14; case id_refresh: return 16; case id_add: return 17; case id_home: return 18;
     case 31056: return 19; case 31057: return 21; case 31068: return 23; case 31069: return 24;
     case 31070: return 25; case 31071: return 26; case id_adv: return 31; case id_wizard: return 32;
     default: return -1;
     }
+}
+
+// Place: its edge (sunken while pressed), the arrow image in a square at its right end and the caption
+// "Place   " centred from 6 pixels below the top.
+void draw_place_button_slsd(CDC* dc, DRAWITEMSTRUCT* draw, cl_ximage& arrow) {
+    RECT face = draw->rcItem;
+    dc->FillSolidRect(&face, ::GetSysColor(COLOR_BTNFACE));
+    const int side = face.bottom - face.top;
+    const RECT square{face.right - 4 - side, face.top, face.right - 4, face.bottom};
+    draw_cbutton_image(dc, square, nullptr, draw->itemState, arrow, true, 0, false, "", "");
+    dc->DrawEdge(&face, (draw->itemState & ODS_SELECTED) ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+    CGdiObject* old_font = dc->SelectStockObject(ANSI_VAR_FONT);
+    const int old_mode = dc->SetBkMode(TRANSPARENT);
+    const COLORREF old_colour = dc->SetTextColor(::GetSysColor(COLOR_BTNTEXT));
+    RECT text = face;
+    text.top += 6;
+    dc->DrawText("Place   ", &text, DT_CENTER | DT_TOP | DT_SINGLELINE);
+    dc->SetTextColor(old_colour);
+    dc->SetBkMode(old_mode);
+    dc->SelectObject(old_font);
 }
 
 struct tool_tip_text_slsd {
@@ -268,7 +288,7 @@ const message_map* cl_skp_lib_select_dlg::GetMessageMap() const {
         on_control_range(BN_CLICKED, 31052, 31058, &self::on_preview_command),
         on_control_range(BN_CLICKED, 31068, 31071, &self::on_preview_command),
         on_control(BN_CLICKED, id_go, &self::search_3d_warehouse),
-        on_control_range(BN_CLICKED, id_adv, id_adv, &self::on_unbuilt_command),
+        on_control(BN_CLICKED, id_adv, &self::OnStnClickedPsearch),
         on_control(BN_CLICKED, id_place, &self::place_selected_component),
         on_control(BN_CLICKED, id_home, &self::select_in_model_category),
         on_control_range(BN_CLICKED, id_list_radio, id_thumbs_radio, &self::on_view_radio),
@@ -515,8 +535,15 @@ void cl_skp_lib_select_dlg::OnDrawItem(int id, DRAWITEMSTRUCT* draw) {
         return;
     }
     if (id == id_preview) {
+        // The box is a disabled control only so that it takes no clicks: its picture is never greyed. It
+        // lies under the View group, so it paints its picture only, no background.
         auto& image = component_preview_state().component_preview_record.image;
-        draw_cbutton_image(dc, draw->rcItem, nullptr, draw->itemState, image, true, 0, false, "", "");
+        draw_cbutton_image(dc, draw->rcItem, nullptr, draw->itemState & ~UINT(ODS_DISABLED), image, true, 0, false, "",
+                           "");
+        return;
+    }
+    if (id == id_place) {
+        draw_place_button_slsd(dc, draw, images[button_image_slsd(id_place)]);
         return;
     }
     CHoverButton* button = nullptr;
@@ -552,12 +579,6 @@ void cl_skp_lib_select_dlg::on_compass_click() {
     // A click on the ring would place beside the selection, which needs the place-adjacent view.
     if (!is_place_compass_hit(client, cursor)) return;
     run_preview_state_command(id_compass, m_hWnd);
-}
-
-void cl_skp_lib_select_dlg::on_unbuilt_command(UINT id) {
-    // The part search dialog comes later.
-    ZLN_TRACE("cl_skp_lib_select_dlg::on_unbuilt_command", 0, 0);
-    trace("Component list command not built yet: %d", static_cast<int>(id));
 }
 
 void cl_skp_lib_select_dlg::enable_place_button() {

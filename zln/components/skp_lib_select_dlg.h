@@ -97,6 +97,8 @@ public:
     void add_model_definitions();
     void place_selected_component();
     void search_3d_warehouse();
+    // "Adv": the part search dialog; on OK its match's category and row are selected.
+    void OnStnClickedPsearch();
     void select_in_model_category();
     void on_list_item_changed(NMHDR* header, LRESULT* result);
     void on_list_double_click(NMHDR* header, LRESULT* result);
@@ -152,7 +154,6 @@ protected:
 
 private:
     void on_preview_command(UINT id);
-    void on_unbuilt_command(UINT id);
     void on_compass_click();
     void update_controls();
 };

@@ -160,18 +160,21 @@ void cl_skp_lib_select_dlg::on_refresh_list() {
 
 void cl_skp_lib_select_dlg::on_expand_tree() {
     if (!tree.m_hWnd) return;
+    filling_tree = true;
     HTREEITEM selected = tree.GetSelectedItem();
-    std::vector<HTREEITEM> pending{selected ? selected : tree.GetRootItem()};
-    if (!selected)
-        for (HTREEITEM i = tree.GetRootItem(); i; i = tree.GetNextSiblingItem(i)) pending.push_back(i);
-    while (!pending.empty()) {
-        HTREEITEM item = pending.back();
-        pending.pop_back();
-        if (!item) continue;
-        tree.Expand(item, TVE_EXPAND);
-        for (HTREEITEM child = tree.GetChildItem(item); child; child = tree.GetNextSiblingItem(child))
-            pending.push_back(child);
+    if (!selected) {
+        // Each expanded item shows its children next, so the walk reaches every item.
+        for (HTREEITEM item = tree.GetRootItem(); item; item = tree.GetNextVisibleItem(item)) tree.Expand(item, TVE_EXPAND);
+    } else {
+        // The selected item and what is shown after it, up to the next item beside it (same parent).
+        HTREEITEM parent = tree.GetParentItem(selected);
+        tree.Expand(selected, TVE_EXPAND);
+        for (HTREEITEM item = tree.GetNextVisibleItem(selected); item && tree.GetParentItem(item) != parent;
+             item = tree.GetNextVisibleItem(item))
+            tree.Expand(item, TVE_EXPAND);
+        tree.EnsureVisible(selected);
     }
+    filling_tree = false;
 }
 
 void cl_skp_lib_select_dlg::on_collapse_tree() { show_libtree(); }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 
@@ -18,6 +19,8 @@
 #include "platform/gfx/window_painting.h"
 #include "extension/tarn_plan_app.h"
 #include "platform/process/shell_open.h"
+#include "platform/image/model_thumbnail.h"
+#include "platform/win/dialogs/message_box.h"
 #include "png_reference.h"
 #include "ruby_code.h"
 #include "trace_capture.h"
@@ -27,6 +30,7 @@
 #include "zln/components/component_preview_state.h"
 #include "zln/components/skp_lib_select_dlg.h"
 #include "zln/components/skp_name_files.h"
+#include "zln/components/skp_part_search_dlg.h"
 #include "zln/editions/application_data.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/system/registry_access.h"
@@ -265,6 +269,18 @@ protected:
         component_data().libtree_data = {};
         dialog_test::TearDown();
     }
+    // A browser over a name file of that text (null when the file cannot be written).
+    cl_skp_lib_select_dlg* open_with_name_file(const std::string& text) {
+        const std::string csv = get_skp_files_csv_name();
+        folders.file("dummy");
+        std::FILE* f = std::fopen(csv.c_str(), "wb");
+        if (!f) return nullptr;
+        std::fputs(text.c_str(), f);
+        std::fclose(f);
+        get_component_browser_hooks().prepare_component_files = [] {};
+        dll_call_select_component(Qnil, nullptr);
+        return current_component_browser();
+    }
     std::string tree_lines(CTreeCtrl& tree, HTREEITEM item = nullptr, int depth = 0) {
         std::string out;
         for (HTREEITEM h = item ? item : tree.GetRootItem(); h; h = tree.GetNextSiblingItem(h)) {
@@ -323,19 +339,8 @@ TEST_F(component_browser_window_test, the_live_browser_takes_the_place_adjacent_
 }
 
 TEST_F(component_browser_window_test, the_tree_leaves_out_a_level_without_parent_and_refresh_cancel_rebuilds_it) {
-    const std::string csv = get_skp_files_csv_name();
-    folders.file("dummy");
-    {
-        std::FILE* f = std::fopen(csv.c_str(), "wb");
-        ASSERT_TRUE(f) << csv;
-        std::fputs("Lev_1,Lev_2,Lev_3,P/N,Desc,Folder,Name,\r\nTables,,,\r\n,,Legs,\r\n,,,L-1,Leg,t,leg.skp,\r\nChairs,,,\r\n"
-                   ",Wood,,\r\n",
-                   f);
-        std::fclose(f);
-    }
-    get_component_browser_hooks().prepare_component_files = [] {};
-    dll_call_select_component(Qnil, nullptr);
-    cl_skp_lib_select_dlg* browser = current_component_browser();
+    cl_skp_lib_select_dlg* browser = open_with_name_file(
+        "Lev_1,Lev_2,Lev_3,P/N,Desc,Folder,Name,\r\nTables,,,\r\n,,Legs,\r\n,,,L-1,Leg,t,leg.skp,\r\nChairs,,,\r\n,Wood,,\r\n");
     ASSERT_TRUE(browser);
     EXPECT_EQ("In Model\nTables\nChairs\n  Wood\n", tree_lines(browser->tree));
     EXPECT_EQ(2, capture.error_kind("Incorrect hmenu level 2,\nstext: Legs, file_name: "));
@@ -343,6 +348,56 @@ TEST_F(component_browser_window_test, the_tree_leaves_out_a_level_without_parent
     win::queue_answer(win::answer_kind::message_box, IDCANCEL);
     browser->on_refresh_list();
     EXPECT_EQ("In Model\nTables\nChairs\n  Wood\n", tree_lines(browser->tree));
+}
+
+TEST_F(component_browser_window_test, expand_opens_the_selection_and_what_follows_it_up_to_its_next_sibling) {
+    cl_skp_lib_select_dlg* browser = open_with_name_file(
+        "Lev_1,Lev_2,Lev_3,P/N,Desc,Folder,Name,\r\nA,,,\r\n,A1,,\r\n,,A1x,\r\n,A2,,\r\n,,A2x,\r\nB,,,\r\n,B1,,\r\n,,B1x,\r\n");
+    ASSERT_TRUE(browser);
+    CTreeCtrl& tree = browser->tree;
+    auto find = [&](const std::string& text) {
+        std::vector<HTREEITEM> todo{tree.GetRootItem()};
+        while (!todo.empty()) {
+            HTREEITEM h = todo.back();
+            todo.pop_back();
+            for (; h; h = tree.GetNextSiblingItem(h)) {
+                if (tree.GetItemText(h) == text) return h;
+                todo.push_back(tree.GetChildItem(h));
+            }
+        }
+        return HTREEITEM{};
+    };
+    // The expanded items among those that have children, in tree order.
+    auto expanded = [&] {
+        std::string out;
+        for (const char* name : {"A", "A1", "A2", "B", "B1"})
+            if (tree.GetItemState(find(name), TVIS_EXPANDED) & TVIS_EXPANDED) out += std::string(name) + " ";
+        return out;
+    };
+    struct expand_case {
+        const char* selected;  // nullptr: none
+        const char* expanded;
+    };
+    const expand_case cases[] = {
+        {"A1", "A A1 "},                 // stops at A2, A1's next sibling
+        {"A2", "A A2 B B1 "},            // the last child: no sibling follows, so to the end
+        {"A", "A A1 A2 "},               // stops at B
+        {nullptr, "A A1 A2 B B1 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.selected ? c.selected : "none");
+        browser->on_collapse_tree();
+        if (c.selected) {
+            tree.EnsureVisible(find(c.selected));
+            tree.SelectItem(find(c.selected));
+        } else {
+            tree.SelectItem(nullptr);
+        }
+        // A selected child shows its parent expanded already; what Expand adds is measured from there.
+        ::SendMessage(browser->m_hWnd, WM_COMMAND, MAKEWPARAM(31007, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(::GetDlgItem(browser->m_hWnd, 31007)));
+        EXPECT_EQ(c.expanded, expanded());
+    }
 }
 
 TEST_F(component_browser_window_test, the_position_is_stored_and_read_back_but_not_at_the_corner) {
@@ -404,7 +459,7 @@ protected:
         std::FILE* f = std::fopen(csv.c_str(), "wb");
         ASSERT_TRUE(f) << csv;
         const std::string text = "Lev_1,P/N,Desc,Folder,Name,\r\nChairs,,,,,\r\n,C-1001,Chair old," + parts +
-                                 ",chair.skp,\r\n,C-1002,Chair gone," + parts + ",gone.skp,\r\n";
+                                 ",chair.skp,\r\n,C-1002,Chair gone," + parts + ",gone.skp,\r\n" + extra_rows();
         std::fputs(text.c_str(), f);
         std::fclose(f);
         get_component_browser_hooks().prepare_component_files = [] {};
@@ -413,6 +468,8 @@ protected:
         browser = current_component_browser();
         ASSERT_TRUE(browser);
     }
+    // Further lines of the name file, after the "Chairs" category.
+    virtual std::string extra_rows() { return ""; }
     int calls(const std::string& name) {
         return std::stoi(zln_test::ruby_text("ExtensionScripts.calls.count { |c| c[0] == :" + name + " }.to_s"));
     }
@@ -464,7 +521,9 @@ TEST_F(component_list_test, in_model_lists_the_shown_definitions_and_places_them
 }
 
 TEST_F(component_list_test, a_file_part_is_selected_placed_and_a_missing_one_keeps_the_selection) {
+    set_global_bool_value("bzl_use_opengl", true, 0);
     show("Chairs");
+    EXPECT_FALSE(global_variables().get_global_bool("bzl_use_opengl", 0, 0)) << "every selection clears it";
     ASSERT_EQ(2, browser->list.GetItemCount());
     EXPECT_EQ("C-1001 - Chair old", browser->selection_key);
     EXPECT_EQ(parts + "/chair.skp", get_global_String_value("sff_skp_fullpath", 0, 0));
@@ -554,6 +613,240 @@ TEST_F(component_list_test, the_warehouse_search_opens_one_encoded_address_and_a
     win::queue_answer(win::answer_kind::message_box, IDOK);
     click(31015);
     EXPECT_EQ(0u, win::pending_action_count());
+}
+
+TEST_F(component_list_test, looks_as_reviewed_in_both_views_with_in_model_and_a_fixture_folder) {
+    struct view_case {
+        const char* category;
+        int view;
+        const char* picture;
+    };
+    const view_case cases[] = {
+        {"In Model", 31004, "browser_in_model_list.png"},
+        {"In Model", 31005, "browser_in_model_thumbnails.png"},
+        {"Chairs", 31004, "browser_chairs_list.png"},
+        {"Chairs", 31005, "browser_chairs_thumbnails.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.picture);
+        ::CheckRadioButton(browser->m_hWnd, 31004, 31005, c.view);
+        click(c.view);
+        show(c.category);
+        HBITMAP drawing = gfx::render_window_to_bitmap(browser->m_hWnd);
+        ASSERT_NE(nullptr, drawing);
+        EXPECT_TRUE(test::matches_reference(drawing, std::string("tests/unit/components/references/") + c.picture));
+        ::DeleteObject(drawing);
+    }
+}
+
+TEST(part_search_matches, upper_case_containment_in_labels_once_per_line) {
+    std::vector<cl_component_libtree_item> items(2);
+    items[0].parts = {{"C-1001 - Chair old", "", "C-1001", "Chair old", "Seats", "chair.skp"},
+                      {"C-1002 - Chair gone", "", "C-1002", "Chair gone", "Seats", "gone.skp"}};
+    items[1].parts = {{"A-1002 - Armchair", "", "A-1002", "Armchair", "D:\\Lounge", "arm.skp"},
+                      {"C-1001 - Chair old", "", "C-1001", "Chair old", "Other", "chair2.skp"},
+                      {"T-7 - Table", "", "T-7", "Table", "Chairs", "table.skp"}};
+    struct match_case {
+        const char* pattern;
+        std::vector<std::string> lines;
+    };
+    const match_case cases[] = {
+        {"chair", {"C-1001 - Chair old", "C-1002 - Chair gone", "A-1002 - Armchair"}},
+        {"ARM", {"A-1002 - Armchair"}},
+        {"", {}},
+        {"stool", {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> lines;
+        const auto matches = search_part_matches(items, c.pattern);
+        for (const auto& m : matches) lines.push_back(format_xref_label(m));
+        EXPECT_EQ(c.lines, lines) << c.pattern;
+    }
+    const auto chairs = search_part_matches(items, "chair");
+    EXPECT_EQ("Seats\\chair.skp", chairs[0].file_path);
+    EXPECT_EQ("D:\\Lounge\\arm.skp", chairs[2].file_path);
+}
+
+// The part search over a name file with a second category "Seating" (the same chair again, an armchair
+// listed twice, a table in a folder named "chairs", a long knob) and "Hardware" (the short knob).
+class part_search_test : public component_list_test {
+protected:
+    std::string extra_rows() override {
+        for (const char* file : {"arm.skp", "knob.skp", "knob-long.skp", "chairs/table.skp"})
+            folders.file(std::string("parts/") + file, "skp");
+        return "Seating,,,,,\r\n,A-1002,Armchair," + parts + ",arm.skp,\r\n,C-1001,Chair old," + parts +
+               ",chair.skp,\r\n,T-7,Table," + parts + "/chairs,table.skp,\r\n,A-1002,Armchair," + parts +
+               ",arm.skp,\r\n,K-20-3,Knob long," + parts + ",knob-long.skp,\r\nHardware,,,,,\r\n,K-20,Knob," + parts +
+               ",knob.skp,\r\n";
+    }
+    void SetUp() override {
+        component_list_test::SetUp();
+        win::clear_message_box_records();
+        for (const char* name : {"i_comm_part_left", "i_comm_part_top", "i_comm_part_width", "i_part_search_index"})
+            set_global_int_value(name, 0, 0);
+    }
+    static HWND dialog_window() { return win::find_window(win::window_with_text("Component Search")); }
+    static void choose(HWND dialog, const std::string& line) {
+        HWND box = ::GetDlgItem(dialog, 31030);
+        const auto at = ::SendMessage(box, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(line.c_str()));
+        ASSERT_GE(at, 0) << line;
+        ::SendMessage(box, LB_SETCURSEL, static_cast<WPARAM>(at), 0);
+        ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(31030, LBN_SELCHANGE), reinterpret_cast<LPARAM>(box));
+    }
+    static void press(HWND dialog, int id) {
+        ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(dialog, id)));
+    }
+    // "Adv" with the pattern typed in the browser; `in_dialog` runs inside the modal dialog, which it ends.
+    void adv(const std::string& pattern, std::function<void(HWND)> in_dialog) {
+        ::SetDlgItemText(browser->m_hWnd, 31028, pattern.c_str());
+        win::queue_callback("in the part search", [in_dialog] {
+            HWND dialog = dialog_window();
+            ASSERT_TRUE(dialog);
+            in_dialog(dialog);
+            if (::IsWindow(dialog) && ::IsWindowVisible(dialog)) press(dialog, IDCANCEL);
+        });
+        click(31014);
+    }
+    std::string tree_selection() { return browser->tree.GetItemText(browser->tree.GetSelectedItem()); }
+};
+
+TEST_F(part_search_test, the_sorted_lines_lead_back_to_their_matches_and_a_fake_thumbnail_is_shown) {
+    std::string asked;
+    ::platform::image::scoped_model_thumbnail_provider fake(
+        [&](const std::string& path, ::platform::image::model_thumbnail_size size, ::platform::image::pixel_image& out) {
+            asked = path + " " + std::to_string(size.width) + "x" + std::to_string(size.height);
+            if (!out.create(60, 30, 24)) return false;
+            for (int y = 0; y < 30; ++y)
+                for (int x = 0; x < 60; ++x) out.set_color(x, y, {40, 90, static_cast<std::uint8_t>(4 * x), 0});
+            return true;
+        });
+    adv("chair", [&](HWND dialog) {
+        auto* search = static_cast<cl_skp_part_search_dlg*>(CWnd::FromHandle(dialog));
+        HWND box = ::GetDlgItem(dialog, 31030);
+        // The model's "Chair" definition, both chairs of the name file and the armchair once.
+        ASSERT_EQ(4, ::SendMessage(box, LB_GETCOUNT, 0, 0));
+        const auto& matches = component_data().libtree_data.part_search_matches;
+        char text[128] = "";
+        for (int line = 0; line < 4; ++line) {
+            ::SendMessage(box, LB_GETTEXT, line, reinterpret_cast<LPARAM>(text));
+            const auto data = static_cast<size_t>(::SendMessage(box, LB_GETITEMDATA, line, 0));
+            ASSERT_LT(data, matches.size());
+            EXPECT_EQ(text, format_xref_label(matches[data])) << line;
+        }
+        ::SendMessage(box, LB_GETTEXT, 0, reinterpret_cast<LPARAM>(text));
+        EXPECT_STREQ("A-1002 - Armchair", text);
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog, IDOK)));
+        EXPECT_EQ(1, get_global_int_value("i_comm_part_search_typ", 0, 0));
+
+        choose(dialog, "A-1002 - Armchair");
+        EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog, IDOK)));
+        RECT client{};
+        ::GetClientRect(::GetDlgItem(dialog, 31008), &client);
+        EXPECT_EQ(parts + "/arm.skp " + std::to_string(client.right - 6) + "x" + std::to_string(client.bottom - 6), asked);
+        EXPECT_EQ(60, search->thumbnail.width());
+        char status[128] = "";
+        ::GetDlgItemText(dialog, 31035, status, sizeof status);
+        EXPECT_STREQ("A-1002 - Armchair", status);
+        HBITMAP drawing = gfx::render_window_to_bitmap(dialog);
+        ASSERT_NE(nullptr, drawing);
+        EXPECT_TRUE(test::matches_reference(drawing, "tests/unit/components/references/part_search.png"));
+        ::DeleteObject(drawing);
+
+        // A match whose file is gone has no picture: the provider is not asked and the face stays plain.
+        asked.clear();
+        choose(dialog, "C-1002 - Chair gone");
+        EXPECT_EQ("", asked);
+        EXPECT_FALSE(search->thumbnail.is_valid());
+
+        // An empty pattern empties the list and says nothing; no match says so.
+        ::SetDlgItemText(dialog, 31031, "");
+        press(dialog, 31034);
+        EXPECT_EQ(0, ::SendMessage(box, LB_GETCOUNT, 0, 0));
+        EXPECT_TRUE(win::message_box_records().empty());
+        ::SetDlgItemText(dialog, 31031, "stool");
+        win::queue_answer(win::answer_kind::message_box, IDOK);
+        press(dialog, 31034);
+        ASSERT_EQ(1u, win::message_box_records().size());
+        EXPECT_EQ("No matches found for: *stool*", win::message_box_records()[0].text);
+        EXPECT_EQ("Item search", win::message_box_records()[0].caption);
+    });
+}
+
+TEST_F(part_search_test, ok_selects_the_category_and_the_last_row_or_does_nothing_without_a_choice) {
+    adv("armchair", [](HWND dialog) {
+        choose(dialog, "A-1002 - Armchair");
+        press(dialog, IDOK);
+    });
+    EXPECT_EQ("Seating", tree_selection());
+    EXPECT_EQ(3, selected_row());
+    EXPECT_EQ("A-1002 - Armchair", browser->selection_key);
+    EXPECT_EQ(parts + "/arm.skp", browser->full_path);
+    EXPECT_EQ(0, get_global_int_value("i_part_search_index", 0, 0));
+    EXPECT_EQ("armchair", get_global_String_value("scomm_search_pattern", 0, 0));
+    EXPECT_FALSE(capture.has_line("not built yet"));
+
+    // OK without a choice stores -1 and the browser keeps what it shows; Cancel stores nothing.
+    adv("chair", [](HWND dialog) { press(dialog, IDOK); });
+    EXPECT_EQ(-1, get_global_int_value("i_part_search_index", 0, 0));
+    EXPECT_EQ("Seating", tree_selection());
+    EXPECT_EQ(3, selected_row());
+    set_global_int_value("i_part_search_index", 7, 0);
+    adv("chair", [](HWND dialog) { choose(dialog, "C-1001 - Chair old"); });
+    EXPECT_EQ(7, get_global_int_value("i_part_search_index", 0, 0));
+    EXPECT_EQ("Seating", tree_selection());
+}
+
+TEST_F(part_search_test, a_vanished_match_is_found_by_its_shortened_part_number_or_traced) {
+    auto drop = [](const std::string& part_number) {
+        for (auto& item : component_data().libtree_data.libtree_items)
+            std::erase_if(item.parts, [&](const cl_component_libtree_part& p) { return p.part_number == part_number; });
+    };
+    // The list was rebuilt while the dialog was open: the long knob is gone, the short one is found.
+    adv("knob long", [&](HWND dialog) {
+        choose(dialog, "K-20-3 - Knob long");
+        drop("K-20-3");
+        press(dialog, IDOK);
+    });
+    EXPECT_EQ("Hardware", tree_selection());
+    EXPECT_EQ(0, selected_row());
+    EXPECT_EQ("K-20 - Knob", browser->selection_key);
+
+    adv("knob", [&](HWND dialog) {
+        choose(dialog, "K-20 - Knob");
+        drop("K-20");
+        press(dialog, IDOK);
+    });
+    EXPECT_TRUE(capture.has_line("tree_index not in TOC -1"));
+    EXPECT_EQ("Hardware", tree_selection());
+}
+
+TEST_F(part_search_test, the_dialog_comes_back_where_it_was_and_never_narrower) {
+    RECT first{};
+    adv("chair", [&](HWND dialog) { ::GetWindowRect(dialog, &first); });
+    // A stored left of 0 and a smaller width leave the template's place and size.
+    set_global_int_value("i_comm_part_width", 20, 0);
+    RECT second{};
+    adv("chair", [&](HWND dialog) { ::GetWindowRect(dialog, &second); });
+    EXPECT_EQ(first.left, second.left);
+    EXPECT_EQ(first.top, second.top);
+    EXPECT_EQ(first.right - first.left, second.right - second.left);
+
+    set_global_int_value("i_comm_part_left", 150, 0);
+    set_global_int_value("i_comm_part_top", 60, 0);
+    set_global_int_value("i_comm_part_width", first.right - first.left + 80, 0);
+    adv("chair", [&](HWND dialog) {
+        RECT r{};
+        ::GetWindowRect(dialog, &r);
+        EXPECT_EQ(150, r.left);
+        EXPECT_EQ(60, r.top);
+        EXPECT_EQ(first.right - first.left + 80, r.right - r.left);
+        EXPECT_EQ(first.bottom - first.top, r.bottom - r.top);
+        ::MoveWindow(dialog, 170, 90, r.right - r.left, r.bottom - r.top, TRUE);
+        press(dialog, IDOK);
+    });
+    EXPECT_EQ(170, get_global_int_value("i_comm_part_left", 0, 0));
+    EXPECT_EQ(90, get_global_int_value("i_comm_part_top", 0, 0));
+    EXPECT_EQ(first.right - first.left + 80, get_global_int_value("i_comm_part_width", 0, 0));
 }
 
 }  // namespace
