@@ -66,11 +66,11 @@ bool is_style_temp_folder_empty_msf(const std::string& folder) {
     return true;
 }
 
-// The style file of the name in the category folder, which is made; '/' in the category is a folder level.
+// The style file of the name in the category folder, which is made.
 std::string style_path_for_msf(const std::string& category, const std::string& name) {
-    const std::string category_folder = normalized_path(format("%s/%s/", get_material_style_folder(), category));
-    zln_make_sure_directory_exists(category_folder);
-    return normalized_path(format("%s/%s.MatlStyle", category_folder, name));
+    const std::string path = material_style_path(category, name);
+    zln_make_sure_directory_exists(parent_of_path(path) + "/");
+    return path;
 }
 
 std::string model_file_title_msf() {
@@ -130,6 +130,19 @@ std::string get_material_style_folder() {
     if (!std::filesystem::is_directory(folder, error)) zln_mkdir(folder);
     global_variables().set_global_String("slu_material_style_folder", folder, 0);
     return folder;
+}
+
+std::string material_style_path(const std::string& category, const std::string& name) {
+    std::string folder = get_material_style_folder(), level;
+    for (char c : category + '/') {
+        if (c != '/' && c != '\\') {
+            level.push_back(c);
+            continue;
+        }
+        if (!level.empty() && level != "." && level != "..") folder += "/" + level;
+        level.clear();
+    }
+    return normalized_path(folder + "/" + name + ".MatlStyle");
 }
 
 int count_files_with_extension(const std::string& folder, const std::string& extension) {

@@ -13,6 +13,10 @@ std::string get_material_style_folder();
 // case ignored; 0 for a folder that cannot be read.
 int count_files_with_extension(const std::string& folder, const std::string& extension);
 
+// The style file of the name in the category below the style folder: '/' and '\\' in the category are
+// folder levels; empty, "." and ".." levels are dropped, so the file stays below the style folder.
+std::string material_style_path(const std::string& category, const std::string& name);
+
 // Saves the model's materials as a style, asking for its name and category first.
 void save_material_style();
 

@@ -137,19 +137,6 @@ int run_styles_shrink(cl_dynamic_dialog* dialog) {
 // The path a style of that category and name is saved under: the category's levels ('/' or '\') as
 // folders below the style folder. Empty, "." and ".." levels are left out, so the style stays in the
 // tree the dialog lists.
-std::string material_style_path_for(const std::string& category, const std::string& name) {
-    std::string folder = get_material_style_folder(), level;
-    for (char c : category + '/') {
-        if (c != '/' && c != '\\') {
-            level.push_back(c);
-            continue;
-        }
-        if (!level.empty() && level != "." && level != "..") folder += "/" + level;
-        level.clear();
-    }
-    return normalized_path(folder + "/" + name + ".MatlStyle");
-}
-
 bool is_same_style_file(const std::string& first, const std::string& second) {
     std::error_code error;
     return std::filesystem::equivalent(first, second, error);
@@ -181,7 +168,7 @@ int rename_style(cl_dialog_command& command, cl_tree_ctrl_box* box, HTREEITEM it
         show_style_message(dialog, translate_text("Could not use blank Style name."), "Save Style error");
         return 0;
     }
-    const std::string new_path = material_style_path_for(category, name);
+    const std::string new_path = material_style_path(category, name);
     if (new_path == old_path) return 1;
     if (does_file_exist(new_path, "", true) && !is_same_style_file(new_path, old_path)) {
         const std::string shown = category.empty() ? name : category + "\\" + name;

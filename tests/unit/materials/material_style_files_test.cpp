@@ -218,6 +218,7 @@ TEST_F(material_style_test, names_and_categories_become_paths_and_a_blank_name_s
              {"Blue/Grey", "", "Blue-Grey.MatlStyle"},
              {"Warm", "Inside/Wood\\Oak", "Inside/Wood/Oak/Warm.MatlStyle"},
              {"  Night: 2  ", "Outside/", "Outside/Night@ 2.MatlStyle"},
+             {"Kept", "../..\\Up/./In", "Up/In/Kept.MatlStyle"},  // no level leaves the style folder
          }) {
         SCOPED_TRACE(c.name);
         set_text("slu_selected_style_name", c.name);
