@@ -1,5 +1,5 @@
 // Methods that the Ruby side calls but that have nothing left to do.
-#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
 
 namespace zln {
 
@@ -9,7 +9,7 @@ VALUE dll_call_start_memory_check(VALUE, const VALUE*) { return Qnil; }
 
 }  // namespace zln
 
-#include "zln/skp_ruby/ruby_frame.h"
+#include "zln/skp_ruby/call_core/ruby_frame.h"
 
 namespace zln {
 

@@ -3,8 +3,8 @@
 #include <ruby.h>
 
 #include "extension/tarn_plan_app.h"
-#include "zln/skp_ruby/ruby_methods.h"
-#include "zln/skp_ruby/ruby_protect.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
+#include "zln/skp_ruby/call_core/ruby_protect.h"
 #include "zln/foundation/trace/trace.h"
 
 namespace zln {

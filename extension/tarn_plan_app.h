@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "zln/skp_ruby/skp_dll_app.h"
+#include "zln/skp_ruby/application/skp_dll_app.h"
 #include "zln/report_docs/report_records.h"  // cl_pdf_button
 
 namespace zln {

@@ -2,8 +2,9 @@
 """Fails when an #include points up the stack of layers.
 
 The library is one stack, lowest first: platform, foundation, edition table, Ruby bridge, subsystems,
-extension. Two layers are stacks of folders themselves: the window system (core, controls, common controls,
-dialogs, the class library, html) and the dialogs (language, runtime, commands). A file may include its own layer and the layers below it. The converter stands beside the
+extension. Three layers are stacks of folders themselves: the window system (core, controls, common controls,
+dialogs, the class library, html), the dialogs (language, runtime, commands) and the Ruby bridge (call core,
+application object, calls into the host, method table, method bodies). A file may include its own layer and the layers below it. The converter stands beside the
 library on the platform alone. A file's layer is decided by its path (the longest matching prefix), so
 new files and new subsystem folders need no change here; tests and the simulated host are not checked.
 
@@ -20,7 +21,6 @@ LIBRARY_LAYERS = [
     ("zln/editions/", "edition table", 2),
     ("zln/skp_ruby/", "Ruby bridge", 3),
     ("zln/", "subsystems", 4),
-    ("Lumetra_vYq/", "subsystems", 4),
     ("extension/", "extension", 5),
 ]
 CONVERTER = ("quillpress/", "converter")
@@ -31,6 +31,8 @@ INNER_STACKS = [
     ("window system", ["platform/win/core/", "platform/win/controls/", "platform/win/common_controls/",
                        "platform/win/dialogs/", "platform/win/afx/", "platform/win/html/"]),
     ("dialog stack", ["zln/dialog_language/", "zln/dialog_runtime/", "zln/dialog_commands/"]),
+    ("Ruby bridge", ["zln/skp_ruby/call_core/", "zln/skp_ruby/application/", "zln/skp_ruby/host_calls/",
+                     "zln/skp_ruby/method_table/", "zln/skp_ruby/methods/"]),
 ]
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c", ".def", ".inc", ".y", ".l")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
@@ -122,7 +124,8 @@ def main():
         print(f"include layers: {len(found)} include(s) point up the stack. Lowest first: platform, foundation, "
               "edition table, Ruby bridge, subsystems, extension; the converter uses the platform only; inside the "
               "window system core, controls, common_controls, dialogs, afx, html; the dialog language, then the "
-              "dialog runtime, then the dialog commands. "
+              "dialog runtime, then the dialog commands; in the Ruby bridge call_core, application, host_calls, "
+              "method_table, methods. "
               "Move the declaration down, or let the higher layer register a hook with the lower one.")
         return 1
     print("include layers: every include points down the stack")

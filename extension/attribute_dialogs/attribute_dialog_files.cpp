@@ -3,7 +3,7 @@
 #include "extension/attribute_dialogs/attribute_dialog_files.h"
 
 #include "extension/reports/report_data.h"
-#include "zln/skp_ruby/ruby_call.h"
+#include "zln/skp_ruby/call_core/ruby_call.h"
 #include "zln/foundation/text/ascii_text.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/text/format.h"

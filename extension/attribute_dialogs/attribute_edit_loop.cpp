@@ -6,7 +6,7 @@
 #include "extension/attribute_dialogs/define_attributes_dlg.h"
 #include "extension/tarn_plan_common.h"
 #include "platform/win/afx/menus.h"
-#include "zln/dialog_language/dialog_loading.h"
+#include "zln/dialog_language/layout/dialog_loading.h"
 #include "zln/foundation/text/ascii_text.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/text/text_utilities.h"

@@ -2,12 +2,12 @@
 // dictionaries and attributes, and storing the mapping when the dialog ends with OK.
 #include "extension/attribute_dialogs/attribute_mapping.h"
 
-#include "zln/skp_ruby/model_queries.h"
-#include "zln/skp_ruby/ruby_call.h"
-#include "zln/skp_ruby/ruby_commands.h"
-#include "zln/dialog_language/dialog_loading.h"
-#include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
+#include "zln/skp_ruby/host_calls/model_queries.h"
+#include "zln/skp_ruby/call_core/ruby_call.h"
+#include "zln/skp_ruby/host_calls/ruby_commands.h"
+#include "zln/dialog_language/layout/dialog_loading.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/text/text_utilities.h"
 #include "zln/foundation/trace/trace.h"

@@ -9,8 +9,8 @@
 #include "extension/attribute_dialogs/attribute_windows.h"
 #include "extension/reports/report_column_table.h"
 #include "platform/win/afx/afx_dialog.h"
-#include "zln/dialog_runtime/dialog_table.h"
-#include "zln/dialog_runtime/xlist_ctrl.h"
+#include "zln/dialog_runtime/window/dialog_table.h"
+#include "zln/dialog_runtime/xlist/xlist_ctrl.h"
 
 namespace zln {
 

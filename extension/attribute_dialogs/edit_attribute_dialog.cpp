@@ -4,7 +4,7 @@
 #include "extension/reports/report_field.h"
 #include "extension/tarn_plan_common.h"
 #include "platform/win/core/win_constants.h"
-#include "zln/dialog_language/dialog_loading.h"
+#include "zln/dialog_language/layout/dialog_loading.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/ui/window_utilities.h"
 

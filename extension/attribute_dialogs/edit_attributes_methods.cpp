@@ -3,10 +3,10 @@
 #include "extension/attribute_dialogs/zl_edit_attributes_dlg.h"
 #include "extension/tarn_plan_common.h"
 #include "platform/win/afx/cwnd.h"
-#include "zln/skp_ruby/ruby_call.h"
-#include "zln/skp_ruby/ruby_frame.h"
-#include "zln/skp_ruby/ruby_methods.h"
-#include "zln/skp_ruby/skp_dll_app.h"
+#include "zln/skp_ruby/call_core/ruby_call.h"
+#include "zln/skp_ruby/call_core/ruby_frame.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
+#include "zln/skp_ruby/application/skp_dll_app.h"
 #include "zln/foundation/globals/global_variable_table.h"
 
 namespace zln {

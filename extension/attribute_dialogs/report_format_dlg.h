@@ -8,7 +8,7 @@
 
 #include "extension/reports/report_column_table.h"
 #include "platform/win/afx/afx_dialog.h"
-#include "zln/dialog_runtime/xlist_ctrl.h"
+#include "zln/dialog_runtime/xlist/xlist_ctrl.h"
 
 namespace zln {
 

@@ -13,9 +13,9 @@
 #include "platform/win/afx/menus.h"
 #include "platform/win/afx/message_map.h"
 #include "platform/win/core/resources.h"
-#include "zln/skp_ruby/ruby_commands.h"
-#include "zln/dialog_language/dialog_loading.h"
-#include "zln/dialog_language/dynamic_dialog.h"
+#include "zln/skp_ruby/host_calls/ruby_commands.h"
+#include "zln/dialog_language/layout/dialog_loading.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
 #include "zln/foundation/trace/trace.h"
 #include "zln/foundation/ui/window_utilities.h"
 

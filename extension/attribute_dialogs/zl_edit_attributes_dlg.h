@@ -6,7 +6,7 @@
 
 #include "extension/attribute_dialogs/report_format_dlg.h"
 #include "platform/win/afx/afx_dialog.h"
-#include "zln/dialog_runtime/dialog_table.h"
+#include "zln/dialog_runtime/window/dialog_table.h"
 
 namespace zln {
 

@@ -9,9 +9,9 @@
 #include "platform/process/command_line.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/system/command_execution.h"
-#include "zln/skp_ruby/ruby_frame.h"
-#include "zln/skp_ruby/ruby_methods.h"
-#include "zln/skp_ruby/ruby_values.h"
+#include "zln/skp_ruby/call_core/ruby_frame.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
+#include "zln/skp_ruby/call_core/ruby_values.h"
 
 namespace zln {
 namespace {

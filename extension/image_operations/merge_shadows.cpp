@@ -11,9 +11,9 @@
 #include "extension/image_operations/shadow_layers.h"
 #include "extension/image_operations/shadow_pixel.h"
 #include "zln/foundation/globals/global_variable_table.h"
-#include "zln/skp_ruby/ruby_frame.h"
-#include "zln/skp_ruby/ruby_methods.h"
-#include "zln/skp_ruby/ruby_values.h"
+#include "zln/skp_ruby/call_core/ruby_frame.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
+#include "zln/skp_ruby/call_core/ruby_values.h"
 
 namespace zln {
 namespace {

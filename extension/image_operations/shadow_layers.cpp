@@ -2,7 +2,7 @@
 #include "extension/image_operations/shadow_layers.h"
 
 #include "extension/image_operations/image_operations.h"
-#include "zln/skp_ruby/ruby_call.h"
+#include "zln/skp_ruby/call_core/ruby_call.h"
 #include "platform/gfx/win_types.h"
 
 namespace zln {

@@ -7,9 +7,9 @@
 #include "extension/image_operations/image_operations.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/text/hls_color.h"
-#include "zln/skp_ruby/ruby_frame.h"
-#include "zln/skp_ruby/ruby_methods.h"
-#include "zln/skp_ruby/ruby_values.h"
+#include "zln/skp_ruby/call_core/ruby_frame.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
+#include "zln/skp_ruby/call_core/ruby_values.h"
 
 namespace zln {
 namespace {

@@ -2,8 +2,8 @@
 
 #include "platform/process/child_process.h"
 #include "platform/process/command_line.h"
-#include "zln/skp_ruby/model_queries.h"
-#include "zln/skp_ruby/skp_dll_app.h"
+#include "zln/skp_ruby/host_calls/model_queries.h"
+#include "zln/skp_ruby/application/skp_dll_app.h"
 #include "zln/editions/application_data.h"
 #include "zln/foundation/system/application_code.h"
 #include "zln/foundation/files/folders.h"

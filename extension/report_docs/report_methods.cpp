@@ -1,8 +1,8 @@
 // The Ruby method by which the extension's scripts have the filled report made.
-#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
 #include "extension/tarn_plan_common.h"
 #include "platform/process/step_gate.h"
-#include "zln/skp_ruby/ruby_frame.h"
+#include "zln/skp_ruby/call_core/ruby_frame.h"
 
 namespace zln {
 

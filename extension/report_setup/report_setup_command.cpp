@@ -3,8 +3,8 @@
 #include <array>
 
 #include "extension/report_setup/report_setup_handlers.h"
-#include "zln/dialog_language/dialog_command.h"
-#include "zln/dialog_language/dialog_command_bodies.h"
+#include "zln/dialog_language/commands/dialog_command.h"
+#include "zln/dialog_language/commands/dialog_command_bodies.h"
 #include "zln/foundation/trace/trace.h"
 
 namespace zln {

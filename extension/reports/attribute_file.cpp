@@ -4,9 +4,9 @@
 
 #include "extension/reports/attribute_file.h"
 #include "extension/reports/report_field_order.h"
-#include "zln/skp_ruby/model_queries.h"
-#include "zln/skp_ruby/ruby_call.h"
-#include "zln/skp_ruby/ruby_commands.h"
+#include "zln/skp_ruby/host_calls/model_queries.h"
+#include "zln/skp_ruby/call_core/ruby_call.h"
+#include "zln/skp_ruby/host_calls/ruby_commands.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/files/text_file.h"
 #include "zln/foundation/text/text_utilities.h"

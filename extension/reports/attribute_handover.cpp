@@ -4,12 +4,12 @@
 #include <type_traits>
 
 #include "extension/reports/report_field_members.h"
-#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
 #include "extension/tarn_plan_common.h"
-#include "zln/skp_ruby/ruby_call.h"
-#include "zln/skp_ruby/ruby_frame.h"
-#include "zln/skp_ruby/ruby_protect.h"
-#include "zln/skp_ruby/ruby_values.h"
+#include "zln/skp_ruby/call_core/ruby_call.h"
+#include "zln/skp_ruby/call_core/ruby_frame.h"
+#include "zln/skp_ruby/call_core/ruby_protect.h"
+#include "zln/skp_ruby/call_core/ruby_values.h"
 #include "zln/foundation/text/text_utilities.h"
 #include "zln/foundation/trace/trace.h"
 

@@ -1,8 +1,8 @@
 // The project's default attribute definitions and report settings, loaded at the Ruby side's request.
 #include "extension/tarn_plan_common.h"
-#include "zln/skp_ruby/ruby_frame.h"
-#include "zln/skp_ruby/ruby_methods.h"
-#include "zln/skp_ruby/ruby_values.h"
+#include "zln/skp_ruby/call_core/ruby_frame.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
+#include "zln/skp_ruby/call_core/ruby_values.h"
 #include "zln/foundation/files/file_operations.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/globals/settings_file.h"

@@ -6,10 +6,10 @@
 #include <type_traits>
 
 #include "extension/reports/report_field_members.h"
-#include "zln/skp_ruby/model_queries.h"
-#include "zln/skp_ruby/ruby_call.h"
-#include "zln/skp_ruby/ruby_protect.h"
-#include "zln/skp_ruby/ruby_values.h"
+#include "zln/skp_ruby/host_calls/model_queries.h"
+#include "zln/skp_ruby/call_core/ruby_call.h"
+#include "zln/skp_ruby/call_core/ruby_protect.h"
+#include "zln/skp_ruby/call_core/ruby_values.h"
 #include "zln/foundation/text/format.h"
 #include "zln/foundation/text/text_utilities.h"
 #include "zln/foundation/trace/trace.h"

@@ -11,9 +11,9 @@
 #include <fstream>
 #include <string>
 
-#include "zln/dialog_language/dcl_loader.h"
-#include "zln/dialog_language/dialog_preparation.h"
-#include "zln/dialog_language/dynamic_dialog.h"
+#include "zln/dialog_language/parsing/dcl_loader.h"
+#include "zln/dialog_language/layout/dialog_preparation.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
 
 namespace zln::fuzz {
 

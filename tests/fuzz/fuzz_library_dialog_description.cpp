@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/fuzz/dialog_description_harness.h"
-#include "zln/dialog_language/dialog_command_table.h"
+#include "zln/dialog_language/commands/dialog_command_table.h"
 #include "zln/foundation/system/application_hooks.h"
 #include "zln/foundation/trace/trace.h"
 

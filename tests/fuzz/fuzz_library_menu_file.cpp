@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "zln/dialog_language/cmenu_values.h"
-#include "zln/dialog_language/dialog_command_table.h"
+#include "zln/dialog_language/items/cmenu_values.h"
+#include "zln/dialog_language/commands/dialog_command_table.h"
 #include "zln/foundation/trace/trace.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

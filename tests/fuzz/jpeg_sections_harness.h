@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "Lumetra_vYq/jpeg_sections.h"
+#include "zln/jpeg_comments/jpeg_sections.h"
 
 namespace fuzz {
 

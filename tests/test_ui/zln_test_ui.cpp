@@ -21,7 +21,7 @@
 #include "platform/win/core/scripted_user.h"
 #include "platform/win/core/virtual_clock.h"
 #include "platform/win/core/window_system.h"
-#include "zln/skp_ruby/ruby_protect.h"
+#include "zln/skp_ruby/call_core/ruby_protect.h"
 #include "tests/test_ui/controls_window.h"
 #include "tests/test_ui/test_windows.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "zln/skp_ruby/ruby_methods.h"
-#include "zln/skp_ruby/ruby_values.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
+#include "zln/skp_ruby/call_core/ruby_values.h"
 
 namespace zln_test {
 

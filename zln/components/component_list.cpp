@@ -9,8 +9,8 @@
 #include <optional>
 
 #include "platform/net/http_transfer.h"
-#include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
 #include "zln/foundation/files/file_operations.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/globals/global_variable_table.h"

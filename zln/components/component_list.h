@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/win/afx/cwnd.h"
-#include "zln/dialog_runtime/tree_item_record.h"
+#include "zln/dialog_runtime/items/tree_item_record.h"
 #include "zln/foundation/image/fast_image.h"
 
 namespace zln {

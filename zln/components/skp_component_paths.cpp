@@ -12,8 +12,8 @@
 #include "zln/foundation/text/format.h"
 #include "zln/foundation/text/text_utilities.h"
 #include "zln/foundation/trace/trace.h"
-#include "zln/skp_ruby/ruby_call.h"
-#include "zln/skp_ruby/ruby_values.h"
+#include "zln/skp_ruby/call_core/ruby_call.h"
+#include "zln/skp_ruby/call_core/ruby_values.h"
 
 namespace zln {
 namespace {

@@ -9,17 +9,17 @@
 #include "platform/win/core/resources.h"
 #include "zln/components/component_preview_state.h"
 #include "zln/components/skp_name_files.h"
-#include "zln/dialog_language/dialog_loading.h"
-#include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/dialog_runtime/button_faces.h"
+#include "zln/dialog_language/layout/dialog_loading.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
+#include "zln/dialog_runtime/items/button_faces.h"
 #include "zln/editions/application_data.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/system/registry_access.h"
 #include "zln/foundation/text/language_handler.h"
 #include "zln/foundation/trace/trace.h"
 #include "zln/foundation/ui/window_utilities.h"
-#include "zln/skp_ruby/model_queries.h"
-#include "zln/skp_ruby/ruby_commands.h"
+#include "zln/skp_ruby/host_calls/model_queries.h"
+#include "zln/skp_ruby/host_calls/ruby_commands.h"
 
 namespace zln {
 namespace {

@@ -12,8 +12,8 @@
 #include "platform/win/afx/afx_dialog.h"
 #include "platform/win/afx/afx_list_controls.h"
 #include "zln/components/component_data.h"
-#include "zln/dialog_runtime/hover_button.h"
-#include "zln/dialog_runtime/my_list_ctrl.h"
+#include "zln/dialog_runtime/items/hover_button.h"
+#include "zln/dialog_runtime/xlist/my_list_ctrl.h"
 #include "zln/imaging/ximage.h"
 
 namespace zln {

@@ -21,9 +21,9 @@
 #include "zln/foundation/trace/trace.h"
 #include "zln/foundation/ui/window_utilities.h"
 #include "zln/imaging/image_drawing.h"
-#include "zln/skp_ruby/model_queries.h"
-#include "zln/skp_ruby/ruby_call.h"
-#include "zln/skp_ruby/ruby_commands.h"
+#include "zln/skp_ruby/host_calls/model_queries.h"
+#include "zln/skp_ruby/call_core/ruby_call.h"
+#include "zln/skp_ruby/host_calls/ruby_commands.h"
 
 namespace zln {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/win/core/resources.h"
 #include "zln/components/component_data.h"
 #include "zln/components/skp_lib_select_dlg.h"
-#include "zln/dialog_runtime/button_faces.h"
+#include "zln/dialog_runtime/items/button_faces.h"
 #include "zln/foundation/files/file_operations.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/text/format.h"

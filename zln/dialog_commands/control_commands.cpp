@@ -1,12 +1,12 @@
 // The dialog commands on a dialog's own controls (focus, enable, texts, checks, radio groups, images,
 // refresh), the setters of typed globals and the copy of the trace switches from their globals.
 #include "platform/win/core/win_api.h"
-#include "zln/dialog_language/dialog_command.h"
-#include "zln/dialog_language/dialog_command_bodies.h"
-#include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/dialog_runtime/control_access.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
-#include "zln/dialog_runtime/dialog_table.h"
+#include "zln/dialog_language/commands/dialog_command.h"
+#include "zln/dialog_language/commands/dialog_command_bodies.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
+#include "zln/dialog_runtime/window/control_access.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
+#include "zln/dialog_runtime/window/dialog_table.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/trace/trace.h"
 #include "zln/foundation/ui/window_utilities.h"

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "Lumetra_vYq/jpeg_sections.h"
+#include "zln/jpeg_comments/jpeg_sections.h"
 #include "zln/foundation/files/file_operations.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/globals/global_variable_table.h"
@@ -11,8 +11,8 @@
 #include "zln/foundation/text/length_unit.h"
 #include "zln/foundation/text/text_utilities.h"
 #include "zln/foundation/trace/trace.h"
-#include "zln/skp_ruby/model_queries.h"
-#include "zln/skp_ruby/ruby_call.h"
+#include "zln/skp_ruby/host_calls/model_queries.h"
+#include "zln/skp_ruby/call_core/ruby_call.h"
 
 namespace zln {
 namespace {

@@ -1,7 +1,7 @@
 // The Ruby method that reads an image file's size.
-#include "zln/skp_ruby/ruby_frame.h"
-#include "zln/skp_ruby/ruby_methods.h"
-#include "zln/skp_ruby/ruby_values.h"
+#include "zln/skp_ruby/call_core/ruby_frame.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
+#include "zln/skp_ruby/call_core/ruby_values.h"
 #include "zln/foundation/trace/trace.h"
 #include "zln/imaging/ximage.h"
 

@@ -6,8 +6,8 @@
 #include <utility>
 
 #include "platform/win/common_controls/common_controls.h"
-#include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
 #include "zln/foundation/files/dir_listing.h"
 #include "zln/foundation/files/file_operations.h"
 #include "zln/foundation/files/folders.h"
@@ -16,7 +16,7 @@
 #include "zln/foundation/text/ascii_text.h"
 #include "zln/foundation/text/text_utilities.h"
 #include "zln/foundation/trace/trace.h"
-#include "zln/skp_ruby/model_queries.h"
+#include "zln/skp_ruby/host_calls/model_queries.h"
 
 namespace zln {
 namespace {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "zln/dialog_runtime/tree_item_record.h"
+#include "zln/dialog_runtime/items/tree_item_record.h"
 
 class CWnd;
 

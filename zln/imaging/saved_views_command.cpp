@@ -6,12 +6,12 @@
 
 #include "platform/win/common_controls/common_controls.h"
 #include "platform/win/core/win_constants.h"
-#include "zln/dialog_language/dialog_command.h"
-#include "zln/dialog_language/dialog_command_bodies.h"
-#include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/dialog_runtime/control_access.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
-#include "zln/dialog_runtime/dialog_table.h"
+#include "zln/dialog_language/commands/dialog_command.h"
+#include "zln/dialog_language/commands/dialog_command_bodies.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
+#include "zln/dialog_runtime/window/control_access.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
+#include "zln/dialog_runtime/window/dialog_table.h"
 #include "zln/foundation/files/file_operations.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/files/path_text.h"
@@ -26,8 +26,8 @@
 #include "zln/foundation/ui/window_utilities.h"
 #include "zln/imaging/camera_records.h"
 #include "zln/imaging/saved_views.h"
-#include "zln/skp_ruby/ruby_call.h"
-#include "zln/skp_ruby/ruby_commands.h"
+#include "zln/skp_ruby/call_core/ruby_call.h"
+#include "zln/skp_ruby/host_calls/ruby_commands.h"
 
 namespace zln {
 namespace {

@@ -8,8 +8,8 @@
 #include "zln/foundation/text/url_encoding.h"
 #include "zln/foundation/trace/trace.h"
 #include "zln/materials/model_materials.h"
-#include "zln/skp_ruby/model_queries.h"
-#include "zln/skp_ruby/ruby_call.h"
+#include "zln/skp_ruby/host_calls/model_queries.h"
+#include "zln/skp_ruby/call_core/ruby_call.h"
 
 namespace zln {
 

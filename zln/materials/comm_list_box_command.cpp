@@ -1,11 +1,11 @@
 // The list-box dialog command: any described dialog lets the user pick one of the application's list
 // entries with it.
-#include "zln/dialog_language/dialog_command.h"
-#include "zln/dialog_language/dialog_command_bodies.h"
-#include "zln/dialog_language/dynamic_dialog.h"
+#include "zln/dialog_language/commands/dialog_command.h"
+#include "zln/dialog_language/commands/dialog_command_bodies.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/text/text_utilities.h"
-#include "zln/skp_ruby/skp_dll_app.h"
+#include "zln/skp_ruby/application/skp_dll_app.h"
 
 namespace zln {
 namespace {

@@ -16,8 +16,8 @@
 #include "zln/foundation/text/text_utilities.h"
 #include "zln/foundation/text/url_encoding.h"
 #include "zln/materials/material_browser_state.h"
-#include "zln/skp_ruby/model_queries.h"
-#include "zln/skp_ruby/ruby_commands.h"
+#include "zln/skp_ruby/host_calls/model_queries.h"
+#include "zln/skp_ruby/host_calls/ruby_commands.h"
 
 namespace zln {
 namespace {

@@ -15,9 +15,9 @@
 #include "zln/foundation/ui/wait_window.h"
 #include "zln/foundation/ui/window_utilities.h"
 #include "zln/materials/material_browser_state.h"
-#include "zln/skp_ruby/model_queries.h"
-#include "zln/skp_ruby/ruby_call.h"
-#include "zln/skp_ruby/ruby_values.h"
+#include "zln/skp_ruby/host_calls/model_queries.h"
+#include "zln/skp_ruby/call_core/ruby_call.h"
+#include "zln/skp_ruby/call_core/ruby_values.h"
 
 namespace zln {
 namespace {

@@ -15,9 +15,9 @@
 #include "zln/foundation/trace/trace.h"
 #include "zln/materials/model_materials.h"
 #include "zln/materials/select_material_dlg.h"
-#include "zln/skp_ruby/model_queries.h"
-#include "zln/skp_ruby/ruby_call.h"
-#include "zln/skp_ruby/ruby_commands.h"
+#include "zln/skp_ruby/host_calls/model_queries.h"
+#include "zln/skp_ruby/call_core/ruby_call.h"
+#include "zln/skp_ruby/host_calls/ruby_commands.h"
 
 namespace zln {
 namespace {

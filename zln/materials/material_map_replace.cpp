@@ -4,7 +4,7 @@
 // mappings live only in the browser's model-material entries.
 #include <cstdlib>
 
-#include "zln/dialog_runtime/progress_window.h"
+#include "zln/dialog_runtime/special_windows/progress_window.h"
 #include "zln/foundation/files/file_operations.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/files/path_text.h"
@@ -17,8 +17,8 @@
 #include "zln/foundation/ui/window_utilities.h"
 #include "zln/materials/material_textures.h"
 #include "zln/materials/select_material_dlg.h"
-#include "zln/skp_ruby/ruby_commands.h"
-#include "zln/skp_ruby/ruby_quoting.h"
+#include "zln/skp_ruby/host_calls/ruby_commands.h"
+#include "zln/skp_ruby/call_core/ruby_quoting.h"
 
 namespace zln {
 namespace {

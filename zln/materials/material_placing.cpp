@@ -6,10 +6,10 @@
 #include <stdexcept>
 
 #include "platform/win/afx/menus.h"
-#include "zln/dialog_language/dialog_loading.h"
-#include "zln/dialog_runtime/input_box.h"
-#include "zln/dialog_runtime/progress_window.h"
-#include "zln/dialog_runtime/sleep_dialog.h"
+#include "zln/dialog_language/layout/dialog_loading.h"
+#include "zln/dialog_runtime/special_windows/input_box.h"
+#include "zln/dialog_runtime/special_windows/progress_window.h"
+#include "zln/dialog_runtime/special_windows/sleep_dialog.h"
 #include "zln/foundation/files/file_operations.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/text/ascii_text.h"
@@ -19,12 +19,12 @@
 #include "zln/foundation/trace/trace.h"
 #include "zln/foundation/ui/window_utilities.h"
 #include "zln/materials/select_material_dlg.h"
-#include "zln/skp_ruby/model_queries.h"
-#include "zln/skp_ruby/ruby_call.h"
-#include "zln/skp_ruby/ruby_commands.h"
-#include "zln/skp_ruby/ruby_protect.h"
-#include "zln/skp_ruby/ruby_quoting.h"
-#include "zln/skp_ruby/ruby_values.h"
+#include "zln/skp_ruby/host_calls/model_queries.h"
+#include "zln/skp_ruby/call_core/ruby_call.h"
+#include "zln/skp_ruby/host_calls/ruby_commands.h"
+#include "zln/skp_ruby/call_core/ruby_protect.h"
+#include "zln/skp_ruby/call_core/ruby_quoting.h"
+#include "zln/skp_ruby/call_core/ruby_values.h"
 
 namespace zln {
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "platform/win/core/win_constants.h"
-#include "zln/dialog_language/dialog_loading.h"
-#include "zln/dialog_runtime/progress_window.h"
+#include "zln/dialog_language/layout/dialog_loading.h"
+#include "zln/dialog_runtime/special_windows/progress_window.h"
 #include "zln/foundation/files/file_operations.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/files/path_text.h"
@@ -25,12 +25,12 @@
 #include "zln/foundation/trace/trace.h"
 #include "zln/foundation/ui/window_utilities.h"
 #include "zln/materials/app_material_array.h"
-#include "zln/skp_ruby/model_queries.h"
-#include "zln/skp_ruby/ruby_call.h"
-#include "zln/skp_ruby/ruby_commands.h"
-#include "zln/skp_ruby/ruby_protect.h"
-#include "zln/skp_ruby/ruby_quoting.h"
-#include "zln/skp_ruby/skp_dll_app.h"
+#include "zln/skp_ruby/host_calls/model_queries.h"
+#include "zln/skp_ruby/call_core/ruby_call.h"
+#include "zln/skp_ruby/host_calls/ruby_commands.h"
+#include "zln/skp_ruby/call_core/ruby_protect.h"
+#include "zln/skp_ruby/call_core/ruby_quoting.h"
+#include "zln/skp_ruby/application/skp_dll_app.h"
 
 namespace zln {
 namespace {

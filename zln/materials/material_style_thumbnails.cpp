@@ -6,8 +6,8 @@
 #include "platform/gfx/afx_gdi.h"
 #include "platform/gfx/gfx_constants.h"
 #include "platform/win/common_controls/common_controls.h"
-#include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
 #include "zln/foundation/files/file_operations.h"
 #include "zln/foundation/files/path_text.h"
 #include "zln/foundation/files/zip_file.h"
@@ -20,7 +20,7 @@
 #include "zln/imaging/image_drawing.h"
 #include "zln/imaging/ximage.h"
 #include "zln/materials/material_styles.h"
-#include "zln/skp_ruby/model_queries.h"
+#include "zln/skp_ruby/host_calls/model_queries.h"
 
 namespace zln {
 namespace {

@@ -7,8 +7,8 @@
 #include <utility>
 
 #include "platform/win/common_controls/common_controls.h"
-#include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
 #include "zln/foundation/files/dir_listing.h"
 #include "zln/foundation/files/path_text.h"
 #include "zln/foundation/globals/global_variable_table.h"

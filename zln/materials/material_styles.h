@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/win/core/control_constants.h"
-#include "zln/dialog_runtime/tree_item_record.h"
+#include "zln/dialog_runtime/items/tree_item_record.h"
 
 class CWnd;
 

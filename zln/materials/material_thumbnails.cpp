@@ -15,9 +15,9 @@
 #include "zln/imaging/image_drawing.h"
 #include "zln/imaging/image_swatches.h"
 #include "zln/materials/select_material_dlg.h"
-#include "zln/skp_ruby/model_queries.h"
-#include "zln/skp_ruby/ruby_commands.h"
-#include "zln/skp_ruby/ruby_values.h"
+#include "zln/skp_ruby/host_calls/model_queries.h"
+#include "zln/skp_ruby/host_calls/ruby_commands.h"
+#include "zln/skp_ruby/call_core/ruby_values.h"
 
 namespace zln {
 namespace {

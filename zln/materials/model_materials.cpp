@@ -12,10 +12,10 @@
 #include "zln/foundation/text/format.h"
 #include "zln/foundation/text/url_encoding.h"
 #include "zln/materials/material_browser_state.h"
-#include "zln/skp_ruby/model_queries.h"
-#include "zln/skp_ruby/ruby_call.h"
-#include "zln/skp_ruby/ruby_commands.h"
-#include "zln/skp_ruby/ruby_quoting.h"
+#include "zln/skp_ruby/host_calls/model_queries.h"
+#include "zln/skp_ruby/call_core/ruby_call.h"
+#include "zln/skp_ruby/host_calls/ruby_commands.h"
+#include "zln/skp_ruby/call_core/ruby_quoting.h"
 
 namespace zln {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "platform/win/core/modal_loop.h"
 #include "platform/win/core/resources.h"
-#include "zln/dialog_language/dialog_runtime_services.h"
+#include "zln/dialog_language/layout/dialog_runtime_services.h"
 #include "zln/components/skp_name_files.h"
 #include "zln/editions/application_data.h"
 #include "zln/foundation/files/file_operations.h"
@@ -16,10 +16,10 @@
 #include "zln/foundation/trace/trace.h"
 #include "zln/foundation/ui/window_utilities.h"
 #include "zln/materials/model_materials.h"
-#include "zln/skp_ruby/model_queries.h"
-#include "zln/skp_ruby/ruby_commands.h"
-#include "zln/skp_ruby/ruby_values.h"
-#include "zln/skp_ruby/skp_dll_app.h"
+#include "zln/skp_ruby/host_calls/model_queries.h"
+#include "zln/skp_ruby/host_calls/ruby_commands.h"
+#include "zln/skp_ruby/call_core/ruby_values.h"
+#include "zln/skp_ruby/application/skp_dll_app.h"
 
 namespace zln {
 

@@ -9,8 +9,8 @@
 #include "platform/gfx/afx_gdi.h"
 #include "platform/win/afx/afx_common_controls.h"
 #include "platform/win/afx/afx_dialog.h"
-#include "zln/dialog_runtime/my_list_ctrl.h"
-#include "zln/dialog_runtime/sleep_dialog.h"
+#include "zln/dialog_runtime/xlist/my_list_ctrl.h"
+#include "zln/dialog_runtime/special_windows/sleep_dialog.h"
 #include "zln/imaging/ximage.h"
 #include "zln/materials/material_browser_state.h"
 

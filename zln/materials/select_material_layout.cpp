@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "zln/dialog_runtime/button_faces.h"
+#include "zln/dialog_runtime/items/button_faces.h"
 #include "zln/foundation/text/language_handler.h"
 #include "zln/foundation/text/format.h"
 #include "zln/materials/select_material_dlg.h"

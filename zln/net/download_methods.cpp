@@ -1,9 +1,9 @@
 // The Ruby method that downloads a web address to a file.
 #include "platform/net/http_transfer.h"
 #include "zln/foundation/system/transfer_limits.h"
-#include "zln/skp_ruby/ruby_frame.h"
-#include "zln/skp_ruby/ruby_methods.h"
-#include "zln/skp_ruby/ruby_values.h"
+#include "zln/skp_ruby/call_core/ruby_frame.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
+#include "zln/skp_ruby/call_core/ruby_values.h"
 #include "zln/foundation/text/ascii_text.h"
 #include "zln/foundation/trace/trace.h"
 

@@ -1,13 +1,13 @@
 // The e-mail dialog's command dc_send_email: sending, and the HTML preview of the body.
 #include <string>
 
-#include "zln/dialog_language/dialog_command.h"
-#include "zln/dialog_language/dialog_command_bodies.h"
-#include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/dialog_runtime/control_access.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
-#include "zln/dialog_runtime/html_ctrl.h"
-#include "zln/dialog_runtime/html_window.h"
+#include "zln/dialog_language/commands/dialog_command.h"
+#include "zln/dialog_language/commands/dialog_command_bodies.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
+#include "zln/dialog_runtime/window/control_access.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
+#include "zln/dialog_runtime/items/html_ctrl.h"
+#include "zln/dialog_runtime/special_windows/html_window.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/text/format.h"
 #include "zln/foundation/globals/global_variable_table.h"

@@ -1,6 +1,6 @@
 // The Ruby method of the support e-mail: the developer test message.
-#include "zln/skp_ruby/ruby_frame.h"
-#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/call_core/ruby_frame.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
 #include "zln/net/support_email.h"
 
 namespace zln {

@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "zln/dialog_language/dialog_loading.h"
+#include "zln/dialog_language/layout/dialog_loading.h"
 #include "zln/foundation/text/format.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/text/text_utilities.h"

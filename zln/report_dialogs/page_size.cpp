@@ -7,8 +7,8 @@
 #include <utility>
 #include <string>
 
-#include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/dialog_runtime/control_access.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
+#include "zln/dialog_runtime/window/control_access.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/text/ascii_text.h"
 #include "zln/foundation/text/c_numbers.h"

@@ -3,8 +3,8 @@
 
 #include <algorithm>
 
-#include "zln/dialog_language/dialog_item.h"
-#include "zln/dialog_language/dynamic_dialog.h"
+#include "zln/dialog_language/items/dialog_item.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/files/path_text.h"
 #include "zln/foundation/globals/global_variable_table.h"
@@ -13,10 +13,10 @@
 #include "zln/foundation/text/format.h"
 #include "zln/foundation/text/text_utilities.h"
 #include "zln/foundation/trace/trace.h"
-#include "zln/skp_ruby/ruby_frame.h"
-#include "zln/skp_ruby/ruby_methods.h"
-#include "zln/skp_ruby/ruby_values.h"
-#include "zln/skp_ruby/skp_dll_app.h"
+#include "zln/skp_ruby/call_core/ruby_frame.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
+#include "zln/skp_ruby/call_core/ruby_values.h"
+#include "zln/skp_ruby/application/skp_dll_app.h"
 
 namespace zln {
 namespace {

@@ -7,11 +7,11 @@
 #include <unistd.h>
 
 #include "platform/win/afx/common_dialogs.h"
-#include "zln/dialog_language/dialog_command.h"
-#include "zln/dialog_language/dialog_command_bodies.h"
-#include "zln/dialog_language/dialog_item.h"
-#include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/dialog_runtime/control_access.h"
+#include "zln/dialog_language/commands/dialog_command.h"
+#include "zln/dialog_language/commands/dialog_command_bodies.h"
+#include "zln/dialog_language/items/dialog_item.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
+#include "zln/dialog_runtime/window/control_access.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/system/registry_access.h"
 #include "zln/foundation/text/ascii_text.h"

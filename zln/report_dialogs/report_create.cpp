@@ -1,6 +1,6 @@
 // Create and Preview of the Create Report dialog: every value the user set goes into the globals, the
 // report field definitions into the model, and the extension's Ruby function makes the report.
-#include "zln/dialog_runtime/control_access.h"
+#include "zln/dialog_runtime/window/control_access.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/trace/trace.h"
 #include "zln/foundation/ui/window_utilities.h"
@@ -8,7 +8,7 @@
 #include "zln/report_dialogs/report_dialog_hooks.h"
 #include "zln/report_dialogs/report_font_globals.h"
 #include "zln/report_docs/report_paths.h"
-#include "zln/skp_ruby/ruby_commands.h"
+#include "zln/skp_ruby/host_calls/ruby_commands.h"
 
 namespace zln {
 

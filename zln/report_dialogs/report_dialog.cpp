@@ -14,7 +14,7 @@
 #include "zln/foundation/ui/window_utilities.h"
 #include "zln/report_dialogs/report_images.h"
 #include "zln/report_docs/report_texts.h"
-#include "zln/skp_ruby/skp_dll_app.h"
+#include "zln/skp_ruby/application/skp_dll_app.h"
 
 namespace zln {
 namespace {

@@ -9,9 +9,9 @@
 
 #include "platform/gfx/afx_gdi.h"
 #include "platform/win/afx/afx_dialog.h"
-#include "zln/dialog_language/dialog_holder.h"
-#include "zln/dialog_runtime/hover_button.h"
-#include "zln/dialog_runtime/my_list_ctrl.h"
+#include "zln/dialog_language/items/dialog_holder.h"
+#include "zln/dialog_runtime/items/hover_button.h"
+#include "zln/dialog_runtime/xlist/my_list_ctrl.h"
 #include "zln/imaging/ximage.h"
 #include "zln/report_docs/report_dialog_link.h"
 

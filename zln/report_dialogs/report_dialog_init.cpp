@@ -15,10 +15,10 @@
 #include "zln/report_dialogs/report_font_globals.h"
 #include "zln/report_docs/report_records.h"
 #include "zln/report_docs/report_texts.h"
-#include "zln/skp_ruby/model_queries.h"
-#include "zln/skp_ruby/ruby_call.h"
-#include "zln/skp_ruby/ruby_commands.h"
-#include "zln/skp_ruby/skp_dll_app.h"
+#include "zln/skp_ruby/host_calls/model_queries.h"
+#include "zln/skp_ruby/call_core/ruby_call.h"
+#include "zln/skp_ruby/host_calls/ruby_commands.h"
+#include "zln/skp_ruby/application/skp_dll_app.h"
 
 namespace zln {
 namespace {

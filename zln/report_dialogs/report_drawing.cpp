@@ -1,6 +1,6 @@
 // The report dialog's drawing support: the faces of the two style buttons, and the page's background
 // picture prepared for the page preview.
-#include "zln/dialog_runtime/button_faces.h"
+#include "zln/dialog_runtime/items/button_faces.h"
 #include "zln/report_dialogs/report_dialog.h"
 
 namespace zln {

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <initializer_list>
 
-#include "zln/dialog_language/dynamic_dialog.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/ui/window_utilities.h"
 #include "zln/report_dialogs/report_dialog.h"

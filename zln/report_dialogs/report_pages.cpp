@@ -4,8 +4,8 @@
 #include <initializer_list>
 #include <string>
 
-#include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/dialog_runtime/control_access.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
+#include "zln/dialog_runtime/window/control_access.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/text/format.h"
 #include "zln/foundation/text/text_utilities.h"

@@ -3,10 +3,10 @@
 #include <initializer_list>
 #include <string>
 
-#include "zln/dialog_language/dialog_loading.h"
-#include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/dialog_runtime/control_access.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
+#include "zln/dialog_language/layout/dialog_loading.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
+#include "zln/dialog_runtime/window/control_access.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/trace/trace.h"
 #include "zln/foundation/ui/window_utilities.h"
@@ -14,7 +14,7 @@
 #include "zln/report_dialogs/report_dialog_hooks.h"
 #include "zln/report_docs/report_records.h"
 #include "zln/report_docs/rich_edit_files.h"
-#include "zln/skp_ruby/ruby_commands.h"
+#include "zln/skp_ruby/host_calls/ruby_commands.h"
 
 namespace zln {
 namespace {

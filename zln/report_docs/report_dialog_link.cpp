@@ -1,7 +1,7 @@
 // Finding the Create Report dialog from one of its pages.
 #include "zln/report_docs/report_dialog_link.h"
 
-#include "zln/dialog_language/dynamic_dialog.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
 
 namespace zln {
 namespace {

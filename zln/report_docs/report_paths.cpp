@@ -1,6 +1,6 @@
 #include "zln/report_docs/report_paths.h"
 
-#include "zln/skp_ruby/model_queries.h"
+#include "zln/skp_ruby/host_calls/model_queries.h"
 #include "zln/foundation/files/file_operations.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/text/format.h"

@@ -1,7 +1,7 @@
 #include "zln/report_docs/report_records.h"
 
-#include "zln/skp_ruby/model_queries.h"
-#include "zln/skp_ruby/ruby_call.h"
+#include "zln/skp_ruby/host_calls/model_queries.h"
+#include "zln/skp_ruby/call_core/ruby_call.h"
 #include "zln/foundation/text/c_numbers.h"
 #include "zln/foundation/text/format.h"
 #include "zln/foundation/globals/global_variable_table.h"

@@ -8,11 +8,11 @@
 #include "platform/process/child_process.h"
 #include "platform/process/command_line.h"
 #include "platform/process/shell_open.h"
-#include "zln/dialog_language/dcl_value.h"
-#include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/dialog_runtime/control_access.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
-#include "zln/dialog_runtime/richedit_content.h"
+#include "zln/dialog_language/items/dcl_value.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
+#include "zln/dialog_runtime/window/control_access.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
+#include "zln/dialog_runtime/items/richedit_content.h"
 #include "zln/foundation/files/file_operations.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/files/path_text.h"
@@ -23,7 +23,7 @@
 #include "zln/foundation/text/format.h"
 #include "zln/foundation/text/text_utilities.h"
 #include "zln/foundation/trace/trace.h"
-#include "zln/skp_ruby/skp_dll_app.h"
+#include "zln/skp_ruby/application/skp_dll_app.h"
 
 namespace zln {
 namespace {

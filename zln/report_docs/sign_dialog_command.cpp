@@ -6,11 +6,11 @@
 #include "platform/process/child_process.h"
 #include "platform/process/command_line.h"
 #include "platform/process/shell_open.h"
-#include "zln/dialog_language/dialog_command.h"
-#include "zln/dialog_language/dialog_command_bodies.h"
-#include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/dialog_runtime/control_access.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
+#include "zln/dialog_language/commands/dialog_command.h"
+#include "zln/dialog_language/commands/dialog_command_bodies.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
+#include "zln/dialog_runtime/window/control_access.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
 #include "zln/foundation/files/file_operations.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/files/path_text.h"
@@ -21,7 +21,7 @@
 #include "zln/imaging/ximage.h"
 #include "zln/report_docs/sign_globals.h"
 #include "zln/report_docs/sign_scale.h"
-#include "zln/skp_ruby/skp_dll_app.h"
+#include "zln/skp_ruby/application/skp_dll_app.h"
 
 namespace zln {
 namespace {

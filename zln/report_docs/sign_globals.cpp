@@ -10,7 +10,7 @@
 #include "zln/foundation/text/format.h"
 #include "zln/foundation/text/text_utilities.h"
 #include "zln/foundation/trace/trace.h"
-#include "zln/skp_ruby/hex_encode.h"
+#include "zln/skp_ruby/methods/hex_encode.h"
 
 namespace zln {
 namespace {

@@ -10,11 +10,11 @@
 #include "zln/foundation/trace/trace.h"
 #include "zln/report_docs/sign_globals.h"
 #include "zln/report_docs/sign_rtf_data.h"
-#include "zln/skp_ruby/ruby_call.h"
-#include "zln/skp_ruby/ruby_frame.h"
-#include "zln/skp_ruby/ruby_methods.h"
-#include "zln/skp_ruby/ruby_values.h"
-#include "zln/skp_ruby/skp_dll_app.h"
+#include "zln/skp_ruby/call_core/ruby_call.h"
+#include "zln/skp_ruby/call_core/ruby_frame.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
+#include "zln/skp_ruby/call_core/ruby_values.h"
+#include "zln/skp_ruby/application/skp_dll_app.h"
 
 namespace zln {
 namespace {

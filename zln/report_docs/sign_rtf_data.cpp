@@ -6,10 +6,10 @@
 
 #include "zln/foundation/files/text_file.h"
 #include "zln/foundation/trace/trace.h"
-#include "zln/skp_ruby/hex_encode.h"
-#include "zln/skp_ruby/ruby_call.h"
-#include "zln/skp_ruby/ruby_protect.h"
-#include "zln/skp_ruby/ruby_values.h"
+#include "zln/skp_ruby/methods/hex_encode.h"
+#include "zln/skp_ruby/call_core/ruby_call.h"
+#include "zln/skp_ruby/call_core/ruby_protect.h"
+#include "zln/skp_ruby/call_core/ruby_values.h"
 
 namespace zln {
 namespace {

@@ -8,10 +8,10 @@
 #include "dialog_language/dcl_fixture.h"
 #include "platform/win/controls/control_api.h"
 #include "platform/win/dialogs/message_box.h"
-#include "zln/dialog_language/dialog_command.h"
-#include "zln/dialog_language/dialog_loading.h"
-#include "zln/dialog_language/dialog_runtime_services.h"
-#include "zln/dialog_runtime/text_box.h"
+#include "zln/dialog_language/commands/dialog_command.h"
+#include "zln/dialog_language/layout/dialog_loading.h"
+#include "zln/dialog_language/layout/dialog_runtime_services.h"
+#include "zln/dialog_runtime/special_windows/text_box.h"
 
 namespace zln {
 namespace {

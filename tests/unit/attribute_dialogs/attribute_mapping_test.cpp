@@ -9,8 +9,8 @@
 #include "platform/gfx/window_painting.h"
 #include "platform/win/dialogs/message_box.h"
 #include "png_reference.h"
-#include "zln/dialog_language/dialog_command.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
+#include "zln/dialog_language/commands/dialog_command.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
 #include "zln/foundation/globals/global_variable_table.h"
 
 namespace zln {

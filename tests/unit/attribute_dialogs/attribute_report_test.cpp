@@ -9,7 +9,7 @@
 #include "platform/win/afx/common_dialogs.h"
 #include "png_reference.h"
 #include "trace_capture.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
 #include "zln/foundation/globals/global_variable_table.h"
 
 namespace zln {

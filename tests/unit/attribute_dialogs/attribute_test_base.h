@@ -11,7 +11,7 @@
 #include "dialog_runtime/dialog_fixture.h"
 #include "product_dialogs/product_dialog_sources.h"
 #include "extension/tarn_plan_common.h"
-#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
 
 namespace zln {
 

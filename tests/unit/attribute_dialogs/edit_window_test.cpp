@@ -13,7 +13,7 @@
 #include "platform/win/afx/menus.h"
 #include "platform/win/dialogs/message_box.h"
 #include "png_reference.h"
-#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/system/registry_access.h"
 

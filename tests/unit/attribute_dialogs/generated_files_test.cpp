@@ -11,8 +11,8 @@
 #include "attribute_definitions_fixture.h"
 #include "dialog_language/dcl_fixture.h"
 #include "extension/attribute_dialogs/attribute_dialog_files.h"
-#include "zln/skp_ruby/ruby_methods.h"
-#include "zln/dialog_language/dialog_loading.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
+#include "zln/dialog_language/layout/dialog_loading.h"
 
 namespace zln {
 namespace {

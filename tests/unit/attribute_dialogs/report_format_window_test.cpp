@@ -8,7 +8,7 @@
 #include "platform/win/common_controls/list_tree_api.h"
 #include "platform/win/afx/menus.h"
 #include "png_reference.h"
-#include "zln/dialog_runtime/text_box.h"
+#include "zln/dialog_runtime/special_windows/text_box.h"
 #include "zln/foundation/system/registry_access.h"
 
 namespace zln {

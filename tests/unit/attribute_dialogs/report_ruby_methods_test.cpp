@@ -6,10 +6,10 @@
 
 #include "dialog_runtime/dialog_fixture.h"
 #include "extension/reports/preview_face.h"
-#include "zln/skp_ruby/ruby_methods.h"
-#include "zln/skp_ruby/ruby_values.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
+#include "zln/skp_ruby/call_core/ruby_values.h"
 #include "zln/components/component_browser_link.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
 #include "zln/editions/application_data.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/system/profile_store.h"

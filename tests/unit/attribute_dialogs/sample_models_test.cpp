@@ -16,8 +16,8 @@
 #include "platform/win/core/scripted_user.h"
 #include "platform/win/core/win_api.h"
 #include "process/process_test_support.h"
-#include "zln/dialog_language/dialog_command.h"
-#include "zln/dialog_language/dialog_loading.h"
+#include "zln/dialog_language/commands/dialog_command.h"
+#include "zln/dialog_language/layout/dialog_loading.h"
 #include "zln/foundation/system/application_hooks.h"
 
 namespace zln {

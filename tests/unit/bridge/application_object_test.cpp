@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "bridge_fixture.h"
-#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
 #include "extension/tarn_plan_app.h"
 #include "zln/editions/edition_hooks.h"
 #include "zln/foundation/system/application_code.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "platform/win/core/window_system.h"
-#include "zln/skp_ruby/ruby_values.h"
-#include "zln/skp_ruby/skp_dll_app.h"
+#include "zln/skp_ruby/call_core/ruby_values.h"
+#include "zln/skp_ruby/application/skp_dll_app.h"
 #include "ruby_code.h"
 #include "trace_capture.h"
 #include "zln/editions/application_table.h"

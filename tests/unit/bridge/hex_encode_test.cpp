@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "zln/skp_ruby/hex_encode.h"
+#include "zln/skp_ruby/methods/hex_encode.h"
 #include "trace_capture.h"
 
 namespace {

@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "bridge_fixture.h"
-#include "zln/skp_ruby/ruby_call.h"
-#include "zln/skp_ruby/ruby_commands.h"
-#include "zln/skp_ruby/ruby_quoting.h"
+#include "zln/skp_ruby/call_core/ruby_call.h"
+#include "zln/skp_ruby/host_calls/ruby_commands.h"
+#include "zln/skp_ruby/call_core/ruby_quoting.h"
 
 namespace zln {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "zln/skp_ruby/string_scrambler.h"
+#include "zln/skp_ruby/methods/string_scrambler.h"
 #include "trace_capture.h"
 #include "zln/foundation/system/profile_store.h"
 

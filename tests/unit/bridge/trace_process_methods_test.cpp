@@ -12,8 +12,8 @@
 
 #include "bridge_fixture.h"
 #include "net/script_server.h"
-#include "zln/skp_ruby/ruby_location.h"
-#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/call_core/ruby_location.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
 #include "zln/foundation/system/command_execution.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/globals/global_variable_table.h"

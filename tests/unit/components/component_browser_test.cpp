@@ -34,8 +34,8 @@
 #include "zln/editions/application_data.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/system/registry_access.h"
-#include "zln/skp_ruby/model_queries.h"
-#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/host_calls/model_queries.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
 
 namespace zln {
 namespace {

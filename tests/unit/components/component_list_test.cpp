@@ -12,8 +12,8 @@
 #include "net/script_server.h"
 #include "platform/net/http_transfer.h"
 #include "zln/components/component_list.h"
-#include "zln/dialog_language/dialog_loading.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
+#include "zln/dialog_language/layout/dialog_loading.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/globals/global_variable_table.h"
 

@@ -4,8 +4,8 @@
 
 #include "bridge/bridge_fixture.h"
 #include "extension/tarn_plan_app.h"
-#include "zln/dialog_language/dialog_command_bodies.h"
-#include "zln/dialog_language/dialog_command_table.h"
+#include "zln/dialog_language/commands/dialog_command_bodies.h"
+#include "zln/dialog_language/commands/dialog_command_table.h"
 
 namespace zln {
 namespace {

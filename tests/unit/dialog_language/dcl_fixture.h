@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "trace_capture.h"
-#include "zln/dialog_language/dcl_loader.h"
-#include "zln/dialog_language/dialog_command_table.h"
-#include "zln/dialog_language/dialog_keywords.h"
-#include "zln/dialog_language/dynamic_dialog.h"
+#include "zln/dialog_language/parsing/dcl_loader.h"
+#include "zln/dialog_language/commands/dialog_command_table.h"
+#include "zln/dialog_language/parsing/dialog_keywords.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
 #include "zln/foundation/system/application_hooks.h"
 #include "zln/foundation/text/format.h"
 
@@ -98,7 +98,7 @@ inline std::string changed_attributes(const zln::cl_dcl_data& a, const zln::cl_d
         out += zln::format(" %s='%s'", #member, a.member);
 #define ZLN_DCL_STRING_NAMED(member, keyword, marker) \
     if (a.member != base.member) out += zln::format(" %s='%s'", keyword, a.member);
-#include "zln/dialog_language/dialog_keywords.def"
+#include "zln/dialog_language/parsing/dialog_keywords.def"
     return out;
 }
 

@@ -6,8 +6,8 @@
 #include <typeinfo>
 
 #include "dcl_fixture.h"
-#include "zln/dialog_language/dialog_preparation.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
+#include "zln/dialog_language/layout/dialog_preparation.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
 
 namespace zln {
 namespace {

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "trace_capture.h"
-#include "zln/dialog_language/dcl_load_state.h"
-#include "zln/dialog_language/dialog_control_kinds.h"
-#include "zln/dialog_language/dialog_item.h"
-#include "zln/dialog_language/dynamic_dialog.h"
+#include "zln/dialog_language/parsing/dcl_load_state.h"
+#include "zln/dialog_language/items/dialog_control_kinds.h"
+#include "zln/dialog_language/items/dialog_item.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
 
 namespace zln {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "dcl_fixture.h"
-#include "zln/dialog_language/dialog_loading.h"
-#include "zln/dialog_language/dialog_preparation.h"
+#include "zln/dialog_language/layout/dialog_loading.h"
+#include "zln/dialog_language/layout/dialog_preparation.h"
 
 namespace zln {
 namespace {

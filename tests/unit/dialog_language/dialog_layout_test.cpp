@@ -5,8 +5,8 @@
 #include <string>
 
 #include "dcl_fixture.h"
-#include "zln/dialog_language/dialog_layout.h"
-#include "zln/dialog_language/dialog_preparation.h"
+#include "zln/dialog_language/layout/dialog_layout.h"
+#include "zln/dialog_language/layout/dialog_preparation.h"
 #include "zln/foundation/globals/global_variable_table.h"
 
 namespace zln {

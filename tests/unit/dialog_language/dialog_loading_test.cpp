@@ -8,11 +8,11 @@
 #include <string>
 
 #include "dcl_fixture.h"
-#include "zln/dialog_language/dialog_command.h"
-#include "zln/dialog_language/dialog_layout.h"
-#include "zln/dialog_language/dialog_loading.h"
-#include "zln/dialog_language/dialog_preparation.h"
-#include "zln/dialog_language/dialog_runtime_services.h"
+#include "zln/dialog_language/commands/dialog_command.h"
+#include "zln/dialog_language/layout/dialog_layout.h"
+#include "zln/dialog_language/layout/dialog_loading.h"
+#include "zln/dialog_language/layout/dialog_preparation.h"
+#include "zln/dialog_language/layout/dialog_runtime_services.h"
 #include "zln/foundation/system/application_code.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/globals/global_variable_table.h"

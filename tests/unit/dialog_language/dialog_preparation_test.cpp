@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "dcl_fixture.h"
-#include "zln/dialog_language/dialog_preparation.h"
+#include "zln/dialog_language/layout/dialog_preparation.h"
 
 namespace zln {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "zln/dialog_language/dialog_command_table.h"
-#include "zln/dialog_language/dialog_keywords.h"
-#include "zln/dialog_language/dialog_scanner.h"
+#include "zln/dialog_language/commands/dialog_command_table.h"
+#include "zln/dialog_language/parsing/dialog_keywords.h"
+#include "zln/dialog_language/parsing/dialog_scanner.h"
 
 namespace zln {
 namespace {

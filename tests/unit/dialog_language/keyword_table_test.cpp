@@ -5,8 +5,8 @@
 #include <string>
 #include <utility>
 
-#include "zln/dialog_language/dcl_constants.h"
-#include "zln/dialog_language/dialog_keywords.h"
+#include "zln/dialog_language/parsing/dcl_constants.h"
+#include "zln/dialog_language/parsing/dialog_keywords.h"
 
 namespace zln {
 namespace {

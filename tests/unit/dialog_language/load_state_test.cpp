@@ -4,10 +4,10 @@
 #include <string>
 
 #include "trace_capture.h"
-#include "zln/dialog_language/dcl_load_state.h"
-#include "zln/dialog_language/dialog_command_table.h"
-#include "zln/dialog_language/dialog_item.h"
-#include "zln/dialog_language/dialog_keywords.h"
+#include "zln/dialog_language/parsing/dcl_load_state.h"
+#include "zln/dialog_language/commands/dialog_command_table.h"
+#include "zln/dialog_language/items/dialog_item.h"
+#include "zln/dialog_language/parsing/dialog_keywords.h"
 
 namespace zln {
 namespace {

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "bridge/bridge_fixture.h"
-#include "zln/dialog_language/dialog_command.h"
-#include "zln/dialog_language/dialog_command_table.h"
-#include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/dialog_language/running_event.h"
+#include "zln/dialog_language/commands/dialog_command.h"
+#include "zln/dialog_language/commands/dialog_command_table.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
+#include "zln/dialog_language/commands/running_event.h"
 #include "zln/foundation/system/application_code.h"
 
 namespace zln {

@@ -10,11 +10,11 @@
 #include "platform/gfx/window_painting.h"
 #include "platform/win/core/window_queries.h"
 #include "ruby_code.h"
-#include "zln/skp_ruby/ruby_methods.h"
-#include "zln/dialog_runtime/bridge_dialogs.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
-#include "zln/dialog_runtime/sleep_dialog.h"
-#include "zln/dialog_runtime/text_box.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
+#include "zln/dialog_runtime/bridge/bridge_dialogs.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
+#include "zln/dialog_runtime/special_windows/sleep_dialog.h"
+#include "zln/dialog_runtime/special_windows/text_box.h"
 #include "zln/editions/application_data.h"
 
 namespace zln {

@@ -7,7 +7,7 @@
 #include "platform/win/core/virtual_clock.h"
 #include "platform/win/core/window_system.h"
 #include "trace_capture.h"
-#include "zln/dialog_runtime/button_faces.h"
+#include "zln/dialog_runtime/items/button_faces.h"
 
 namespace zln {
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/gfx/dc.h"
 #include "platform/win/afx/common_dialogs.h"
 #include "platform/win/afx/menus.h"
-#include "zln/dialog_language/cmenu_values.h"
+#include "zln/dialog_language/items/cmenu_values.h"
 #include "zln/foundation/text/color_text.h"
 
 namespace zln {

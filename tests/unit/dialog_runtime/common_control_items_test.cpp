@@ -18,9 +18,9 @@
 #include "platform/gfx/window_painting.h"
 #include "png_reference.h"
 #include "trace_capture.h"
-#include "zln/dialog_language/dialog_loading.h"
-#include "zln/dialog_language/dialog_runtime_services.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
+#include "zln/dialog_language/layout/dialog_loading.h"
+#include "zln/dialog_language/layout/dialog_runtime_services.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
 #include "zln/foundation/system/application_code.h"
 
 namespace zln {

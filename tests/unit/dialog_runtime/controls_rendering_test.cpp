@@ -10,7 +10,7 @@
 #include "png_reference.h"
 #include "tests/test_ui/controls_window.h"
 #include "tests/test_ui/test_windows.h"
-#include "zln/dialog_runtime/tip_window.h"
+#include "zln/dialog_runtime/special_windows/tip_window.h"
 #include "zln/foundation/system/locale_record.h"
 
 namespace zln {

@@ -6,7 +6,7 @@
 
 #include "dialog_fixture.h"
 #include "dialog_language/dcl_fixture.h"
-#include "zln/dialog_language/dialog_loading.h"
+#include "zln/dialog_language/layout/dialog_loading.h"
 #include "zln/foundation/system/application_code.h"
 
 namespace zln {

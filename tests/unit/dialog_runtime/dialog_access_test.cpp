@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "dialog_fixture.h"
-#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
 #include "platform/gfx/system_values.h"
 #include "platform/gfx/window_painting.h"
 #include "png_reference.h"
-#include "zln/dialog_language/dialog_command_bodies.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
+#include "zln/dialog_language/commands/dialog_command_bodies.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
 #include "zln/foundation/system/application_code.h"
 #include "zln/foundation/globals/settings_hooks.h"
 

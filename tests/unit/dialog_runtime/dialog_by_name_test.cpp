@@ -14,9 +14,9 @@
 #include "platform/gfx/system_values.h"
 #include "platform/gfx/window_painting.h"
 #include "png_reference.h"
-#include "zln/dialog_language/dialog_layout.h"
-#include "zln/dialog_language/dialog_loading.h"
-#include "zln/dialog_language/dialog_runtime_services.h"
+#include "zln/dialog_language/layout/dialog_layout.h"
+#include "zln/dialog_language/layout/dialog_loading.h"
+#include "zln/dialog_language/layout/dialog_runtime_services.h"
 #include "zln/foundation/system/application_code.h"
 #include "zln/foundation/system/profile_store.h"
 

@@ -7,9 +7,9 @@
 #include "dialog_fixture.h"
 #include "platform/win/core/code_page.h"
 #include "platform/win/common_controls/list_tree_api.h"
-#include "zln/dialog_runtime/control_access.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
-#include "zln/dialog_runtime/dlg_label.h"
+#include "zln/dialog_runtime/window/control_access.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
+#include "zln/dialog_runtime/items/dlg_label.h"
 #include "zln/foundation/text/ascii_text.h"
 
 namespace zln {

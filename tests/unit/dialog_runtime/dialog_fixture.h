@@ -9,11 +9,11 @@
 #include "bridge/bridge_fixture.h"
 #include "platform/win/core/scripted_user.h"
 #include "platform/win/core/window_queries.h"
-#include "zln/dialog_language/dialog_command_table.h"
-#include "zln/dialog_language/dialog_control_kinds.h"
-#include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/dialog_language/running_event.h"
-#include "zln/dialog_runtime/dialog_table.h"
+#include "zln/dialog_language/commands/dialog_command_table.h"
+#include "zln/dialog_language/items/dialog_control_kinds.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
+#include "zln/dialog_language/commands/running_event.h"
+#include "zln/dialog_runtime/window/dialog_table.h"
 #include "zln/foundation/globals/global_variable_table.h"
 
 namespace zln {

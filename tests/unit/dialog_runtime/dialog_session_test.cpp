@@ -4,7 +4,7 @@
 
 #include "dialog_fixture.h"
 #include "extension/tarn_plan_app.h"
-#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
 
 namespace zln {
 namespace {

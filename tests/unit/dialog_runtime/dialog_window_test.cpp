@@ -5,7 +5,7 @@
 #include "dialog_fixture.h"
 #include "platform/gfx/system_values.h"
 #include "platform/win/core/dialog_template.h"
-#include "zln/dialog_language/dialog_runtime_services.h"
+#include "zln/dialog_language/layout/dialog_runtime_services.h"
 #include "zln/foundation/system/profile_store.h"
 
 namespace zln {

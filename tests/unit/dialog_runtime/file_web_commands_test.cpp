@@ -9,7 +9,7 @@
 #include <thread>
 
 // The image box header first, as the image box tests have it: it does not compile after some of the others.
-#include "zln/dialog_runtime/dialog_item_classes.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
 #include "dialog_fixture.h"
 #include "net/script_server.h"
 #include "platform/gfx/window_painting.h"

@@ -8,8 +8,8 @@
 #include "platform/win/core/window_system.h"
 #include "png_reference.h"
 #include "trace_capture.h"
-#include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
 #include "zln/foundation/globals/global_variable_table.h"
 
 namespace zln {

@@ -8,7 +8,7 @@
 #include "platform/win/core/window_system.h"
 #include "png_reference.h"
 #include "trace_capture.h"
-#include "zln/dialog_runtime/html_window.h"
+#include "zln/dialog_runtime/special_windows/html_window.h"
 
 namespace zln {
 namespace {

@@ -11,8 +11,8 @@
 #include "platform/gfx/system_values.h"
 #include "platform/gfx/window_painting.h"
 #include "png_reference.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
-#include "zln/dialog_runtime/my_list_ctrl.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
+#include "zln/dialog_runtime/xlist/my_list_ctrl.h"
 #include "zln/editions/application_data.h"
 #include "zln/foundation/files/folders.h"
 

@@ -7,7 +7,7 @@
 #include "platform/win/core/window_queries.h"
 #include "platform/win/core/window_system.h"
 #include "png_reference.h"
-#include "zln/dialog_runtime/input_box.h"
+#include "zln/dialog_runtime/special_windows/input_box.h"
 
 namespace zln {
 namespace {

@@ -5,8 +5,8 @@
 #include "dialog_fixture.h"
 #include "platform/gfx/window_painting.h"
 #include "png_reference.h"
-#include "zln/dialog_runtime/item_draw.h"
-#include "zln/dialog_runtime/tip_window.h"
+#include "zln/dialog_runtime/items/item_draw.h"
+#include "zln/dialog_runtime/special_windows/tip_window.h"
 
 namespace zln {
 namespace {

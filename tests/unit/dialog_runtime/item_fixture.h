@@ -11,8 +11,8 @@
 #include "platform/win/core/window_system.h"
 #include "../foundation/locale_fixture.h"
 #include "trace_capture.h"
-#include "zln/dialog_language/dialog_control_kinds.h"
-#include "zln/dialog_language/dialog_item.h"
+#include "zln/dialog_language/items/dialog_control_kinds.h"
+#include "zln/dialog_language/items/dialog_item.h"
 #include "zln/foundation/globals/global_variable_table.h"
 
 namespace zln::test {

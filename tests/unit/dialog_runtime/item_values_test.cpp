@@ -5,7 +5,7 @@
 #include <string>
 
 #include "item_fixture.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
 #include "zln/foundation/files/path_compaction.h"
 
 namespace zln::test {

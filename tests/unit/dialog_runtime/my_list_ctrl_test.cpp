@@ -5,7 +5,7 @@
 #include "platform/gfx/system_values.h"
 #include "platform/win/core/scripted_user.h"
 #include "platform/win/core/window_system.h"
-#include "zln/dialog_runtime/my_list_ctrl.h"
+#include "zln/dialog_runtime/xlist/my_list_ctrl.h"
 
 namespace zln {
 namespace {

@@ -9,8 +9,8 @@
 #include "described_dialog_fixture.h"
 #include "platform/gfx/window_painting.h"
 #include "png_reference.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
-#include "zln/dialog_runtime/paned_dialog.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
+#include "zln/dialog_runtime/tabs/paned_dialog.h"
 
 namespace zln {
 namespace {

@@ -12,13 +12,13 @@
 #include "dialog_language/dcl_fixture.h"
 #include "platform/gfx/window_painting.h"
 #include "png_reference.h"
-#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
 #include "trace_capture.h"
-#include "zln/dialog_language/dialog_loading.h"
-#include "zln/dialog_language/dialog_runtime_services.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
+#include "zln/dialog_language/layout/dialog_loading.h"
+#include "zln/dialog_language/layout/dialog_runtime_services.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
 #include "zln/foundation/system/application_code.h"
-#include "zln/dialog_runtime/progress_window.h"
+#include "zln/dialog_runtime/special_windows/progress_window.h"
 #include "zln/foundation/ui/window_utilities.h"
 
 namespace zln {

@@ -8,9 +8,9 @@
 
 #include "item_fixture.h"
 #include "platform/win/afx/afx_common_controls.h"
-#include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
-#include "zln/dialog_runtime/richedit_content.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
+#include "zln/dialog_runtime/items/richedit_content.h"
 
 namespace zln::test {
 namespace {

@@ -12,10 +12,10 @@
 #include "dialog_language/dcl_fixture.h"
 #include "platform/gfx/window_painting.h"
 #include "png_reference.h"
-#include "zln/dialog_language/dialog_loading.h"
-#include "zln/dialog_language/dialog_runtime_services.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
-#include "zln/dialog_runtime/selection_list_box.h"
+#include "zln/dialog_language/layout/dialog_loading.h"
+#include "zln/dialog_language/layout/dialog_runtime_services.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
+#include "zln/dialog_runtime/items/selection_list_box.h"
 #include "zln/foundation/system/application_code.h"
 
 namespace zln {

@@ -3,7 +3,7 @@
 #include "platform_win/window_test_support.h"
 #include "png_reference.h"
 #include "trace_capture.h"
-#include "zln/dialog_runtime/sleep_dialog.h"
+#include "zln/dialog_runtime/special_windows/sleep_dialog.h"
 #include "zln/foundation/text/format.h"
 #include "zln/foundation/ui/window_utilities.h"
 

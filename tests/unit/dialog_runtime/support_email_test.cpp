@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 // Before the network headers, whose platform namespace would hide the imaging kit's.
-#include "zln/dialog_runtime/dialog_item_classes.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
 
 #include <filesystem>
 
@@ -11,7 +11,7 @@
 #include "net/script_server.h"
 #include "platform/gfx/window_painting.h"
 #include "png_reference.h"
-#include "zln/dialog_language/dialog_runtime_services.h"
+#include "zln/dialog_language/layout/dialog_runtime_services.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/system/system_text.h"
 #include "zln/net/php_call.h"

@@ -13,8 +13,8 @@
 #include "platform/win/common_controls/common_controls.h"
 #include "platform/win/core/window_system.h"
 #include "png_reference.h"
-#include "zln/dialog_language/running_event.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
+#include "zln/dialog_language/commands/running_event.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
 
 namespace zln {
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/gfx/window_painting.h"
 #include "platform/win/core/clipboard.h"
 #include "png_reference.h"
-#include "zln/dialog_runtime/text_box.h"
+#include "zln/dialog_runtime/special_windows/text_box.h"
 #include "zln/foundation/ui/message_box_hook.h"
 
 namespace zln {

@@ -4,8 +4,8 @@
 #include "platform/gfx/afx_gdi.h"
 #include "platform/win/core/virtual_clock.h"
 #include "platform/win/core/window_system.h"
-#include "zln/dialog_runtime/owner_draw_functions.h"
-#include "zln/dialog_runtime/tip_window.h"
+#include "zln/dialog_runtime/items/owner_draw_functions.h"
+#include "zln/dialog_runtime/special_windows/tip_window.h"
 
 namespace zln {
 namespace {

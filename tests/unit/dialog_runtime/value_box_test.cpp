@@ -8,9 +8,9 @@
 #include "platform/gfx/window_painting.h"
 #include "platform/win/controls/control_api.h"
 #include "png_reference.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
-#include "zln/dialog_runtime/tip_window.h"
-#include "zln/dialog_runtime/value_box/value_box_rules.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
+#include "zln/dialog_runtime/special_windows/tip_window.h"
+#include "zln/dialog_runtime/items/value_box/value_box_rules.h"
 #include "zln/foundation/text/length_unit.h"
 #include "zln/foundation/system/locale_record.h"
 

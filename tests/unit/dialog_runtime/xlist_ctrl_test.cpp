@@ -10,7 +10,7 @@
 #include "platform/win/core/window_system.h"
 #include "png_reference.h"
 #include "trace_capture.h"
-#include "zln/dialog_runtime/xlist_ctrl.h"
+#include "zln/dialog_runtime/xlist/xlist_ctrl.h"
 
 namespace zln {
 namespace {

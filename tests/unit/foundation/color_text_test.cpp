@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "zln/skp_ruby/ruby_values.h"
+#include "zln/skp_ruby/call_core/ruby_values.h"
 #include "zln/foundation/text/color_text.h"
 #include "zln/foundation/text/hls_color.h"
 

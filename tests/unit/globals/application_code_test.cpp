@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
 #include "zln/foundation/text/ascii_text.h"
 #include "zln/foundation/system/registry_access.h"
 #include "globals_fixture.h"

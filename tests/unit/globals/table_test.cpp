@@ -1,6 +1,6 @@
 #include <algorithm>
 
-#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
 #include "globals_fixture.h"
 #include "zln/foundation/system/registry_access.h"
 

@@ -12,7 +12,7 @@
 #include "platform/image/model_thumbnail.h"
 #include "ruby_code.h"
 #include "trace_capture.h"
-#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
 
 namespace zln {
 namespace {

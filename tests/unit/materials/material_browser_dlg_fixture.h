@@ -11,7 +11,7 @@
 #include "platform/win/core/scripted_user.h"
 #include "product_dialogs/product_dialog_sources.h"
 #include "ruby_code.h"
-#include "zln/dialog_runtime/my_list_ctrl.h"
+#include "zln/dialog_runtime/xlist/my_list_ctrl.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/materials/select_material_dlg.h"
 

@@ -5,9 +5,9 @@
 
 #include "material_browser_dlg_fixture.h"
 #include "platform/win/afx/menus.h"
-#include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/dialog_language/dialog_loading.h"
-#include "zln/dialog_language/dialog_runtime_services.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
+#include "zln/dialog_language/layout/dialog_loading.h"
+#include "zln/dialog_language/layout/dialog_runtime_services.h"
 #include "platform/gfx/window_painting.h"
 #include "png_reference.h"
 

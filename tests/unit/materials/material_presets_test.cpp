@@ -6,7 +6,7 @@
 
 #include "dialog_runtime/dialog_fixture.h"
 #include "trace_capture.h"
-#include "zln/dialog_language/dialog_command.h"
+#include "zln/dialog_language/commands/dialog_command.h"
 #include "zln/materials/material_presets.h"
 
 namespace zln {

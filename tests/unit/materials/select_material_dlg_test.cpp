@@ -15,7 +15,7 @@
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/system/profile_store.h"
 #include "zln/materials/select_material_dlg.h"
-#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
 
 namespace zln {
 VALUE dll_call_select_material(VALUE, const VALUE*);

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "zln/dialog_language/dcl_loader.h"
-#include "zln/dialog_language/dialog_command.h"
-#include "zln/dialog_language/dialog_command_table.h"
-#include "zln/dialog_language/dialog_item.h"
-#include "zln/dialog_language/dialog_loading.h"
-#include "zln/dialog_language/dialog_preparation.h"
-#include "zln/dialog_language/dynamic_dialog.h"
+#include "zln/dialog_language/parsing/dcl_loader.h"
+#include "zln/dialog_language/commands/dialog_command.h"
+#include "zln/dialog_language/commands/dialog_command_table.h"
+#include "zln/dialog_language/items/dialog_item.h"
+#include "zln/dialog_language/layout/dialog_loading.h"
+#include "zln/dialog_language/layout/dialog_preparation.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
 #include "zln/foundation/globals/global_variable.h"
 
 namespace zln_test {

@@ -6,8 +6,8 @@
 #include <string>
 #include <type_traits>
 
-#include "zln/dialog_language/dialog_loading.h"
-#include "zln/dialog_language/dialog_runtime_services.h"
+#include "zln/dialog_language/layout/dialog_loading.h"
+#include "zln/dialog_language/layout/dialog_runtime_services.h"
 #include "zln/editions/application_table.h"
 #include "zln/foundation/system/application_code.h"
 #include "zln/foundation/system/application_hooks.h"

@@ -8,8 +8,8 @@
 #include "platform/gfx/window_painting.h"
 #include "png_reference.h"
 #include "report_dialog_session_fixture.h"
-#include "zln/dialog_language/dynamic_dialog.h"
-#include "zln/dialog_runtime/control_access.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
+#include "zln/dialog_runtime/window/control_access.h"
 #include "zln/report_dialogs/page_setup_dialog.h"
 #include "zln/report_dialogs/page_size.h"
 

@@ -12,7 +12,7 @@
 #include "platform/win/dialogs/message_box.h"
 #include "product_dialogs/product_dialog_sources.h"
 #include "trace_capture.h"
-#include "zln/dialog_runtime/dialog_table.h"
+#include "zln/dialog_runtime/window/dialog_table.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/system/profile_store.h"
 #include "zln/foundation/system/registry_access.h"

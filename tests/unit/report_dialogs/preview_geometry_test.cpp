@@ -5,7 +5,7 @@
 #include "bridge/bridge_fixture.h"
 #include "zln/components/component_browser_link.h"
 #include "zln/report_dialogs/preview_geometry.h"
-#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
 
 namespace zln {
 namespace {

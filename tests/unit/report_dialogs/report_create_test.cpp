@@ -8,7 +8,7 @@
 
 #include "platform/win/afx/common_dialogs.h"
 #include "report_dialog_session_fixture.h"
-#include "zln/dialog_runtime/control_access.h"
+#include "zln/dialog_runtime/window/control_access.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/report_dialogs/report_style_files.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "report_dialog_fixture.h"
-#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
 
 namespace zln {
 

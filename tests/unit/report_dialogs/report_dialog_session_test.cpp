@@ -9,7 +9,7 @@
 #include "report_dialog_session_fixture.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/report_docs/report_records.h"
-#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
 
 namespace zln {
 namespace {

@@ -3,10 +3,10 @@
 
 #include "extension/report_docs/report_folders.h"
 #include "extension/tarn_plan_app.h"
-#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
 #include "extension/tarn_plan_common.h"
 #include "report_docs_fixture.h"
-#include "zln/skp_ruby/ruby_values.h"
+#include "zln/skp_ruby/call_core/ruby_values.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/files/path_text.h"
 #include "zln/imaging/ximage.h"

@@ -12,13 +12,13 @@
 
 #include "dialog_runtime/dialog_fixture.h"
 #include "process/process_test_support.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
-#include "zln/dialog_runtime/richedit_content.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
+#include "zln/dialog_runtime/items/richedit_content.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/system/application_hooks.h"
 #include "zln/report_docs/rich_edit_files.h"
-#include "zln/skp_ruby/skp_dll_app.h"
+#include "zln/skp_ruby/application/skp_dll_app.h"
 
 namespace zln {
 namespace {

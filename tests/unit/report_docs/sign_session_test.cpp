@@ -13,9 +13,9 @@
 #include "platform/gfx/window_painting.h"
 #include "png_reference.h"
 #include "process/process_test_support.h"
-#include "zln/dialog_language/dialog_loading.h"
-#include "zln/dialog_language/dialog_runtime_services.h"
-#include "zln/dialog_runtime/control_access.h"
+#include "zln/dialog_language/layout/dialog_loading.h"
+#include "zln/dialog_language/layout/dialog_runtime_services.h"
+#include "zln/dialog_runtime/window/control_access.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/files/path_text.h"
 #include "zln/foundation/globals/global_variable_table.h"
@@ -25,7 +25,7 @@
 #include "zln/imaging/ximage.h"
 #include "zln/report_docs/sign_globals.h"
 #include "zln/report_docs/sign_rtf_data.h"
-#include "zln/skp_ruby/hex_encode.h"
+#include "zln/skp_ruby/methods/hex_encode.h"
 
 namespace zln {
 namespace {

@@ -9,7 +9,7 @@
 #include "report_docs_fixture.h"
 #include "zln/foundation/files/text_file.h"
 #include "zln/report_docs/sign_rtf_data.h"
-#include "zln/skp_ruby/hex_encode.h"
+#include "zln/skp_ruby/methods/hex_encode.h"
 
 namespace zln_test {
 namespace {

@@ -11,8 +11,8 @@
 #include "report_setup/report_setup_fixture.h"
 #include "report_setup/user_choice.h"
 #include "ruby_code.h"
-#include "zln/dialog_language/dcl_value.h"
-#include "zln/dialog_language/dialog_loading.h"
+#include "zln/dialog_language/items/dcl_value.h"
+#include "zln/dialog_language/layout/dialog_loading.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/report_docs/report_records.h"
 

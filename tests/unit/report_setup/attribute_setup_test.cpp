@@ -6,7 +6,7 @@
 #include "platform/gfx/window_painting.h"
 #include "png_reference.h"
 #include "report_setup/report_setup_fixture.h"
-#include "zln/dialog_runtime/control_access.h"
+#include "zln/dialog_runtime/window/control_access.h"
 #include "zln/foundation/globals/global_variable_table.h"
 
 namespace zln {

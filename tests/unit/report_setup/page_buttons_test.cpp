@@ -11,7 +11,7 @@
 #include "png_reference.h"
 #include "report_setup/report_setup_fixture.h"
 #include "report_setup/user_choice.h"
-#include "zln/dialog_language/dialog_loading.h"
+#include "zln/dialog_language/layout/dialog_loading.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/report_docs/report_records.h"
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "report_setup/report_setup_fixture.h"
-#include "zln/dialog_language/dcl_value.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
+#include "zln/dialog_language/items/dcl_value.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
 #include "zln/foundation/globals/global_variable_table.h"
 
 namespace zln {

@@ -9,7 +9,7 @@
 
 #include "dialog_language/dcl_fixture.h"
 #include "report_setup/report_setup_fixture.h"
-#include "zln/dialog_runtime/control_access.h"
+#include "zln/dialog_runtime/window/control_access.h"
 #include "zln/foundation/globals/global_variable_table.h"
 
 namespace zln {

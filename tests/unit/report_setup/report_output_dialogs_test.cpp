@@ -19,8 +19,8 @@
 #include "png_reference.h"
 #include "process/process_test_support.h"
 #include "report_setup/report_setup_fixture.h"
-#include "zln/dialog_language/dialog_loading.h"
-#include "zln/dialog_runtime/control_access.h"
+#include "zln/dialog_language/layout/dialog_loading.h"
+#include "zln/dialog_runtime/window/control_access.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/net/php_call.h"
 

@@ -8,9 +8,9 @@
 #include "platform/win/afx/common_dialogs.h"
 #include "platform/win/core/scripted_user.h"
 #include "report_setup/report_setup_fixture.h"
-#include "zln/dialog_language/dialog_loading.h"
-#include "zln/dialog_runtime/control_access.h"
-#include "zln/dialog_runtime/text_box.h"
+#include "zln/dialog_language/layout/dialog_loading.h"
+#include "zln/dialog_runtime/window/control_access.h"
+#include "zln/dialog_runtime/special_windows/text_box.h"
 #include "zln/foundation/globals/global_variable_table.h"
 
 namespace zln {

@@ -9,7 +9,7 @@
 
 #include "extension/report_setup/report_setup_refresh.h"
 #include "report_setup/report_setup_fixture.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/system/application_hooks.h"
 #include "zln/foundation/text/checked_array.h"

@@ -12,7 +12,7 @@
 #include "extension/report_setup/report_setup_handlers.h"
 #include "platform/win/dialogs/message_box.h"
 #include "trace_capture.h"
-#include "zln/dialog_language/dialog_command.h"
+#include "zln/dialog_language/commands/dialog_command.h"
 #include "zln/report_docs/report_dialog_link.h"
 
 namespace zln {

@@ -1,8 +1,8 @@
 #pragma once
 // A user's choice in a list or combo box of an open dialog: the entry selected and the change notified
 // to the dialog as the control notifies it, so the dialog stores its values before the item's commands.
-#include "zln/dialog_language/dialog_item.h"
-#include "zln/dialog_language/dynamic_dialog.h"
+#include "zln/dialog_language/items/dialog_item.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
 
 namespace zln {
 

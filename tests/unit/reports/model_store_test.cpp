@@ -4,7 +4,7 @@
 
 #include "extension/reports/model_store.h"
 #include "reports_fixture.h"
-#include "zln/skp_ruby/ruby_protect.h"
+#include "zln/skp_ruby/call_core/ruby_protect.h"
 
 namespace zln {
 namespace {

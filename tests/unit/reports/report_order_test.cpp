@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "extension/tarn_plan_common.h"
-#include "zln/skp_ruby/ruby_frame.h"
+#include "zln/skp_ruby/call_core/ruby_frame.h"
 #include "trace_capture.h"
 
 namespace zln {

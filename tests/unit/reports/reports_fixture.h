@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "zln/skp_ruby/ruby_methods.h"
+#include "zln/skp_ruby/method_table/ruby_methods.h"
 #include "extension/tarn_plan_common.h"
-#include "zln/skp_ruby/ruby_values.h"
+#include "zln/skp_ruby/call_core/ruby_values.h"
 #include "ruby_code.h"
 #include "trace_capture.h"
 #include "zln/foundation/globals/global_variable_table.h"

@@ -2,10 +2,10 @@
 // read back into the camera globals, and the reader's forms that only the renderer writes.
 #include <clocale>
 
-#include "Lumetra_vYq/jpeg_sections.h"
+#include "zln/jpeg_comments/jpeg_sections.h"
 #include "jpeg_test_support.h"
 #include "ruby_code.h"
-#include "zln/dialog_language/dynamic_dialog.h"
+#include "zln/dialog_language/items/dynamic_dialog.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/text/length_unit.h"

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "Lumetra_vYq/jpeg_sections.h"
+#include "zln/jpeg_comments/jpeg_sections.h"
 #include "jpeg_test_support.h"
 #include "tests/fuzz/jpeg_sections_harness.h"
 

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "Lumetra_vYq/jpeg_sections.h"
+#include "zln/jpeg_comments/jpeg_sections.h"
 #include "jpeg_test_support.h"
 
 namespace zln_test {

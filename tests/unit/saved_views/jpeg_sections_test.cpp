@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "Lumetra_vYq/jpeg_sections.h"
+#include "zln/jpeg_comments/jpeg_sections.h"
 #include "jpeg_test_support.h"
 
 namespace zln_test {

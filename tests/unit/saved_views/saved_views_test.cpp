@@ -11,15 +11,15 @@
 #include "product_dialogs/product_dialog_sources.h"
 #include "ruby_code.h"
 #include "trace_capture.h"
-#include "Lumetra_vYq/jpeg_sections.h"
-#include "zln/dialog_language/dialog_command.h"
-#include "zln/dialog_language/dialog_loading.h"
-#include "zln/dialog_runtime/dialog_item_classes.h"
+#include "zln/jpeg_comments/jpeg_sections.h"
+#include "zln/dialog_language/commands/dialog_command.h"
+#include "zln/dialog_language/layout/dialog_loading.h"
+#include "zln/dialog_runtime/items/dialog_item_classes.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/ui/message_box_hook.h"
 #include "zln/imaging/camera_records.h"
 #include "zln/imaging/saved_views.h"
-#include "zln/skp_ruby/global_methods.h"
+#include "zln/skp_ruby/methods/global_methods.h"
 
 namespace zln {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "extension/tarn_plan_app.h"
 #include "globals/globals_fixture.h"
-#include "zln/skp_ruby/ruby_protect.h"
+#include "zln/skp_ruby/call_core/ruby_protect.h"
 #include "zln/foundation/globals/settings_hooks.h"
 
 namespace zln {

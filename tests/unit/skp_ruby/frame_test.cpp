@@ -1,4 +1,4 @@
-#include "zln/skp_ruby/ruby_frame.h"
+#include "zln/skp_ruby/call_core/ruby_frame.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "zln/skp_ruby/ruby_values.h"
+#include "zln/skp_ruby/call_core/ruby_values.h"
 #include "zln/foundation/trace/trace.h"
 
 namespace zln {

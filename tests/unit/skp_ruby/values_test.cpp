@@ -1,9 +1,9 @@
-#include "zln/skp_ruby/ruby_values.h"
+#include "zln/skp_ruby/call_core/ruby_values.h"
 
 #include <gtest/gtest.h>
 
-#include "zln/skp_ruby/ruby_call.h"
-#include "zln/skp_ruby/ruby_protect.h"
+#include "zln/skp_ruby/call_core/ruby_call.h"
+#include "zln/skp_ruby/call_core/ruby_protect.h"
 
 namespace zln {
 namespace {

@@ -13,7 +13,7 @@
 #include "ruby_code.h"
 #include "trace_capture.h"
 #include "zln/components/component_browser_link.h"
-#include "zln/skp_ruby/ruby_call.h"
+#include "zln/skp_ruby/call_core/ruby_call.h"
 
 namespace zln {
 namespace {
