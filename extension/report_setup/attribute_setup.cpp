@@ -1,5 +1,5 @@
 // The attribute set-up sub-commands of the report set-up command: the type-dependent options of the
-// attribute being added, the combo boxes of existing attributes, the calculation editor's Insert, the
+// attribute being added or opened, the combo boxes of existing attributes, the calculation editor's Insert, the
 // report format window, and the buttons of a Define Attributes window's panes.
 #include <array>
 #include <optional>
@@ -64,6 +64,23 @@ int attribute_setup_fill_combo(report_setup_call& call, bool per_instance) {
     return 1;
 }
 
+// The row of a type code: the type word a fresh field takes from it ("Text" for a code outside the coding).
+const attribute_setup_type_row* attribute_setup_row_of(int code) {
+    cl_report_field fresh("");
+    fresh.set_type_name(static_cast<attribute_type_code>(code));
+    for (const attribute_setup_type_row& row : attribute_setup_type_table)
+        if (row.type_word == fresh.sformat) return &row;
+    return nullptr;
+}
+
+void attribute_setup_enable_options(report_setup_call& call, const attribute_setup_type_row& row) {
+    if (!call.dialog) return;
+    call.dialog->enable_control("multi_line", row.multi_line);
+    call.dialog->enable_control("decimals", row.decimals_box);
+    call.dialog->enable_control("blank_if_zero", row.blank_if_zero);
+    call.dialog->enable_control("show_total", row.show_total);
+}
+
 int attribute_setup_forward(report_setup_call& call, attribute_window_action action) {
     if (call.dialog && call.dialog->m_hWnd) run_attribute_window_action(call.dialog->m_hWnd, action);
     return 1;
@@ -74,22 +91,21 @@ int attribute_setup_forward(report_setup_call& call, attribute_window_action act
 int rs_enable_controls(report_setup_call& call) {
     auto& table = global_variables();
     const int code = table.get_global_int("izl_add_attr_format", 0, 0);
-    cl_report_field fresh("");
-    fresh.set_type_name(static_cast<attribute_type_code>(code));
-    for (const attribute_setup_type_row& row : attribute_setup_type_table) {
-        if (row.type_word != fresh.sformat) continue;
-        if (row.decimals) table.set_global_int("izl_add_attr_idecimals", *row.decimals, 0);
-        table.set_global_int("izl_add_attr_just", row.alignment, 0);
-        if (call.dialog) {
-            call.dialog->enable_control("multi_line", row.multi_line);
-            call.dialog->enable_control("decimals", row.decimals_box);
-            call.dialog->enable_control("blank_if_zero", row.blank_if_zero);
-            call.dialog->enable_control("show_total", row.show_total);
-        }
-        break;
+    if (const attribute_setup_type_row* row = attribute_setup_row_of(code)) {
+        if (row->decimals) table.set_global_int("izl_add_attr_idecimals", *row->decimals, 0);
+        table.set_global_int("izl_add_attr_just", row->alignment, 0);
+        attribute_setup_enable_options(call, *row);
     }
     // Text and Boolean show every decimal; a code outside the coding, taken as Text, keeps 0.
     if (code == 0 || code == 4) table.set_global_int("izl_add_attr_idecimals", -1, 0);
+    update_disabled_controls(call.dialog);
+    return 1;
+}
+
+// An attribute being opened: its type's options are enabled, its stored alignment and decimals kept.
+int rs_enable_type_controls(report_setup_call& call) {
+    const int code = global_variables().get_global_int("izl_add_attr_format", 0, 0);
+    if (const attribute_setup_type_row* row = attribute_setup_row_of(code)) attribute_setup_enable_options(call, *row);
     update_disabled_controls(call.dialog);
     return 1;
 }

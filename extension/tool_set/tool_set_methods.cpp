@@ -189,6 +189,6 @@ VALUE dll_call_set_in_adjacent_place_command(VALUE, const VALUE* argv) {
     });
 }
 
-VALUE dll_call_define_shortcuts(VALUE, const VALUE*) { return Qnil; }
+VALUE dll_call_define_shortcuts(VALUE, const VALUE*) { return Qtrue; }
 
 }  // namespace zln

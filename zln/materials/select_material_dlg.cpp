@@ -109,7 +109,8 @@ cl_select_material_dlg::cl_select_material_dlg(CWnd* parent) : CDialog(select_ma
     delete_folder_tree(images);
     zln_make_sure_directory_exists(images + "/");
     class_filter = "All";
-    current_tab = get_global_int_value("izl_cur_select_material_tab", 1, 0);
+    // Made, when missing, like the check boxes' globals: a first opening shows "Place" without a report.
+    current_tab = get_global_int_value("izl_cur_select_material_tab", 0, 1);
     libtree_data = cl_material_libtree_data{};
 }
 

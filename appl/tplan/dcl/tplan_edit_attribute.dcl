@@ -1,7 +1,8 @@
 // One report attribute: its name and heading, how its value is shown, and where it appears. The controls
-// hold the attribute's edit globals; the type decides which options apply, and an attribute chosen below
-// the calculation is put into it with Insert. Previous, Next, New and Apply confirm the dialog like OK
-// and say what comes after it.
+// hold the attribute's edit globals; the type decides which options apply (opening keeps the stored
+// alignment and decimals, choosing a type sets its own), and an attribute chosen below the calculation is
+// put into it with Insert. Previous, Next, New and Apply confirm the dialog like OK and say what comes
+// after it.
 tplan_edit_attribute : dialog {
     label = "Report Attribute";
     row {
@@ -11,7 +12,7 @@ tplan_edit_attribute : dialog {
             combo_box { sid = "format"; label = "Type:"; global = "izl_add_attr_format";
                 value_table "Text" = 0; value_table "Numeric" = 1; value_table "Database" = 2;
                 value_table "Currency" = 3; value_table "Boolean" = 4;
-                init_command { dc_report_setup("%dlg%", "", "enable_controls"); }
+                init_command { dc_report_setup("%dlg%", "", "enable_type_controls"); }
                 command { dc_report_setup("%dlg%", "", "enable_controls"); } }
             edit_box { sid = "decimals"; label = "Decimals:"; global = "izl_add_attr_idecimals"; characters = 6; }
             edit_box { sid = "imin_width"; label = "Minimum width:"; global = "izl_add_attr_imin_width"; characters = 6; }

@@ -43,24 +43,29 @@ TEST_F(ProfileStore, MakersPathsAreReadFromTheCommonSection) {
         {"SOFTWARE\\Zelnor Systems\\Tarnplan\\Company", "Acme"},
         {"SOFTWARE\\Zelnor Systems\\Tarnplan\\phone", "dflt"},     // case matters for them: read from Tarnplan.ini
         {"SOFTWARE\\Zelnor Systems\\Tarnplan\\k", "from tarnplan"},
-        {"software\\ZELNOR SYSTEMS\\Other\\k", "from other"},
+        {"software\\ZELNOR SYSTEMS\\Other\\k", "from tarnplan"},   // the default profile, whatever the folder
         {"SOFTWARE\\Zelnor Systems\\Tarnplan\\empty", ""},         // an empty INI value is a value
-        {"SOFTWARE\\Zelnor Systems\\Missing\\k", "dflt"},
+        {"SOFTWARE\\Zelnor Systems\\Missing\\absent", "dflt"},
         {"Software\\Zelnor Systems\\Profile\\Globals\\AZURE\\k", "azure in registry"},
         {"SOFTWARE\\Maker\\App\\k", "machine"},                    // an empty registry text counts as missing
         {"SOFTWARE\\Maker32\\App\\k", "wow"},
     };
     for (const auto& [path, expected] : cases) EXPECT_EQ(zln::get_from_registry_both(path, "dflt"), expected) << path;
-    EXPECT_FALSE(fs::exists(profile_path("Missing")) && fs::file_size(profile_path("Missing")) > 0);
+    EXPECT_FALSE(fs::exists(profile_path("Missing")));
 }
 
-TEST_F(ProfileStore, MakersPathsAreWrittenToTheDefaultProfile) {
-    set_text(registry_root::current_user, "SOFTWARE\\Zelnor Systems\\Tarnplan\\last_extension", ".csv");
-    set_text(registry_root::current_user, "SOFTWARE\\Zelnor Systems\\Other\\last_folder", "/home/x");
+TEST_F(ProfileStore, MakersPathsAreWrittenToTheDefaultProfileAndReadBackFromIt) {
+    const std::pair<const char*, const char*> written[] = {
+        {"SOFTWARE\\Zelnor Systems\\Tarnplan\\last_extension", ".csv"},
+        {"SOFTWARE\\Zelnor Systems\\Other\\last_folder", "/home/x"},  // a folder other than the edition's
+        {"Software\\Zelnor Systems\\ZLN Marvoline\\sdrolm_pdf_pagesize", "A4"},
+        {"SOFTWARE\\Zelnor Systems\\top_level", "t"},
+    };
+    for (const auto& [path, value] : written) set_text(registry_root::current_user, path, value);
     set_text(registry_root::current_user, "Software\\Zelnor Systems\\Profile\\Globals\\Azure\\k", "to registry");
-    EXPECT_EQ(zln_test::read_bytes(profile_path("Tarnplan")), "[Common]\r\nlast_extension=.csv\r\nlast_folder=/home/x\r\n");
-    EXPECT_EQ(zln::get_from_registry_both("SOFTWARE\\Zelnor Systems\\Tarnplan\\last_extension", ""), ".csv");
-    EXPECT_EQ(zln::get_from_registry_both("SOFTWARE\\Zelnor Systems\\Other\\last_folder", "dflt"), "dflt");
+    EXPECT_EQ(zln_test::read_bytes(profile_path("Tarnplan")),
+              "[Common]\r\nlast_extension=.csv\r\nlast_folder=/home/x\r\nsdrolm_pdf_pagesize=A4\r\ntop_level=t\r\n");
+    for (const auto& [path, value] : written) EXPECT_EQ(zln::get_from_registry_both(path, "dflt"), value) << path;
     EXPECT_EQ(zln::get_string_from_registry("HKEY_CURRENT_USER\\Software\\Zelnor Systems\\Profile\\Globals\\Azure\\k", "", true),
               "to registry");
     EXPECT_FALSE(zln::is_company_registry_path("\\software\\zelnor systems"));

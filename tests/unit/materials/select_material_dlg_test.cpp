@@ -190,6 +190,16 @@ TEST_F(select_material_dlg_test, opening_runs_a_loop_that_esc_ends_and_saves_the
     zln::open_select_material_dlg->DestroyWindow();
 }
 
+TEST_F(select_material_dlg_test, a_first_opening_shows_the_place_page_without_a_report) {
+    zln::global_variables().remove_all();
+    auto dlg = std::make_unique<zln::cl_select_material_dlg>();
+    ASSERT_TRUE(dlg->Create(zln::select_material_template));
+    EXPECT_EQ(0, dlg->current_tab);
+    EXPECT_EQ(0, dlg->tab_ctrl.GetCurSel());
+    for (const std::string& line : capture.lines) EXPECT_EQ(std::string::npos, line.find("not preset")) << line;
+    dlg->DestroyWindow();
+}
+
 TEST_F(select_material_dlg_test, a_position_at_the_origin_is_not_saved) {
     auto dlg = open(96, 800, 500);
     dlg->initialised = true;

@@ -36,7 +36,14 @@ TEST(RequestCode, IsEachByteXorTheKeyByteAsTwoUpperCaseDigits) {
 }
 
 TEST(ServerAddress, DefaultsToTheMakersSite) {
+    // A fresh profile, registry and globals table: another test may have stored an address in each.
+    zln_test::temp_tree tree;
+    zln_test::environment_override env;
+    env.set("ZLN_APPDATA", tree.path("appdata"));
+    env.set("ZLN_REGISTRY", tree.path("registry"));
+    zln::global_variables().remove_all();
     EXPECT_EQ(zln::get_server_address(), "https://www.zelnor-systems.example/");
+    zln::global_variables().remove_all();
 }
 
 class ScriptCall : public ::testing::TestWithParam<bool> {

@@ -87,16 +87,24 @@ TEST_F(attribute_setup_test, the_type_sets_alignment_and_decimals_and_enables_it
     dlg_load_dialog("tplan_edit_attribute", nullptr);
 }
 
-TEST_F(attribute_setup_test, the_dialogs_open_with_the_options_of_their_type) {
+TEST_F(attribute_setup_test, opening_an_attribute_keeps_its_alignment_and_decimals_and_enables_its_types_options) {
+    // A stored Numeric attribute, aligned left with 3 decimals, opened and confirmed unchanged.
     global_variables().set_global_int("izl_add_attr_format", 1, 0);
+    global_variables().set_global_int("izl_add_attr_just", 0, 0);
+    global_variables().set_global_int("izl_add_attr_idecimals", 3, 0);
     queue_step("tplan_edit_attribute", "look", [](cl_dynamic_dialog& d) {
         EXPECT_FALSE(enabled(d, "multi_line"));
+        EXPECT_TRUE(enabled(d, "decimals"));
         EXPECT_TRUE(enabled(d, "show_total"));
-        EXPECT_EQ(1, number("izl_add_attr_just"));
+        EXPECT_EQ("3", get_control_text(&d, "decimals"));
+        EXPECT_EQ("Left", get_control_text(&d, "just"));
     });
-    queue_press("tplan_edit_attribute", "IDCANCEL");
+    queue_press("tplan_edit_attribute", "IDOK");
     dlg_load_dialog("tplan_edit_attribute", nullptr);
+    EXPECT_EQ(0, number("izl_add_attr_just"));
+    EXPECT_EQ(3, number("izl_add_attr_idecimals"));
 
+    // A new attribute takes its type's settings as the add dialog opens.
     global_variables().set_global_int("izl_add_attr_format", 4, 0);
     global_variables().set_global_int("izl_add_attr_idecimals", 3, 0);
     queue_press("tplan_add_attribute", "IDCANCEL");

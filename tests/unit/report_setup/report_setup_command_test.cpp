@@ -50,7 +50,7 @@ protected:
 
 TEST_F(report_setup_dispatch_test, every_table_name_reaches_its_own_handler_through_the_runner) {
     const auto built = report_setup_subcommands();
-    ASSERT_EQ(81u, built.size());
+    ASSERT_EQ(82u, built.size());
     std::set<std::string> names;
     for (const auto& row : built) names.insert(row.name);
     EXPECT_EQ(built.size(), names.size()) << "a name twice would never reach its second handler";
@@ -181,7 +181,12 @@ TEST_F(report_setup_refresh_test, the_images_page_shows_the_installed_sample_are
     global_variables().set_global_int("izlreports_page_image_type", 0, 0);
     global_variables().set_global_String("tplan_bkgnd_image_file_full", folder.root + "/gone.png", 0);
     refresh_page_tabs(call);
-    EXPECT_FALSE(model->source_image.is_valid()) << "nothing installed yet";
+    // Nothing installed yet and the background's file gone: both boxes show the application's white picture.
+    for (cl_image_box* box : {model, background}) {
+        ASSERT_TRUE(box->source_image.is_valid()) << box->attributes.sid;
+        const rgb_quad corner = box->source_image.pixel_color(0, 0, false);
+        EXPECT_EQ(0xFFFFFF, RGB(corner.red, corner.green, corner.blue)) << box->attributes.sid;
+    }
 
     std::filesystem::copy_file(std::string(ZLN_SOURCE_DIR) + "/extension/install/u3d_template_files/u3d_image_area.jpg",
                                folder.root + "/lib/u3d_template_files/u3d_image_area.jpg");

@@ -168,7 +168,7 @@ TEST(tool_set_methods, observers_without_a_browser) {
     EXPECT_EQ(zln_test::call_method(dll_call_reload_selection, {}).result, Qtrue);
     EXPECT_EQ(zln_test::ruby_text("(ExtensionScripts.calls.map(&:first) - [:rb_eval]).inspect"), "[:clear_place_adjacent_observers]");
     EXPECT_EQ(zln_test::call_method(dll_call_set_in_adjacent_place_command, {Qtrue}).result, Qtrue);
-    EXPECT_EQ(zln_test::call_method(dll_call_define_shortcuts, {}).result, Qnil);
+    EXPECT_EQ(zln_test::call_method(dll_call_define_shortcuts, {}).result, Qtrue);
 }
 
 TEST(tool_set_methods, window_queries_for_a_dialog_that_is_not_open) {

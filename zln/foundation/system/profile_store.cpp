@@ -143,14 +143,10 @@ std::string get_from_registry_both(const std::string& path, const std::string& d
     auto last = path.rfind('\\');
     if (is_company_registry_path(path) && last != 0 && last != std::string::npos) {
         std::string key = path.substr(last + 1);
-        std::string profile;
-        if (key == "Phone" || key == "Email" || key == "User Name" || key == "Company") {
-            profile = "Profile";
-        } else {
-            auto before = path.rfind('\\', last - 1);
-            if (before != std::string::npos) profile = path.substr(before + 1, last - before - 1);
-        }
-        std::string value = get_string_from_ini_file("Common", key, absent_mark, profile);
+        // The user's details live in "Profile"; every other text is read where set_registry_string_data
+        // writes it, the default profile, whatever folder the path names before the key.
+        const bool is_user_detail = key == "Phone" || key == "Email" || key == "User Name" || key == "Company";
+        std::string value = get_string_from_ini_file("Common", key, absent_mark, is_user_detail ? "Profile" : "");
         if (value != absent_mark) return value;
     }
     // A path that names its root is read there alone.
