@@ -43,15 +43,6 @@ constexpr std::array<character_word, 10> character_words{{
 
 }  // namespace
 
-std::string_view rtf_word_of(const rtf_token& t) {
-    std::string_view text = t.text;
-    if (!text.empty() && text.front() == '\\') text.remove_prefix(1);
-    std::size_t end = 0;
-    while (end < text.size() && ((text[end] >= 'a' && text[end] <= 'z') || (text[end] >= 'A' && text[end] <= 'Z')))
-        ++end;
-    return text.substr(0, end);
-}
-
 bool is_unprinted_rtf_destination(std::string_view word) {
     for (std::string_view d : unprinted_destinations)
         if (d == word) return true;

@@ -26,8 +26,6 @@ void handle_unknown_rtf_word();
 // ("fldinst", "bkmkstart", ...) has its group passed over.
 void skip_unprinted_destination_word();
 
-// The word of a control token's text, without the backslash and the parameter.
-std::string_view rtf_word_of(const rtf_token& t);
 // A destination whose group holds no text to print ("fldinst", "bkmkstart", ...).
 bool is_unprinted_rtf_destination(std::string_view word);
 // The text of a word that stands for a character ("emdash", ...); empty for any other word.
