@@ -1,5 +1,5 @@
 // The character and paragraph formatting that RTF control words set: the state a run is flushed in
-// and the paragraph's justification, indents and tab stops.
+// and the paragraph's justification, indents, tab stops and list membership.
 #pragma once
 
 #include <array>
@@ -52,6 +52,9 @@ struct rtf_paragraph_state {
     std::int32_t justification = rtf_justify::left;
     std::int32_t border_kind = -1;  // -1 none, 30 .. 35
     std::uint32_t border_sides = 0;  // 1 top, 2 bottom
+    // The list the paragraph belongs to ("ls", 0 none) and its level in it ("ilvl").
+    std::int32_t list_override = 0;
+    std::int32_t list_level = 0;
 
     static std::array<std::int32_t, rtf_max_tab_stops> filled_kinds() {
         std::array<std::int32_t, rtf_max_tab_stops> kinds;

@@ -38,7 +38,7 @@ bool skip_inner_group() {
 }
 
 // Reads the group of the header or footer up to its closing brace, which is left current.
-furniture_text read_group_text() {
+furniture_text read_furniture_text() {
     furniture_text out;
     rtf_character_state state = writer().char_state;
     std::int32_t justification = rtf_justify::left;
@@ -141,7 +141,7 @@ void read_page_furniture() {
     rtf_writer_state& w = writer();
     const bool header = is_header(token().minor);
     w.at_group_start = false;
-    furniture_text group = read_group_text();
+    furniture_text group = read_furniture_text();
     if (token().token_class == rtf_class::group) route_rtf_token();  // the group's formatting comes back
     const std::string text = trimmed_lines(std::move(group.text));
     if (text.empty()) return;

@@ -17,6 +17,7 @@
 #include "quillpress/pdf_kit/pdf_kit.h"
 #include "quillpress/tables/rtf_table_types.h"
 #include "quillpress/writer/character_state.h"
+#include "quillpress/writer/document_state.h"
 
 namespace quillpress {
 
@@ -79,6 +80,14 @@ struct rtf_writer_state {
     std::size_t embedded_group_depth = 0;  // groups open when the embedded file began
 
     std::vector<page_furniture_run> first_page_headers, first_page_footers;
+
+    // The document being read: the report, or an embedded file while it is read.
+    rtf_document_state document;
+    // Characters other than blanks written to the pending text, counted so that a field can tell
+    // whether its result showed anything.
+    std::size_t visible_text_count = 0;
+    // Groups open at a nested row's "\*\nesttableprops", whose text is that row's; 0 outside one.
+    std::size_t nested_row_properties_depth = 0;
 
     std::vector<cl_paragraph_chunk> chunks;
     std::int32_t max_size = 0;
