@@ -24,11 +24,13 @@ rtf_document_state begin_rtf_document() {
     w.document = rtf_document_state{};
     w.document.first_page = std::max<std::size_t>(w.page_sizes.size(), 1);
     w.document.visible_at_start = w.visible_text_count;
+    begin_page_furniture();
     return outer;
 }
 
 void end_rtf_document(rtf_document_state outer) {
     draw_document_notes();
+    draw_page_furniture();
     writer().document = std::move(outer);
 }
 

@@ -6,7 +6,6 @@
 #include "quillpress/writer/paragraph_flush.h"
 #include "quillpress/pdf_kit/utf8_text.h"
 #include "quillpress/writer/document_state.h"
-#include "quillpress/writer/page_furniture.h"
 #include "quillpress/writer/paragraph_layout.h"
 #include "quillpress/images/picture_files.h"
 #include "quillpress/reader/rtf_destinations.h"
@@ -83,12 +82,15 @@ void dispatch_rtf_control() {
     case rtf_major::default_font: writer().default_font_number = token().parameter; break;
     case rtf_major::special_char: handle_rtf_special_char(); break;
     case rtf_major::doc_attr:
-        if (token().minor == rtf_minor::doc_attr_ftnstart) set_note_numbering("ftnstart", token().parameter);
+        if (token().minor == rtf_minor::doc_attr_facingp) set_facing_pages();
+        else if (token().minor == rtf_minor::doc_attr_ftnstart) set_note_numbering("ftnstart", token().parameter);
         break;
     case rtf_major::section_attr:
         if (token().minor == rtf_minor::section_attr_pntext) {
             writer().in_bullet_text = true;
             begin_list_text(false);
+        } else {
+            handle_rtf_section_attribute();
         }
         break;
     case rtf_major::table_attr:
@@ -104,8 +106,10 @@ void dispatch_rtf_control() {
 void handle_rtf_special_char() {
     rtf_writer_state& w = writer();
     switch (token().minor) {
-    case rtf_minor::special_char_par:  // also the control symbols for a line feed and a carriage return
     case rtf_minor::special_char_sect:
+        note_rtf_section_break();
+        [[fallthrough]];
+    case rtf_minor::special_char_par:  // also the control symbols for a line feed and a carriage return
         end_list_paragraph();
         if (!add_rtf_table_cell_line_break()) end_rtf_paragraph();
         break;
@@ -117,6 +121,7 @@ void handle_rtf_special_char() {
         if (!add_rtf_table_cell_line_break()) start_page_of_its_own();
         break;
     case rtf_minor::special_char_chftn: request_note_mark(); break;
+    case rtf_minor::special_char_chpgn: w.pending_text += std::to_string(current_document_page_number()); break;
     case rtf_minor::special_char_chdate: w.pending_text += field_fallback_text({"DATE", {}}); break;
     case rtf_minor::special_char_chtime: w.pending_text += field_fallback_text({"TIME", {}}); break;
     case rtf_minor::special_char_tab: w.pending_text.push_back('\t'); break;
@@ -272,7 +277,6 @@ void convert_rtf_to_pdf(std::FILE* input, cl_pdf_kit& kit, int instance, cl_conv
     report_open_groups();
     draw_rest_of_document();
     end_rtf_document({});
-    draw_page_furniture();
 }
 
 }  // namespace quillpress

@@ -38,15 +38,6 @@ struct cl_paragraph_chunk {
     std::string file_3d;
 };
 
-// The text of a document's header or footer, drawn once on the first page.
-struct page_furniture_run {
-    std::string text;  // lines end in CR LF
-    std::string face;
-    std::int32_t size = 12;
-    std::uint32_t colour = 0;
-    std::int32_t justification = rtf_justify::left;
-};
-
 struct rtf_writer_state {
     cl_pdf_kit* kit = nullptr;
     int instance = 0;
@@ -79,10 +70,10 @@ struct rtf_writer_state {
     bool at_group_start = false;
     std::size_t embedded_group_depth = 0;  // groups open when the embedded file began
 
-    std::vector<page_furniture_run> first_page_headers, first_page_footers;
-
-    // The document being read: the report, or an embedded file while it is read.
+    // The document being read (the report, or an embedded file while it is read), and the pages that
+    // show some document's headers and footers already, by page number - 1.
     rtf_document_state document;
+    std::vector<bool> furnished_pages;
     // Characters other than blanks written to the pending text, counted so that a field can tell
     // whether its result showed anything.
     std::size_t visible_text_count = 0;

@@ -1,6 +1,6 @@
 // What an outside document keeps apart from its body, seen through what the recording kit is asked to
-// draw: notes after the text with their marks in it, the results of fields, and the numbers of list
-// paragraphs.
+// draw: headers and footers on every page in their bands with the page's number, notes after the text
+// with their marks in it, the results of fields, and the numbers of list paragraphs.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -18,6 +18,138 @@ using strings = std::vector<std::string>;
 using test::drawn_text;
 using test::rtf_document;
 using test::writer_run;
+
+// Three pages of body text.
+const std::string three_pages = "\\pard\\fs20 One\\page Two\\page Three\\par";
+
+// The texts drawn whose text is not the body's, as "page: text".
+strings furniture_of(const writer_run& r) {
+    strings seen;
+    for (const drawn_text& d : r.drawn())
+        if (d.text != "One" && d.text != "Two" && d.text != "Three") seen.push_back(std::to_string(d.page) + ": " + d.text);
+    return seen;
+}
+
+const drawn_text* find_drawn(const std::vector<drawn_text>& drawn, const std::string& text) {
+    for (const drawn_text& d : drawn)
+        if (d.text == text) return &d;
+    return nullptr;
+}
+
+TEST(DocumentFurniture, EachPageShowsTheFormItsSectionGivesIt) {
+    struct case_ {
+        const char* name;
+        std::string furniture;
+        strings seen;
+    };
+    for (const auto& [name, furniture, seen] : std::vector<case_>{
+             {"one form for every page", "{\\header\\fs20 H\\par}", {"1: H", "2: H", "3: H"}},
+             {"the title page has its own", "\\titlepg{\\headerf\\fs20 F\\par}{\\header\\fs20 H\\par}",
+              {"1: F", "2: H", "3: H"}},
+             {"a title page without its own form shows none", "\\titlepg{\\header\\fs20 H\\par}", {"2: H", "3: H"}},
+             {"left and right pages", "\\facingp{\\headerl\\fs20 L\\par}{\\headerr\\fs20 R\\par}",
+              {"1: R", "2: L", "3: R"}},
+             {"facing pages with one form", "\\facingp{\\header\\fs20 H\\par}", {"1: H", "2: H", "3: H"}},
+             {"no facing pages: the right form", "{\\headerl\\fs20 L\\par}{\\headerr\\fs20 R\\par}",
+              {"1: R", "2: R", "3: R"}},
+             {"footers likewise", "\\titlepg{\\footerf\\fs20 F\\par}{\\footer\\fs20 B\\par}", {"1: F", "2: B", "3: B"}},
+             {"page numbers", "{\\header\\fs20 Page \\chpgn\\par}", {"1: Page 1", "2: Page 2", "3: Page 3"}},
+             {"numbering from a start of its own", "\\pgnstarts7{\\header\\fs20 p\\chpgn\\par}", {"1: p7", "2: p8", "3: p9"}},
+             {"fields of the page and the page count",
+              "{\\footer\\fs20 {\\field{\\*\\fldinst PAGE}{\\fldrslt 9}}/{\\field{\\*\\fldinst{ NUMPAGES \\\\* MERGEFORMAT}}"
+              "{\\fldrslt 9}}\\par}",
+              {"1: 1/3", "2: 2/3", "3: 3/3"}},
+         }) {
+        SCOPED_TRACE(name);
+        writer_run r;
+        r.convert(rtf_document(furniture + three_pages));
+        EXPECT_EQ(furniture_of(r), seen);
+    }
+}
+
+TEST(DocumentFurniture, ANewSectionBringsItsOwnFormsFromThePageItStartsOn) {
+    writer_run r;
+    r.convert(rtf_document("\\sectd{\\header\\fs20 First\\par}\\pard\\fs20 One\\page Two\\sect\\sectd\\pgnrestart\\pgnstarts1"
+                           "\\titlepg{\\headerf\\fs20 Cover \\chpgn\\par}{\\header\\fs20 Second \\chpgn\\par}\\page Three\\par"));
+    EXPECT_EQ(furniture_of(r), (strings{"1: First", "2: Cover 1", "3: Second 2"}));
+}
+
+TEST(DocumentFurniture, AnEmbeddedDocumentNumbersItsOwnPagesAndKeepsThemFromTheReportsForms) {
+    test::temp_folder folder;
+    const std::string letter = folder / "letter.rtf";
+    test::write_file(letter, rtf_document("{\\header\\fs20 Letter \\chpgn/{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\par}"
+                                          "\\pard\\fs20 Two\\page Three\\par"));
+    writer_run r;
+    r.convert(rtf_document("{\\header\\fs20 Report \\chpgn\\par}\\pard\\fs20 One\\page ZLN_rtf_file:" + letter +
+                           "\\par\\page Four\\par"));
+    EXPECT_EQ(furniture_of(r), (strings{"2: Letter 1/2", "3: Letter 2/2", "4: Four", "1: Report 1", "4: Report 4"}));
+}
+
+TEST(DocumentFurniture, HeadersAndFootersStandInTheirBandsOutOfTheTextAndTheReportsFooter) {
+    struct case_ {
+        const char* name;
+        std::string furniture;
+        bool report_footer;  // the report's own footer band, 18 points above a bottom margin of 36
+        double top;  // of the header or footer box, from the page's top edge
+        double body_top;  // of the body's first line
+    };
+    const std::string four_lines = "\\fs24 a\\par b\\par c\\par d\\par";
+    for (const auto& [name, furniture, report_footer, top, body_top] : std::vector<case_>{
+             {"a header at its distance", "\\headery360{\\header\\fs20 H\\par}", false, 18, 36},
+             {"moved up to end above the text", "\\headery720{\\header\\fs20 H\\par}", false, 26, 36},
+             {"too tall: the text moves down below it", "\\headery360{\\header" + four_lines + "}", false, 18, 18 + 48 + 6},
+             {"a footer at its distance", "\\footery360{\\footer\\fs20 H\\par}", false, 792 - 18 - 10, 36},
+             {"moved down below the text", "\\footery720{\\footer\\fs40 H\\par}", false, 792 - 36, 36},
+             {"below the report's footer band", "\\footery720{\\footer\\fs20 H\\par}", true, 792 - 36, 36},
+             {"too tall: above the report's footer band", "{\\footer" + four_lines + "}", true, 792 - 54 - 48, 36},
+         }) {
+        SCOPED_TRACE(name);
+        cl_conversion_settings s;
+        if (report_footer) {
+            s.has_footer = true;
+            s.footer_height = 18;
+            s.bottom_margin = 54;
+        }
+        writer_run r(s);
+        r.convert(rtf_document(furniture + "\\pard\\fs20 One\\par"));
+        const auto d = r.drawn();
+        const drawn_text* body = find_drawn(d, "One");
+        ASSERT_NE(body, nullptr);
+        EXPECT_DOUBLE_EQ(body->y, body_top);
+        const drawn_text* kept = find_drawn(d, "H");
+        if (!kept) kept = find_drawn(d, "a\r\nb\r\nc\r\nd");
+        if (!kept) kept = find_drawn(d, "a");
+        ASSERT_NE(kept, nullptr);
+        EXPECT_DOUBLE_EQ(kept->y, top);
+        EXPECT_DOUBLE_EQ(r.settings.bottom_margin, report_footer ? 54 : 36) << "the report's margins come back";
+    }
+}
+
+TEST(DocumentFurniture, ATallFooterEndsTheTextAboveIt) {
+    writer_run r;
+    std::string body = "{\\footer\\fs24 a\\par b\\par c\\par d\\par}\\pard\\fs20 ";
+    for (int i = 0; i < 80; ++i) body += "Line\\par ";
+    r.convert(rtf_document(body));
+    double lowest = 0;
+    for (const drawn_text& d : r.drawn())
+        if (d.text == "Line" && d.page == 1) lowest = std::max(lowest, d.y + 10);
+    EXPECT_LE(lowest, 792 - 36 - 48 - 6);
+}
+
+TEST(DocumentFurniture, AnEmbeddedDocumentWithATallHeaderBelowOtherTextStartsOnANewPage) {
+    test::temp_folder folder;
+    const std::string letter = folder / "letter.rtf";
+    test::write_file(letter, rtf_document("{\\header\\fs24 a\\par b\\par c\\par d\\par}\\pard\\fs20 Two\\par"));
+    writer_run r;
+    r.convert(rtf_document("\\pard\\fs20 One\\par ZLN_rtf_file:" + letter + "\\par"));
+    const auto d = r.drawn();
+    const drawn_text* one = find_drawn(d, "One");
+    const drawn_text* two = find_drawn(d, "Two");
+    ASSERT_TRUE(one && two);
+    EXPECT_EQ(one->page, 1);
+    EXPECT_EQ(two->page, 2);
+    EXPECT_DOUBLE_EQ(two->y, 36 + 48 + 6 + 10) << "its first line below the header";
+}
 
 TEST(DocumentNotes, NotesFollowTheTextTheirMarksStandWhereTheyWere) {
     writer_run r;
