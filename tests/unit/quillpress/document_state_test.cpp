@@ -3,11 +3,7 @@
 // with their marks in it, the results of fields, and the numbers of list paragraphs.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <sstream>
-
 #include "quillpress/text_numbers.h"
-#include "quillpress/writer/list_numbers.h"
 #include "quillpress_test_support.h"
 #include "writer_test_support.h"
 
