@@ -3,11 +3,13 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <utility>
 
 #include "quillpress/file_paths.h"
 #include "quillpress/message_box.h"
 #include "quillpress/reader/rtf_destinations.h"
 #include "quillpress/reader/rtf_reader.h"
+#include "quillpress/writer/document_state.h"
 #include "quillpress/writer/writer_groups.h"
 #include "quillpress/writer/writer_state.h"
 #include "quillpress/writer/writer_tables_images.h"
@@ -106,8 +108,15 @@ int insert_embedded_rtf(const std::string& file) {
         w.report_body_font = scope.report_font;
         w.char_state.font_number = rtf_no_font_word;
         w.embedded_group_depth = scope.open_groups;
-        reader_input_scope input(in.file);
-        read_rtf_stream();
+        rtf_document_state report = begin_rtf_document();
+        {
+            reader_input_scope input(in.file);
+            read_rtf_stream();
+        }
+        // The notes follow the document's last paragraph.
+        const rtf_document_notes& notes = w.document.notes;
+        if (!notes.footnotes.empty() || !notes.endnotes.empty()) draw_rest_of_document();
+        end_rtf_document(std::move(report));
     }
     // Half the last text size as room below the embedded text.
     w.para_top = w.cursor_y = w.para_top - w.last_text_size / 2;

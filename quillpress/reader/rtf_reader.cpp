@@ -449,6 +449,14 @@ void set_rtf_token(int token_class, int major, int minor, int parameter, std::st
     if (t.text.size() > rtf_max_text) t.text.resize(rtf_max_text);
 }
 
+std::string_view rtf_word_of(const rtf_token& t) {
+    std::string_view text = t.text;
+    if (!text.empty() && text.front() == '\\') text.remove_prefix(1);
+    std::size_t end = 0;
+    while (end < text.size() && is_letter(text[end])) ++end;
+    return text.substr(0, end);
+}
+
 bool rtf_token_is(int token_class, int major) {
     const rtf_token& t = rtf_current_token();
     return t.token_class == token_class && t.major == major;

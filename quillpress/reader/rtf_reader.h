@@ -100,6 +100,9 @@ void set_rtf_entry_code_page(int code_page);
 // Makes a token current; its text is the word followed by the parameter, or the word alone.
 void set_rtf_token(int token_class, int major, int minor, int parameter, std::string_view word);
 
+// The word of a control token's text, without the backslash and the parameter.
+std::string_view rtf_word_of(const rtf_token& t);
+
 bool rtf_token_is(int token_class, int major);
 bool rtf_token_is(int token_class, int major, int minor);
 bool rtf_token_has(int major, int minor);

@@ -2,6 +2,7 @@
 // right edges and borders, each row drawn when it ends. The text of a cell is taken off the paragraph.
 // A table nested in a cell is written into that cell: its cells one after another, a blank apart, its
 // rows one below the other.
+#include <algorithm>
 #include <cstdio>
 
 #include "quillpress/writer/paragraph_flush.h"
@@ -75,7 +76,10 @@ bool collect_rtf_table_cell_text() {
         cell->size = w.char_state.size;
         cell->colour = current_run_colour();
     }
-    cell->text += cell_markup(w.pending_text, w.char_state.style);
+    // A cell has no tab stops: a tab (after a list's number, say) parts the words as a blank.
+    std::string text = w.pending_text;
+    std::replace(text.begin(), text.end(), '\t', ' ');
+    cell->text += cell_markup(text, w.char_state.style);
     w.pending_text.clear();
     return true;
 }

@@ -2,177 +2,422 @@
 
 #include <algorithm>
 #include <string>
-#include <vector>
+#include <utility>
 
-#include "quillpress/pdf_kit/utf8_text.h"
 #include "quillpress/reader/rtf_reader.h"
 #include "quillpress/text_edit.h"
+#include "quillpress/text_numbers.h"
 #include "quillpress/writer/paragraph_flush.h"
+#include "quillpress/writer/paragraph_layout.h"
 #include "quillpress/writer/report_fonts.h"
-#include "quillpress/writer/writer_groups.h"
 #include "quillpress/writer/writer_state.h"
 
 namespace quillpress {
 namespace {
 
-const rtf_token& token() { return rtf_current_token(); }
+constexpr double twips_per_furniture_point = 20;
+constexpr double default_band = 36;  // half an inch, where a section gives no distance
+constexpr double default_tab_stop = 36;
+// Room between a header or footer that narrows the text area and the text.
+constexpr double furniture_gap = 6;
+// Page numbers as wide as most are, for measuring before the page is known.
+constexpr std::string_view measured_number = "88";
 
-bool is_header(int minor) { return minor >= rtf_minor::destination_header && minor <= rtf_minor::destination_headerf; }
-
-// The text of one header or footer as lines, in the face, size and colour of its first text.
-struct furniture_text {
-    std::string text;
-    rtf_character_state state;
-    std::int32_t justification = rtf_justify::left;
-    bool has_state = false;
+enum form_index : std::size_t {
+    header = 0,
+    header_left = 1,
+    header_right = 2,
+    header_first = 3,
+    footer = 4,
+    footer_left = 5,
+    footer_right = 6,
+    footer_first = 7,
 };
 
-void add_line_break(std::string& text) {
-    if (!text.empty() && !text.ends_with("\r\n")) text += "\r\n";
-}
+document_furniture& furniture() { return writer().document.furniture; }
 
-// Passes over the group open around the current token; false when the input ended in it.
-bool skip_inner_group() {
-    skip_rtf_group();
-    return token().token_class != rtf_class::eof;
-}
+std::size_t current_page() { return std::max<std::size_t>(writer().page_sizes.size(), 1); }
 
-// Reads the group of the header or footer up to its closing brace, which is left current.
-furniture_text read_group_text() {
-    furniture_text out;
-    rtf_character_state state = writer().char_state;
-    std::int32_t justification = rtf_justify::left;
-    int depth = 1;
-    bool at_group_start = false;
-    for (;;) {
-        get_rtf_token();
-        const rtf_token& t = token();
-        if (t.token_class == rtf_class::eof) return out;
-        if (t.token_class == rtf_class::group) {
-            at_group_start = t.major == rtf_group::begin;
-            depth += at_group_start ? 1 : -1;
-            if (depth == 0) return out;
-            continue;
-        }
-        const bool first_in_group = std::exchange(at_group_start, false);
-        const std::string_view word = rtf_word_of(t);
-        // Pictures, field instructions, bookmarks and other hidden groups hold no text to show.
-        const bool hidden_group = rtf_token_is(rtf_class::control, rtf_major::special_char, rtf_minor::special_char_ignorable) ||
-                                  rtf_token_is(rtf_class::control, rtf_major::destination, rtf_minor::destination_pict) ||
-                                  (first_in_group && is_unprinted_rtf_destination(word));
-        if (hidden_group) {
-            if (!skip_inner_group()) return out;
-            if (--depth == 0) return out;
-            continue;
-        }
-        if (t.token_class == rtf_class::text) {
-            if (t.major == '\n' || t.major == '\r') continue;
-            if (!out.has_state) {
-                out.state = state;
-                out.justification = justification;
-                out.has_state = true;
-            }
-            append_utf8(out.text, static_cast<char32_t>(t.major));
-        } else if (t.token_class == rtf_class::unknown) {
-            out.text += rtf_character_word_text(word);
-        } else if (t.token_class == rtf_class::control && t.major == rtf_major::special_char) {
-            switch (t.minor) {
-            case rtf_minor::special_char_par:
-            case rtf_minor::special_char_line:
-            case rtf_minor::special_char_sect:
-            case rtf_minor::special_char_page:
-            case rtf_minor::special_char_row: add_line_break(out.text); break;
-            case rtf_minor::special_char_tab:
-            case rtf_minor::special_char_cell:
-            case rtf_minor::special_char_nonbreaking_space: out.text += ' '; break;
-            case rtf_minor::special_char_nonbreaking_hyphen: out.text += '-'; break;
-            default: break;
-            }
-        } else if (t.token_class == rtf_class::control && t.major == rtf_major::paragraph_attr) {
-            if (t.minor == rtf_minor::paragraph_attr_qc) justification = rtf_justify::centred;
-            else if (t.minor == rtf_minor::paragraph_attr_qr) justification = rtf_justify::right;
-            else if (t.minor == rtf_minor::paragraph_attr_ql || t.minor == rtf_minor::paragraph_attr_pard)
-                justification = rtf_justify::left;
-        } else if (t.token_class == rtf_class::control && t.major == rtf_major::char_attr) {
-            const bool has_parameter = t.parameter != rtf_no_parameter;
-            if (t.minor == rtf_minor::char_attr_plain) state = writer().initial_char_state;
-            else if (t.minor == rtf_minor::char_attr_f && has_parameter) state.font_number = t.parameter;
-            else if (t.minor == rtf_minor::char_attr_fs && has_parameter) state.size = std::max(1, t.parameter / 2);
-            else if (t.minor == rtf_minor::char_attr_cf && has_parameter) state.colour_number = t.parameter;
-        }
+// The section the words being read belong to; a section break starts a new one, with the headers and
+// footers of the one before.
+furniture_section& current_section() {
+    document_furniture& f = furniture();
+    if (f.sections.empty()) {
+        f.sections.emplace_back();
+        f.sections.back().first_page = writer().document.first_page;
+        f.is_section_break_pending = false;
+    } else if (f.is_section_break_pending) {
+        furniture_section next = f.sections.back();
+        next.first_page = current_page();
+        next.restarts_numbering = false;
+        f.sections.push_back(std::move(next));
+        f.is_section_break_pending = false;
     }
+    return f.sections.back();
 }
 
-std::string trimmed_lines(std::string text) {
-    while (text.ends_with("\r\n")) text.resize(text.size() - 2);
-    return trim(text).empty() ? std::string() : text;
+// The section a page of the document belongs to: the last one begun on it or before it.
+const furniture_section* section_of_page(std::size_t page) {
+    const furniture_section* found = nullptr;
+    for (const furniture_section& s : furniture().sections)
+        if (s.first_page <= page) found = &s;
+    return found;
 }
 
-std::vector<page_furniture_run>& kept(bool header) {
+// The number the document gives a page: counted on from its first page, anew where a section restarts
+// its numbering.
+int page_number_of(std::size_t page) {
+    const document_furniture& f = furniture();
+    int number = f.sections.empty() ? 1 : f.sections.front().first_page_number;
+    std::size_t counted = writer().document.first_page;
+    for (; counted < page; ++counted) {
+        number = saturating_add(number, 1);
+        for (const furniture_section& s : f.sections)
+            if (s.first_page == counted + 1 && s.restarts_numbering) number = s.first_page_number;
+    }
+    return number;
+}
+
+// The form a page shows, by its index: the first page's own in a section that has one, left and right
+// forms on facing pages, else the plain form (or, for want of it, the right page's, then the left
+// page's).
+std::size_t form_of_page(const furniture_section& s, bool is_header, std::size_t page, int number) {
+    const std::size_t base = is_header ? header : footer;
+    auto given = [&](std::size_t offset) { return s.forms[base + offset] != nullptr; };
+    if (s.has_title_page && page == s.first_page) return base + header_first;
+    if (furniture().has_facing_pages) {
+        const std::size_t side = number % 2 == 0 ? header_left : header_right;
+        return base + (given(side) ? side : header);
+    }
+    if (given(header)) return base + header;
+    return base + (given(header_right) ? header_right : header_left);
+}
+
+// The texts that fill a page's placeholders.
+struct page_numbers {
+    std::string page;
+    std::string count;
+};
+
+// Selects the cell's font, size and colour in the kit.
+void select_cell_font(const group_text_cell& cell) {
     rtf_writer_state& w = writer();
-    return header ? w.first_page_headers : w.first_page_footers;
+    cl_pdf_kit& kit = w.pdf();
+    const rtf_character_state body = w.char_state;
+    w.char_state = cell.state;
+    const std::string face = current_run_face();
+    const std::uint32_t colour = current_run_colour();
+    w.char_state = body;
+    kit.SelectFont(w.instance, register_truetype_font(kit_font_name(face, cell.state.style & (rtf_style_bit::bold |
+                                                                                                 rtf_style_bit::italic))));
+    kit.SetTextSize(w.instance, cell.state.size);
+    set_kit_text_colour(colour);
+    kit.SetTextUnderline(w.instance, (cell.state.style & rtf_style_bit::underline) != 0 ? 1 : 0);
 }
 
-// The texts one above the other in a box across the text area; answers the box's height.
-double draw_box(const std::vector<page_furniture_run>& runs, double top, bool measure_only) {
+// A cell of a line placed across the text area: its text from x, in a box of the width, aligned.
+struct placed_cell {
+    const group_text_cell* cell = nullptr;
+    std::string text;
+    double x = 0, width = 0;
+    std::int32_t justification = rtf_justify::left;
+};
+
+// Table cells between their edges, narrowed with the row when it is wider than the text area; cells
+// without edges share the width.
+std::vector<placed_cell> place_row(const group_text_line& line, const page_numbers& numbers, double width) {
+    std::vector<placed_cell> placed;
+    double widest = 0;
+    bool has_edges = true;
+    for (const group_text_cell& c : line.cells) {
+        if (c.right < 0) has_edges = false;
+        widest = std::max(widest, c.right);
+    }
+    const double scale = has_edges && widest > width ? width / widest : 1;
+    const double share = width / static_cast<double>(std::max<std::size_t>(line.cells.size(), 1));
+    for (std::size_t i = 0; i < line.cells.size(); ++i) {
+        const group_text_cell& c = line.cells[i];
+        placed_cell p{&c, fill_group_text_placeholders(c.text, numbers.page, numbers.count, ""), 0, 0, c.justification};
+        p.x = has_edges ? c.left * scale : share * static_cast<double>(i);
+        p.width = has_edges ? std::max(1.0, (c.right - c.left) * scale) : share;
+        placed.push_back(std::move(p));
+    }
+    return placed;
+}
+
+// The cells of a paragraph, the first at the line's start, each after a tab at its tab stop: a left
+// stop starts it there, a right stop ends it there, a centre stop centres it; past the stops given, the
+// next half inch. The last cell may wrap up to the right edge.
+std::vector<placed_cell> place_paragraph(const group_text_line& line, const page_numbers& numbers, double width) {
     rtf_writer_state& w = writer();
-    const cl_conversion_settings& s = w.page();
+    std::vector<placed_cell> placed;
+    double end = 0;  // where the text so far ends
+    for (std::size_t i = 0; i < line.cells.size(); ++i) {
+        const group_text_cell& c = line.cells[i];
+        placed_cell p{&c, fill_group_text_placeholders(c.text, numbers.page, numbers.count, ""), 0, 0, rtf_justify::left};
+        const bool is_last = i + 1 == line.cells.size();
+        if (line.cells.size() == 1) {
+            p.width = width;
+            p.justification = c.justification;
+            placed.push_back(std::move(p));
+            break;
+        }
+        select_cell_font(c);
+        const double text_width = w.pdf().GetTextWidth(w.instance, p.text);
+        double x = 0;
+        if (c.tab > 0) {
+            const std::size_t stop = static_cast<std::size_t>(c.tab) - 1;
+            if (stop < line.tab_stops.size() && line.tab_stops[stop].position >= end) {
+                const group_text_tab_stop& t = line.tab_stops[stop];
+                x = t.kind == 19 ? t.position - text_width : t.kind == 20 ? t.position - text_width / 2 : t.position;
+            } else {
+                x = (static_cast<int>(end / default_tab_stop) + 1) * default_tab_stop;
+            }
+        }
+        x = std::clamp(x, end, std::max(end, width - std::min(text_width, width)));
+        p.x = x;
+        p.width = is_last ? std::max(1.0, width - x) : std::min(text_width + 1, std::max(1.0, width - x));
+        end = x + std::min(text_width, p.width);
+        placed.push_back(std::move(p));
+    }
+    return placed;
+}
+
+// Lays the text out from top down across the text area (x0 its left edge), drawing it unless only
+// measuring; answers its height.
+double lay_out_group(const group_text& text, double top, double x0, double width, const page_numbers& numbers,
+                     bool draw) {
+    rtf_writer_state& w = writer();
     cl_pdf_kit& kit = w.pdf();
     const int k = w.instance;
-    const double page_width = w.page_sizes.empty() ? s.page_width : w.page_sizes.front().first;
-    const double width = std::max(1.0, page_width - s.left_margin - s.right_margin);
     double height = 0;
-    for (const page_furniture_run& run : runs) {
-        kit.SelectFont(k, register_truetype_font(kit_font_name(run.face, 0)));
-        kit.SetTextSize(k, run.size);
-        set_kit_text_colour(run.colour);
-        kit.SetTextAlign(k, kit_alignment(run.justification));
-        kit.SetTextUnderline(k, 0);
-        const double box = kit.GetWrappedTextHeight(k, width, run.text);
-        if (!measure_only) kit.DrawTextBox(k, s.left_margin, top + height, width, box, run.text, 0);
-        height += box;
+    for (const group_text_line& line : text.lines) {
+        const bool is_row = std::any_of(line.cells.begin(), line.cells.end(), [](const group_text_cell& c) { return c.in_table; });
+        const std::vector<placed_cell> cells =
+            is_row ? place_row(line, numbers, width) : place_paragraph(line, numbers, width);
+        double line_height = 0;
+        for (const placed_cell& p : cells) {
+            select_cell_font(*p.cell);
+            line_height = std::max(line_height, trim(p.text).empty() ? kit.GetTextHeight(k)
+                                                                      : kit.GetWrappedTextHeight(k, p.width, p.text));
+        }
+        if (draw) {
+            for (const placed_cell& p : cells) {
+                if (trim(p.text).empty()) continue;
+                select_cell_font(*p.cell);
+                kit.SetTextAlign(k, kit_alignment(p.justification));
+                kit.DrawTextBox(k, x0 + p.x, top + height, p.width, line_height, p.text, 0);
+            }
+        }
+        height += line_height;
     }
     return height;
+}
+
+double text_width_of(const cl_conversion_settings& s, double page_width) {
+    return std::max(1.0, page_width - s.left_margin - s.right_margin);
+}
+
+double measured_height(const group_text* text, double width) {
+    if (!text || text->lines.empty()) return 0;
+    return lay_out_group(*text, 0, 0, width, {std::string(measured_number), std::string(measured_number)}, false);
+}
+
+// Where a header of height h stands: at its distance from the top edge, moved up to end above the text
+// area. One taller than the margin keeps its distance, and the text moves down below it.
+double header_top(double h, const furniture_section& s, double top_margin) {
+    if (h <= top_margin) return std::min(s.header_y, top_margin - h);
+    return std::min(s.header_y, top_margin);
+}
+
+// Where a footer of height h stands: at its distance from the bottom edge, moved down below the text
+// area and the report's own footer band. One too tall for the room below them stands above the
+// report's footer band (at its distance when the report has none), and the text ends above it.
+double footer_top(double h, const furniture_section& s, double page_height, double bottom_margin) {
+    const cl_conversion_settings& settings = writer().page();
+    const double report_band = settings.has_footer ? settings.footer_height : 0;
+    const double below = bottom_margin - report_band;  // room under the text and the report's footer
+    if (h <= below) return std::clamp(page_height - s.footer_y - h, page_height - below, page_height - h);
+    if (report_band > 0) return page_height - bottom_margin - h;
+    return page_height - std::min(s.footer_y, bottom_margin) - h;
+}
+
+// The kit back in the font of the text, which measuring and drawing here changed.
+void reselect_text_font() {
+    rtf_writer_state& w = writer();
+    if (w.saved_font_id == -1) return;
+    w.pdf().SelectFont(w.instance, w.saved_font_id);
+    w.pdf().SetTextSize(w.instance, w.saved_size);
+    set_kit_text_colour(w.saved_colour);
+}
+
+// The text area a page of the document leaves: as the report gave it unless the header or footer the
+// page shows is too tall for its margin.
+void fit_text_area_to_page(std::size_t page) {
+    rtf_writer_state& w = writer();
+    cl_conversion_settings& s = w.page();
+    const document_furniture& f = furniture();
+    const furniture_section* section = section_of_page(page);
+    if (!section) return;
+    const int number = page_number_of(page);
+    const double header_height = section->heights[form_of_page(*section, true, page, number)];
+    const double footer_height = section->heights[form_of_page(*section, false, page, number)];
+    const double report_band = s.has_footer ? s.footer_height : 0;
+    double top = f.report_top_margin, bottom = f.report_bottom_margin;
+    if (header_height > top) top = header_top(header_height, *section, top) + header_height + furniture_gap;
+    if (footer_height > bottom - report_band)
+        bottom = s.page_height - footer_top(footer_height, *section, s.page_height, bottom) + furniture_gap;
+    // Half the report's text area stays for text, however tall the header and footer: what they need
+    // beyond that is given back in proportion, and they stand over the text there.
+    const double kept = std::max(0.0, (s.page_height - f.report_top_margin - f.report_bottom_margin) / 2);
+    const double excess = kept - (s.page_height - top - bottom);
+    const double grown = (top - f.report_top_margin) + (bottom - f.report_bottom_margin);
+    if (excess > 0 && grown > 0) {
+        const double given_back = std::min(excess, grown);
+        top -= given_back * (top - f.report_top_margin) / grown;
+        bottom -= given_back * (bottom - f.report_bottom_margin) / grown;
+    }
+    s.top_margin = top;
+    s.bottom_margin = bottom;
+}
+
+// Nothing of the document is drawn or waits to be: it starts where the writer stands.
+bool is_document_unwritten() {
+    const rtf_writer_state& w = writer();
+    return w.visible_text_count == w.document.visible_at_start && w.chunks.empty() && trim(w.pending_text).empty() &&
+           w.table_state.row_open == 0;
+}
+
+// A document that starts below other text, with a header too tall for the margin above that text,
+// starts on a page of its own instead.
+void start_document_on_new_page() {
+    rtf_writer_state& w = writer();
+    const std::size_t page = current_page();
+    for (furniture_section& section : furniture().sections)
+        if (section.first_page == page) section.first_page = page + 1;
+    w.document.first_page = page + 1;
+    break_page(w.page());
+}
+
+// After a header, a footer or a section word: the current page's text area fits what it will show; a
+// page that holds nothing yet starts below its header.
+void fit_text_area_to_current_page() {
+    rtf_writer_state& w = writer();
+    cl_conversion_settings& s = w.page();
+    const double old_text_top = s.page_height - s.top_margin;
+    const bool is_page_empty = w.chunks.empty() && w.cursor_y == old_text_top && w.para_top == old_text_top;
+    fit_text_area_to_page(current_page());
+    if (is_page_empty) {
+        w.para_top = w.cursor_y = s.page_height - s.top_margin;
+    } else if (s.top_margin > furniture().report_top_margin && current_page() == w.document.first_page &&
+               is_document_unwritten()) {
+        start_document_on_new_page();
+    }
 }
 
 }  // namespace
 
 void read_page_furniture() {
     rtf_writer_state& w = writer();
-    const bool header = is_header(token().minor);
+    const std::size_t form = static_cast<std::size_t>(rtf_current_token().minor - rtf_minor::destination_header);
     w.at_group_start = false;
-    furniture_text group = read_group_text();
-    if (token().token_class == rtf_class::group) route_rtf_token();  // the group's formatting comes back
-    const std::string text = trimmed_lines(std::move(group.text));
-    if (text.empty()) return;
-    auto& runs = kept(header);
-    // Left, right and first-page forms often repeat one text.
-    if (std::any_of(runs.begin(), runs.end(), [&](const page_furniture_run& r) { return r.text == text; })) return;
-    const rtf_character_state saved = w.char_state;
-    w.char_state = group.state;
-    runs.push_back({text, current_run_face(), group.state.size, current_run_colour(), group.justification});
-    w.char_state = saved;
+    auto text = std::make_shared<group_text>(read_group_text());
+    if (rtf_token_is(rtf_class::group, rtf_group::end)) route_rtf_token();  // the group's formatting comes back
+    if (form >= page_furniture_forms) return;
+    furniture_section& section = current_section();
+    const cl_conversion_settings& s = w.page();
+    section.heights[form] = measured_height(text.get(), text_width_of(s, s.page_width));
+    section.forms[form] = std::move(text);
+    fit_text_area_to_current_page();
+    reselect_text_font();
 }
+
+void handle_rtf_section_attribute() {
+    const rtf_token& t = rtf_current_token();
+    const bool has_parameter = t.parameter != rtf_no_parameter;
+    switch (t.minor) {
+    case rtf_minor::section_attr_sectd: {
+        furniture_section& s = current_section();
+        s.has_title_page = s.restarts_numbering = false;
+        s.header_y = s.footer_y = default_band;
+        s.first_page_number = 1;
+        break;
+    }
+    case rtf_minor::section_attr_titlepg: current_section().has_title_page = t.text.back() != '0'; break;
+    case rtf_minor::section_attr_headery:
+        if (has_parameter) current_section().header_y = std::max(0, t.parameter) / twips_per_furniture_point;
+        break;
+    case rtf_minor::section_attr_footery:
+        if (has_parameter) current_section().footer_y = std::max(0, t.parameter) / twips_per_furniture_point;
+        break;
+    case rtf_minor::section_attr_pgnstarts:
+        if (has_parameter) current_section().first_page_number = t.parameter;
+        break;
+    case rtf_minor::section_attr_pgnrestart: current_section().restarts_numbering = true; break;
+    case rtf_minor::section_attr_pgncont: current_section().restarts_numbering = false; break;
+    default: return;
+    }
+    fit_text_area_to_current_page();
+}
+
+void note_rtf_section_break() {
+    document_furniture& f = furniture();
+    if (!f.sections.empty()) f.is_section_break_pending = true;
+}
+
+void set_facing_pages() { furniture().has_facing_pages = true; }
+
+void begin_page_furniture() {
+    const cl_conversion_settings& s = writer().page();
+    document_furniture& f = furniture();
+    f.report_top_margin = s.top_margin;
+    f.report_bottom_margin = s.bottom_margin;
+}
+
+void fit_text_area_to_new_page() {
+    if (!furniture().sections.empty()) fit_text_area_to_page(current_page());
+}
+
+int current_document_page_number() { return page_number_of(current_page()); }
 
 void draw_page_furniture() {
     rtf_writer_state& w = writer();
-    auto& headers = kept(true);
-    auto& footers = kept(false);
-    if ((!headers.empty() || !footers.empty()) && w.pdf().SelectPage(w.instance, 1) != 0) {
-        const cl_conversion_settings& s = w.page();
-        const double page_height = w.page_sizes.empty() ? s.page_height : w.page_sizes.front().second;
-        // The headers end where the text area begins; the footers begin below it and the report's
-        // own footer band.
-        if (!headers.empty()) draw_box(headers, std::max(0.0, s.top_margin - draw_box(headers, 0, true)), false);
-        if (!footers.empty()) {
-            const double height = draw_box(footers, 0, true);
-            const double below = page_height - s.bottom_margin + (s.has_footer ? s.footer_height : 0);
-            draw_box(footers, std::max(0.0, std::min(below, page_height - height)), false);
+    cl_conversion_settings& s = w.page();
+    document_furniture& f = furniture();
+    s.top_margin = f.report_top_margin;
+    s.bottom_margin = f.report_bottom_margin;
+    if (f.sections.empty()) return;
+    const std::size_t first = w.document.first_page, last = current_page();
+    if (w.furnished_pages.size() < last) w.furnished_pages.resize(last, false);
+    const page_numbers measuring{std::string(measured_number), std::string(measured_number)};
+    const std::string count = std::to_string(last - first + 1);
+    bool selected_another = false;
+    for (std::size_t page = first; page <= last; ++page) {
+        const furniture_section* section = section_of_page(page);
+        if (!section || w.furnished_pages[page - 1]) continue;
+        const int number = page_number_of(page);
+        const group_text* head = section->forms[form_of_page(*section, true, page, number)].get();
+        const group_text* foot = section->forms[form_of_page(*section, false, page, number)].get();
+        const bool has_head = head && !head->lines.empty(), has_foot = foot && !foot->lines.empty();
+        if (!has_head && !has_foot) continue;
+        if (w.pdf().SelectPage(w.instance, static_cast<int>(page)) == 0) continue;
+        selected_another = true;
+        w.furnished_pages[page - 1] = true;
+        const auto& [page_width, page_height] = w.page_sizes[page - 1];
+        const double width = text_width_of(s, page_width);
+        const page_numbers numbers{std::to_string(number), count};
+        if (has_head) {
+            const double h = lay_out_group(*head, 0, 0, width, measuring, false);
+            lay_out_group(*head, header_top(h, *section, s.top_margin), s.left_margin, width, numbers, true);
         }
-        w.pdf().SelectPage(w.instance, w.pdf().PageCount(w.instance));
+        if (has_foot) {
+            const double h = lay_out_group(*foot, 0, 0, width, measuring, false);
+            lay_out_group(*foot, footer_top(h, *section, page_height, s.bottom_margin), s.left_margin, width, numbers,
+                          true);
+        }
     }
-    headers.clear();
-    footers.clear();
+    if (selected_another) w.pdf().SelectPage(w.instance, static_cast<int>(last));
+    reselect_text_font();
 }
 
 }  // namespace quillpress

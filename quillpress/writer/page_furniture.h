@@ -1,17 +1,65 @@
-// Headers and footers of RTF documents ("header", "footer" and their left, right and first-page
-// forms). The report's page band below the text area belongs to the report's own footer and no room is
-// kept for a document's headers, so they are not repeated on every page: their text is taken out of
-// the body flow and drawn once, the headers above the text area of the first page and the footers below
-// it.
+// Headers and footers of RTF documents ("header", "footer" and their left, right and first-page forms),
+// drawn on every page the document's text runs over: the headers at the distance from the top edge
+// the document gives ("headery"), the footers at theirs from the bottom edge ("footery"), the first
+// page of a section with its own forms ("titlepg"), left and right pages with theirs ("facingp"), page
+// numbers ("chpgn", PAGE and NUMPAGES fields) counted over the document's pages.
+//
+// They stay out of the text area the report gives and out of the report's own footer band: a header
+// or footer moves toward the page's edge as far as it must, and one too tall for the margin narrows
+// the text area while the document's text is laid out. A page shows the headers and footers of the
+// first document drawn on it that has any.
 #pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "quillpress/writer/group_text.h"
 
 namespace quillpress {
 
+// The forms of headers and footers, in the order of their destination words.
+constexpr std::size_t page_furniture_forms = 8;
+
+// The headers and footers of a section and where it puts them.
+struct furniture_section {
+    std::size_t first_page = 1;
+    std::array<std::shared_ptr<const group_text>, page_furniture_forms> forms;
+    std::array<double, page_furniture_forms> heights{};  // of each form across the text area
+    bool has_title_page = false;
+    double header_y = 36, footer_y = 36;  // points from the top and bottom edge
+    int first_page_number = 1;
+    bool restarts_numbering = false;
+};
+
+struct document_furniture {
+    std::vector<furniture_section> sections;
+    bool has_facing_pages = false;
+    bool is_section_break_pending = false;  // a "sect" came: the next section word starts a section
+    // The text area's margins the report gave, which the document may narrow while it is laid out.
+    double report_top_margin = 0, report_bottom_margin = 0;
+};
+
 // The destination word of a header or footer, first in its group, is current: reads the group to its
-// end and keeps its text for the first page.
+// end and keeps it for the pages of the section.
 void read_page_furniture();
 
-// Draws the headers and footers kept, on the first page; then forgets them.
+// Section words ("sectd", "titlepg", "headery", "footery", "pgnstarts", "pgnrestart", "pgncont"), the
+// section break ("sect") and the document's "facingp".
+void handle_rtf_section_attribute();
+void note_rtf_section_break();
+void set_facing_pages();
+
+// At a document's start: its pages begin with the current page, its text area with the current margins.
+void begin_page_furniture();
+// A new page of the document: its text area leaves room for the header and footer it will show.
+void fit_text_area_to_new_page();
+// At its end: the report's text area back, and the headers and footers drawn on every page the document
+// ran over that no earlier document furnished.
 void draw_page_furniture();
+
+// The number of the page being read, counted as the document counts its pages.
+int current_document_page_number();
 
 }  // namespace quillpress

@@ -193,7 +193,8 @@ void flush_paragraph_text() {
         if (s.font_italics.at(k) > 0 && face.find(",Italic") == std::string::npos) face += ",Italic";
     }
     const int font_id = select_run_font(w, face, w.char_state.style);
-    if (!w.in_bullet_text && face != "Symbol") replace_every(text, "\xC2\xB7", "");  // the middle dot
+    // The middle dot, unless it is a list's bullet.
+    if (!w.in_bullet_text && w.document.lists.list_text_depth == 0 && face != "Symbol") replace_every(text, "\xC2\xB7", "");
 
     cl_paragraph_chunk run;
     run.text = text;

@@ -5,6 +5,7 @@
 
 #include "quillpress/document_info.h"
 #include "quillpress/file_paths.h"
+#include "quillpress/writer/page_furniture.h"
 #include "quillpress/writer/paragraph_flush.h"
 #include "quillpress/writer/report_fonts.h"
 #include "quillpress/text_edit.h"
@@ -204,6 +205,8 @@ void start_new_page() {
     w.page_sizes.push_back({s.page_width, s.page_height});
     kit.SetOrigin(w.instance, 1);
     draw_page_background(kit, s);
+    // The document's header and footer for this page take their room first.
+    fit_text_area_to_new_page();
     w.para_top = w.cursor_y = text_area_top(s);
 }
 

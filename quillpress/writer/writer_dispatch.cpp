@@ -5,7 +5,7 @@
 
 #include "quillpress/writer/paragraph_flush.h"
 #include "quillpress/pdf_kit/utf8_text.h"
-#include "quillpress/writer/page_furniture.h"
+#include "quillpress/writer/document_state.h"
 #include "quillpress/writer/paragraph_layout.h"
 #include "quillpress/images/picture_files.h"
 #include "quillpress/reader/rtf_destinations.h"
@@ -38,15 +38,6 @@ std::int32_t points_of_half_points(int parameter) {
 // Indents, spacing and tab positions: twips to inches, sign dropped.
 double inches_of_twips(int parameter) { return std::abs(static_cast<double>(parameter)) / 1440.0; }
 
-// Everything a report left collected when its input ended: the last text without a paragraph end, and
-// runs that waited for a picture that never came.
-void draw_what_is_left() {
-    rtf_writer_state& w = writer();
-    end_open_rtf_table_row();
-    if (!trim(w.pending_text).empty()) flush_paragraph_text();
-    if (!w.chunks.empty()) draw_paragraph();
-}
-
 // Input cut off inside groups is converted as far as it goes; the user hears once how far it was cut.
 void report_open_groups() {
     if (const std::size_t open = open_rtf_group_count(); open > 0)
@@ -67,7 +58,13 @@ void start_page_of_its_own() {
 void append_rtf_text_char() {
     rtf_writer_state& w = writer();
     w.at_group_start = false;
-    append_utf8(w.pending_text, static_cast<char32_t>(token().major));
+    const auto c = static_cast<char32_t>(token().major);
+    if (w.para_state.list_override > 0) number_list_paragraph();
+    if (is_visible_character(c)) {
+        ++w.visible_text_count;
+        drop_note_mark_request();
+    }
+    append_utf8(w.pending_text, c);
 }
 
 void dispatch_rtf_control() {
@@ -84,10 +81,22 @@ void dispatch_rtf_control() {
     switch (token().major) {
     case rtf_major::default_font: writer().default_font_number = token().parameter; break;
     case rtf_major::special_char: handle_rtf_special_char(); break;
-    case rtf_major::section_attr:
-        if (token().minor == rtf_minor::section_attr_pntext) writer().in_bullet_text = true;
+    case rtf_major::doc_attr:
+        if (token().minor == rtf_minor::doc_attr_facingp) set_facing_pages();
+        else if (token().minor == rtf_minor::doc_attr_ftnstart) set_note_numbering("ftnstart", token().parameter);
         break;
-    case rtf_major::table_attr: handle_rtf_table_attribute(); break;
+    case rtf_major::section_attr:
+        if (token().minor == rtf_minor::section_attr_pntext) {
+            writer().in_bullet_text = true;
+            begin_list_text(false);
+        } else {
+            handle_rtf_section_attribute();
+        }
+        break;
+    case rtf_major::table_attr:
+        // A nested row's properties describe that row, not the row around it.
+        if (writer().nested_row_properties_depth == 0) handle_rtf_table_attribute();
+        break;
     case rtf_major::paragraph_attr: handle_rtf_paragraph_attribute(); break;
     case rtf_major::char_attr: handle_rtf_character_attribute(); break;
     default: break;
@@ -97,24 +106,36 @@ void dispatch_rtf_control() {
 void handle_rtf_special_char() {
     rtf_writer_state& w = writer();
     switch (token().minor) {
-    case rtf_minor::special_char_par:  // also the control symbols for a line feed and a carriage return
     case rtf_minor::special_char_sect:
+        note_rtf_section_break();
+        [[fallthrough]];
+    case rtf_minor::special_char_par:  // also the control symbols for a line feed and a carriage return
+        end_list_paragraph();
         if (!add_rtf_table_cell_line_break()) end_rtf_paragraph();
         break;
     case rtf_minor::special_char_line:
         if (!add_rtf_table_cell_line_break()) w.pending_text += '\n';
         break;
     case rtf_minor::special_char_page:
+        end_list_paragraph();
         if (!add_rtf_table_cell_line_break()) start_page_of_its_own();
         break;
+    case rtf_minor::special_char_chftn: request_note_mark(); break;
+    case rtf_minor::special_char_chpgn: w.pending_text += std::to_string(current_document_page_number()); break;
+    case rtf_minor::special_char_chdate: w.pending_text += field_fallback_text({"DATE", {}}); break;
+    case rtf_minor::special_char_chtime: w.pending_text += field_fallback_text({"TIME", {}}); break;
     case rtf_minor::special_char_tab: w.pending_text.push_back('\t'); break;
     case rtf_minor::special_char_nonbreaking_space: w.pending_text += "\xC2\xA0"; break;
     case rtf_minor::special_char_nonbreaking_hyphen: w.pending_text.push_back('-'); break;
     case rtf_minor::special_char_cell:
+        end_list_paragraph();
         end_rtf_table_cell();
         open_rtf_table_cell();
         break;
-    case rtf_minor::special_char_row: end_rtf_table_row(); break;
+    case rtf_minor::special_char_row:
+        end_list_paragraph();
+        end_rtf_table_row();
+        break;
     case rtf_minor::special_char_ignorable: skip_ignorable_destination(); break;
     default: break;  // the optional hyphen shows nothing where the line does not break
     }
@@ -251,10 +272,11 @@ void convert_rtf_to_pdf(std::FILE* input, cl_pdf_kit& kit, int instance, cl_conv
     init_rtf_reader();
     set_rtf_input_file(input);
     install_writer_callbacks();
+    begin_rtf_document();
     read_rtf_stream();
     report_open_groups();
-    draw_what_is_left();
-    draw_page_furniture();
+    draw_rest_of_document();
+    end_rtf_document({});
 }
 
 }  // namespace quillpress

@@ -16,61 +16,10 @@
 #include "quillpress/conversion_settings.h"
 #include "quillpress/pdf_kit/pdf_kit.h"
 #include "quillpress/tables/rtf_table_types.h"
+#include "quillpress/writer/character_state.h"
+#include "quillpress/writer/document_state.h"
 
 namespace quillpress {
-
-// Style bits of the character formatting.
-namespace rtf_style_bit {
-enum : std::uint32_t {
-    bold = 0x001,
-    italic = 0x002,
-    strike = 0x004,
-    outline = 0x008,
-    shadow = 0x010,
-    small_caps = 0x020,
-    caps = 0x040,
-    hidden = 0x080,
-    underline = 0x100,
-    word_underline = 0x200,
-};
-}  // namespace rtf_style_bit
-
-// Paragraph justification and tab kinds, as the control words give them.
-namespace rtf_justify {
-enum : std::int32_t { none = 0, left = 2, right = 3, justified = 4, centred = 5 };
-}
-
-// The font number of text that no font word has set yet.
-constexpr std::int32_t rtf_no_font_word = -2;
-
-struct rtf_character_state {
-    std::int32_t font_number = 12;
-    std::int32_t size = 12;  // points; RTF's default of 24 half-points
-    std::uint32_t style = 0;
-    double raise = 0, lower = 0;  // points
-    bool bullet_font = false;
-    std::int32_t colour_number = 0;
-};
-
-constexpr int rtf_max_tab_stops = 20;
-
-struct rtf_paragraph_state {
-    double left_indent = 0, right_indent = 0, space_before = 0, space_after = 0, line_spacing = 0.2;  // inches
-    bool tab_set = false;
-    std::int32_t tab_count = 0;
-    std::array<double, rtf_max_tab_stops> tab_positions{};
-    std::array<std::int32_t, rtf_max_tab_stops> tab_kinds = filled_kinds();  // -1 none, 19 right, 20 centre, 21 decimal
-    std::int32_t tab_leader = -1;  // -1 none, 37 dots, 38 hyphens, 39 underline, 40 thick line
-    std::int32_t justification = rtf_justify::left;
-    std::int32_t border_kind = -1;  // -1 none, 30 .. 35
-    std::uint32_t border_sides = 0;  // 1 top, 2 bottom
-
-    static std::array<std::int32_t, rtf_max_tab_stops> filled_kinds() {
-        std::array<std::int32_t, rtf_max_tab_stops> kinds;
-        kinds.fill(-1);
-        return kinds;
-    }
-};
 
 // One run of a paragraph, or one image of it.
 struct cl_paragraph_chunk {
@@ -87,15 +36,6 @@ struct cl_paragraph_chunk {
     std::int32_t justification = rtf_justify::none;
     std::string image_file;
     std::string file_3d;
-};
-
-// The text of a document's header or footer, drawn once on the first page.
-struct page_furniture_run {
-    std::string text;  // lines end in CR LF
-    std::string face;
-    std::int32_t size = 12;
-    std::uint32_t colour = 0;
-    std::int32_t justification = rtf_justify::left;
 };
 
 struct rtf_writer_state {
@@ -130,7 +70,15 @@ struct rtf_writer_state {
     bool at_group_start = false;
     std::size_t embedded_group_depth = 0;  // groups open when the embedded file began
 
-    std::vector<page_furniture_run> first_page_headers, first_page_footers;
+    // The document being read (the report, or an embedded file while it is read), and the pages that
+    // show some document's headers and footers already, by page number - 1.
+    rtf_document_state document;
+    std::vector<bool> furnished_pages;
+    // Characters other than blanks written to the pending text, counted so that a field can tell
+    // whether its result showed anything.
+    std::size_t visible_text_count = 0;
+    // Groups open at a nested row's "\*\nesttableprops", whose text is that row's; 0 outside one.
+    std::size_t nested_row_properties_depth = 0;
 
     std::vector<cl_paragraph_chunk> chunks;
     std::int32_t max_size = 0;

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "tests/fuzz/rtf_reader_harness.h"
+#include "tests/fuzz/writer_harness.h"
 #include "quillpress_test_support.h"
 
 namespace quillpress {
@@ -15,24 +16,35 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::vector<fs::path> regression_cases(const std::string& target) {
-    std::vector<fs::path> cases;
-    for (const auto& entry : fs::directory_iterator(fs::path(ZLN_SOURCE_DIR) / "tests/fuzz/corpus" / target))
-        if (entry.path().filename().string().rfind("regression_", 0) == 0) cases.push_back(entry.path());
-    return cases;
+// The bytes of each kept finding of the target, by file name; none is empty.
+std::vector<std::pair<std::string, std::string>> regression_inputs(const std::string& target) {
+    std::vector<std::pair<std::string, std::string>> inputs;
+    for (const auto& entry : fs::directory_iterator(fs::path(ZLN_SOURCE_DIR) / "tests/fuzz/corpus" / target)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("regression_", 0) != 0) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        inputs.emplace_back(name, std::string{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()});
+        EXPECT_FALSE(inputs.back().second.empty()) << name;
+    }
+    EXPECT_FALSE(inputs.empty()) << target;
+    return inputs;
 }
 
+const std::uint8_t* data_of(const std::string& bytes) { return reinterpret_cast<const std::uint8_t*>(bytes.data()); }
+
 TEST(FuzzRegressions, RtfReaderReadsEveryKeptFindingToTheEnd) {
-    auto cases = regression_cases("fuzz_quillpress_rtf_reader");
-    ASSERT_FALSE(cases.empty());
-    for (const auto& path : cases) {
-        SCOPED_TRACE(path.filename().string());
-        std::ifstream in(path, std::ios::binary);
-        std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-        ASSERT_FALSE(bytes.empty());
+    for (const auto& [name, bytes] : regression_inputs("fuzz_quillpress_rtf_reader")) {
+        SCOPED_TRACE(name);
         fuzz::tokens_seen() = 0;
-        fuzz::read_rtf_input(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        fuzz::read_rtf_input(data_of(bytes), bytes.size());
         EXPECT_GT(fuzz::tokens_seen(), 0u);
+    }
+}
+
+TEST(FuzzRegressions, TheWriterConvertsEveryKeptFindingToTheEnd) {
+    for (const auto& [name, bytes] : regression_inputs("fuzz_quillpress_writer")) {
+        SCOPED_TRACE(name);
+        EXPECT_GT(fuzz::convert_writer_input(data_of(bytes), bytes.size()), 0u);
     }
 }
 

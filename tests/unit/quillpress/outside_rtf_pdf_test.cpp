@@ -118,17 +118,17 @@ TEST_F(OutsideRtfPdf, NoWordIsLostOrGluedToItsNeighbour) {
              // Blanks of their own between runs, and two cells of a row.
              {"glued_words.rtf", {"Two", "words", "bold", "bold", "side", "by", "side,", "then", "on", "off", "and",
                                   "italic", "words.", "date", "comment", "End", "of", "the", "words."}},
-             // Headers above and footers below the first page's text, once; the body as written.
-             {"headers_footers.rtf", {"First", "page", "heading", "Running", "heading", "Body", "text", "of", "the",
-                                      "first", "page.", "Page", "1", "of", "the", "report", "Body", "text", "of", "the",
-                                      "second", "page."}},
+             // The first page's own header and no footer, as the title page asks; the running forms on
+             // the second page, its number in the footer.
+             {"headers_footers.rtf", {"First", "page", "heading", "Body", "text", "of", "the", "first", "page.",
+                                      "Running", "heading", "Body", "text", "of", "the", "second", "page.", "Page", "2",
+                                      "of", "the", "report"}},
          }) {
         SCOPED_TRACE(fixture);
         ASSERT_EQ(convert(outside(fixture)), 0) << err_;
         EXPECT_EQ(err_, "");
         EXPECT_EQ(words(), expected);
     }
-    EXPECT_EQ(testing::page_text(pdf(), 2).substr(0, 29), "Body text of the second page.") << "no header on page 2";
 }
 
 TEST_F(OutsideRtfPdf, AMacJapaneseDocumentReadsAsTheSameTextInUtf8) {

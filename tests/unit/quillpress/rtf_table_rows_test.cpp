@@ -35,6 +35,12 @@ TEST(RtfTableRows, RowWordsCollectCellsEdgesAndBorders) {
                                                           "SetTableCellContent(1, 1, 1, 2, \"B\")"}));
 }
 
+TEST(RtfTableRows, ATabInACellPartsItsWords) {
+    writer_run r;
+    r.convert(rtf_document("\\fs20\\trowd\\cellx2880\\intbl{\\listtext 1.\\tab}Item\\tab two\\cell\\row "));
+    EXPECT_EQ(r.calls_of("SetTableCellContent"), strings{"SetTableCellContent(1, 1, 1, 1, \"1. Item two\")"});
+}
+
 TEST(RtfTableRows, TheHalfGapBetweenCellsKeepsTheTextOffTheCellSides) {
     struct case_ {
         const char* row;

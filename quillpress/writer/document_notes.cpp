@@ -1,0 +1,134 @@
+#include "quillpress/writer/document_notes.h"
+
+#include <array>
+#include <utility>
+
+#include "quillpress/reader/rtf_reader.h"
+#include "quillpress/text_edit.h"
+#include "quillpress/writer/paragraph_flush.h"
+#include "quillpress/writer/paragraph_layout.h"
+#include "quillpress/writer/writer_state.h"
+
+namespace quillpress {
+namespace {
+
+struct numbering_word {
+    std::string_view suffix;
+    counting_style style;
+};
+
+// The number styles of "ftnn..." (footnotes) and "aftnn..." (endnotes), and of their section forms.
+constexpr std::array<numbering_word, 6> numbering_words{{
+    {"ar", counting_style::arabic},
+    {"alc", counting_style::lower_letter},
+    {"auc", counting_style::upper_letter},
+    {"rlc", counting_style::lower_roman},
+    {"ruc", counting_style::upper_roman},
+    {"chi", counting_style::symbols},
+}};
+
+bool set_style_of(std::string_view suffix, counting_style& style) {
+    for (const numbering_word& n : numbering_words) {
+        if (n.suffix != suffix) continue;
+        style = n.style;
+        return true;
+    }
+    return false;
+}
+
+// A paragraph of one run in the formatting of the note's first text.
+cl_paragraph_chunk note_run(const group_text_cell& cell, std::string text) {
+    rtf_writer_state& w = writer();
+    const rtf_character_state body = w.char_state;
+    w.char_state = cell.state;
+    cl_paragraph_chunk run;
+    run.font_face = current_run_face();
+    run.colour = current_run_colour();
+    w.char_state = body;
+    run.text = std::move(text);
+    run.size = cell.state.size;
+    run.style = cell.state.style & (rtf_style_bit::bold | rtf_style_bit::italic | rtf_style_bit::underline);
+    run.underline = (cell.state.style & rtf_style_bit::underline) != 0;
+    run.justification = rtf_justify::left;
+    return run;
+}
+
+void draw_single_run(cl_paragraph_chunk run) {
+    rtf_writer_state& w = writer();
+    w.chunks.clear();
+    w.chunks.push_back(std::move(run));
+    draw_paragraph();
+}
+
+void draw_note(const rtf_note& note) {
+    bool first = true;
+    for (const group_text_line& line : note.text.lines) {
+        std::string text;
+        const group_text_cell* formatted = nullptr;
+        for (const group_text_cell& cell : line.cells) {
+            const std::string filled = fill_group_text_placeholders(cell.text, "", "", note.mark);
+            const std::string_view shown = trim(filled);
+            if (shown.empty()) continue;
+            if (!formatted) formatted = &cell;
+            if (!text.empty()) text += ' ';
+            text += shown;
+        }
+        if (!formatted) continue;
+        if (first && !note.text.has_note_mark && !note.mark.empty()) text = note.mark + " " + text;
+        first = false;
+        draw_single_run(note_run(*formatted, std::move(text)));
+    }
+}
+
+}  // namespace
+
+void request_note_mark() { writer().document.notes.is_mark_requested = true; }
+
+void drop_note_mark_request() { writer().document.notes.is_mark_requested = false; }
+
+bool set_note_numbering(std::string_view word, int parameter) {
+    rtf_document_notes& n = writer().document.notes;
+    if (word.starts_with("s")) word.remove_prefix(1);  // the section's own setting
+    const int start = parameter == rtf_no_parameter ? 1 : parameter;
+    if (word == "ftnstart") n.footnote_start = start;
+    else if (word == "aftnstart") n.endnote_start = start;
+    else if (word.starts_with("aftnn")) return set_style_of(word.substr(5), n.endnote_style);
+    else if (word.starts_with("ftnn")) return set_style_of(word.substr(4), n.footnote_style);
+    else return false;
+    return true;
+}
+
+void read_rtf_note() {
+    rtf_writer_state& w = writer();
+    rtf_document_notes& n = w.document.notes;
+    const bool numbered = std::exchange(n.is_mark_requested, false);
+    w.at_group_start = false;
+    rtf_note note{read_group_text(), {}};
+    if (numbered) {
+        if (note.text.is_endnote)
+            note.mark = counted_number_text(saturating_add(n.endnote_start, n.endnotes_numbered++), n.endnote_style);
+        else
+            note.mark = counted_number_text(saturating_add(n.footnote_start, n.footnotes_numbered++), n.footnote_style);
+        w.pending_text += note.mark;
+    }
+    (note.text.is_endnote ? n.endnotes : n.footnotes).push_back(std::move(note));
+    if (rtf_token_is(rtf_class::group, rtf_group::end)) route_rtf_token();
+}
+
+void draw_document_notes() {
+    rtf_writer_state& w = writer();
+    rtf_document_notes& n = w.document.notes;
+    if (n.footnotes.empty() && n.endnotes.empty()) return;
+    // A blank line of the notes' size parts them from the text.
+    const group_text_line* first_line = nullptr;
+    for (const auto* notes : {&n.footnotes, &n.endnotes})
+        for (const rtf_note& note : *notes)
+            if (!first_line && !note.text.lines.empty()) first_line = &note.text.lines.front();
+    if (first_line && !first_line->cells.empty()) draw_single_run(note_run(first_line->cells.front(), ""));
+    for (const auto* notes : {&n.footnotes, &n.endnotes})
+        for (const rtf_note& note : *notes) draw_note(note);
+    n.footnotes.clear();
+    n.endnotes.clear();
+}
+
+}  // namespace quillpress

@@ -1,0 +1,59 @@
+// The text of a group kept apart from the body (a header, a footer, a footnote) read as lines of
+// cells: a paragraph is a line, its tabs part it into cells that stand at the paragraph's tab stops,
+// and a table row is a line whose cells stand between the row's cell edges. Each cell keeps the
+// formatting of its first text. Fields show their results; page numbers and note marks are left as
+// placeholders, filled in where the text is drawn.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "quillpress/writer/character_state.h"
+
+namespace quillpress {
+
+// Placeholders in a cell's text: control characters, which no text read from RTF keeps.
+namespace group_text_placeholder {
+constexpr char page = '\x01';        // the number of the page the text is drawn on
+constexpr char page_count = '\x02';  // how many pages the document has
+constexpr char note_mark = '\x03';   // the mark of the note the text belongs to
+}  // namespace group_text_placeholder
+
+struct group_text_cell {
+    std::string text;  // lines of a table cell end in CR LF
+    rtf_character_state state;
+    bool has_state = false;  // a cell of no text has the formatting of the group's start
+    std::int32_t justification = rtf_justify::left;
+    int tab = 0;  // cells of a paragraph: 0 the line's start, n the text after its n-th tab
+    bool in_table = false;
+    double left = 0, right = 0;  // table cells: edges in points from the text area's left edge
+};
+
+struct group_text_tab_stop {
+    double position = 0;  // points from the text area's left edge
+    std::int32_t kind = -1;  // -1 left, 19 right, 20 centre, 21 decimal
+};
+
+struct group_text_line {
+    std::vector<group_text_cell> cells;
+    std::vector<group_text_tab_stop> tab_stops;
+};
+
+struct group_text {
+    std::vector<group_text_line> lines;
+    bool is_endnote = false;  // "ftnalt": a note of the document's end
+    bool has_note_mark = false;  // the text places its own mark ("chftn")
+};
+
+// Reads the group open around the current token up to its closing brace, which is left current and
+// not routed. Groups that hold no text to show (pictures, hidden destinations) are passed over.
+group_text read_group_text();
+
+// Every placeholder in text replaced: pages by page, page counts by page_count, marks by mark.
+std::string fill_group_text_placeholders(std::string_view text, std::string_view page, std::string_view page_count,
+                                         std::string_view mark);
+
+}  // namespace quillpress

@@ -1,0 +1,268 @@
+// What an outside document keeps apart from its body, seen through what the recording kit is asked to
+// draw: headers and footers on every page in their bands with the page's number, notes after the text
+// with their marks in it, the results of fields, and the numbers of list paragraphs.
+#include <gtest/gtest.h>
+
+#include "quillpress/text_numbers.h"
+#include "quillpress_test_support.h"
+#include "writer_test_support.h"
+
+namespace quillpress {
+namespace {
+
+using strings = std::vector<std::string>;
+using test::drawn_text;
+using test::rtf_document;
+using test::writer_run;
+
+// Three pages of body text.
+const std::string three_pages = "\\pard\\fs20 One\\page Two\\page Three\\par";
+
+// The texts drawn whose text is not the body's, as "page: text".
+strings furniture_of(const writer_run& r) {
+    strings seen;
+    for (const drawn_text& d : r.drawn())
+        if (d.text != "One" && d.text != "Two" && d.text != "Three") seen.push_back(std::to_string(d.page) + ": " + d.text);
+    return seen;
+}
+
+const drawn_text* find_drawn(const std::vector<drawn_text>& drawn, const std::string& text) {
+    for (const drawn_text& d : drawn)
+        if (d.text == text) return &d;
+    return nullptr;
+}
+
+TEST(DocumentFurniture, EachPageShowsTheFormItsSectionGivesIt) {
+    struct case_ {
+        const char* name;
+        std::string furniture;
+        strings seen;
+    };
+    for (const auto& [name, furniture, seen] : std::vector<case_>{
+             {"one form for every page", "{\\header\\fs20 H\\par}", {"1: H", "2: H", "3: H"}},
+             {"the title page has its own", "\\titlepg{\\headerf\\fs20 F\\par}{\\header\\fs20 H\\par}",
+              {"1: F", "2: H", "3: H"}},
+             {"a title page without its own form shows none", "\\titlepg{\\header\\fs20 H\\par}", {"2: H", "3: H"}},
+             {"left and right pages", "\\facingp{\\headerl\\fs20 L\\par}{\\headerr\\fs20 R\\par}",
+              {"1: R", "2: L", "3: R"}},
+             {"facing pages with one form", "\\facingp{\\header\\fs20 H\\par}", {"1: H", "2: H", "3: H"}},
+             {"no facing pages: the right form", "{\\headerl\\fs20 L\\par}{\\headerr\\fs20 R\\par}",
+              {"1: R", "2: R", "3: R"}},
+             {"footers likewise", "\\titlepg{\\footerf\\fs20 F\\par}{\\footer\\fs20 B\\par}", {"1: F", "2: B", "3: B"}},
+             {"page numbers", "{\\header\\fs20 Page \\chpgn\\par}", {"1: Page 1", "2: Page 2", "3: Page 3"}},
+             {"numbering from a start of its own", "\\pgnstarts7{\\header\\fs20 p\\chpgn\\par}", {"1: p7", "2: p8", "3: p9"}},
+             {"fields of the page and the page count",
+              "{\\footer\\fs20 {\\field{\\*\\fldinst PAGE}{\\fldrslt 9}}/{\\field{\\*\\fldinst{ NUMPAGES \\\\* MERGEFORMAT}}"
+              "{\\fldrslt 9}}\\par}",
+              {"1: 1/3", "2: 2/3", "3: 3/3"}},
+         }) {
+        SCOPED_TRACE(name);
+        writer_run r;
+        r.convert(rtf_document(furniture + three_pages));
+        EXPECT_EQ(furniture_of(r), seen);
+    }
+}
+
+TEST(DocumentFurniture, ANewSectionBringsItsOwnFormsFromThePageItStartsOn) {
+    writer_run r;
+    r.convert(rtf_document("\\sectd{\\header\\fs20 First\\par}\\pard\\fs20 One\\page Two\\sect\\sectd\\pgnrestart\\pgnstarts1"
+                           "\\titlepg{\\headerf\\fs20 Cover \\chpgn\\par}{\\header\\fs20 Second \\chpgn\\par}\\page Three\\par"));
+    EXPECT_EQ(furniture_of(r), (strings{"1: First", "2: Cover 1", "3: Second 2"}));
+}
+
+TEST(DocumentFurniture, AnEmbeddedDocumentNumbersItsOwnPagesAndKeepsThemFromTheReportsForms) {
+    test::temp_folder folder;
+    const std::string letter = folder / "letter.rtf";
+    test::write_file(letter, rtf_document("{\\header\\fs20 Letter \\chpgn/{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\par}"
+                                          "\\pard\\fs20 Two\\page Three\\par"));
+    writer_run r;
+    r.convert(rtf_document("{\\header\\fs20 Report \\chpgn\\par}\\pard\\fs20 One\\page ZLN_rtf_file:" + letter +
+                           "\\par\\page Four\\par"));
+    EXPECT_EQ(furniture_of(r), (strings{"2: Letter 1/2", "3: Letter 2/2", "4: Four", "1: Report 1", "4: Report 4"}));
+}
+
+TEST(DocumentFurniture, HeadersAndFootersStandInTheirBandsOutOfTheTextAndTheReportsFooter) {
+    struct case_ {
+        const char* name;
+        std::string furniture;
+        bool report_footer;  // the report's own footer band, 18 points above a bottom margin of 36
+        double top;  // of the header or footer box, from the page's top edge
+        double body_top;  // of the body's first line
+    };
+    const std::string four_lines = "\\fs24 a\\par b\\par c\\par d\\par";
+    for (const auto& [name, furniture, report_footer, top, body_top] : std::vector<case_>{
+             {"a header at its distance", "\\headery360{\\header\\fs20 H\\par}", false, 18, 36},
+             {"moved up to end above the text", "\\headery720{\\header\\fs20 H\\par}", false, 26, 36},
+             {"too tall: the text moves down below it", "\\headery360{\\header" + four_lines + "}", false, 18, 18 + 48 + 6},
+             {"a footer at its distance", "\\footery360{\\footer\\fs20 H\\par}", false, 792 - 18 - 10, 36},
+             {"moved down below the text", "\\footery720{\\footer\\fs40 H\\par}", false, 792 - 36, 36},
+             {"below the report's footer band", "\\footery720{\\footer\\fs20 H\\par}", true, 792 - 36, 36},
+             {"too tall: above the report's footer band", "{\\footer" + four_lines + "}", true, 792 - 54 - 48, 36},
+         }) {
+        SCOPED_TRACE(name);
+        cl_conversion_settings s;
+        if (report_footer) {
+            s.has_footer = true;
+            s.footer_height = 18;
+            s.bottom_margin = 54;
+        }
+        writer_run r(s);
+        r.convert(rtf_document(furniture + "\\pard\\fs20 One\\par"));
+        const auto d = r.drawn();
+        const drawn_text* body = find_drawn(d, "One");
+        ASSERT_NE(body, nullptr);
+        EXPECT_DOUBLE_EQ(body->y, body_top);
+        const drawn_text* kept = find_drawn(d, "H");
+        if (!kept) kept = find_drawn(d, "a\r\nb\r\nc\r\nd");
+        if (!kept) kept = find_drawn(d, "a");
+        ASSERT_NE(kept, nullptr);
+        EXPECT_DOUBLE_EQ(kept->y, top);
+        EXPECT_DOUBLE_EQ(r.settings.bottom_margin, report_footer ? 54 : 36) << "the report's margins come back";
+    }
+}
+
+TEST(DocumentFurniture, ATallFooterEndsTheTextAboveIt) {
+    writer_run r;
+    std::string body = "{\\footer\\fs24 a\\par b\\par c\\par d\\par}\\pard\\fs20 ";
+    for (int i = 0; i < 80; ++i) body += "Line\\par ";
+    r.convert(rtf_document(body));
+    double lowest = 0;
+    for (const drawn_text& d : r.drawn())
+        if (d.text == "Line" && d.page == 1) lowest = std::max(lowest, d.y + 10);
+    EXPECT_LE(lowest, 792 - 36 - 48 - 6);
+}
+
+TEST(DocumentFurniture, AnEmbeddedDocumentWithATallHeaderBelowOtherTextStartsOnANewPage) {
+    test::temp_folder folder;
+    const std::string letter = folder / "letter.rtf";
+    test::write_file(letter, rtf_document("{\\header\\fs24 a\\par b\\par c\\par d\\par}\\pard\\fs20 Two\\par"));
+    writer_run r;
+    r.convert(rtf_document("\\pard\\fs20 One\\par ZLN_rtf_file:" + letter + "\\par"));
+    const auto d = r.drawn();
+    const drawn_text* one = find_drawn(d, "One");
+    const drawn_text* two = find_drawn(d, "Two");
+    ASSERT_TRUE(one && two);
+    EXPECT_EQ(one->page, 1);
+    EXPECT_EQ(two->page, 2);
+    EXPECT_DOUBLE_EQ(two->y, 36 + 48 + 6 + 10) << "its first line below the header";
+}
+
+TEST(DocumentNotes, NotesFollowTheTextTheirMarksStandWhereTheyWere) {
+    writer_run r;
+    r.convert(rtf_document("\\pard\\fs24 A{\\super\\chftn{\\footnote\\pard\\fs20{\\super\\chftn} Foot one.}} b"
+                           "{\\super\\chftn{\\footnote\\ftnalt\\pard\\fs20{\\super\\chftn} End one.}} c"
+                           "{\\super\\chftn}{\\*\\footnote\\chftn\\pard\\fs20  Foot two.\\par} d"
+                           "{\\super *}{\\footnote\\pard\\fs20 {\\super *} Own mark.} e\\par"));
+    EXPECT_EQ(test::texts_of(r.drawn()), (strings{"A1 bi c2 d* e", "1 Foot one.", "2 Foot two.", "* Own mark.", "i End one."}));
+}
+
+TEST(DocumentNotes, MarksAreNumberedAsTheDocumentSays) {
+    struct case_ {
+        const char* settings;
+        strings marks;  // of two footnotes and an endnote
+    };
+    for (const auto& [settings, marks] : std::vector<case_>{
+             {"", {"1", "2", "i"}},
+             {"\\ftnnalc\\aftnnar", {"a", "b", "1"}},
+             {"\\ftnnruc\\ftnstart4\\aftnnauc", {"IV", "V", "A"}},
+             {"\\sftnnchi\\aftnstart3", {"*", "\xE2\x80\xA0", "iii"}},
+         }) {
+        SCOPED_TRACE(settings);
+        writer_run r;
+        r.convert(rtf_document(std::string(settings) + "\\pard\\fs20 x{\\chftn{\\footnote a}}y{\\chftn{\\footnote b}}"
+                                                       "z{\\chftn{\\footnote\\ftnalt c}}\\par"));
+        const auto texts = test::texts_of(r.drawn());
+        ASSERT_EQ(texts.size(), 4u);
+        EXPECT_EQ(texts[0], "x" + marks[0] + "y" + marks[1] + "z" + marks[2]);
+        EXPECT_EQ(texts[1], marks[0] + " a");
+        EXPECT_EQ(texts[3], marks[2] + " c");
+    }
+}
+
+TEST(RtfFields, AFieldShowsItsResultOrWhatItsWriterMeantNeverItsInstruction) {
+    struct case_ {
+        const char* name;
+        std::string field;
+        std::string shown;
+    };
+    const std::string dropdown = "{\\*\\formfield{\\fftype2\\ffdefres1{\\*\\ffname D}{\\*\\ffl Small}{\\*\\ffl Medium}{\\*\\ffl Large}";
+    for (const auto& [name, field, shown] : std::vector<case_>{
+             {"the result", "{\\field{\\*\\fldinst HYPERLINK \"http://x.example/\"}{\\fldrslt link text}}", "[link text]"},
+             {"an instruction without the star", "{\\field{\\fldinst REF b}{\\fldrslt shown}}", "[shown]"},
+             {"a field in the instruction", "{\\field{\\*\\fldinst IF {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} = 1 \"x\"}{\\fldrslt x}}", "[x]"},
+             {"the chosen entry of a list", "{\\field{\\*\\fldinst FORMDROPDOWN {" + dropdown + "\\ffres2}}}}{\\fldrslt }}", "[Large]"},
+             {"the default entry", "{\\field{\\*\\fldinst FORMDROPDOWN {" + dropdown + "\\ffres25}}}}{\\fldrslt }}", "[Medium]"},
+             {"an entry past the list", "{\\field{\\*\\fldinst FORMDROPDOWN {" + dropdown + "\\ffres9}}}}{\\fldrslt }}", "[]"},
+             {"a text field's default text",
+              "{\\field{\\*\\fldinst FORMTEXT {{\\*\\formfield{\\fftype0{\\*\\ffdeftext Jane}}}}}{\\fldrslt \\u8194  \\u8194  }}",
+              "[\u2002\u2002Jane]"},
+             {"a text field's own text",
+              "{\\field{\\*\\fldinst FORMTEXT {{\\*\\formfield{\\fftype0{\\*\\ffdeftext Jane}}}}}{\\fldrslt Joe}}", "[Joe]"},
+             {"a date without a result", "{\\field{\\*\\fldinst DATE \\\\@ \"d MMMM\"}}", "[03/04/2021]"},
+             {"the date word", "\\chdate ", "[03/04/2021]"},
+             {"a check box shows no text", "{\\field{\\*\\fldinst FORMCHECKBOX {{\\*\\formfield{\\fftype1}}}}{\\fldrslt }}", "[]"},
+         }) {
+        SCOPED_TRACE(name);
+        cl_conversion_settings s;
+        s.date_text = "03/04/2021";
+        writer_run r(s);
+        r.convert(rtf_document("\\pard\\fs20 [" + field + "]\\par"));
+        EXPECT_EQ(test::texts_of(r.drawn()), strings{shown});
+    }
+}
+
+TEST(ListNumbers, ParagraphsWithoutListTextAreNumberedFromTheListTable) {
+    const std::string tables =
+        "{\\*\\listtable{\\list{\\listlevel\\levelnfc1\\levelfollow1{\\leveltext\\'02\\'00.;}}"
+        "{\\listlevel\\levelnfc3\\levelfollow1\\levelstartat2{\\leveltext\\'04\\'00.\\'01.;}}\\listid7}"
+        "{\\list{\\listlevel\\levelnfc23\\levelfollow2{\\leveltext\\'01\\u-3880 ?;}\\f3}\\listid8}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid7\\ls1}{\\listoverride\\listid8\\ls2}"
+        "{\\listoverride\\listid7{\\lfolevel\\listoverridestartat\\levelstartat4}\\ls3}}";
+    const std::string fonts = "{\\fonttbl{\\f0\\fswiss Arial;}{\\f3\\fnil\\fcharset2 Wingdings;}}";
+    struct case_ {
+        const char* name;
+        std::string body;
+        strings texts;
+    };
+    for (const auto& [name, body, texts] : std::vector<case_>{
+             {"levels count on, deeper ones start again",
+              "\\pard\\ls1 a\\par\\pard\\ls1\\ilvl1 b\\par\\pard\\ls1\\ilvl1 c\\par\\pard\\ls1 d\\par\\pard\\ls1\\ilvl1 e\\par",
+              {"I. a", "I.B. b", "I.C. c", "II. d", "II.B. e"}},
+             {"a picture font's bullet", "\\pard\\ls2 a\\par", {"\xE2\x9E\xA2" "a"}},
+             {"a list override starts anew", "\\pard\\ls1 a\\par\\pard\\ls3 b\\par", {"I. a", "IV. b"}},
+             {"list text given is kept, and counted", "{\\listtext I.\\tab}\\pard\\ls1 a\\par\\pard\\ls1 b\\par",
+              {"I.", "a", "II. b"}},
+             {"no list, no number", "\\pard\\ls9 a\\par", {"a"}},
+         }) {
+        SCOPED_TRACE(name);
+        writer_run r;
+        r.convert("{\\rtf1\\ansi" + fonts + tables + "\\fs20 " + body + "}");
+        EXPECT_EQ(test::texts_of(r.drawn()), texts);
+    }
+}
+
+TEST(ListNumbers, CountedNumbersInEveryStyle) {
+    struct case_ {
+        int n;
+        counting_style style;
+        const char* text;
+    };
+    for (const auto& [n, style, text] : std::vector<case_>{
+             {4, counting_style::arabic, "4"},
+             {1994, counting_style::upper_roman, "MCMXCIV"},
+             {49, counting_style::lower_roman, "xlix"},
+             {28, counting_style::upper_letter, "BB"},
+             {26, counting_style::lower_letter, "z"},
+             {11, counting_style::ordinal, "11th"},
+             {22, counting_style::ordinal, "22nd"},
+             {7, counting_style::two_digits, "07"},
+             {6, counting_style::symbols, "\xE2\x80\xA0\xE2\x80\xA0"},
+             {0, counting_style::lower_roman, "0"},
+             {5000, counting_style::upper_roman, "5000"},
+         }) {
+        EXPECT_EQ(counted_number_text(n, style), text) << n;
+    }
+}
+
+}  // namespace
+}  // namespace quillpress
