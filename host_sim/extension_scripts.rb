@@ -41,6 +41,22 @@ module ExtensionScripts
   end
 end
 
+# Starting the library as an edition's scripts start it: the edition's display name to dll_call_init, and
+# for the partner edition ("Qadro 5D") the global btplan_is_qadro_5d set, by which its scripts tell the
+# library that the partner's pages, pictures and texts are to be shown (the product's scripts leave it off).
+module ExtensionScripts
+  PRODUCT_EDITION = 'Tarnplan'
+  PARTNER_EDITION = 'Qadro 5D'
+
+  # Initialises the library object for the edition and makes it the one the scripts call; answers it.
+  def self.start_edition(library, partner: false, render_mode: 0)
+    self.library = library
+    library.dll_call_init('', '', partner ? PARTNER_EDITION : PRODUCT_EDITION, render_mode, Sketchup.version)
+    library.dll_call_set_global_bool('btplan_is_qadro_5d', partner)
+    library
+  end
+end
+
 # Stores the current values of the model-saved globals in the active model.
 def rb_save_globals_to_sketchup_model
   ExtensionScripts.record(:rb_save_globals_to_sketchup_model)

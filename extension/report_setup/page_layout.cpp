@@ -80,8 +80,10 @@ int rs_init(report_setup_call& call) {
     return 1;
 }
 
+// The page's size, orientation and units are shown by the preview at once, as its margins are.
 int rs_change_page_units(report_setup_call& call) {
     fill_pdf_page_sizes(call.dialog, call.name);
+    refresh_page_tabs(call);
     return 1;
 }
 
@@ -110,7 +112,9 @@ int rs_get_page_size(report_setup_call& call) {
     // A typed text that selects no entry is not a page size yet.
     if (!box || ::SendMessage(box, CB_GETCURSEL, 0, 0) < 0 || ::SendMessage(box, CB_GETCOUNT, 0, 0) <= 1) return 1;
     const std::string chosen = combo->get_text_from_combo_box();
-    if (!chosen.empty()) global_variables().set_global_String("tplan_page_size", chosen, 0);
+    if (chosen.empty()) return 1;
+    global_variables().set_global_String("tplan_page_size", chosen, 0);
+    refresh_page_tabs(call);
     return 1;
 }
 
@@ -142,7 +146,13 @@ int rs_page_combo_edit_command(report_setup_call& call) {
 }
 
 int rs_display_tplan_page(report_setup_call& call) {
+    cl_report_dialog_link* report = find_report_dialog_link(call.dialog);
+    // From the margins tab this is the notice of a typed margin: the report dialog takes the working
+    // set into the margins the report uses before the refresh shows them again.
+    if (report && call.context.ends_with("_page_margins_tab")) report->set_margin_globals_from_dialog_values(false);
     refresh_page_tabs(call);
+    // A choice that two places of the report dialog show is shown by both.
+    if (report) report->refresh_output_choices();
     return 1;
 }
 

@@ -44,9 +44,10 @@ int ask_project_question(const std::string& text, const std::string& caption, un
     return show_message_box(text, translate_text(caption), buttons, nullptr);
 }
 
-// The margins page shows the working set that the report dialog copies from the margin globals.
-void project_show_loaded_margins(report_setup_call& call) {
-    if (cl_report_dialog_link* report = find_report_dialog_link(call.dialog)) report->SetMarginText();
+// Every loaded page of the report dialog shows what was read, the margins page its working set copied
+// from the margin globals again.
+void project_show_loaded_settings(report_setup_call& call) {
+    if (cl_report_dialog_link* report = find_report_dialog_link(call.dialog)) report->refresh_subdialogs();
 }
 
 void write_project_defaults(const std::string& folder) {
@@ -140,7 +141,7 @@ int rs_project(report_setup_call& call) {
     make_folder(folder + "/Models/", "Models");
     if (existing) {
         read_project_defaults(folder);
-        project_show_loaded_margins(call);
+        project_show_loaded_settings(call);
     } else {
         write_project_defaults(folder);
     }
@@ -171,7 +172,7 @@ int rs_load_defaults(report_setup_call& call) {
         return -1;
     }
     update_disabled_controls(call.dialog);
-    project_show_loaded_margins(call);
+    project_show_loaded_settings(call);
     ask_project_question("Settings and Attributes loaded from: " + folder, "Load Defaults", MB_OK);
     return 1;
 }

@@ -1,5 +1,6 @@
 // The report table as the extension's Ruby side feeds it while it walks the model.
 #include "extension/tarn_plan_common.h"
+#include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/trace/trace.h"
 
 namespace zln {
@@ -16,7 +17,13 @@ void trace_marked_title(const std::string& title) {
 // The row being filled keeps its cells: only start_report_row empties it.
 void cl_tarn_plan_common::start_report(int column_count) {
     report_column_count = column_count;
-    // No quantity column of our own: the Ruby side sends every column it wants.
+    // A quantity column is made ready and dropped: the Ruby side sends every column it wants. Making it
+    // declares its title's global, which the report settings name.
+    cl_zlreports_field quantity;
+    quantity.name = "CNT";
+    quantity.type_code = report_column_type::other;
+    quantity.title = global_variables().get_global_String("szlreports_quantity_field_label", 0, 0);
+    trace_marked_title(quantity.title);
     zlreports.remove_columns_and_rows();
 }
 

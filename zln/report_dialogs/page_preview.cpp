@@ -87,7 +87,9 @@ POINT page_preview_cursor_in(HWND dialog) {
 }  // namespace
 
 void cl_page_setup_dlg::compute_margin_rect() {
-    m_pReportDlg->set_margin_globals_from_dialog_values(true);
+    // The preview shows the margins the report will have: what the user typed or dragged is in them
+    // already, and a working set left behind by settings loaded since must not overwrite them.
+    m_pReportDlg->read_active_margins();
     if (m_rcPage.right - m_rcPage.left <= 0 || m_pReportDlg->m_dPageHeight <= 0) return;
     auto& table = global_variables();
     const double s = (m_rcPage.bottom - m_rcPage.top) / m_pReportDlg->m_dPageHeight;

@@ -111,18 +111,21 @@ void Czlr2pdfDlg::get_page_size() {
     m_dPageHeight = height;
 }
 
+// The copies go either way whether or not the margins tab was ever shown: the preview edits the working
+// set too, and a drag on it must reach the report as a typed margin does.
 void Czlr2pdfDlg::SetMarginText() {
-    cl_dynamic_dialog* margins_tab = m_pPageMarginsTab.get();
-    if (!margins_tab) return;
     page_size_copy_set(m_bIncludePageData ? page_size_margin_names : page_size_offset_names, page_size_working_names);
-    update_disabled_controls(margins_tab);
+    if (cl_dynamic_dialog* margins_tab = m_pPageMarginsTab.get()) update_disabled_controls(margins_tab);
 }
 
 void Czlr2pdfDlg::set_margin_globals_from_dialog_values(bool refresh_first) {
-    cl_dynamic_dialog* margins_tab = m_pPageMarginsTab.get();
-    if (!margins_tab) return;
-    if (refresh_first) update_disabled_controls(margins_tab);
+    if (cl_dynamic_dialog* margins_tab = m_pPageMarginsTab.get(); margins_tab && refresh_first)
+        update_disabled_controls(margins_tab);
     page_size_copy_set(page_size_working_names, m_bIncludePageData ? page_size_margin_names : page_size_offset_names);
+}
+
+void Czlr2pdfDlg::read_active_margins() {
+    page_size_copy_set(m_bIncludePageData ? page_size_margin_names : page_size_offset_names, page_size_working_names);
 }
 
 void Czlr2pdfDlg::reset_page_margins() {

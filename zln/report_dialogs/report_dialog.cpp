@@ -9,6 +9,7 @@
 #include "platform/win/core/resources.h"
 #include "zln/foundation/files/file_operations.h"
 #include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/globals/report_global_presets.h"
 #include "zln/foundation/text/text_utilities.h"
 #include "zln/foundation/trace/trace.h"
 #include "zln/foundation/ui/window_utilities.h"
@@ -211,6 +212,8 @@ void load_report_tab_dialog() {
         return;
     }
     try {
+        // A global the pages read that nothing declared yet takes its preset, not the zero of a first read.
+        preset_report_globals(0);
         convert_report_texts_to_rtf();
         HWND parent = get_skp_dll_app().get_sketchup_window();
         auto dialog = std::make_unique<Czlr2pdfDlg>(report_dialog_template, CWnd::FromHandle(parent));

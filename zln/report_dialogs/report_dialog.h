@@ -66,6 +66,7 @@ public:
     void get_page_size() override;
     void SetMarginText() override;
     void refresh_subdialogs() override;
+    void refresh_output_choices() override;
     void show_page(std::string label) override;
     void layout_page_tabs(int tab) override;
     void make_report(int unused) override;
@@ -104,13 +105,20 @@ public:
     void build_page_list();
     void create_page_setup_dlg();
     void get_globals_from_dcl_dialogs();
+    // The text page's rich-text boxes show the introduction and body documents without the heading and
+    // trailer, which the page edits in boxes of their own (report_texts.h).
+    void show_text_page_documents();
+    // The text page's values into their globals, the heading and trailer put back into the two documents.
+    void collect_text_page();
     void restore_window_geometry();
     void layout_controls();
     // Resets both sets of page distances, with the error shown, when the margins do not fit the page.
     void check_page_margins();
-    // The working set (the margins tab's fields when refresh_first) into the set page data selects;
-    // nothing while the margins tab is not loaded.
-    void set_margin_globals_from_dialog_values(bool refresh_first);
+    // The working set into the set page data selects, the margins tab's fields shown again first when
+    // refresh_first and the tab is loaded.
+    void set_margin_globals_from_dialog_values(bool refresh_first) override;
+    // The set page data selects into the working set, the tab left as it is: what the preview draws.
+    void read_active_margins();
     // The model image height, in inches to two decimals, into its global; the page set-up tabs refreshed.
     void set_image_height_global();
 

@@ -1,6 +1,7 @@
 // The Create Report dialog's initialisation: edition, captions and icons, the model's pages and 3D-PDF
 // buttons, the saved model view picture, the style pictures, and the report fonts made whole.
 #include <string>
+#include <tuple>
 
 #include "platform/win/core/resources.h"
 #include "zln/foundation/files/file_operations.h"
@@ -141,6 +142,12 @@ BOOL Czlr2pdfDlg::OnInitDialog() {
     const char* image_set = partner ? "qadro5d" : "tplan";
     m_SaveStyleImage.load_from_application(image_set, partner ? "qadro5d_save24.png" : "wiz_save24.png");
     m_LoadStyleImage.load_from_application(image_set, partner ? "qadro5d_open24.png" : "wiz_open24.png");
+    // A picture button shows its picture alone; its caption is its tool tip.
+    for (auto [button, id, caption] : {std::tuple{&m_SaveStyleButton, report_save_style_button_id, "Save"},
+                                       std::tuple{&m_LoadStyleButton, report_load_style_button_id, "Load"}}) {
+        if (!button->m_hWnd && ::GetDlgItem(m_hWnd, id)) button->SubclassDlgItem(id, this);
+        if (button->m_hWnd) button->set_tooltip_text(caption);
+    }
 
     restore_window_geometry();
     layout_controls();

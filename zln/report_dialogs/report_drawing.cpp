@@ -1,5 +1,5 @@
-// The report dialog's drawing support: the faces of the two style buttons, and the page's background
-// picture prepared for the page preview.
+// The report dialog's drawing support: the faces of the two style buttons (their pictures; their
+// captions are their tool tips), and the page's background picture prepared for the page preview.
 #include "zln/dialog_runtime/items/button_faces.h"
 #include "zln/report_dialogs/report_dialog.h"
 
@@ -8,12 +8,11 @@ namespace zln {
 void Czlr2pdfDlg::OnDrawItem(int id, DRAWITEMSTRUCT* draw) {
     CDC* dc = CDC::FromHandle(draw->hDC);
     const RECT rect = draw->rcItem;
+    // The pictures alone: the buttons' captions are their tool tips.
     if (id == report_load_style_button_id)
-        draw_cbutton_image(dc, rect, &m_LoadStyleButton, draw->itemState, m_LoadStyleImage, false, 0, false, "Load",
-                           "right");
+        draw_cbutton_image(dc, rect, &m_LoadStyleButton, draw->itemState, m_LoadStyleImage, false, 0, false, "", "");
     else if (id == report_save_style_button_id)
-        draw_cbutton_image(dc, rect, &m_SaveStyleButton, draw->itemState, m_SaveStyleImage, false, 0, false, "Save",
-                           "right");
+        draw_cbutton_image(dc, rect, &m_SaveStyleButton, draw->itemState, m_SaveStyleImage, false, 0, false, "", "");
     else
         CDialog::OnDrawItem(id, draw);
 }

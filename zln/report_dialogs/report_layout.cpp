@@ -17,6 +17,20 @@ constexpr int report_layout_smallest_stored_size = 40;
 constexpr int report_layout_default_size = 750;
 constexpr int report_layout_default_position = 100;
 
+constexpr int report_layout_preview_gap = 6;
+
+// The height of the caption line a group box draws with its own font.
+int report_layout_caption_height(HWND group) {
+    HDC dc = ::GetDC(group);
+    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(::SendMessage(group, WM_GETFONT, 0, 0));
+    HGDIOBJ old = font ? ::SelectObject(dc, font) : nullptr;
+    TEXTMETRIC metrics{};
+    ::GetTextMetrics(dc, &metrics);
+    if (old) ::SelectObject(dc, old);
+    ::ReleaseDC(group, dc);
+    return metrics.tmHeight;
+}
+
 // A size that would be negative in a window made too small is 0.
 int report_layout_extent(int size) { return std::max(size, 0); }
 
@@ -120,37 +134,48 @@ void Czlr2pdfDlg::layout_controls() {
     const int c = list ? report_layout_width(rect_of(list)) + 6 : 6;
     const HWND group = control(report_page_group_id);
     int q = 6;
+    // What the frame holds lies inside its etched line and below its caption, with a pixel to spare.
+    RECT inside{q, 12, W - 6, a - 4};
     if (group) {
         const int top = rect_of(group).top;
         report_layout_move(group, c + 2, top, W - c - 6, a - top - 2);
         q = c + 2;
+        const RECT frame = rect_of(group);
+        inside = {frame.left + 3, frame.top + report_layout_caption_height(group) + 1, frame.right - 3, frame.bottom - 3};
     }
-    if (CWnd* page = current_subdlg(); page && page->m_hWnd) {
-        q += 1;
-        const int top = rect_of(page->m_hWnd).top;
-        const int height = a - top - 4;
-        report_layout_move(page->m_hWnd, q, top, W - q - 6, height);
+    auto fill_down = [&](HWND window, int x, int y, int width) {
+        report_layout_move(window, x, y, width, inside.bottom - y);
+    };
+    if (CWnd* page = current_subdlg(); page && page->m_hWnd && !m_bCurrentIsPageSetup) {
+        fill_down(page->m_hWnd, inside.left, inside.top, inside.right - inside.left);
         if (HWND preview = ::GetDlgItem(page->m_hWnd, report_layout_preview_control_id)) {
-            report_layout_move(preview, 0, 0, report_layout_width(report_layout_rect_in(preview, page->m_hWnd)), height);
+            report_layout_move(preview, 0, 0, report_layout_width(report_layout_rect_in(preview, page->m_hWnd)),
+                               inside.bottom - inside.top);
             ::InvalidateRect(preview, nullptr, TRUE);
         }
     }
+    // The page set-up page: the strip of tab buttons at the top, the tab below it and the preview beside
+    // the tab, level with it.
+    int tab_top = inside.top;
+    if (cl_dynamic_dialog* strip = m_pPageTabs.get(); strip && m_bCurrentIsPageSetup) {
+        const RECT at = rect_of(strip->m_hWnd);
+        report_layout_move(strip->m_hWnd, inside.left, inside.top, report_layout_width(at), report_layout_height(at));
+        tab_top = inside.top + report_layout_height(at);
+    }
     int r = 0;
     if (cl_dynamic_dialog* tab = m_pCurrentPageTab.get()) {
-        q += 1;
         const RECT at = rect_of(tab->m_hWnd);
-        report_layout_move(tab->m_hWnd, q, at.top, report_layout_width(at), a - at.top - 4);
-        r = q + report_layout_width(at);
+        fill_down(tab->m_hWnd, inside.left, tab_top, report_layout_width(at));
+        r = inside.left + report_layout_width(at);
     }
     const bool any_tab_loaded = m_pPageSetupTab || m_pPageLayoutTab || m_pPageImagesTab || m_pPageMarginsTab ||
                                 m_pPageButtonsTab;
     CWnd* preview_dialog = m_pPageSetupDlg ? page_setup_window() : nullptr;
     if (preview_dialog && preview_dialog->m_hWnd && r != 0 && any_tab_loaded && group) {
-        // Level with the page tab, which starts below the strip of tab buttons: the strip is wider than
-        // the tab, and a preview higher up would cover its last buttons.
-        const int y = std::max(rect_of(group).top + 12, rect_of(m_pCurrentPageTab->m_hWnd).top);
-        const int width = W - r - 18, height = a - y - 24;
-        report_layout_move(preview_dialog->m_hWnd, r + 2, y, width, height);
+        const int x = r + report_layout_preview_gap;
+        const int width = inside.right - report_layout_preview_gap - x;
+        const int height = inside.bottom - report_layout_preview_gap - tab_top;
+        report_layout_move(preview_dialog->m_hWnd, x, tab_top, width, height);
         preview_dialog->Invalidate(TRUE);
         if (HWND preview = ::GetDlgItem(preview_dialog->m_hWnd, report_layout_preview_control_id)) {
             report_layout_move(preview, 0, 0, width, height);
@@ -254,6 +279,13 @@ void Czlr2pdfDlg::restore_window_geometry() {
     if (height < report_layout_smallest_stored_size) {
         height = report_layout_default_size;
         y = report_layout_default_position;
+        table.set_global_int("izlrtopdf_dialog_y", y, 0);
+    }
+    // The handlers never store the screen's corner, so a place there was never stored: the default
+    // place, as for a size that was never stored.
+    if (x == 0 && y == 0) {
+        x = y = report_layout_default_position;
+        table.set_global_int("izlrtopdf_dialog_x", x, 0);
         table.set_global_int("izlrtopdf_dialog_y", y, 0);
     }
     table.set_global_int("izlrtopdf_dialog_wd", width, 0);

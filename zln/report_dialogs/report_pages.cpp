@@ -85,7 +85,7 @@ struct report_page_tab_row {
 const report_page_tab_row report_page_tab_rows[] = {
     {"page_layout_tab", &Czlr2pdfDlg::m_pPageLayoutTab, nullptr},
     {"page_margins_tab", &Czlr2pdfDlg::m_pPageMarginsTab, "6. PDF Page Layout Settings"},
-    {"page_images_tab", &Czlr2pdfDlg::m_pPageImagesTab, "6. PDF Document Properties"},
+    {"page_images_tab", &Czlr2pdfDlg::m_pPageImagesTab, "6. PDF Page Layout Settings"},
     {"page_setup_tab", &Czlr2pdfDlg::m_pPageSetupTab, "Page Setup"},
     {"page_buttons_tab", &Czlr2pdfDlg::m_pPageButtonsTab, "Page Buttons"},
 };
@@ -193,8 +193,15 @@ void Czlr2pdfDlg::build_page_list() {
 
 void Czlr2pdfDlg::show_page(std::string label) {
     label = trim_blanks(label);
-    if (!m_bCurrentIsPageSetup)
-        if (cl_dynamic_dialog* page = m_pCurrentSubdlg.get()) page->do_getvals(DO_DIALOG_ONLY);
+    if (!m_bCurrentIsPageSetup) {
+        if (cl_dynamic_dialog* page = m_pCurrentSubdlg.get(); page && page == m_pTextTab.get())
+            collect_text_page();
+        else if (page)
+            page->do_getvals(DO_DIALOG_ONLY);
+    } else if (cl_dynamic_dialog* tab = m_pCurrentPageTab.get()) {
+        // The page set-up tab shown is the page's own: what was set there reaches its globals as well.
+        tab->do_getvals(DO_DIALOG_ONLY);
+    }
     hide_report_subdlg(current_subdlg());
     if (m_pPageSetupDlg) hide_report_subdlg(page_setup_window());
     for (int tab : {3, 1, 4, 2, 0}) hide_report_subdlg(page_setup_tab(tab).get());
@@ -217,6 +224,7 @@ void Czlr2pdfDlg::show_page(std::string label) {
                     attach_subdlg(loaded);
                     place_report_subdlg(loaded, page_at);
                     held = cl_dialog_holder(loaded);
+                    if (row->member == &Czlr2pdfDlg::m_pTextTab) show_text_page_documents();
                 }
             }
             m_bCurrentIsPageSetup = false;
@@ -285,9 +293,12 @@ void Czlr2pdfDlg::layout_page_tabs(int tab) {
             held = cl_dialog_holder(loaded);
         }
     }
+    if (cl_dynamic_dialog* left = m_pCurrentPageTab.get(); left && left != held.get()) left->do_getvals(DO_DIALOG_ONLY);
     for (int other = 0; other < report_page_tab_count; ++other)
         if (other != tab) hide_report_subdlg(page_setup_tab(other).get());
     m_pCurrentPageTab = held;
+    // The margins tab shows the margins the report has now, whatever changed them since it was last shown.
+    if (tab == 1) SetMarginText();
     if (cl_dynamic_dialog* shown = held.get()) {
         // Above the strip of tab buttons, whose margin below the buttons it would otherwise hide under.
         ::SetWindowPos(shown->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);

@@ -7,13 +7,16 @@
 #include "zln/dialog_language/items/dynamic_dialog.h"
 #include "zln/dialog_runtime/window/control_access.h"
 #include "zln/dialog_runtime/items/dialog_item_classes.h"
+#include "zln/dialog_runtime/items/richedit_content.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/trace/trace.h"
 #include "zln/foundation/ui/window_utilities.h"
 #include "zln/report_dialogs/report_dialog.h"
 #include "zln/report_dialogs/report_dialog_hooks.h"
+#include "zln/report_dialogs/report_font_globals.h"
 #include "zln/report_docs/report_records.h"
 #include "zln/report_docs/rich_edit_files.h"
+#include "zln/report_docs/report_texts.h"
 #include "zln/skp_ruby/host_calls/ruby_commands.h"
 
 namespace zln {
@@ -80,20 +83,57 @@ void Czlr2pdfDlg::create_page_setup_dlg() {
 
 void Czlr2pdfDlg::refresh_subdialogs() {
     m_bRefreshing = true;
+    // The margins tab shows the working set, which follows the margins the globals hold now.
+    SetMarginText();
     // The page buttons tab twice, as the collection below does.
     for (cl_dialog_holder* held :
          {&m_pAttributeTab, &m_pReportTab, &m_pPageButtonsTab, &m_pFilterTab, &m_pTextTab, &m_pDocTab,
           &m_pSubstitutionsTab, &m_pProjectTab, &m_pFileNameSubdlg, &m_pOptionsTab, &m_p3dpdfTab, &m_pPageSetupTab,
           &m_pPageLayoutTab, &m_pPageMarginsTab, &m_pPageButtonsTab, &m_pPageImagesTab})
         if (cl_dynamic_dialog* subdlg = held->get()) update_disabled_controls(subdlg);
+    show_text_page_documents();
     if (m_pPageSetupDlg)
         if (CWnd* window = page_setup_window(); window && window->m_hWnd) window->Invalidate(TRUE);
     m_bRefreshing = false;
 }
 
+void Czlr2pdfDlg::show_text_page_documents() {
+    cl_dynamic_dialog* text_page = m_pTextTab.get();
+    if (!text_page) return;
+    auto& table = global_variables();
+    const std::string heading = table.get_global_String("tplan_report_heading", 0, 0);
+    const std::string trailer = table.get_global_String("tplan_report_trailer", 0, 0);
+    const std::pair<const char*, std::string> shown[] = {
+        {"tplan_report_intro", intro_without_heading(table.get_global_String("tplan_report_intro", 0, 0), heading)},
+        {"tplan_report_body", body_without_trailer(table.get_global_String("tplan_report_body", 0, 0), trailer)}};
+    for (const auto& [sid, document] : shown)
+        if (auto* box = dynamic_cast<cl_richedit_box*>(text_page->get_control(sid)))
+            box->rich_edit.write_and_load_rtf(document, rtf_exchange_path(sid));
+}
+
+void Czlr2pdfDlg::collect_text_page() {
+    cl_dynamic_dialog* text_page = m_pTextTab.get();
+    if (!text_page) return;
+    for (const char* item : {"tplan_report_intro", "tplan_report_body"}) save_rtf_file(text_page, item);
+    text_page->do_getvals(DO_DIALOG_ONLY);
+    auto& table = global_variables();
+    table.set_global_String("tplan_report_intro",
+                            intro_with_heading(table.get_global_String("tplan_report_intro", 0, 0),
+                                               table.get_global_String("tplan_report_heading", 0, 0)),
+                            0);
+    table.set_global_String("tplan_report_body",
+                            body_with_trailer(table.get_global_String("tplan_report_body", 0, 0),
+                                              table.get_global_String("tplan_report_trailer", 0, 0)),
+                            0);
+}
+
+void Czlr2pdfDlg::refresh_output_choices() {
+    for (cl_dialog_holder* held : {&m_pOptionsTab, &m_pFileTypeSubdlg})
+        if (cl_dynamic_dialog* subdlg = held->get()) update_disabled_controls(subdlg);
+}
+
 void Czlr2pdfDlg::get_globals_from_dcl_dialogs() {
-    for (const char* item : {"tplan_report_intro", "tplan_report_body"})
-        if (cl_dynamic_dialog* text_page = m_pTextTab.get()) save_rtf_file(text_page, item);
+    collect_text_page();
     for (cl_dialog_holder* held :
          {&m_pAttributeTab, &m_pReportTab, &m_pPageButtonsTab, &m_pFilterTab, &m_p3dpdfTab, &m_pTextTab, &m_pDocTab,
           &m_pSubstitutionsTab, &m_pProjectTab, &m_pOptionsTab, &m_pPageSetupTab, &m_pPageLayoutTab,

@@ -23,8 +23,14 @@ public:
     virtual void get_page_size() = 0;
     // Copies the margin set that page data selects into the working set the margins page shows.
     virtual void SetMarginText() = 0;
+    // Copies the working set back into the margin set that page data selects (the margins the user
+    // typed); refresh_first shows the working set in the margins page first.
+    virtual void set_margin_globals_from_dialog_values(bool refresh_first) = 0;
     // Pushes the globals into every loaded page and strip.
     virtual void refresh_subdialogs() = 0;
+    // Pushes the globals into the options page and the output type strip, which both show whether the
+    // report opens when it is made: a box ticked in one shows in the other at once.
+    virtual void refresh_output_choices() = 0;
     // Shows the page of that label.
     virtual void show_page(std::string label) = 0;
     // Shows page set-up tab 0 to 4 (another number: tab 0).

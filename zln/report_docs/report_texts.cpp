@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "platform/text/utf8.h"
+#include "platform/win/common_controls/rich_text.h"
 #include "zln/foundation/text/format.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/report_dialogs/report_font_globals.h"
@@ -58,7 +62,112 @@ bool is_token_name(std::string_view name) {
     return std::all_of(name.begin(), name.end(), [&](char c) { return allowed.find(c) != std::string_view::npos; });
 }
 
+// The rich-text document holds single-byte Windows-1252 text; a character it cannot hold is a '?'.
+std::string report_text_in_1252(const std::string& utf8) {
+    std::string out;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const long c = platform::next_utf8_character(utf8, pos);
+        const int byte = c < 0 ? -1 : platform::windows_1252_byte(static_cast<char32_t>(c));
+        out += byte < 0 ? '?' : static_cast<char>(byte);
+    }
+    return out;
+}
+
+// The paragraphs' [start, end) in the document's text, where '\r' ends each but the last.
+std::vector<std::pair<std::size_t, std::size_t>> report_text_paragraphs(const std::string& text) {
+    std::vector<std::pair<std::size_t, std::size_t>> spans;
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\r'); end != std::string::npos; end = text.find('\r', start)) {
+        spans.emplace_back(start, end);
+        start = end + 1;
+    }
+    spans.emplace_back(start, text.size());
+    return spans;
+}
+
+win::char_format report_text_format(int font) {
+    const report_font_values f = get_report_font_globals(font);
+    win::char_format format;
+    if (!f.face.empty()) format.face = f.face;
+    if (f.height > 0) format.half_points = 2 * f.height;
+    format.bold = f.weight > 400;
+    format.italic = f.italic > 0;
+    format.has_colour = true;
+    format.colour = f.color & 0xFFFFFF;
+    return format;
+}
+
+// The paragraph a heading or trailer stands in (the first, or the last that is not empty), with the
+// empty paragraph that parts it from the rest, as the documents of plain texts are made, when there is
+// one: the [start, end) of the text to take away for it.
+struct report_text_part {
+    std::size_t paragraph_start, paragraph_end;  // the paragraph's own text
+    std::size_t start, end;                      // what goes with it
+};
+
+report_text_part find_report_text_part(const win::rich_text& rich, bool first) {
+    const auto spans = report_text_paragraphs(rich.text());
+    const std::size_t last = spans.size() - 1;
+    auto is_empty = [&](std::size_t k) { return spans[k].first == spans[k].second; };
+    if (first) {
+        const auto [start, end] = spans[0];
+        std::size_t through = 0;  // the last paragraph taken away with it
+        if (last >= 1 && is_empty(1)) through = 1;
+        const std::size_t stop = through < last ? spans[through + 1].first : spans[through].second;
+        return {start, end, start, stop};
+    }
+    std::size_t at = last;
+    while (at > 0 && is_empty(at)) --at;
+    const auto [start, end] = spans[at];
+    std::size_t from = at;  // the first paragraph taken away with it
+    if (at >= 1 && is_empty(at - 1)) from = at - 1;
+    // The mark before the first paragraph taken goes with it, or, without one, the mark after the last.
+    if (from > 0) return {start, end, spans[from].first - 1, end};
+    return {start, end, 0, at < last ? spans[at + 1].first : end};
+}
+
+std::string document_without_part(const std::string& document, const std::string& part, bool first) {
+    if (!is_rtf(document)) return document;
+    win::rich_text rich = win::read_rtf(document);
+    const report_text_part found = find_report_text_part(rich, first);
+    const std::size_t length = found.paragraph_end - found.paragraph_start;
+    if (rich.text().substr(found.paragraph_start, length) != report_text_in_1252(part)) return document;
+    rich.replace(found.start, found.end, "", win::char_format{});
+    return win::write_rtf(rich);
+}
+
+std::string document_with_part(const std::string& document, const std::string& part, bool first, int font) {
+    if (part.empty() || !is_rtf(document)) return document;
+    win::rich_text rich = win::read_rtf(document);
+    const std::string text = report_text_in_1252(part);
+    if (rich.size() == 0) {
+        rich.replace(0, 0, text, report_text_format(font));
+    } else if (first) {
+        rich.replace(0, 0, text + "\r\r", report_text_format(font));
+    } else {
+        const std::size_t end = find_report_text_part(rich, false).paragraph_end;
+        rich.replace(end, end, "\r\r" + text, report_text_format(font));
+    }
+    return win::write_rtf(rich);
+}
+
 }  // namespace
+
+std::string intro_without_heading(const std::string& intro, const std::string& heading) {
+    return document_without_part(intro, heading, true);
+}
+
+std::string intro_with_heading(const std::string& intro, const std::string& heading) {
+    return document_with_part(intro, heading, true, 1);
+}
+
+std::string body_without_trailer(const std::string& body, const std::string& trailer) {
+    return document_without_part(body, trailer, false);
+}
+
+std::string body_with_trailer(const std::string& body, const std::string& trailer) {
+    return document_with_part(body, trailer, false, 5);
+}
 
 void convert_report_texts_to_rtf() {
     auto& table = global_variables();

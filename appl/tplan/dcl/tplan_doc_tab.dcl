@@ -1,5 +1,6 @@
 // The PDF document's properties and how a reader opens it. Opening the page gives an edition its own
 // document texts where the product's still stand, and prepares the output name shown with its folder.
+// Labels stand in one column and the fields start on one line beside them.
 tplan_doc_tab : dialog {
     modeless = 1;
     fixed_location = 1;
@@ -7,24 +8,46 @@ tplan_doc_tab : dialog {
     column {
         group_column {
             label = "Document";
-            edit_box { sid = "pdf_title"; label = "Title:"; global = "spdf_title"; characters = 40; }
-            edit_box { sid = "pdf_subject"; label = "Subject:"; global = "spdf_subject"; characters = 40; }
-            edit_box { sid = "pdf_author"; label = "Author:"; global = "spdf_author"; characters = 40; }
+            row {
+                text { sid = "pdf_title_label"; label = "Title:"; width = 12; }
+                edit_box { sid = "pdf_title"; global = "spdf_title"; characters = 44; }
+            }
+            row {
+                text { sid = "pdf_subject_label"; label = "Subject:"; width = 12; }
+                edit_box { sid = "pdf_subject"; global = "spdf_subject"; characters = 44; }
+            }
+            row {
+                text { sid = "pdf_author_label"; label = "Author:"; width = 12; }
+                edit_box { sid = "pdf_author"; global = "spdf_author"; characters = 44; }
+            }
         }
         group_column {
             label = "Fonts and viewer";
-            check_box { sid = "embed_fonts"; label = "Embed the fonts"; global = "bzlreports_embed_fonts"; }
-            check_box { sid = "subset_fonts"; label = "Embed only the characters used"; global = "bzlreports_subset_embeded_fonts"; }
-            check_box { sid = "hide_toolbar"; label = "Hide the reader's tool bar"; global = "bpdf_hide_toolbar"; }
-            check_box { sid = "hide_menubar"; label = "Hide the reader's menu bar"; global = "bpdf_hide_menubar"; }
-            check_box { sid = "hide_sidebar"; label = "Hide the reader's side bar"; global = "bpdf_hide_sidebar"; }
+            row {
+                column {
+                    check_box { sid = "embed_fonts"; label = "Embed the fonts"; global = "bzlreports_embed_fonts"; }
+                    check_box { sid = "subset_fonts"; label = "Embed only the characters used"; global = "bzlreports_subset_embeded_fonts"; }
+                    check_box { sid = "hide_toolbar"; label = "Hide the reader's tool bar"; global = "bpdf_hide_toolbar"; }
+                    check_box { sid = "hide_menubar"; label = "Hide the reader's menu bar"; global = "bpdf_hide_menubar"; }
+                    check_box { sid = "hide_sidebar"; label = "Hide the reader's side bar"; global = "bpdf_hide_sidebar"; }
+                }
+            }
         }
         group_column {
             label = "Document file";
-            edit_box { sid = "report_file_name"; label = "File name:"; global = "tplan_report_file_name"; characters = 40; }
-            edit_box { sid = "report_output_folder"; label = "Folder:"; global = "tplan_report_output_folder"; characters = 40; }
-            push_button { sid = "browse"; label = "Browse..."; characters = 12;
-                command { dc_report_setup("%dlg%", "", "browse_for_output_file"); } }
+            row {
+                text { sid = "report_file_name_label"; label = "File name:"; width = 12; }
+                edit_box { sid = "report_file_name"; global = "tplan_report_file_name"; characters = 44; }
+            }
+            row {
+                text { sid = "report_output_folder_label"; label = "Folder:"; width = 12; }
+                edit_box { sid = "report_output_folder"; global = "tplan_report_output_folder"; characters = 44; }
+            }
+            row {
+                text { sid = "browse_label"; label = ""; width = 12; }
+                push_button { sid = "browse"; label = "Browse..."; width = 12;
+                    command { dc_report_setup("%dlg%", "", "browse_for_output_file"); } }
+            }
         }
     }
 }

@@ -12,8 +12,9 @@ tplan_page_layout_tab : dialog {
     }
     group_column {
         label = "Page size";
-        // Not bound: its sub-commands write "tplan_page_size", a refused typed size must change nothing.
-        combo_box { sid = "page_combo"; characters = 20; edit = 1;
+        // Not bound: its sub-commands write "tplan_page_size", a refused typed size must change nothing. The
+        // sizes stand in the list's own order, Letter first.
+        combo_box { sid = "page_combo"; characters = 20; edit = 1; nosort = 1;
             command { dc_report_setup("%dlg%", "", "get_page_size"); }
             edit_command { dc_report_setup("%dlg%", "", "page_combo_edit_command"); } }
         // The list holds the sizes of the units chosen here, so switching units refills it.

@@ -5,7 +5,7 @@ tplan_substitutions_tab : dialog {
     modeless = 1;
     fixed_location = 1;
     column {
-        text { sid = "substitutions_note"; label = "A word between per-cent signs in a report text, such as %PROJECT%,\nis replaced by its value when the report is made."; }
+        text { sid = "substitutions_note"; label = "A word between per-cent signs in a report text, such as\n%PROJECT%, is replaced by its value when the report is made."; }
         row {
             text { sid = "key_heading_1"; label = "Word"; width = 14; }
             text { sid = "value_heading_1"; label = "Replaced by"; width = 18; }

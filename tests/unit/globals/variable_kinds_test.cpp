@@ -152,6 +152,9 @@ TEST_F(GlobalsTest, NameRules) {
         {"tplan_currency_sign", KIND_STRING, "s"},
         {"zlreports_logo_height", KIND_DOUBLE, "r"},
         {"Ifoo", KIND_DOUBLE, ""},
+        // The library's own names that break the rule pass their kind's check quietly.
+        {"zln_dpi_factor", KIND_DOUBLE, "r"},
+        {"qjd_last_skp_file", KIND_STRING, "s"},
     };
     const std::pair<char, bool (*)(const std::string&)> checks[] = {
         {'i', check_global_name_int},    {'b', check_global_name_bool}, {'r', check_global_name_double},

@@ -143,43 +143,46 @@ TEST_F(page_setup, the_margins_tab_edits_the_set_that_page_data_selects) {
     set_four(offsets, 0.1, 0.2, 0.3, 0.4);
     set_four(working, 9, 9, 9, 9);
     run_session([this](Czlr2pdfDlg& dialog) {
-        // Closed tab: nothing moves either way.
+        // The tab was never shown: the copies still go either way, since the preview edits the working
+        // set too.
         ASSERT_FALSE(dialog.m_pPageMarginsTab);
         dialog.m_bIncludePageData = FALSE;
         dialog.SetMarginText();
+        expect_four(working, 0.1, 0.2, 0.3, 0.4);
+        set_four(working, 0.15, 0.2, 0.3, 0.4);
         dialog.set_margin_globals_from_dialog_values(false);
-        expect_four(working, 9, 9, 9, 9);
-        expect_four(offsets, 0.1, 0.2, 0.3, 0.4);
+        expect_four(offsets, 0.15, 0.2, 0.3, 0.4);
+        expect_four(margins, 1, 1.5, 2, 2.5);
 
-        // The working set as the dialog left it last time, when the tab opens.
+        // Shown, the tab holds the margins the report has now, whatever the working set held before.
         dialog.m_bIncludePageData = TRUE;
-        set_four(working, 1, 1.5, 2, 2.5);
+        set_four(working, 9, 9, 9, 9);
         dialog.show_page("PDF Page Layout");
         dialog.layout_page_tabs(1);
         cl_dynamic_dialog* tab = dialog.m_pPageMarginsTab.get();
         ASSERT_NE(nullptr, tab);
-        dialog.m_bIncludePageData = FALSE;
-        dialog.SetMarginText();
-        EXPECT_EQ("0.1", get_control_text(tab, "left_margin"));
-        EXPECT_EQ("0.4", get_control_text(tab, "bottom_margin"));
-        // The user types new offsets; the tab hands them to its globals.
+        EXPECT_EQ("1.00", get_control_text(tab, "left_margin"));
+        EXPECT_EQ("2.50", get_control_text(tab, "bottom_margin"));
+        // The user types new margins; the tab hands them to its globals.
         set_control_text(tab, "left_margin", "0.75");
         set_control_text(tab, "top_margin", "1.25");
         tab->do_getvals(DO_DIALOG_ONLY);
         dialog.set_margin_globals_from_dialog_values(false);
-        expect_four(offsets, 0.75, 0.2, 1.25, 0.4);
-        expect_four(margins, 1, 1.5, 2, 2.5);
-        // With page data the margins are shown, and a reset shows the defaults.
-        dialog.m_bIncludePageData = TRUE;
-        dialog.SetMarginText();
-        EXPECT_EQ("1.5", get_control_text(tab, "right_margin"));
+        expect_four(margins, 0.75, 1.5, 1.25, 2.5);
+        expect_four(offsets, 0.15, 0.2, 0.3, 0.4);
+        // A reset shows the defaults.
         dialog.reset_page_margins();
         EXPECT_EQ("0.25", get_control_text(tab, "top_margin"));
         expect_four(offsets, 0.5, 0.5, 0.25, 0.25);
-        // A refresh first puts the globals back into the fields, over what was typed.
+        // A refresh first puts the working set back into the fields, over what was typed.
         set_control_text(tab, "left_margin", "3");
         dialog.set_margin_globals_from_dialog_values(true);
         expect_four(margins, 0.5, 0.5, 0.25, 0.25);
+        // The preview reads the margins the report uses: a working set left behind does not reach them.
+        set_four(working, 7, 7, 7, 7);
+        dialog.compute_preview_margin_rect();
+        expect_four(margins, 0.5, 0.5, 0.25, 0.25);
+        expect_four(working, 0.5, 0.5, 0.25, 0.25);
         // The image height refreshes the loaded tabs.
         dialog.layout_page_tabs(2);
         dialog.m_dImageHeight = 4.567;

@@ -49,6 +49,7 @@ protected:
 };
 
 TEST_F(report_create, a_preview_then_a_create_hand_the_report_its_kind_and_a_still_image) {
+    set("btplan_launch_report", false);
     run_session([this](Czlr2pdfDlg& dialog) {
         set("b3dpdf_open_file", false);
         set("izlreports_page_image_type", 3);

@@ -1,6 +1,6 @@
 #pragma once
 // Shared by the report dialog tests: the window system and the simulated host of the dialog tests, an
-// empty globals table, the product's pictures found in the source tree, an installation folder whose
+// empty globals table and profile, the product's pictures found in the source tree, an installation folder whose
 // installed pictures each test chooses, and a fresh temporary folder.
 #include <filesystem>
 #include <optional>
@@ -23,6 +23,9 @@ protected:
         sources.emplace();
         install.folder("lib");
         env.set("ZLN_TEMP", install.folder("temp"));
+        // The dialog declares its profile-kept globals when it opens: each test starts from an empty profile.
+        env.set("ZLN_APPDATA", install.folder("appdata"));
+        env.set("ZLN_REGISTRY", install.folder("registry"));
         get_application_hooks().module_file_path = [this] { return install.path("lib/ZLN_Tarnplan_20_2010.so"); };
         get_report_dialog_hooks() = report_dialog_hooks{};
         get_application_object_hooks().load_report_tab_dialog = load_report_tab_dialog;

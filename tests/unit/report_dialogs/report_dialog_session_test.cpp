@@ -49,6 +49,13 @@ TEST_F(report_dialog_session, each_edition_opens_with_its_caption_icon_and_style
             EXPECT_EQ("CSV", window_text(::GetDlgItem(dialog.m_hWnd, report_u3d_radio_id)));
             EXPECT_EQ(24, dialog.m_SaveStyleImage.width());
             EXPECT_EQ(24, dialog.m_LoadStyleImage.width());
+            // The style buttons show their pictures alone; their captions are their tool tips.
+            for (auto [button, caption] : {std::pair{&dialog.m_SaveStyleButton, "Save"}, std::pair{&dialog.m_LoadStyleButton, "Load"}}) {
+                ASSERT_NE(nullptr, button->m_hWnd) << caption;
+                std::string tip;
+                button->tool_tip.GetText(tip, button, 1);
+                EXPECT_EQ(caption, tip);
+            }
             EXPECT_TRUE(dialog.m_bInitialized);
             EXPECT_EQ(&dialog.m_PageList, CWnd::FromHandlePermanent(::GetDlgItem(dialog.m_hWnd, report_page_list_id)));
             EXPECT_EQ((std::vector<std::string>{"Front", "Back"}), get_pdf_shared_arrays().model_pages);

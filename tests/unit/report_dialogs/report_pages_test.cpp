@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/gfx/window_painting.h"
+#include "layout_check.h"
 #include "png_reference.h"
 #include "report_dialog_session_fixture.h"
 #include "zln/dialog_runtime/window/control_access.h"
@@ -70,13 +71,14 @@ TEST_F(report_pages, the_first_opening_loads_the_text_page_hidden_and_shows_the_
         EXPECT_EQ(9, ImageList_GetImageCount(dialog.m_ImageList.m_hImageList));
         EXPECT_EQ(9, ImageList_GetImageCount(dialog.m_SmallImageList.m_hImageList));
         EXPECT_EQ(1, loads_of("tplan_text_tab"));
-        // Attached as a child of the frame, at its top.
+        // Attached as a child of the frame, at its top below the caption.
         cl_dynamic_dialog* page = dialog.m_pAttributeTab.get();
         EXPECT_EQ(dialog.m_hWnd, page->parent_hwnd);
         EXPECT_EQ(0u, page->GetStyle() & WS_THICKFRAME);
         EXPECT_EQ(static_cast<DWORD>(WS_EX_MDICHILD), page->GetExStyle() & (WS_EX_MDICHILD | WS_EX_DLGMODALFRAME));
-        EXPECT_EQ(rect_in_dialog(dialog, report_page_group_id).top + 15,
-                  report_layout_probe(page->m_hWnd, dialog.m_hWnd).top);
+        const int below_caption = report_layout_probe(page->m_hWnd, dialog.m_hWnd).top - rect_in_dialog(dialog, report_page_group_id).top;
+        EXPECT_GE(below_caption, 14);
+        EXPECT_LE(below_caption, 20);
         // The page's heading, and the text page's rich-text items, are there from the start.
         EXPECT_NE(nullptr, dialog.m_pTextTab->get_control("tplan_report_intro"));
     });
@@ -162,7 +164,7 @@ TEST_F(report_pages, the_page_layout_page_shows_its_tab_strip_and_tab_with_their
             EXPECT_GE(tab.top, strip_button.bottom);
 
             dialog.layout_page_tabs(2);
-            EXPECT_EQ("6. PDF Document Properties", caption(dialog));
+            EXPECT_EQ("6. PDF Page Layout Settings", caption(dialog)) << "the images are the page layout's";
             EXPECT_TRUE(visible(dialog.m_pPageImagesTab));
             EXPECT_FALSE(visible(dialog.m_pPageLayoutTab));
             EXPECT_EQ(2, last_page_setup_tab());
@@ -186,7 +188,8 @@ TEST_F(report_pages, a_refresh_pushes_the_globals_into_the_loaded_tabs) {
     run_session([](Czlr2pdfDlg& dialog) {
         dialog.show_page("PDF Page Layout");
         dialog.layout_page_tabs(1);
-        set("rlu_left_margin", 1.25);
+        // The margins tab shows the working set, copied again from the margins the report uses.
+        set("rzlreports_left_margin", 1.25);
         dialog.refresh_subdialogs();
         EXPECT_EQ("1.25", get_control_text(dialog.m_pPageMarginsTab.get(), "left_margin"));
         EXPECT_FALSE(dialog.m_bRefreshing);
@@ -211,9 +214,10 @@ TEST_F(report_pages, leaving_a_page_copies_its_values_into_their_globals) {
         dialog.show_page("Project");
         EXPECT_EQ("Quantities of the east wing", text("spdf_title"));
         // The output type strip is never collected: its box writes its global when clicked.
-        set("btplan_launch_report", false);
-        ::SendMessage(dialog.m_pFileTypeSubdlg->get_control("launch_report")->m_hWnd, BM_CLICK, 0, 0);
-        EXPECT_TRUE(global_variables().get_global_bool("btplan_launch_report", 0, 0));
+        HWND launch = dialog.m_pFileTypeSubdlg->get_control("launch_report")->m_hWnd;
+        ::SendMessage(launch, BM_CLICK, 0, 0);
+        const bool ticked = ::SendMessage(launch, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        EXPECT_EQ(ticked, global_variables().get_global_bool("btplan_launch_report", 0, 0));
     });
 }
 
@@ -288,9 +292,11 @@ TEST_F(report_pages, the_layout_places_the_list_buttons_and_frame_from_the_clien
         const RECT group = rect_in_dialog(dialog, report_page_group_id);
         EXPECT_EQ(128, group.left);
         EXPECT_EQ(client.right - 4, group.right);
+        // The page lies inside the frame's etched line, a pixel apart from it.
         const RECT page = report_layout_probe(dialog.m_pAttributeTab->m_hWnd, dialog.m_hWnd);
-        EXPECT_EQ(129, page.left);
-        EXPECT_EQ(client.right - 6, page.right);
+        EXPECT_EQ(group.left + 3, page.left);
+        EXPECT_EQ(group.right - 3, page.right);
+        EXPECT_EQ(group.bottom - 3, page.bottom);
         // The strips stand at the bottom, the output type at the right.
         const RECT type_strip = report_layout_probe(dialog.m_pFileTypeSubdlg->m_hWnd, dialog.m_hWnd);
         EXPECT_EQ(client.right - 2, type_strip.right);
@@ -341,6 +347,46 @@ TEST_F(report_pages, no_window_covers_a_control_on_any_page) {
                     EXPECT_TRUE(hit == control || ::IsChild(control, hit))
                         << label << " " << width << ": \"" << window_text(control) << "\" under \"" << window_text(hit)
                         << "\"";
+                }
+            }
+        });
+    }
+}
+
+// Both page-size lists of the page set-up tabs show the sizes in the list's own order, Letter first.
+TEST_F(report_pages, the_page_size_lists_keep_their_own_order) {
+    run_session([](Czlr2pdfDlg& dialog) {
+        dialog.show_page("PDF Page Layout");
+        for (int tab : {0, 3}) {
+            dialog.layout_page_tabs(tab);
+            HWND combo = dialog.page_setup_tab(tab)->get_control("page_combo")->m_hWnd;
+            std::vector<std::string> entries;
+            for (int i = 0, n = static_cast<int>(::SendMessage(combo, CB_GETCOUNT, 0, 0)); i < n; ++i) {
+                char text[64] = {};
+                ::SendMessage(combo, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+                entries.push_back(text);
+            }
+            EXPECT_EQ((std::vector<std::string>{"Letter", "Legal", "Ledger", "17x24"}), entries) << "tab " << tab;
+        }
+    });
+}
+
+// Every page and page set-up tab of both editions laid out as a desktop lays them out: each control inside
+// its frame and the dialog, none over another. The page preview fills its own frame beside the tab.
+TEST_F(report_pages, every_page_and_tab_keeps_its_controls_inside_their_frames_and_apart) {
+    for (bool partner : {false, true}) {
+        set("btplan_is_qadro_5d", partner);
+        run_session([partner](Czlr2pdfDlg& dialog) {
+            std::vector<std::string> shown;
+            for (const std::string& label : dialog.m_asPageNames) shown.push_back(trim_blanks(label));
+            for (const std::string& label : shown) {
+                dialog.show_page(label);
+                const int tabs = label == "PDF Page Layout" ? 5 : 1;
+                for (int tab = 0; tab < tabs; ++tab) {
+                    if (tabs > 1) dialog.layout_page_tabs(tab);
+                    win::pump_pending_messages();
+                    EXPECT_EQ(std::vector<std::string>{}, zln_test::layout_faults(dialog.m_hWnd))
+                        << (partner ? "partner " : "") << label << " tab " << tab;
                 }
             }
         });

@@ -8,6 +8,7 @@
 #include "zln/report_dialogs/report_font_globals.h"
 #include "zln/report_docs/report_texts.h"
 #include "zln/report_docs/rtf_text.h"
+#include "platform/win/common_controls/rich_text.h"
 
 namespace zln {
 namespace {
@@ -155,6 +156,64 @@ TEST_F(converted_texts, only_texts_that_need_a_document_are_converted) {
     EXPECT_NE(text("tplan_report_intro").find(" New heading\\par"), std::string::npos);
     EXPECT_NE(text("tplan_report_intro").find("\\par \\cf0"), std::string::npos);
     EXPECT_NE(text("tplan_report_body").find("\\par New trailer\\cf0"), std::string::npos);
+}
+
+// The paragraphs of a document as the text page's rich-text box reads them.
+std::vector<std::string> paragraphs_of(const std::string& document) {
+    std::vector<std::string> out;
+    const std::string text = win::read_rtf(document).text();
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\r'); end != std::string::npos; end = text.find('\r', start)) {
+        out.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    out.push_back(text.substr(start));
+    return out;
+}
+
+using paragraphs = std::vector<std::string>;
+
+TEST_F(converted_texts, the_text_page_shows_the_documents_without_heading_and_trailer_and_puts_back_what_was_typed) {
+    set_text("tplan_report_heading", "Caf\xC3\xA9 heading");
+    set_text("tplan_report_intro", "Intro");
+    set_text("tplan_report_body", "Body");
+    set_text("tplan_report_trailer", "Trailer");
+    convert_report_texts_to_rtf();
+    const std::string intro = text("tplan_report_intro"), body = text("tplan_report_body");
+    // The box shows the introduction alone; the heading typed in its own box comes back first, in the
+    // heading font.
+    EXPECT_EQ((paragraphs{"Caf\xE9 heading", "", "Intro"}), paragraphs_of(intro));
+    const std::string shown_intro = intro_without_heading(intro, "Caf\xC3\xA9 heading");
+    EXPECT_EQ((paragraphs{"Intro"}), paragraphs_of(shown_intro));
+    const std::string typed_intro = intro_with_heading(shown_intro, "New heading");
+    EXPECT_EQ((paragraphs{"New heading", "", "Intro"}), paragraphs_of(typed_intro));
+    const win::char_format heading_format = win::read_rtf(typed_intro).format_at(0);
+    EXPECT_EQ("Arial", heading_format.face);
+    EXPECT_EQ(32, heading_format.half_points);
+    EXPECT_TRUE(heading_format.bold);
+    // The body: its trailer is its last paragraph that is not empty, parted from the body by an empty one.
+    EXPECT_EQ((paragraphs{"Body", "", "Trailer"}), paragraphs_of(body));
+    const std::string shown_body = body_without_trailer(body, "Trailer");
+    EXPECT_EQ((paragraphs{"Body"}), paragraphs_of(shown_body));
+    EXPECT_EQ((paragraphs{"Body", "", "New trailer"}), paragraphs_of(body_with_trailer(shown_body, "New trailer")));
+
+    const struct {
+        const char* what;
+        std::string document;
+        paragraphs expected;
+    } cases[] = {
+        // A document whose first paragraph is not the heading shows whole and gets the heading before it.
+        {"another first paragraph shown", intro_without_heading(intro, "Old heading"), paragraphs_of(intro)},
+        {"another first paragraph put back", intro_with_heading(intro, "Old heading"),
+         {"Old heading", "", "Caf\xE9 heading", "", "Intro"}},
+        // An emptied heading or trailer leaves no paragraph for it.
+        {"heading emptied", intro_with_heading(shown_intro, ""), {"Intro"}},
+        {"trailer emptied", body_with_trailer(shown_body, ""), {"Body"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.expected, paragraphs_of(c.document)) << c.what;
+    // A text that is no RTF is left as it is.
+    EXPECT_EQ("Plain intro", intro_without_heading("Plain intro", "Plain intro"));
+    EXPECT_EQ("Plain intro", intro_with_heading("Plain intro", "Head"));
 }
 
 TEST(collect_text_tokens_cases, tokens_are_collected_once_and_odd_candidates_skipped) {

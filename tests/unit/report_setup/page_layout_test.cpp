@@ -141,10 +141,14 @@ TEST_F(page_layout_test, the_margin_buttons_set_all_four_margins_and_redraw_the_
         if (c.page_setup) expected.insert(expected.end(), refresh_page_setup_events.begin(), refresh_page_setup_events.end());
         EXPECT_EQ(expected, events) << c.subcommand << " " << c.page_setup;
     }
+    // From the margins tab the refresh is the notice of a typed margin: it is taken into the margins first.
     report.page_setup = true;
     events.clear();
     EXPECT_EQ(1, run_setup(*d, "display_tplan_page", "tplan_page_margins_tab"));
-    EXPECT_EQ("show_logo_position", events.back());
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ("set_margin_globals_from_dialog_values 0", events.front());
+    EXPECT_EQ("show_logo_position", events[events.size() - 2]);
+    EXPECT_EQ("refresh_output_choices", events.back());
 }
 
 TEST_F(page_layout_test, the_chosen_entry_becomes_the_page_size_only_from_a_list_of_several) {

@@ -11,6 +11,7 @@
 #include "report_setup/report_setup_fixture.h"
 #include "zln/dialog_runtime/window/control_access.h"
 #include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/globals/report_global_presets.h"
 
 namespace zln {
 namespace {
@@ -75,7 +76,7 @@ TEST_F(project_folders_test, a_new_project_is_written_and_loads_again_with_its_s
     EXPECT_EQ("Load Project", boxes()[0].caption);
     EXPECT_EQ("Garden", text("tplan_project_title"));
     EXPECT_EQ(2, Tarnplan_Common().report_data.report_fields.get_size());
-    EXPECT_EQ((std::vector<std::string>{"SetMarginText"}), events);
+    EXPECT_EQ((std::vector<std::string>{"refresh_subdialogs"}), events);
 }
 
 TEST_F(project_folders_test, answers_other_than_yes_stop_the_list_and_touch_no_file) {
@@ -149,7 +150,53 @@ TEST_F(project_folders_test, defaults_saved_load_back_and_a_missing_file_is_name
     ASSERT_EQ(2u, boxes().size());
     EXPECT_EQ("Settings and Attributes loaded from: " + folder.root, boxes()[1].text);
     EXPECT_EQ("Load Defaults", boxes()[1].caption);
-    EXPECT_EQ((std::vector<std::string>{"SetMarginText"}), events);
+    EXPECT_EQ((std::vector<std::string>{"refresh_subdialogs"}), events);
+}
+
+// Every global that settings files carry (the report presets of save types 3 and 4 and the report pages'
+// own) comes back from the project's defaults as it was saved, whatever it was changed to in between.
+TEST_F(project_folders_test, every_global_of_the_default_files_comes_back_as_saved) {
+    cl_dynamic_dialog* d = project_page();
+    set("scomm_project_folder", folder.root);
+    preset_report_globals(0);
+    auto& table = global_variables();
+    std::vector<report_global_preset> carried;
+    for (auto presets : {report_global_presets(), report_page_global_presets()})
+        for (const auto& p : presets)
+            if (p.save_type == 3 || p.save_type == 4) carried.push_back(p);
+    ASSERT_GT(carried.size(), 200u);
+    // A value unlike the default for each kind (a text with the file's separator, backslashes and a line
+    // break); the second pass writes another over it.
+    auto put = [&](const report_global_preset& p, int pass) {
+        switch (p.kind) {
+        case preset_kind::int_value: table.set_global_int(p.name, static_cast<int>(p.whole) + 7 * pass, 0); break;
+        case preset_kind::bool_value: table.set_global_bool(p.name, (p.whole != 0) != (pass == 1), 0); break;
+        case preset_kind::double_value: table.set_global_double(p.name, p.real + 0.123456789 * pass, 0); break;
+        case preset_kind::colour: table.set_global_COLORREF(p.name, static_cast<COLORREF>(p.whole ^ (0x102030u * pass)), 0); break;
+        case preset_kind::text:
+            table.set_global_String(p.name, pass == 1 ? std::string(p.name) + " C:\\Reports\\; 100%\nnext line" : "", 0);
+            break;
+        }
+    };
+    auto value_of = [&](const report_global_preset& p) {
+        switch (p.kind) {
+        case preset_kind::int_value:
+        case preset_kind::bool_value: return std::to_string(table.get_global_int(p.name, 0, 0));
+        case preset_kind::double_value: return std::to_string(table.get_global_double(p.name, 0, 0));
+        case preset_kind::colour: return std::to_string(table.get_global_COLORREF(p.name, 0, 0));
+        case preset_kind::text: return table.get_global_String(p.name, 0, 0);
+        }
+        return std::string();
+    };
+    std::vector<std::string> saved;
+    for (const auto& p : carried) {
+        put(p, 1);
+        saved.push_back(value_of(p));
+    }
+    EXPECT_EQ(1, run_setup(*d, "save_defaults"));
+    for (const auto& p : carried) put(p, 2);
+    EXPECT_EQ(1, run_setup(*d, "load_defaults"));
+    for (size_t i = 0; i < carried.size(); ++i) EXPECT_EQ(saved[i], value_of(carried[i])) << carried[i].name;
 }
 
 TEST_F(project_folders_test, the_components_folder_is_chosen_and_both_folders_cleared) {

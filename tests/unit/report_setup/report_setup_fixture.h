@@ -34,7 +34,11 @@ public:
     void set_dlg_members_from_tplan_globals() override { note("set_dlg_members_from_tplan_globals"); }
     void get_page_size() override { note("get_page_size"); }
     void SetMarginText() override { note("SetMarginText"); }
+    void set_margin_globals_from_dialog_values(bool refresh_first) override {
+        note(std::string("set_margin_globals_from_dialog_values ") + (refresh_first ? "1" : "0"));
+    }
     void refresh_subdialogs() override { note("refresh_subdialogs"); }
+    void refresh_output_choices() override { note("refresh_output_choices"); }
     void show_page(std::string label) override { note("show_page " + label); }
     void layout_page_tabs(int tab) override { note("layout_page_tabs " + std::to_string(tab)); }
     void make_report(int) override { note("make_report"); }

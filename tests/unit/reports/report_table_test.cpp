@@ -5,6 +5,7 @@
 
 #include "extension/tarn_plan_common.h"
 #include "tests/test_lib/report_table_access.h"
+#include "zln/foundation/globals/global_variable_table.h"
 #include "trace_capture.h"
 
 namespace zln {
@@ -96,6 +97,15 @@ TEST(ReportTableTest, ColumnsKeepEveryArgumentAndRepeatedNames) {
 
     common.start_report(1);
     EXPECT_TRUE(table_of(common).fields.empty()) << "a new report empties the columns";
+}
+
+TEST(ReportTableTest, AStartMakesTheQuantityColumnReadyAndDropsIt) {
+    zln_test::trace_capture traces;
+    cl_tarn_plan_common common;
+    global_variables().set_global_String("szlreports_quantity_field_label", "Qty XXX", 0);
+    common.start_report(2);
+    EXPECT_TRUE(table_of(common).fields.empty());
+    EXPECT_TRUE(traces.has_line("STITLE: Qty XXX")) << "its title is traced as a column's";
 }
 
 }  // namespace

@@ -68,6 +68,10 @@ TEST_F(ReportPresetsTest, DefaultsOnAnEmptyProfile) {
     EXPECT_TRUE(table().get_global_bool("btplan_launch_report", 0, 0));
     EXPECT_EQ(750, table().get_global_int("izlrtopdf_dialog_ht", 0, 0));
     EXPECT_EQ("$area", table().get_global_String("szl_last_area_field_name", 0, 0));
+    EXPECT_EQ("Zelnor Systems - Tarnplan", table().get_global_String("spdf_author", 0, 0)) << "the product's own";
+    // The report pages' own globals: a new report includes its table.
+    EXPECT_TRUE(table().get_global_bool("bzlreports_include_report", 0, 0));
+    EXPECT_EQ(4, table().get_global_save_type("stp_substitution_value_15"));
 }
 
 TEST_F(ReportPresetsTest, TitleFollowsTheEdition) {

@@ -112,7 +112,23 @@ void cl_variable_fpt::reset_global_for_new_database() {
 
 // Names
 
+namespace {
+
+// Globals of the library whose names were fixed before the letter rule, each with its kind's letter.
+struct named_global_kind {
+    const char* name;
+    char letter;
+};
+constexpr named_global_kind named_global_kinds[] = {
+    {"zln_dpi_factor", 'r'},
+    {"qjd_last_skp_file", 's'},
+};
+
+}  // namespace
+
 char global_type_letter(const std::string& name) {
+    for (const auto& known : named_global_kinds)
+        if (name == known.name) return known.letter;
     if (name.rfind("tplan_", 0) == 0) return 's';
     if (name.rfind("zlreports_", 0) == 0) return 'r';
     return name.empty() ? '\0' : name[0];

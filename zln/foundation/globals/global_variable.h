@@ -162,7 +162,8 @@ private:
 };
 
 // The letter that decides a global's kind and name checks: "tplan_" names count as 's', "zlreports_"
-// names as 'r'; an empty name gives '\0'.
+// names as 'r', and the library's own globals whose fixed names break the letter rule count as their
+// kind's letter; an empty name gives '\0'.
 char global_type_letter(const std::string& name);
 
 // A new variable of the kind the name's letter gives, holding that kind's zero value.

@@ -130,10 +130,11 @@ constexpr report_global_preset presets[] = {
     int_preset("i3dpdf_dif_quality", 50),
     int_preset("i3dpdf_spec_quality", 50),
     int_preset("i3dpdf_template", 1),
-    // PDF document properties and viewer
-    text_preset("spdf_title", ""),
-    text_preset("spdf_author", ""),
-    text_preset("spdf_subject", ""),
+    // PDF document properties and viewer. The document's texts start as the product's own, which an
+    // edition then makes its own (pdf_document_defaults.h).
+    text_preset("spdf_title", "Tarnplan Report"),
+    text_preset("spdf_author", "Zelnor Systems - Tarnplan"),
+    text_preset("spdf_subject", "Tarnplan Report"),
     text_preset("spdf_producer", ""),
     text_preset("spdf_application", ""),
     text_preset("spdf_keywords", ""),
@@ -301,6 +302,25 @@ constexpr report_global_preset presets[] = {
     always_mode_0(text_preset("szl_last_area_value_field", "cost", 2)),
 };
 
+// The report pages' own globals that the sequence above leaves out, declared after it with save type 4
+// so that report styles and project defaults carry them like the rest of the pages' settings. A new
+// report includes its table; a reset to the factory values keeps the project's name and substitutions.
+constexpr report_global_preset page_presets[] = {
+    bool_preset("bzlreports_include_report", 1),
+    bool_preset("btplan_fit_tables_to_width", 0),
+    bool_preset("bpdf_hide_toolbar", 0),
+    bool_preset("bpdf_hide_menubar", 0),
+    bool_preset("bpdf_hide_sidebar", 0),
+    always_mode_0(text_preset("tplan_project_name", "")),
+#define ZLN_SUBSTITUTION_PAIR(k)                                                                                      \
+    always_mode_0(text_preset("stp_substitution_key_" #k, "")), always_mode_0(text_preset("stp_substitution_value_" #k, ""))
+    ZLN_SUBSTITUTION_PAIR(1),  ZLN_SUBSTITUTION_PAIR(2),  ZLN_SUBSTITUTION_PAIR(3),  ZLN_SUBSTITUTION_PAIR(4),
+    ZLN_SUBSTITUTION_PAIR(5),  ZLN_SUBSTITUTION_PAIR(6),  ZLN_SUBSTITUTION_PAIR(7),  ZLN_SUBSTITUTION_PAIR(8),
+    ZLN_SUBSTITUTION_PAIR(9),  ZLN_SUBSTITUTION_PAIR(10), ZLN_SUBSTITUTION_PAIR(11), ZLN_SUBSTITUTION_PAIR(12),
+    ZLN_SUBSTITUTION_PAIR(13), ZLN_SUBSTITUTION_PAIR(14), ZLN_SUBSTITUTION_PAIR(15),
+#undef ZLN_SUBSTITUTION_PAIR
+};
+
 std::string report_title_default() {
     return global_variables().get_global_bool("btplan_is_qadro_5d", 1, 0) ? "Qadro 5D Report" : "Tarnplan Report";
 }
@@ -333,8 +353,11 @@ void run_preset(const report_global_preset& entry, int mode) {
 
 std::span<const report_global_preset> report_global_presets() { return presets; }
 
+std::span<const report_global_preset> report_page_global_presets() { return page_presets; }
+
 void preset_report_globals(int mode) {
     for (const auto& entry : presets) run_preset(entry, mode);
+    for (const auto& entry : page_presets) run_preset(entry, mode);
 }
 
 }  // namespace zln

@@ -22,8 +22,10 @@ struct report_global_preset {
 
 // The sequence, in order.
 std::span<const report_global_preset> report_global_presets();
+// The report pages' globals that the sequence leaves out, declared after it.
+std::span<const report_global_preset> report_page_global_presets();
 
-// Mode 0 declares every global of the sequence (reading profile-saved ones from the profile); mode 1
+// Mode 0 declares every global of both sequences (reading profile-saved ones from the profile); mode 1
 // puts them back to their defaults, except the ones always declared with mode 0.
 void preset_report_globals(int mode);
 

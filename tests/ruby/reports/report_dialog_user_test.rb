@@ -1,0 +1,145 @@
+require_relative '../test_helper'
+require 'open3'
+
+# The Create Report dialog as a new user meets it: a fresh profile, each kind of control on each page
+# typed into, chosen or ticked through the scripted user, Create pressed in the output strip, and each
+# value found in the converter's argument file or in the PDF. In a child interpreter, since the dialog's
+# modal loop runs there.
+class ReportDialogUserTest < Minitest::Test
+  # The session's steps run one after the other: each queues the user's actions, then a callback that
+  # queues the next step, so a step can find the windows the earlier ones opened.
+  SESSION_PRELUDE = <<~RUBY
+    require 'fileutils'
+    require File.join(#{ZlnTestEnv::LIB_DIR.inspect}, 'zln_test_ui')
+    ENV['QUILLPRESS_OPENER'] = ''
+    def run_steps(steps, index = 0)
+      steps[index].call
+      ZlnTestUi.queue_callback("step \#{index + 1}") { run_steps(steps, index + 1) } if index + 1 < steps.size
+    end
+    # Clicks into a control (or its edit part, as a value box has one), selects what it holds and types over it.
+    def type_over(sid, text, part: nil)
+      target = ZlnTestUi.find_window(sid: sid)
+      target = ZlnTestUi.find_window(class: part, within: target) || target if part
+      ZlnTestUi.queue_click(target)
+      ZlnTestUi.queue_key('A'.ord, ZlnTestUi::CONTROL)
+      ZlnTestUi.queue_typing(text)
+    end
+    # Clicks into a rich-text box and types at the end of its text.
+    def type_at_end(sid, text)
+      ZlnTestUi.queue_click(sid: sid)
+      ZlnTestUi.queue_key(0x23)
+      ZlnTestUi.queue_typing(text)
+    end
+    def page(position) = ZlnTestUi.queue_list_click({ id: 5001 }, position)
+  RUBY
+
+  # Each row: the page, the kind of control, what the user does there (Ruby of the session), and where the
+  # value shows: the PDF's text or a record of the argument file.
+  ROWS = [
+    ['PDF Text Formatting', 'edit box', "type_over('title_text', 'East Wing Quantities')", :pdf, 'East Wing Quantities'],
+    ['PDF Text Formatting', 'edit box', "type_over('heading_text', 'Ground Floor Heading')", :pdf, 'Ground Floor Heading'],
+    ['PDF Text Formatting', 'rich text', "type_at_end('tplan_report_intro', ' Intro typed here.')", :pdf, 'Intro typed here.'],
+    ['PDF Text Formatting', 'edit box', "type_over('caption_text', 'Seen from the south')", :pdf, 'Seen from the south'],
+    ['PDF Text Formatting', 'rich text', "type_at_end('tplan_report_body', ' Body typed here.')", :pdf, 'Body typed here.'],
+    ['PDF Text Formatting', 'edit box', "type_over('trailer_text', 'Trailer typed here')", :pdf, 'Trailer typed here'],
+    ['PDF Page Layout', 'combo', "ZlnTestUi.queue_choose({ sid: 'page_combo' }, 'Legal')", :args, 'PAGE_HEIGHT;612'],
+    ['PDF Page Layout', 'radio', "ZlnTestUi.queue_click(sid: 'landscape')", :args, 'PAGE_WIDTH;1008'],
+    ['PDF Page Layout', 'margin box', "ZlnTestUi.queue_click(sid: 'radio_tab_2')", nil, nil],
+    ['PDF Page Layout', 'margin box', "type_over('left_margin', '1.5', part: 'Edit')", :args, 'LEFT_MARGIN;108'],
+    ['PDF Page Layout', 'margin box', "type_over('top_margin', '0.75', part: 'Edit')", :args, 'TOP_MARGIN;54'],
+    ['PDF Properties', 'edit box', "type_over('pdf_title', 'Typed document title')", :args, 'DOCUMENT_TITLE;Typed document title'],
+    ['PDF Properties', 'check box', "ZlnTestUi.queue_click(sid: 'hide_toolbar')", :args, 'M_BHIDETOOLBAR;1'],
+    ['Other Options', 'check box', "ZlnTestUi.queue_click(sid: 'fit_tables')", :args, 'FIT_TABLES_TO_WIDTH;']
+  ].freeze
+  PAGES = ['Attribute Selection', 'Attribute Filters', 'Text Substitutions', 'PDF Text Formatting', 'Project',
+           'PDF Page Layout', 'PDF Properties', 'Other Options', 'Support Functions'].freeze
+
+  def session(out)
+    # A page is shown in a step of its own, so that the next step finds its controls.
+    steps = ROWS.each_with_index.flat_map do |(page, _kind, action), i|
+      shown = i.positive? && ROWS[i - 1][0] == page ? [] : ["-> { page(#{PAGES.index(page)}) }"]
+      shown + ["-> { #{action} }"]
+    end
+    SESSION_PRELUDE + <<~RUBY
+      dll = ExtensionScripts.start_edition(ZLN_Tarnplan.new)
+      HostSim.load_model('garden_shed')
+      dll.dll_call_set_global_String('tplan_report_output_folder', #{out.inspect})
+      dll.dll_call_set_global_String('tplan_report_file_name', 'typed.pdf')
+      steps = [#{steps.join(",\n")}]
+      # Every page is visited before the report is made; Create is pressed in the output strip.
+      steps << -> { #{(0...PAGES.size).map { |i| "page(#{i})" }.join('; ')}; ZlnTestUi.queue_click(sid: 'create_3dpdf') }
+      steps << -> { puts 'args ' + dll.dll_call_get_global_String('szln_rtf_arg_file'); ZlnTestUi.queue_close(class: 'Czlr2pdfDlg') }
+      ZlnTestUi.queue_callback('start') { run_steps(steps) }
+      dll.dll_call_load_dialog('tplan_report_tabs')
+    RUBY
+  end
+
+  def test_every_kind_of_control_on_every_page_reaches_the_report
+    out = File.join(ZLN_TEST_ROOT, 'typed')
+    FileUtils.mkdir_p(out)
+    stdout, err, status = ZlnTestEnv.run_child(session(out), library: 'zln_tarnplan_test')
+    assert status.success?, err
+    arguments = File.read(stdout[/^args (.*)$/, 1], encoding: 'UTF-8')
+    text, = Open3.capture2('pdftotext', File.join(out, 'typed.pdf'), '-')
+    text = text.split.join(' ')
+    lost = ROWS.select(&:last).reject do |_page, _kind, _action, where, expected|
+      where == :pdf ? text.include?(expected) : arguments.include?("*@KEY:#{expected}")
+    end
+    assert_empty lost.map { |page, kind, _action, where, expected| "#{page}, #{kind}: #{expected} (#{where})" },
+                 'every value the user set reaches the report'
+    assert_empty err.lines.grep(/\*\*\* ERROR/), 'opening, visiting every page and creating trace no error'
+  end
+
+  # The pages that hold no setting of the library give the ways to what belongs there: the support page
+  # opens the support dialog, the partner's attribute page the Define Attributes window and the quick guide.
+  def test_the_support_and_attribute_settings_pages_open_their_windows
+    code = SESSION_PRELUDE + <<~'RUBY'
+      dll = ExtensionScripts.start_edition(Qadro_5D.new, partner: true)
+      HostSim.load_model('garden_shed')
+      shown = ->(text) { !ZlnTestUi.find_window(text: text, visible: true).nil? }
+      steps = [
+        -> { page(8) },
+        -> { ZlnTestUi.queue_click(sid: 'support_dialog') },
+        -> { p ['support', shown.call('Qadro 5D Support')]; page(0) },
+        -> { ZlnTestUi.queue_click(sid: 'quick_guide') },
+        -> {
+          p ['guide', shown.call('Attributes - Quick Guide  QJ19qd5')]
+          ZlnTestUi.queue_click(sid: 'define_attributes')
+          ZlnTestUi.queue_callback('define') { p ['define', shown.call('Qadro 5D - Define Attributes and Formulas')] }
+        },
+        -> { ZlnTestUi.queue_close(class: 'Czlr2pdfDlg') }
+      ]
+      ZlnTestUi.queue_callback('start') { run_steps(steps) }
+      dll.dll_call_load_dialog('tplan_report_tabs')
+    RUBY
+    stdout, err, status = ZlnTestEnv.run_child(code, library: 'Qadro_5D_20_2010')
+    assert status.success?, err
+    assert_equal ['["support", true]', '["guide", true]', '["define", true]'], stdout.lines.map(&:chomp)
+  end
+
+  # The partner edition started as its scripts start it: its own caption, numbered pages and texts.
+  def test_the_partner_edition_started_by_its_scripts_shows_its_own_dialog_and_report
+    out = File.join(ZLN_TEST_ROOT, 'partner')
+    FileUtils.mkdir_p(out)
+    code = SESSION_PRELUDE + <<~RUBY
+      dll = ExtensionScripts.start_edition(Qadro_5D.new, partner: true)
+      HostSim.load_model('garden_shed')
+      dll.dll_call_set_global_String('tplan_report_output_folder', #{out.inspect})
+      dll.dll_call_set_global_String('tplan_report_file_name', 'partner.pdf')
+      ZlnTestUi.queue_callback('open') do
+        dialog = ZlnTestUi.find_window(class: 'Czlr2pdfDlg')
+        p [ZlnTestUi.window_info(dialog)[:text], ZlnTestUi.window_info(ZlnTestUi.find_window(id: 45075, within: dialog))[:text]]
+      end
+      ZlnTestUi.queue_click(sid: 'create_3dpdf')
+      ZlnTestUi.queue_close(class: 'Czlr2pdfDlg')
+      dll.dll_call_load_dialog('tplan_report_tabs')
+    RUBY
+    stdout, err, status = ZlnTestEnv.run_child(code, library: 'Qadro_5D_20_2010')
+    assert status.success?, err
+    assert_equal '[" Qadro 5D - Attributes, Formatting and Other Options", "1. Attributes Settings and Formulas"]',
+                 stdout.lines.first.chomp
+    text, = Open3.capture2('pdftotext', File.join(out, 'partner.pdf'), '-')
+    assert_includes text, 'Qadro 5D Report', "the partner's report title"
+    assert_empty err.lines.grep(/\*\*\* ERROR/)
+  end
+end
