@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -30,6 +31,7 @@ struct cl_hpdf_font {
     bool embedded = false;  // only an embedded face draws characters outside Windows-1252
     bool bold = false, italic = false;
     std::string name;  // libharu's name of the definition
+    std::array<bool, 256> used_bytes{};  // the codes drawn through the Windows-1252 object
     HPDF_Font unicode_font = nullptr;  // UTF-8, made when first needed
 };
 
@@ -100,6 +102,8 @@ public:
     // The lines of a text wrapped to a width in the current font and size. A run's line count, height,
     // box and wrapped text ask for the same wrapping one after the other: the last one is kept.
     const std::vector<std::string_view>& wrapped_lines(double width, const std::string& text);
+    // Before the document is saved: what the fonts drew, made part of their font objects.
+    void finish_fonts();
     // Draws one line of text with its left end at x on the baseline (PDF coordinates).
     void draw_text_line(int font_id, double size, const cl_kit_colour& colour, bool underline, double x,
                         double baseline, std::string_view text);
@@ -109,7 +113,7 @@ public:
         std::string_view text;
     };
     void draw_text_lines(int font_id, double size, const cl_kit_colour& colour, bool underline,
-                         const std::vector<text_line>& lines);
+                         std::span<const text_line> lines);
     // Draws many texts in one text object, setting font, size and colour only where they change.
     void draw_texts(const std::vector<cl_table_text>& texts);
     // Top-down coordinates: top is measured from the top of the page.
@@ -135,15 +139,25 @@ private:
     int current_ = 0;  // index into pages_
     double page_width_ = 612, page_height_ = 792;
 
-    struct text_state {
+    // A text object being written: the page's font, size and fill colour as they stand (they outlast a
+    // text object, so a text drawn in the same ones sets none of them again) and its operators, written
+    // into the page's content at its end.
+    struct text_object {
+        HPDF_Page page = nullptr;
         HPDF_Font font = nullptr;
         double size = -1;
         cl_kit_colour colour{-1, -1, -1};
+        std::string& operators;  // the document's buffer, kept from one text object to the next
     };
-    static text_state page_text_state(HPDF_Page p);
-    void show_text(text_state& state, int font_id, double size, const cl_kit_colour& colour, double x,
+    text_object begin_text(HPDF_Page p);
+    void end_text(text_object& object);
+    void show_text(text_object& object, int font_id, double size, const cl_kit_colour& colour, double x,
                    double baseline, std::string_view text);
 
+    std::string text_operators_;
+    // The width of a text drawn in the face's own Windows-1252 object as it stands (most texts are ASCII
+    // already measured in it), in thousandths of the size; nothing when its characters need choosing.
+    std::optional<double> plain_units(int id, std::string_view text) const;
     std::vector<cl_hpdf_font> fonts_;
     std::map<std::string, int> font_by_file_;
     // Every face asked for, found or not: a face that cannot be found is not looked for again.

@@ -98,7 +98,12 @@ int cl_hpdf_document::load_font(const std::string& file, int index, bool embed, 
     if (embed && whole) mark_whole_font(def);
     HPDF_Font font = HPDF_GetFont(pdf_, name, "WinAnsiEncoding");
     if (!font || !def || drop_error()) return -1;
-    fonts_.push_back({font, def, false, embed, false, false, name, nullptr});
+    cl_hpdf_font loaded;
+    loaded.font = font;
+    loaded.def = def;
+    loaded.embedded = embed;
+    loaded.name = name;
+    fonts_.push_back(std::move(loaded));
     glyph_cache_.emplace_back();
     glyph_table_.emplace_back();
     return static_cast<int>(fonts_.size());
@@ -235,24 +240,9 @@ std::vector<cl_text_piece> cl_hpdf_document::text_pieces(int id, std::string_vie
         return pieces;
     }
     const bool symbol = fonts_[static_cast<std::size_t>(id - 1)].symbol_text;
-    // Most texts are ASCII already chosen in the face itself: one piece, the bytes as they are.
-    if (!symbol && !text.empty() && !glyph_table_[static_cast<std::size_t>(id - 1)].empty()) {
-        const auto& table = glyph_table_[static_cast<std::size_t>(id - 1)];
-        cl_text_piece piece{id, false, {}, 0};
-        bool plain = true;
-        for (const char ch : text) {
-            const auto byte = static_cast<unsigned char>(ch);
-            if (byte >= 0x80 || table[byte].font_id != id || table[byte].byte != byte) {
-                plain = false;
-                break;
-            }
-            piece.units += table[byte].width;
-        }
-        if (plain) {
-            piece.text.assign(text);
-            pieces.push_back(std::move(piece));
-            return pieces;
-        }
+    if (const auto units = plain_units(id, text)) {
+        pieces.push_back({id, false, std::string(text), *units});
+        return pieces;
     }
     for (std::size_t pos = 0; pos < text.size();) {
         const char32_t c = shown_character(text, pos, symbol);
@@ -265,6 +255,20 @@ std::vector<cl_text_piece> cl_hpdf_document::text_pieces(int id, std::string_vie
         pieces.back().units += choice.width;
     }
     return pieces;
+}
+
+std::optional<double> cl_hpdf_document::plain_units(int id, std::string_view text) const {
+    if (!has_font(id) || text.empty()) return std::nullopt;
+    const auto index = static_cast<std::size_t>(id - 1);
+    const auto& table = glyph_table_[index];
+    if (fonts_[index].symbol_text || table.empty()) return std::nullopt;
+    double units = 0;
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte >= 0x80 || table[byte].font_id != id || table[byte].byte != byte) return std::nullopt;
+        units += table[byte].width;
+    }
+    return units;
 }
 
 double cl_hpdf_document::text_width(int id, double size, std::string_view text) {
@@ -300,6 +304,17 @@ const std::vector<std::string_view>& cl_hpdf_document::wrapped_lines(double widt
     m.text = text;
     m.lines = wrap_text_views(m.text, width, [this](std::string_view s) { return text_width(font_id, text_size, s); });
     return m.lines;
+}
+
+void cl_hpdf_document::finish_fonts() {
+    // The widths of the Windows-1252 codes drawn: libharu writes those it measured itself.
+    for (const cl_hpdf_font& f : fonts_)
+        for (unsigned code = 0; code < f.used_bytes.size(); ++code)
+            if (f.used_bytes[code]) {
+                const auto byte = static_cast<HPDF_BYTE>(code);
+                HPDF_Font_TextWidth(f.font, &byte, 1);
+            }
+    drop_error();
 }
 
 double cl_hpdf_document::ascent(int id, double size) {

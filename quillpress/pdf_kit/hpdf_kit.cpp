@@ -204,6 +204,7 @@ int cl_hpdf_kit::SetOpenActionDestination(int instance, int page, double zoom) {
 int cl_hpdf_kit::SaveToFile(int instance, const std::string& path) {
     return run(instance, "SaveToFile", [&](cl_hpdf_document& d) {
         d.page();
+        d.finish_fonts();
         d.raise_error("SaveToFile");
         // Written beside the target and renamed over it: no half-written PDF is ever left.
         const std::string target = kit_path(path);

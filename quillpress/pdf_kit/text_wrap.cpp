@@ -165,9 +165,11 @@ line_reach reach_of_line(std::string_view text, std::size_t from, double width, 
         std::size_t n = std::min(measure_piece, text.size() - reach.end);
         while (reach.end + n < text.size() && n > 1 && is_continuation_byte(text[reach.end + n])) --n;
         const std::string_view piece = text.substr(reach.end, n);
-        if (const std::size_t line_end = piece.find_first_of("\r\n"); line_end != std::string_view::npos) {
-            reach.sum += line_end ? measure(piece.substr(0, line_end)) : 0;
-            reach.end += line_end;
+        const auto line_end = std::find_if(piece.begin(), piece.end(), [](char c) { return c == '\r' || c == '\n'; });
+        if (line_end != piece.end()) {
+            const auto length = static_cast<std::size_t>(line_end - piece.begin());
+            reach.sum += length ? measure(piece.substr(0, length)) : 0;
+            reach.end += length;
             reach.at_line_end = true;
             return reach;
         }
@@ -213,7 +215,8 @@ cl_wrapped_line first_wrapped_line(std::string_view text, std::size_t from, doub
         line.end = last;
         line.next = reach.end;
         line.width_to_next = reach.sum;
-        line.width = last == reach.end ? reach.sum : (last > from ? measure(text.substr(from, last - from)) : 0);
+        // Without the blanks at its end, measured alone: widths add up.
+        line.width = last == reach.end ? reach.sum : reach.sum - measure(text.substr(last, reach.end - last));
     } else {
         std::vector<std::string_view> unused;
         std::size_t end = 0, next = 0;
