@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "quillpress/pdf_kit/font_resolver.h"
+#include "quillpress/pdf_kit/font_subset.h"
 #include "quillpress/pdf_kit/kit_image_decoder.h"
 #include "quillpress/pdf_kit/kit_table.h"
 
@@ -29,16 +30,30 @@ struct cl_hpdf_font {
     HPDF_FontDef def = nullptr;  // TrueType definition: glyphs and widths by character
     bool symbol_text = false;  // text arrives in the Symbol font's code
     bool embedded = false;  // only an embedded face draws characters outside Windows-1252
+    bool whole = false;     // embedded whole, not as the subset of what the document draws
     bool bold = false, italic = false;
     std::string name;  // libharu's name of the definition
+    std::string file;  // the font file and the face's index in it
+    int index = 0;
+    std::shared_ptr<cl_font_face> face;  // read with HarfBuzz when first needed
     std::array<bool, 256> used_bytes{};  // the codes drawn through the Windows-1252 object
-    HPDF_Font unicode_font = nullptr;  // UTF-8, made when first needed
+    // The composite font of the characters outside Windows-1252 (two-byte codes, each a glyph), made when
+    // first needed: the codes drawn and their characters. A character of the basic plane is its own
+    // code; one beyond it is given a code that no character has (from the surrogates' range).
+    HPDF_Dict unicode_font = nullptr;
+    std::map<unsigned, char32_t> used_codes;
+    std::map<char32_t, unsigned> codes_beyond_basic_plane;
+    std::vector<char32_t> listed;  // a character list's characters, which the subset keeps too
+    // What the save made of the face, made again at a later save.
+    bool own_descriptor = false;  // the face's descriptor is the kit's, not libharu's
+    HPDF_Dict font_file = nullptr, simple_map = nullptr, unicode_map = nullptr, descendant = nullptr,
+              glyph_map = nullptr;
 };
 
 // A stretch of a line drawn in one font: a run's face, or a fallback face for characters it lacks.
 struct cl_text_piece {
     int font_id = 0;
-    bool is_unicode = false;  // text in UTF-8 for the face's UTF-8 font; else Windows-1252 bytes
+    bool is_unicode = false;  // text in UTF-8 for the face's composite font; else Windows-1252 bytes
     std::string text;
     double units = 0;  // width in thousandths of the text size
 };
@@ -172,8 +187,15 @@ private:
     struct glyph_choice {
         int font_id;
         int width;
-        int byte;  // the Windows-1252 byte drawn; -1: the character goes in UTF-8
+        int byte;  // the Windows-1252 byte drawn; -1: the character goes in the composite font
+        char32_t drawn;  // the character drawn: the one asked for, or what stands in for it
     };
+    // A character's glyph in a face, from libharu's tables in the basic plane and from HarfBuzz beyond.
+    std::optional<cl_face_glyph> face_glyph(cl_hpdf_font& f, char32_t c);
+    // The code a character takes in the face's composite font; marks it drawn.
+    unsigned composite_code(cl_hpdf_font& f, char32_t c);
+    void finish_font(cl_hpdf_font& f);
+    HPDF_Dict new_stream(HPDF_Dict reused, const std::string& data);
     int load_font(const std::string& file, int index, bool embed, bool whole);
     int fallback_face(std::size_t family, bool bold, bool italic);  // 0 when the family is missing
     glyph_choice choose_glyph(int id, char32_t c);

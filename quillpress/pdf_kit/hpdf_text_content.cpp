@@ -160,11 +160,9 @@ void cl_hpdf_document::show_text(text_object& object, int id, double size, const
             }
             append_literal(out, piece.text);
         } else {
+            cl_hpdf_font& f = fonts_[static_cast<std::size_t>(piece.font_id - 1)];
             out += '<';
-            for (std::size_t pos = 0; pos < piece.text.size();) {
-                const char32_t c = next_utf8(piece.text, pos);
-                append_hex_code(out, c > 0xFFFF ? replacement_character : static_cast<unsigned>(c));
-            }
+            for (std::size_t pos = 0; pos < piece.text.size();) append_hex_code(out, composite_code(f, next_utf8(piece.text, pos)));
             out += '>';
         }
         out += " Tj\012";

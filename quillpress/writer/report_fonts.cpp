@@ -136,8 +136,11 @@ int register_truetype_font(const std::string& font_name) {
     int id;
     if (!w.page().embed_fonts) {
         id = w.pdf().AddTrueTypeFont(w.instance, name, 0);
-    } else if (auto list = character_list(name)) {
-        id = w.pdf().AddTrueTypeSubsettedFont(w.instance, name, to_kit_wide_string(*list), 0);
+    } else if (w.page().embed_subset) {
+        // A subset of what the document draws, whatever the source of its text; a character list adds
+        // its characters.
+        const auto list = character_list(name);
+        id = w.pdf().AddTrueTypeSubsettedFont(w.instance, name, list ? to_kit_wide_string(*list) : std::string(), 0);
     } else {
         id = w.pdf().AddTrueTypeFont(w.instance, name, 1);
     }
