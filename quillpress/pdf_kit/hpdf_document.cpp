@@ -68,6 +68,7 @@ int cl_hpdf_document::add_page() {
     HPDF_Page_SetWidth(p, static_cast<HPDF_REAL>(page_width_));
     HPDF_Page_SetHeight(p, static_cast<HPDF_REAL>(page_height_));
     pages_.push_back(p);
+    heights_.push_back(HPDF_Page_GetHeight(p));
     current_ = static_cast<int>(pages_.size()) - 1;
     return current_ + 1;
 }
@@ -95,11 +96,14 @@ bool cl_hpdf_document::set_page_size(double width, double height) {
         HPDF_Page p = page();
         HPDF_Page_SetWidth(p, static_cast<HPDF_REAL>(width));
         HPDF_Page_SetHeight(p, static_cast<HPDF_REAL>(height));
+        heights_[static_cast<std::size_t>(current_)] = HPDF_Page_GetHeight(p);
     }
     return true;
 }
 
-double cl_hpdf_document::page_height() { return pages_.empty() ? page_height_ : HPDF_Page_GetHeight(page()); }
+double cl_hpdf_document::page_height() {
+    return pages_.empty() ? page_height_ : heights_[static_cast<std::size_t>(current_)];
+}
 
 void cl_hpdf_document::fill_rect(double left, double top, double width, double height, const cl_kit_colour& colour) {
     if (!(width > 0 && height > 0)) return;

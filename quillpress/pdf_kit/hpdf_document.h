@@ -151,6 +151,7 @@ private:
     HPDF_STATUS error_ = 0;
     HPDF_STATUS detail_ = 0;
     std::vector<HPDF_Page> pages_;
+    std::vector<double> heights_;  // each page's height as libharu keeps it, asked for at every text
     int current_ = 0;  // index into pages_
     double page_width_ = 612, page_height_ = 792;
 

@@ -93,6 +93,8 @@ private:
     int set_html_font(int instance, const char* operation, int style, int font_id);
 
     std::map<int, std::unique_ptr<cl_hpdf_document>> documents_;
+    int last_instance_ = 0;
+    cl_hpdf_document* last_document_ = nullptr;
     int next_instance_ = 1;
 };
 

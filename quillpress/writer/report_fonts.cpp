@@ -74,6 +74,19 @@ std::unordered_map<std::string, int>& found_by_style() {
     return found;
 }
 
+// The last run's face and style with its id: the runs of a line take turns among few fonts, most
+// often the same one again.
+struct last_style_font {
+    std::string face;
+    std::uint32_t style = 0;
+    int id = -1;
+};
+
+last_style_font& last_found_by_style() {
+    static last_style_font last;
+    return last;
+}
+
 std::unordered_map<std::string, int>& found_by_settings_style() {
     static std::unordered_map<std::string, int> found;
     return found;
@@ -154,6 +167,7 @@ void clear_font_cache() {
     found_by_request().clear();
     found_by_style().clear();
     found_by_settings_style().clear();
+    last_found_by_style() = {};
 }
 
 int select_registered_font(const std::string& name) {
@@ -194,12 +208,16 @@ void set_html_fonts(const cl_paragraph_chunk& run) {
     int id;
     if (run.bullet) {
         id = register_truetype_font(run.font_face);
+    } else if (last_style_font& last = last_found_by_style(); last.id >= 0 && last.style == run.style &&
+                                                                   last.face == run.font_face) {
+        id = last.id;
     } else {
         const std::string request = style_request(run.font_face, run.style);
         auto& found = found_by_style();
         auto it = found.find(request);
         id = it != found.end() ? it->second : register_truetype_font(kit_font_name(run.font_face, run.style));
         if (it == found.end() && id >= 0) found.emplace(request, id);
+        if (id >= 0) last = {run.font_face, run.style, id};
     }
     kit.SelectFont(k, id);
     set_kit_text_colour(run.colour);
