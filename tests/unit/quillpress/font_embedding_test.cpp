@@ -139,6 +139,29 @@ TEST_F(FontEmbedding, ASubsetHoldsWhatIsDrawnAndWhatIsListed) {
     EXPECT_EQ(charsets.find("Liberation Sans")->second, "20 58-5a 61-63 416 43a 443");
 }
 
+// The glyphs of a subset are renumbered: each code must still find its own glyph.
+TEST(FontEmbeddingPictures, ASubsetDrawsTheSameGlyphsAsTheWholeFace) {
+    auto draw = [](bool subset, const std::string& name) {
+        auto kit = make_hpdf_kit();
+        const int id = kit->CreateLibrary();
+        kit->SetOrigin(id, 1);
+        for (const char* face : {"Times New Roman", "Arial [Bold]"}) {
+            kit->SelectFont(id, subset ? kit->AddTrueTypeSubsettedFont(id, face, "", 0) : kit->AddTrueTypeFont(id, face, 1));
+            kit->SetTextSize(id, 20);
+            const double y = face[0] == 'T' ? 100 : 160;
+            kit->DrawText(id, 40, y, "Quantity \xE2\x80\x93 \xC5\x81\xC3\xB3d\xC5\xBA");  // Windows-1252 and not
+            kit->DrawText(id, 40, y + 30, "\xD0\xA1\xD0\xBC\xD0\xB5\xD1\x82\xD0\xB0 \xCE\x95\xCE\xBB\xCE\xBB");
+        }
+        const std::string pdf = temp_path(name);
+        EXPECT_EQ(kit->SaveToFile(id, pdf), 1);
+        return run_tool("pdftoppm -r 72 -gray '" + pdf + "'").output;
+    };
+    const std::string whole = draw(false, "glyphs_whole.pdf"), subset = draw(true, "glyphs_subset.pdf");
+    ASSERT_GT(whole.size(), 1000u);
+    EXPECT_NE(whole.find_first_not_of('\xFF', 20), std::string::npos) << "ink on the page";
+    EXPECT_TRUE(whole == subset) << "the subset's page differs from the whole face's";
+}
+
 TEST_F(FontEmbedding, CharactersBeyondTheBasicPlaneCopyOutAsThemselves) {
     kit->SelectFont(id, kit->AddTrueTypeSubsettedFont(id, "Arial", "", 0));
     kit->SetTextSize(id, 12);
