@@ -31,8 +31,9 @@ void mark_whole_font(HPDF_FontDef def) {
     auto* tt = static_cast<HPDF_TTFontDefAttr>(def->attr);
     if (!tt || !tt->embedding || !tt->glyph_tbl.flgs) return;
     std::fill(tt->glyph_tbl.flgs, tt->glyph_tbl.flgs + tt->num_glyphs, HPDF_BYTE{1});
-    std::strncpy(tt->base_font, def->base_font, sizeof tt->base_font - 1);
-    tt->base_font[sizeof tt->base_font - 1] = '\0';
+    const std::size_t n = std::min(std::strlen(def->base_font), sizeof tt->base_font - 1);
+    std::memcpy(tt->base_font, def->base_font, n);
+    tt->base_font[n] = '\0';
 }
 
 std::string ascii_lower_suffix(const std::string& text, std::size_t n) {

@@ -202,7 +202,9 @@ TEST_F(UnicodeDocuments, DocumentsInOtherScriptsStaySmallAndCopyOut) {
         }
         EXPECT_EQ(testing::tool_errors("pdftotext '" + pdf + "' -"), "");
         EXPECT_EQ(run_tool("qpdf --check '" + pdf + "'").status, 0);
-        if (c.subset) EXPECT_LT(std::filesystem::file_size(pdf), 60u * 1024);
+        if (c.subset) {
+            EXPECT_LT(std::filesystem::file_size(pdf), 60u * 1024);
+        }
     }
 }
 
