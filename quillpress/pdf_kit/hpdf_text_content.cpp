@@ -119,8 +119,13 @@ void cl_hpdf_document::show_text(text_object& object, int id, double size, const
     }
     auto set_font = [&](HPDF_Font f) {
         if (f == object.font && static_cast<HPDF_REAL>(size) == static_cast<HPDF_REAL>(object.size)) return;
+        const char* name = HPDF_Page_GetLocalFontName(object.page, f);
+        if (!name) {  // the page's resources could not take the font: libharu noted why
+            note_error(HPDF_FAILD_TO_ALLOC_MEM, 0);
+            name = "F0";
+        }
         out += '/';
-        out += HPDF_Page_GetLocalFontName(object.page, f);
+        out += name;
         out += ' ';
         append_number(out, size);
         out += " Tf\012";
