@@ -11,13 +11,6 @@ void on_hpdf_error(HPDF_STATUS error, HPDF_STATUS detail, void* user) {
     static_cast<cl_hpdf_document*>(user)->note_error(error, detail);
 }
 
-// Compared as libharu writes them: a value that prints the same is not set again.
-bool same_colour(const cl_kit_colour& a, const cl_kit_colour& b) {
-    return static_cast<HPDF_REAL>(a.red) == static_cast<HPDF_REAL>(b.red) &&
-           static_cast<HPDF_REAL>(a.green) == static_cast<HPDF_REAL>(b.green) &&
-           static_cast<HPDF_REAL>(a.blue) == static_cast<HPDF_REAL>(b.blue);
-}
-
 }  // namespace
 
 cl_hpdf_document::cl_hpdf_document() {
@@ -75,6 +68,7 @@ int cl_hpdf_document::add_page() {
     HPDF_Page_SetWidth(p, static_cast<HPDF_REAL>(page_width_));
     HPDF_Page_SetHeight(p, static_cast<HPDF_REAL>(page_height_));
     pages_.push_back(p);
+    heights_.push_back(HPDF_Page_GetHeight(p));
     current_ = static_cast<int>(pages_.size()) - 1;
     return current_ + 1;
 }
@@ -102,96 +96,13 @@ bool cl_hpdf_document::set_page_size(double width, double height) {
         HPDF_Page p = page();
         HPDF_Page_SetWidth(p, static_cast<HPDF_REAL>(width));
         HPDF_Page_SetHeight(p, static_cast<HPDF_REAL>(height));
+        heights_[static_cast<std::size_t>(current_)] = HPDF_Page_GetHeight(p);
     }
     return true;
 }
 
-double cl_hpdf_document::page_height() { return pages_.empty() ? page_height_ : HPDF_Page_GetHeight(page()); }
-
-void cl_hpdf_document::show_text(text_state& state, int id, double size, const cl_kit_colour& colour, double x,
-                                 double baseline, std::string_view text) {
-    // ShowText takes a C string: the text ends at a zero byte as it would in the kit.
-    const std::string_view shown = text.substr(0, text.find('\0'));
-    HPDF_Page p = page();
-    if (!same_colour(colour, state.colour)) {
-        HPDF_Page_SetRGBFill(p, static_cast<HPDF_REAL>(colour.red), static_cast<HPDF_REAL>(colour.green),
-                             static_cast<HPDF_REAL>(colour.blue));
-        state.colour = colour;
-    }
-    double left = x;
-    for (const cl_text_piece& piece : text_pieces(id, shown)) {
-        HPDF_Font f = piece_font(piece);
-        if (f != state.font || static_cast<HPDF_REAL>(size) != static_cast<HPDF_REAL>(state.size)) {
-            HPDF_Page_SetFontAndSize(p, f, static_cast<HPDF_REAL>(size));
-            state.font = f;
-            state.size = size;
-        }
-        HPDF_Page_SetTextMatrix(p, 1, 0, 0, 1, static_cast<HPDF_REAL>(left), static_cast<HPDF_REAL>(baseline));
-        HPDF_Page_ShowText(p, piece.text.c_str());
-        left += piece.units * size / 1000.0;
-    }
-}
-
-// The page's font, size and fill colour as they stand: they outlast a text object, so a text drawn in
-// the same ones needs no operators to set them again.
-cl_hpdf_document::text_state cl_hpdf_document::page_text_state(HPDF_Page p) {
-    text_state state;
-    state.font = HPDF_Page_GetCurrentFont(p);
-    if (state.font) state.size = HPDF_Page_GetCurrentFontSize(p);
-    if (HPDF_Page_GetFillingColorSpace(p) == HPDF_CS_DEVICE_RGB) {
-        const HPDF_RGBColor fill = HPDF_Page_GetRGBFill(p);
-        state.colour = {fill.r, fill.g, fill.b};
-    }
-    return state;
-}
-
-void cl_hpdf_document::draw_text_line(int id, double size, const cl_kit_colour& colour, bool underlined, double x,
-                                      double baseline, std::string_view text) {
-    draw_text_lines(id, size, colour, underlined, {{x, baseline, text}});
-}
-
-void cl_hpdf_document::draw_text_lines(int id, double size, const cl_kit_colour& colour, bool underlined,
-                                       const std::vector<text_line>& lines) {
-    if (!(size > 0)) return;
-    size = std::min(size, static_cast<double>(HPDF_MAX_FONTSIZE));
-    HPDF_Page p = page();
-    text_state state = page_text_state(p);
-    bool open = false;
-    for (const text_line& line : lines) {
-        if (line.text.empty()) continue;
-        if (!open) HPDF_Page_BeginText(p);
-        open = true;
-        show_text(state, id, size, colour, line.x, line.baseline, line.text);
-    }
-    if (!open) return;
-    HPDF_Page_EndText(p);
-    if (!underlined) return;
-    HPDF_Page_SetRGBStroke(p, static_cast<HPDF_REAL>(colour.red), static_cast<HPDF_REAL>(colour.green),
-                           static_cast<HPDF_REAL>(colour.blue));
-    HPDF_Page_SetLineWidth(p, static_cast<HPDF_REAL>(size / 20));
-    for (const text_line& line : lines) {
-        if (line.text.empty()) continue;
-        const double width = text_width(id, size, line.text);
-        const double y = line.baseline - size * 0.1;
-        HPDF_Page_MoveTo(p, static_cast<HPDF_REAL>(line.x), static_cast<HPDF_REAL>(y));
-        HPDF_Page_LineTo(p, static_cast<HPDF_REAL>(line.x + width), static_cast<HPDF_REAL>(y));
-        HPDF_Page_Stroke(p);
-    }
-}
-
-void cl_hpdf_document::draw_texts(const std::vector<cl_table_text>& texts) {
-    HPDF_Page p = page();
-    text_state state = page_text_state(p);
-    const double height = page_height();
-    bool open = false;
-    for (const cl_table_text& t : texts) {
-        if (t.text.empty() || !(t.size > 0)) continue;
-        if (!open) HPDF_Page_BeginText(p);
-        open = true;
-        show_text(state, t.font_id, std::min(t.size, static_cast<double>(HPDF_MAX_FONTSIZE)), t.colour, t.x,
-                  height - t.baseline, t.text);
-    }
-    if (open) HPDF_Page_EndText(p);
+double cl_hpdf_document::page_height() {
+    return pages_.empty() ? page_height_ : heights_[static_cast<std::size_t>(current_)];
 }
 
 void cl_hpdf_document::fill_rect(double left, double top, double width, double height, const cl_kit_colour& colour) {

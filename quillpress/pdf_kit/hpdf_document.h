@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <tuple>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "quillpress/pdf_kit/font_resolver.h"
+#include "quillpress/pdf_kit/font_subset.h"
 #include "quillpress/pdf_kit/kit_image_decoder.h"
 #include "quillpress/pdf_kit/kit_table.h"
 
@@ -28,15 +30,30 @@ struct cl_hpdf_font {
     HPDF_FontDef def = nullptr;  // TrueType definition: glyphs and widths by character
     bool symbol_text = false;  // text arrives in the Symbol font's code
     bool embedded = false;  // only an embedded face draws characters outside Windows-1252
+    bool whole = false;     // embedded whole, not as the subset of what the document draws
     bool bold = false, italic = false;
     std::string name;  // libharu's name of the definition
-    HPDF_Font unicode_font = nullptr;  // UTF-8, made when first needed
+    std::string file;  // the font file and the face's index in it
+    int index = 0;
+    std::shared_ptr<cl_font_face> face;  // read with HarfBuzz when first needed
+    std::array<bool, 256> used_bytes{};  // the codes drawn through the Windows-1252 object
+    // The composite font of the characters outside Windows-1252 (two-byte codes, each a glyph), made when
+    // first needed: the codes drawn and their characters. A character of the basic plane is its own
+    // code; one beyond it is given a code that no character has (from the surrogates' range).
+    HPDF_Dict unicode_font = nullptr;
+    std::map<unsigned, char32_t> used_codes;
+    std::map<char32_t, unsigned> codes_beyond_basic_plane;
+    std::vector<char32_t> listed;  // a character list's characters, which the subset keeps too
+    // What the save made of the face, made again at a later save.
+    bool own_descriptor = false;  // the face's descriptor is the kit's, not libharu's
+    HPDF_Dict font_file = nullptr, simple_map = nullptr, unicode_map = nullptr, descendant = nullptr,
+              glyph_map = nullptr;
 };
 
 // A stretch of a line drawn in one font: a run's face, or a fallback face for characters it lacks.
 struct cl_text_piece {
     int font_id = 0;
-    bool is_unicode = false;  // text in UTF-8 for the face's UTF-8 font; else Windows-1252 bytes
+    bool is_unicode = false;  // text in UTF-8 for the face's composite font; else Windows-1252 bytes
     std::string text;
     double units = 0;  // width in thousandths of the text size
 };
@@ -100,6 +117,8 @@ public:
     // The lines of a text wrapped to a width in the current font and size. A run's line count, height,
     // box and wrapped text ask for the same wrapping one after the other: the last one is kept.
     const std::vector<std::string_view>& wrapped_lines(double width, const std::string& text);
+    // Before the document is saved: what the fonts drew, made part of their font objects.
+    void finish_fonts();
     // Draws one line of text with its left end at x on the baseline (PDF coordinates).
     void draw_text_line(int font_id, double size, const cl_kit_colour& colour, bool underline, double x,
                         double baseline, std::string_view text);
@@ -109,7 +128,7 @@ public:
         std::string_view text;
     };
     void draw_text_lines(int font_id, double size, const cl_kit_colour& colour, bool underline,
-                         const std::vector<text_line>& lines);
+                         std::span<const text_line> lines);
     // Draws many texts in one text object, setting font, size and colour only where they change.
     void draw_texts(const std::vector<cl_table_text>& texts);
     // Top-down coordinates: top is measured from the top of the page.
@@ -132,18 +151,29 @@ private:
     HPDF_STATUS error_ = 0;
     HPDF_STATUS detail_ = 0;
     std::vector<HPDF_Page> pages_;
+    std::vector<double> heights_;  // each page's height as libharu keeps it, asked for at every text
     int current_ = 0;  // index into pages_
     double page_width_ = 612, page_height_ = 792;
 
-    struct text_state {
+    // A text object being written: the page's font, size and fill colour as they stand (they outlast a
+    // text object, so a text drawn in the same ones sets none of them again) and its operators, written
+    // into the page's content at its end.
+    struct text_object {
+        HPDF_Page page = nullptr;
         HPDF_Font font = nullptr;
         double size = -1;
         cl_kit_colour colour{-1, -1, -1};
+        std::string& operators;  // the document's buffer, kept from one text object to the next
     };
-    static text_state page_text_state(HPDF_Page p);
-    void show_text(text_state& state, int font_id, double size, const cl_kit_colour& colour, double x,
+    text_object begin_text(HPDF_Page p);
+    void end_text(text_object& object);
+    void show_text(text_object& object, int font_id, double size, const cl_kit_colour& colour, double x,
                    double baseline, std::string_view text);
 
+    std::string text_operators_;
+    // The width of a text drawn in the face's own Windows-1252 object as it stands (most texts are ASCII
+    // already measured in it), in thousandths of the size; nothing when its characters need choosing.
+    std::optional<double> plain_units(int id, std::string_view text) const;
     std::vector<cl_hpdf_font> fonts_;
     std::map<std::string, int> font_by_file_;
     // Every face asked for, found or not: a face that cannot be found is not looked for again.
@@ -158,8 +188,15 @@ private:
     struct glyph_choice {
         int font_id;
         int width;
-        int byte;  // the Windows-1252 byte drawn; -1: the character goes in UTF-8
+        int byte;  // the Windows-1252 byte drawn; -1: the character goes in the composite font
+        char32_t drawn;  // the character drawn: the one asked for, or what stands in for it
     };
+    // A character's glyph in a face, from libharu's tables in the basic plane and from HarfBuzz beyond.
+    std::optional<cl_face_glyph> face_glyph(cl_hpdf_font& f, char32_t c);
+    // The code a character takes in the face's composite font; marks it drawn.
+    unsigned composite_code(cl_hpdf_font& f, char32_t c);
+    void finish_font(cl_hpdf_font& f);
+    HPDF_Dict new_stream(HPDF_Dict reused, const std::string& data);
     int load_font(const std::string& file, int index, bool embed, bool whole);
     int fallback_face(std::size_t family, bool bold, bool italic);  // 0 when the family is missing
     glyph_choice choose_glyph(int id, char32_t c);

@@ -1,12 +1,14 @@
 // Fonts of the libharu kit: TrueType files found by face name, loaded once per document, embedded whole,
-// embedded with the glyphs used, or not embedded. Text in Windows-1252 is drawn through a Windows-1252
-// font object (quick to draw, and shown by a reader without the font); any other character of an
-// embedded face through a second object of the same face on libharu's UTF-8 encoder, made only when
-// needed. Both copy back out of the PDF. A character the face lacks, or one outside Windows-1252 for a
-// face not embedded, is drawn from the first fallback face that has it; fallback faces are always
-// embedded.
+// embedded as the subset of what the document draws, or not embedded. Text in Windows-1252 is drawn
+// through a Windows-1252 font object (quick to draw, and shown by a reader without the font); any other
+// character of an embedded face through a composite font object of the same face (two-byte codes, each
+// a glyph), made only when needed. Both copy back out of the PDF. A character the face lacks, or one
+// outside Windows-1252 for a face not embedded, is drawn from the first fallback face that has it;
+// fallback faces are always embedded. What the fonts drew becomes their font objects at the save
+// (hpdf_font_output.cpp).
+#include <hpdf_doc.h>
 #include <hpdf_fontdef.h>
-#include <hpdf_streams.h>
+#include <hpdf_objects.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -21,48 +23,17 @@
 namespace quillpress {
 namespace {
 
-// libharu embeds only the glyphs measured or drawn, under a subset tag. For a whole font every glyph
-// is marked used and the tag dropped, before the first font object is made from the definition.
+// libharu names an embedded face with a subset tag and writes the glyphs marked used. For a whole font
+// every glyph is marked used and the tag dropped, before the first font object is made from the
+// definition.
 void mark_whole_font(HPDF_FontDef def) {
     if (!def || def->type != HPDF_FONTDEF_TYPE_TRUETYPE) return;
     auto* tt = static_cast<HPDF_TTFontDefAttr>(def->attr);
     if (!tt || !tt->embedding || !tt->glyph_tbl.flgs) return;
     std::fill(tt->glyph_tbl.flgs, tt->glyph_tbl.flgs + tt->num_glyphs, HPDF_BYTE{1});
-    std::strncpy(tt->base_font, def->base_font, sizeof tt->base_font - 1);
-    tt->base_font[sizeof tt->base_font - 1] = '\0';
-}
-
-std::uint16_t big_endian_16(const HPDF_BYTE* b) { return static_cast<std::uint16_t>(b[0] << 8 | b[1]); }
-
-// libharu's subset keeps the glyphs marked used, but not the parts a composite glyph is built of (many
-// ideographs and Hangul syllables are composites): those are marked here, reading the glyph's record.
-void mark_glyph_parts(HPDF_FontDef def, HPDF_UINT16 glyph, int depth = 0) {
-    auto* tt = static_cast<HPDF_TTFontDefAttr>(def->attr);
-    if (!tt || !tt->embedding || !tt->glyph_tbl.flgs || glyph + 1 >= tt->num_glyphs + 1 || depth > 8) return;
-    const HPDF_UINT32 start = tt->glyph_tbl.offsets[glyph];
-    const HPDF_UINT32 end = tt->glyph_tbl.offsets[glyph + 1];
-    if (end < start + 10) return;
-    if (HPDF_Stream_Seek(tt->stream, static_cast<HPDF_INT>(tt->glyph_tbl.base_offset + start), HPDF_SEEK_SET) != HPDF_OK)
-        return;
-    HPDF_BYTE record[512];
-    HPDF_UINT size = std::min<HPDF_UINT32>(end - start, sizeof record);
-    if (HPDF_Stream_Read(tt->stream, record, &size) != HPDF_OK || size < 10) return;
-    if (static_cast<std::int16_t>(big_endian_16(record)) >= 0) return;  // a simple glyph
-    std::vector<HPDF_UINT16> parts;
-    for (HPDF_UINT at = 10; at + 4 <= size;) {
-        const std::uint16_t flags = big_endian_16(record + at);
-        parts.push_back(big_endian_16(record + at + 2));
-        at += 4 + ((flags & 0x0001) ? 4 : 2);  // the arguments: words or bytes
-        if (flags & 0x0008) at += 2;  // one scale
-        else if (flags & 0x0040) at += 4;  // x and y scale
-        else if (flags & 0x0080) at += 8;  // a two by two matrix
-        if (!(flags & 0x0020)) break;  // no more parts
-    }
-    for (HPDF_UINT16 part : parts) {
-        if (part >= tt->num_glyphs) continue;
-        tt->glyph_tbl.flgs[part] = 1;
-        mark_glyph_parts(def, part, depth + 1);
-    }
+    const std::size_t n = std::min(std::strlen(def->base_font), sizeof tt->base_font - 1);
+    std::memcpy(tt->base_font, def->base_font, n);
+    tt->base_font[n] = '\0';
 }
 
 std::string ascii_lower_suffix(const std::string& text, std::size_t n) {
@@ -98,7 +69,15 @@ int cl_hpdf_document::load_font(const std::string& file, int index, bool embed, 
     if (embed && whole) mark_whole_font(def);
     HPDF_Font font = HPDF_GetFont(pdf_, name, "WinAnsiEncoding");
     if (!font || !def || drop_error()) return -1;
-    fonts_.push_back({font, def, false, embed, false, false, name, nullptr});
+    cl_hpdf_font loaded;
+    loaded.font = font;
+    loaded.def = def;
+    loaded.embedded = embed;
+    loaded.whole = embed && whole;
+    loaded.name = name;
+    loaded.file = file;
+    loaded.index = index;
+    fonts_.push_back(std::move(loaded));
     glyph_cache_.emplace_back();
     glyph_table_.emplace_back();
     return static_cast<int>(fonts_.size());
@@ -123,8 +102,11 @@ int cl_hpdf_document::add_font(const std::string& font_name, int embed, const st
         f.italic = request.italic;
         font_by_file_[key] = id;
     }
-    // Measuring marks the glyphs used, so the listed characters join the embedded subset.
-    if (subset && !subset->empty()) text_width(id, 1000, *subset);
+    // The listed characters join the embedded subset, whether they are drawn or not.
+    if (subset && !subset->empty()) {
+        std::vector<char32_t>& listed = fonts_[static_cast<std::size_t>(id - 1)].listed;
+        for (std::size_t pos = 0; pos < subset->size();) listed.push_back(next_utf8(*subset, pos));
+    }
     return id;
 }
 
@@ -146,30 +128,44 @@ int cl_hpdf_document::fallback_face(std::size_t family, bool bold, bool italic) 
     return id;
 }
 
-cl_hpdf_document::glyph_choice cl_hpdf_document::choose_glyph(int id, char32_t c) {
-    // A copy: loading a fallback face below grows fonts_, which would leave a reference dangling.
-    const cl_hpdf_font own = fonts_[static_cast<std::size_t>(id - 1)];
-    const auto code = static_cast<HPDF_UINT16>(c);
-    const int byte = windows_1252_byte(c);
-    glyph_choice choice{id, 0, byte};
-    // Control characters have no glyph anywhere; they stay with the run's face.
-    const bool has_glyph = c < 0x20 || HPDF_TTFontDef_GetGlyphid(own.def, code) != 0;
-    if (!has_glyph || (byte < 0 && !own.embedded)) {
-        choice.byte = '?';  // unless another face has it
-        for (std::size_t family = 0; family < std::size(fallback_families); ++family) {
-            const int other = fallback_face(family, own.bold, own.italic);
-            if (other > 0 && other != id && HPDF_TTFontDef_GetGlyphid(fonts_[static_cast<std::size_t>(other - 1)].def, code)) {
-                choice = {other, 0, byte};
-                break;
-            }
-        }
+std::optional<cl_face_glyph> cl_hpdf_document::face_glyph(cl_hpdf_font& f, char32_t c) {
+    if (c <= 0xFFFF) {
+        const auto code = static_cast<HPDF_UINT16>(c);
+        const HPDF_UINT16 id = HPDF_TTFontDef_GetGlyphid(f.def, code);
+        std::optional<cl_face_glyph> found;
+        if (id != 0) found = cl_face_glyph{id, HPDF_TTFontDef_GetCharWidth(f.def, code)};
+        drop_error();
+        return found;
     }
-    const char32_t measured = choice.byte == '?' ? U'?' : c;
-    const HPDF_FontDef def = fonts_[static_cast<std::size_t>(choice.font_id - 1)].def;
-    choice.width = HPDF_TTFontDef_GetCharWidth(def, static_cast<HPDF_UINT16>(measured));
-    mark_glyph_parts(def, HPDF_TTFontDef_GetGlyphid(def, static_cast<HPDF_UINT16>(measured)));
-    drop_error();
-    return choice;
+    // libharu reads only the basic plane of a font's character map.
+    if (!f.face) f.face = std::make_shared<cl_font_face>(f.file, f.index);
+    return f.face->glyph(c);
+}
+
+cl_hpdf_document::glyph_choice cl_hpdf_document::choose_glyph(int id, char32_t c) {
+    const auto index = static_cast<std::size_t>(id - 1);
+    // Copies: loading a fallback face below grows fonts_, which would leave a reference dangling.
+    const bool embedded = fonts_[index].embedded, bold = fonts_[index].bold, italic = fonts_[index].italic;
+    const int byte = windows_1252_byte(c);
+    auto width_in = [&](int font_id, char32_t drawn) {
+        cl_hpdf_font& f = fonts_[static_cast<std::size_t>(font_id - 1)];
+        if (const auto found = face_glyph(f, drawn)) return found->width;
+        const int width = drawn <= 0xFFFF ? HPDF_TTFontDef_GetCharWidth(f.def, static_cast<HPDF_UINT16>(drawn)) : 0;
+        drop_error();
+        return width;
+    };
+    // Control characters have no glyph anywhere; they stay with the run's face.
+    const bool has_glyph = c < 0x20 || face_glyph(fonts_[index], c).has_value();
+    if (has_glyph && (byte >= 0 || embedded)) return {id, width_in(id, c), byte, c};
+    for (std::size_t family = 0; family < std::size(fallback_families); ++family) {
+        const int other = fallback_face(family, bold, italic);
+        if (other > 0 && other != id && face_glyph(fonts_[static_cast<std::size_t>(other - 1)], c))
+            return {other, width_in(other, c), byte, c};
+    }
+    // No face has it: beyond the basic plane it is drawn as the replacement character, else as a
+    // question mark of the run's face.
+    if (c > 0xFFFF) return choose_glyph(id, replacement_character);
+    return {id, width_in(id, U'?'), '?', U'?'};
 }
 
 const cl_hpdf_document::glyph_choice& cl_hpdf_document::glyph(int id, char32_t c) {
@@ -177,7 +173,7 @@ const cl_hpdf_document::glyph_choice& cl_hpdf_document::glyph(int id, char32_t c
     const auto index = static_cast<std::size_t>(id - 1);
     if (c < table_size) {
         auto& table = glyph_table_[index];
-        if (table.empty()) table.resize(table_size, glyph_choice{0, 0, -1});
+        if (table.empty()) table.resize(table_size, glyph_choice{0, 0, -1, 0});
         // choose_glyph may load a fallback face, which grows the tables: the slot is found again.
         if (table[c].font_id == 0) {
             const glyph_choice choice = choose_glyph(id, c);
@@ -193,12 +189,10 @@ const cl_hpdf_document::glyph_choice& cl_hpdf_document::glyph(int id, char32_t c
 
 namespace {
 
-// The character at pos as the face draws it: Symbol codes moved, the basic plane only.
+// The character at pos as the face draws it: Symbol codes moved.
 char32_t shown_character(std::string_view text, std::size_t& pos, bool symbol) {
     char32_t c = static_cast<unsigned char>(text[pos]) < 0x80 ? static_cast<unsigned char>(text[pos++]) : next_utf8(text, pos);
-    if (symbol) c = symbol_code_to_unicode(c);
-    // The fonts' character maps reach the basic plane only.
-    return c > 0xFFFF ? replacement_character : c;
+    return symbol ? symbol_code_to_unicode(c) : c;
 }
 
 }  // namespace
@@ -207,10 +201,35 @@ HPDF_Font cl_hpdf_document::piece_font(const cl_text_piece& piece) {
     if (!has_font(piece.font_id) || !piece.is_unicode) return font(piece.font_id).font;
     cl_hpdf_font& f = fonts_[static_cast<std::size_t>(piece.font_id - 1)];
     if (!f.unicode_font) {
-        f.unicode_font = HPDF_GetFont(pdf_, f.name.c_str(), "UTF-8");
-        if (!f.unicode_font || drop_error()) f.unicode_font = f.font;
+        // A Type0 font on Identity-H: a code is a glyph's number in the descendant font. Its glyphs,
+        // widths and ToUnicode map are written at the save, when the codes drawn are known.
+        HPDF_Dict type0 = HPDF_Dict_New(pdf_->mmgr);
+        if (!type0 || HPDF_Xref_Add(pdf_->xref, type0) != HPDF_OK) {
+            drop_error();
+            return f.font;
+        }
+        type0->header.obj_class |= HPDF_OSUBCLASS_FONT;
+        HPDF_Dict_AddName(type0, "Type", "Font");
+        HPDF_Dict_AddName(type0, "Subtype", "Type0");
+        HPDF_Dict_AddName(type0, "Encoding", "Identity-H");
+        f.unicode_font = type0;
     }
     return f.unicode_font;
+}
+
+unsigned cl_hpdf_document::composite_code(cl_hpdf_font& f, char32_t c) {
+    unsigned code = static_cast<unsigned>(c);
+    if (c > 0xFFFF) {
+        auto it = f.codes_beyond_basic_plane.find(c);
+        if (it == f.codes_beyond_basic_plane.end()) {
+            // The surrogates' codes are no characters of their own; past them, glyph 0.
+            const auto next = static_cast<unsigned>(0xD800 + f.codes_beyond_basic_plane.size());
+            it = f.codes_beyond_basic_plane.emplace(c, next < 0xE000 ? next : 0).first;
+        }
+        code = it->second;
+    }
+    if (code != 0) f.used_codes.emplace(code, c);
+    return code;
 }
 
 const cl_hpdf_font& cl_hpdf_document::font(int id) {
@@ -235,24 +254,9 @@ std::vector<cl_text_piece> cl_hpdf_document::text_pieces(int id, std::string_vie
         return pieces;
     }
     const bool symbol = fonts_[static_cast<std::size_t>(id - 1)].symbol_text;
-    // Most texts are ASCII already chosen in the face itself: one piece, the bytes as they are.
-    if (!symbol && !text.empty() && !glyph_table_[static_cast<std::size_t>(id - 1)].empty()) {
-        const auto& table = glyph_table_[static_cast<std::size_t>(id - 1)];
-        cl_text_piece piece{id, false, {}, 0};
-        bool plain = true;
-        for (const char ch : text) {
-            const auto byte = static_cast<unsigned char>(ch);
-            if (byte >= 0x80 || table[byte].font_id != id || table[byte].byte != byte) {
-                plain = false;
-                break;
-            }
-            piece.units += table[byte].width;
-        }
-        if (plain) {
-            piece.text.assign(text);
-            pieces.push_back(std::move(piece));
-            return pieces;
-        }
+    if (const auto units = plain_units(id, text)) {
+        pieces.push_back({id, false, std::string(text), *units});
+        return pieces;
     }
     for (std::size_t pos = 0; pos < text.size();) {
         const char32_t c = shown_character(text, pos, symbol);
@@ -261,10 +265,24 @@ std::vector<cl_text_piece> cl_hpdf_document::text_pieces(int id, std::string_vie
         if (pieces.empty() || pieces.back().font_id != choice.font_id || pieces.back().is_unicode != is_unicode)
             pieces.push_back({choice.font_id, is_unicode, {}, 0});
         if (!is_unicode) pieces.back().text.push_back(static_cast<char>(choice.byte));
-        else append_utf8(pieces.back().text, c);
+        else append_utf8(pieces.back().text, choice.drawn);
         pieces.back().units += choice.width;
     }
     return pieces;
+}
+
+std::optional<double> cl_hpdf_document::plain_units(int id, std::string_view text) const {
+    if (!has_font(id) || text.empty()) return std::nullopt;
+    const auto index = static_cast<std::size_t>(id - 1);
+    const auto& table = glyph_table_[index];
+    if (fonts_[index].symbol_text || table.empty()) return std::nullopt;
+    double units = 0;
+    for (const char ch : text) {
+        const auto byte = static_cast<unsigned char>(ch);
+        if (byte >= 0x80 || table[byte].font_id != id || table[byte].byte != byte) return std::nullopt;
+        units += table[byte].width;
+    }
+    return units;
 }
 
 double cl_hpdf_document::text_width(int id, double size, std::string_view text) {

@@ -108,8 +108,12 @@ bool set_pdf_version(HPDF_Doc pdf, const std::string& text) {
 std::unique_ptr<cl_pdf_kit> make_hpdf_kit() { return std::make_unique<cl_hpdf_kit>(); }
 
 cl_hpdf_document& cl_hpdf_kit::find(int instance, const char* operation) {
+    // Every call names its instance: the one named last is found first.
+    if (instance == last_instance_ && last_document_) return *last_document_;
     auto it = documents_.find(instance);
     if (it == documents_.end()) throw cl_pdf_kit_error(operation, 0, instance);
+    last_instance_ = instance;
+    last_document_ = it->second.get();
     return *it->second;
 }
 
@@ -123,7 +127,10 @@ int cl_hpdf_kit::CreateLibrary() {
     return id;
 }
 
-int cl_hpdf_kit::ReleaseLibrary(int instance) { return documents_.erase(instance) ? 1 : 0; }
+int cl_hpdf_kit::ReleaseLibrary(int instance) {
+    if (instance == last_instance_) last_document_ = nullptr;
+    return documents_.erase(instance) ? 1 : 0;
+}
 
 int cl_hpdf_kit::SetOrigin(int instance, int origin) {
     return run(instance, "SetOrigin", [&](cl_hpdf_document& d) {
@@ -204,6 +211,7 @@ int cl_hpdf_kit::SetOpenActionDestination(int instance, int page, double zoom) {
 int cl_hpdf_kit::SaveToFile(int instance, const std::string& path) {
     return run(instance, "SaveToFile", [&](cl_hpdf_document& d) {
         d.page();
+        d.finish_fonts();
         d.raise_error("SaveToFile");
         // Written beside the target and renamed over it: no half-written PDF is ever left.
         const std::string target = kit_path(path);

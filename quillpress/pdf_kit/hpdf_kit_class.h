@@ -46,6 +46,8 @@ public:
                                const std::string& text) override;
     double GetWrappedTextHeight(int instance, double width, const std::string& text) override;
     int GetWrappedTextLineCount(int instance, double width, const std::string& text) override;
+    cl_wrapped_line GetFirstWrappedLine(int instance, double width, const std::string& text,
+                                        std::size_t from) override;
     int AddImageFromFile(int instance, const std::string& path, int options) override;
     int ImageWidth(int instance) override;
     int ImageHeight(int instance) override;
@@ -91,6 +93,8 @@ private:
     int set_html_font(int instance, const char* operation, int style, int font_id);
 
     std::map<int, std::unique_ptr<cl_hpdf_document>> documents_;
+    int last_instance_ = 0;
+    cl_hpdf_document* last_document_ = nullptr;
     int next_instance_ = 1;
 };
 

@@ -160,4 +160,12 @@ int cl_hpdf_kit::GetWrappedTextLineCount(int instance, double width, const std::
                [&](cl_hpdf_document& d) { return static_cast<int>(d.wrapped_lines(width, text).size()); });
 }
 
+cl_wrapped_line cl_hpdf_kit::GetFirstWrappedLine(int instance, double width, const std::string& text,
+                                                 std::size_t from) {
+    return run(instance, "GetFirstWrappedLine", [&](cl_hpdf_document& d) {
+        return first_wrapped_line(text, from, width,
+                                  [&d](std::string_view s) { return d.text_width(d.font_id, d.text_size, s); });
+    });
+}
+
 }  // namespace quillpress

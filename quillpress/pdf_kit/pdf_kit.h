@@ -16,6 +16,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "quillpress/pdf_kit/text_wrap.h"
+
 namespace quillpress {
 
 class cl_pdf_kit_error : public std::runtime_error {
@@ -120,6 +122,11 @@ public:
                                        const std::string& text) = 0;
     virtual double GetWrappedTextHeight(int instance, double width, const std::string& text) = 0;
     virtual int GetWrappedTextLineCount(int instance, double width, const std::string& text) = 0;
+    // A call of our own: the first line the same wrapping makes of the text from byte `from` on, found
+    // without wrapping the rest (see first_wrapped_line), so that a paragraph laid out a line at a time
+    // costs what its lines cost.
+    virtual cl_wrapped_line GetFirstWrappedLine(int instance, double width, const std::string& text,
+                                                std::size_t from) = 0;
 
     // Images and drawing. AddImageFromFile loads and selects an image: its id above 0, 0 on failure.
     virtual int AddImageFromFile(int instance, const std::string& path, int options) = 0;

@@ -13,6 +13,7 @@ namespace quillpress {
 namespace {
 
 void append_arg(std::string& out, int value) { out += std::to_string(value); }
+void append_arg(std::string& out, std::size_t value) { out += std::to_string(value); }
 
 void append_arg(std::string& out, double value) {
     char buffer[32];
@@ -111,8 +112,12 @@ std::string cl_recording_kit::answer_text(const char* operation, const std::stri
 }
 
 std::vector<std::string> cl_recording_kit::wrap(double width, const std::string& text) const {
+    return wrap_text(text, width, measure());
+}
+
+text_measure cl_recording_kit::measure() const {
     const double size = text_size_;
-    return wrap_text(text, width, [size](std::string_view s) { return 0.5 * size * static_cast<double>(character_count(s)); });
+    return [size](std::string_view s) { return 0.5 * size * static_cast<double>(character_count(s)); };
 }
 
 int cl_recording_kit::CreateLibrary() {
@@ -276,6 +281,12 @@ double cl_recording_kit::GetWrappedTextHeight(int instance, double width, const 
 int cl_recording_kit::GetWrappedTextLineCount(int instance, double width, const std::string& text) {
     log("GetWrappedTextLineCount", instance, width, text);
     return answer_int("GetWrappedTextLineCount", static_cast<int>(wrap(width, text).size()));
+}
+
+cl_wrapped_line cl_recording_kit::GetFirstWrappedLine(int instance, double width, const std::string& text,
+                                                      std::size_t from) {
+    log("GetFirstWrappedLine", instance, width, text, from);
+    return first_wrapped_line(text, from, width, measure());
 }
 
 int cl_recording_kit::AddImageFromFile(int instance, const std::string& path, int options) {

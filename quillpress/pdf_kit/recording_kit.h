@@ -79,6 +79,8 @@ public:
                                const std::string& text) override;
     double GetWrappedTextHeight(int instance, double width, const std::string& text) override;
     int GetWrappedTextLineCount(int instance, double width, const std::string& text) override;
+    cl_wrapped_line GetFirstWrappedLine(int instance, double width, const std::string& text,
+                                        std::size_t from) override;
     int AddImageFromFile(int instance, const std::string& path, int options) override;
     int ImageWidth(int instance) override;
     int ImageHeight(int instance) override;
@@ -118,6 +120,7 @@ private:
     double answer_number(const char* operation, double fallback);
     std::string answer_text(const char* operation, const std::string& fallback);
     std::vector<std::string> wrap(double width, const std::string& text) const;
+    text_measure measure() const;  // half the text size a character
 
     std::shared_ptr<cl_kit_recording> recording_;
     int instances_ = 0;

@@ -1,5 +1,6 @@
 #include "quillpress/pdf_kit/text_wrap.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "quillpress/pdf_kit/utf8_text.h"
@@ -66,6 +67,19 @@ public:
             pos = end;
             first = false;
         }
+    }
+
+    // The paragraph's first line, ending at end; the next starts at next (its blanks skipped).
+    void first_line(std::size_t& end, std::size_t& next) {
+        std::size_t first_word_end = std::string_view::npos;
+        const std::size_t best = text_.empty() ? 0 : longest_fitting_words(0, first_word_end);
+        if (first_word_end == std::string_view::npos) {  // empty, or only blanks
+            end = next = text_.size();
+            return;
+        }
+        end = best != std::string_view::npos ? best : broken_word_end(0, first_word_end);
+        next = end;
+        while (next < text_.size() && is_blank(text_[next])) ++next;
     }
 
 private:
@@ -135,6 +149,41 @@ private:
     std::size_t word_start_ = 0, word_end_ = 0;  // the word being broken over lines
 };
 
+// Where a line from `from` can end at the latest: the first line end, or a little past the point where
+// the text grows wider than the width (so that the wrapper sees every word the line could hold, and the
+// end of the one that passes it). Measured in pieces; the sum is that of the whole when it fits.
+struct line_reach {
+    std::size_t end;
+    bool at_line_end;
+    double sum;
+};
+
+line_reach reach_of_line(std::string_view text, std::size_t from, double width, const text_measure& measure) {
+    constexpr double past_width = 1;  // points beyond the width: rounding never decides a word's fate here
+    line_reach reach{from, false, 0};
+    while (reach.end < text.size()) {
+        std::size_t n = std::min(measure_piece, text.size() - reach.end);
+        while (reach.end + n < text.size() && n > 1 && is_continuation_byte(text[reach.end + n])) --n;
+        const std::string_view piece = text.substr(reach.end, n);
+        const auto line_end = std::find_if(piece.begin(), piece.end(), [](char c) { return c == '\r' || c == '\n'; });
+        if (line_end != piece.end()) {
+            const auto length = static_cast<std::size_t>(line_end - piece.begin());
+            reach.sum += length ? measure(piece.substr(0, length)) : 0;
+            reach.end += length;
+            reach.at_line_end = true;
+            return reach;
+        }
+        reach.sum += measure(piece);
+        reach.end += n;
+        if (reach.sum > width + past_width) break;
+    }
+    return reach;
+}
+
+std::size_t past_line_end(std::string_view text, std::size_t at) {
+    return at + (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n' ? 2 : 1);
+}
+
 }  // namespace
 
 std::vector<std::string_view> wrap_text_views(std::string_view text, double width, const text_measure& measure) {
@@ -147,9 +196,42 @@ std::vector<std::string_view> wrap_text_views(std::string_view text, double widt
                           width, measure, lines)
             .wrap();
         if (end == std::string_view::npos) break;
-        start = end + (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n' ? 2 : 1);
+        start = past_line_end(text, end);
     }
     return lines;
+}
+
+cl_wrapped_line first_wrapped_line(std::string_view text, std::size_t from, double width, const text_measure& measure) {
+    from = std::min(from, text.size());
+    const line_reach reach = reach_of_line(text, from, width, measure);
+    const bool ends_paragraph = reach.at_line_end || reach.end == text.size();
+    cl_wrapped_line line;
+    // The line drops the blanks at its end, unless it has nothing else.
+    std::size_t last = reach.end;
+    while (last > from && is_blank(text[last - 1])) --last;
+    if (last == from) last = reach.end;
+    if (ends_paragraph && reach.sum <= width + width_slack) {
+        // All of it fits: no break to look for.
+        line.end = last;
+        line.next = reach.end;
+        line.width_to_next = reach.sum;
+        // Without the blanks at its end, measured alone: widths add up.
+        line.width = last == reach.end ? reach.sum : reach.sum - measure(text.substr(last, reach.end - last));
+    } else {
+        std::vector<std::string_view> unused;
+        std::size_t end = 0, next = 0;
+        paragraph_wrapper(text.substr(from, reach.end - from), width, measure, unused).first_line(end, next);
+        line.end = from + end;
+        line.next = from + next;
+        // Blanks after the reach, when only blanks followed the line within it.
+        while (line.next == reach.end && !ends_paragraph && line.next < text.size() && is_blank(text[line.next]))
+            ++line.next;
+        line.width = line.end > from ? measure(text.substr(from, line.end - from)) : 0;
+        line.width_to_next =
+            line.width + (line.next > line.end ? measure(text.substr(line.end, line.next - line.end)) : 0);
+    }
+    if (reach.at_line_end && line.next == reach.end) line.next = past_line_end(text, reach.end);
+    return line;
 }
 
 std::vector<std::string> wrap_text(std::string_view text, double width, const text_measure& measure) {

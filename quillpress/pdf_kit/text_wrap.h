@@ -21,6 +21,16 @@ std::vector<std::string> wrap_text(std::string_view text, double width, const te
 // position of what it measures (text of mixed styles).
 std::vector<std::string_view> wrap_text_views(std::string_view text, double width, const text_measure& measure);
 
+// The first line that wrap_text_views makes of the text from byte from on, found without looking far
+// past it, so that its cost is the line's however long the text: the line is [from, end), as wide as
+// width; the next line starts at next, past the blanks of a soft break or past a line end, at the
+// text's size when nothing follows; width_to_next counts the blanks before next as well.
+struct cl_wrapped_line {
+    std::size_t end = 0, next = 0;
+    double width = 0, width_to_next = 0;
+};
+cl_wrapped_line first_wrapped_line(std::string_view text, std::size_t from, double width, const text_measure& measure);
+
 std::string join_lines(const std::vector<std::string>& lines, std::string_view separator);
 
 }  // namespace quillpress

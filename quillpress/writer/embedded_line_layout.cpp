@@ -2,7 +2,6 @@
 // font; a run that does not fit the rest of a line is broken where the kit wraps it.
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <utility>
 #include <string>
 #include <vector>
@@ -66,57 +65,105 @@ double tab_width(double position) {
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
-std::string without_leading_blanks(const std::string& text) {
-    std::size_t start = 0;
-    while (start < text.size() && is_blank(text[start])) ++start;
-    return text.substr(start);
-}
-
-// How many characters of a run that overflows the rest of the line go on this line: up to the kit's
-// break. A run the kit cannot break, or whose break falls inside a word, starts the next line when this
-// one already holds text (0); on a line of its own it is broken inside the word, or drawn whole when
-// it cannot be broken at all.
-std::size_t fitting_length(const std::string& text, double room, bool line_has_text) {
-    rtf_writer_state& w = writer();
-    const std::string wrapped = w.pdf().GetWrappedText(w.instance, room, "\n", text);
-    const std::size_t p = wrapped.find('\n');
-    if (p == std::string::npos || p == 0 || p >= text.size()) return line_has_text ? 0 : text.size();
-    const bool inside_word = !is_blank(text[p]) && !is_blank(text[p - 1]);
-    return inside_word && line_has_text ? 0 : p;
-}
-
 double text_width(const std::string& text) {
     rtf_writer_state& w = writer();
     return w.pdf().GetTextWidth(w.instance, text);
 }
 
-struct line_fill {
-    std::vector<std::size_t> runs;
-    std::size_t next = 0;  // the first run after those the line took
+// The part of a run that a line holds: the run's text [begin, end), as wide as width, in a font as high
+// as height. A line measures each of its runs once: drawing it measures nothing again.
+struct line_piece {
+    std::size_t run = 0;
+    std::size_t begin = 0, end = 0;
     double width = 0;
-    std::size_t last_length = std::string::npos;  // how much of the last run the line holds
 };
 
-// The runs from first on that fill a line of the given width; indent is where the line starts, from
-// the left margin.
-line_fill fill_line(std::size_t first, double line_width, double indent, double& bullet_width) {
+struct line_fill {
+    std::vector<line_piece> pieces;
+    double width = 0;
+    double height = 0;
+    // Where the next line starts: a run, and in it the byte where the text the line left begins.
+    std::size_t next = 0, next_begin = 0;
+};
+
+std::string piece_text(const line_piece& piece) {
+    const std::string& text = writer().chunks[piece.run].text;
+    return piece.begin == 0 && piece.end == text.size() ? text : text.substr(piece.begin, piece.end - piece.begin);
+}
+
+// How much of a run's text from begin goes on a line that has room left: its first line as the kit
+// wraps it, the end given. A run whose first line breaks inside a word starts the next line when this
+// one already holds text (no piece); on a line of its own it is broken inside the word.
+struct run_fit {
+    bool placed = false;      // the line takes some of the run
+    bool overflowed = false;  // the line ends in it or before it
+    line_piece piece;
+    std::size_t next_begin = 0;  // where the run goes on, at its size when it is done
+};
+
+run_fit fit_run(std::size_t index, std::size_t begin, double room, bool line_has_text) {
     rtf_writer_state& w = writer();
+    const std::string& text = w.chunks[index].text;
+    const cl_wrapped_line line = w.pdf().GetFirstWrappedLine(w.instance, room, text, begin);
+    run_fit fit;
+    fit.piece = {index, begin, text.size(), line.width_to_next};
+    fit.next_begin = text.size();
+    if (line.next >= text.size() && line.width_to_next <= room) {
+        fit.placed = true;  // all of it fits, blanks at its end too
+        return fit;
+    }
+    fit.overflowed = true;
+    if (line.next >= text.size()) {
+        // Its words fit and the blanks after them do not: the line ends at the blanks.
+        fit.placed = line.end > begin;
+        fit.piece.end = line.end;
+        fit.piece.width = line.width;
+        return fit;
+    }
+    const std::size_t p = line.end;
+    const bool inside_word = p > begin && !is_blank(text[p]) && !is_blank(text[p - 1]);
+    if (p == begin || (inside_word && line_has_text)) {
+        // The run starts the next line; alone on a line, a run the kit cannot break is drawn whole.
+        if (line_has_text) return fit;
+        fit.placed = true;
+        fit.piece.width = text_width(piece_text(fit.piece));
+        return fit;
+    }
+    fit.placed = true;
+    fit.piece.end = p;
+    fit.piece.width = line.width;
+    fit.next_begin = line.next;
+    return fit;
+}
+
+// The runs from first (its text from first_begin on) that fill a line of the given width; indent is
+// where the line starts, from the left margin. The line's height is that of its highest font.
+line_fill fill_line(std::size_t first, std::size_t first_begin, double line_width, double indent,
+                    double& bullet_width) {
+    rtf_writer_state& w = writer();
+    cl_pdf_kit& kit = w.pdf();
     line_fill line;
     double room = line_width;
+    auto take_height = [&] { line.height = std::max(line.height, kit.GetTextHeight(w.instance)); };
     std::size_t j = first;
-    bool overflowed = false;
-    for (; j < w.chunks.size() && (line.width < line_width || line.runs.empty()) && !overflowed; ++j) {
+    for (bool overflowed = false;
+         j < w.chunks.size() && (line.width < line_width || line.pieces.empty()) && !overflowed; ++j) {
         cl_paragraph_chunk& run = w.chunks[j];
+        const std::size_t begin = j == first ? first_begin : 0;
         if (run.image) break;  // an image starts its own line
         if (is_line_break(run)) {
-            line.runs.push_back(j);
+            set_html_fonts(run);
+            take_height();
+            line.pieces.push_back({j, 0, run.text.size(), 0});
             line.next = j + 1;
             return line;
         }
         if (is_tab(run)) {
             const double width = tab_width(indent + line.width);
-            if (width > room && !line.runs.empty()) break;  // the tab starts the next line
-            line.runs.push_back(j);
+            if (width > room && !line.pieces.empty()) break;  // the tab starts the next line
+            set_html_fonts(run);
+            take_height();
+            line.pieces.push_back({j, 0, run.text.size(), width});
             line.width += width;
             room -= width;
             continue;
@@ -125,23 +172,24 @@ line_fill fill_line(std::size_t first, double line_width, double indent, double&
             if (!run.text.ends_with(bullet_gap)) run.text += bullet_gap;
             bullet_width = text_width(run.text);
         }
-        const bool blank = trim(run.text).empty();
+        const bool blank = trim(std::string_view(run.text).substr(begin)).empty();
         // Blanks between runs part their words (also for copying and searching); a line neither
         // starts with them nor breaks inside them.
-        if (blank && line.runs.empty()) continue;
+        if (blank && line.pieces.empty()) continue;
         set_html_fonts(run);
-        double width = text_width(run.text);
-        if (blank && width > room) break;  // the line ends at the blank
-        if (width > room) {
-            overflowed = true;
-            const std::size_t length = fitting_length(run.text, room, !line.runs.empty());
-            if (length == 0) break;  // the run starts the next line
-            if (length < run.text.size()) width = text_width(run.text.substr(0, length));
-            line.last_length = length;
+        const run_fit fit = fit_run(j, begin, room, !line.pieces.empty());
+        if (blank && fit.overflowed) break;  // the line ends at the blank
+        if (!fit.placed) break;              // the run starts the next line
+        take_height();
+        line.pieces.push_back(fit.piece);
+        line.width += fit.piece.width;
+        room -= fit.piece.width;
+        if (fit.next_begin < run.text.size()) {
+            line.next = j;
+            line.next_begin = fit.next_begin;
+            return line;
         }
-        line.runs.push_back(j);
-        line.width += width;
-        room -= width;
+        overflowed = fit.overflowed;
     }
     line.next = j;
     return line;
@@ -151,15 +199,11 @@ line_fill fill_line(std::size_t first, double line_width, double indent, double&
 // tab. None on the paragraph's last line or one ended by a line break, which stay left-aligned.
 std::size_t justified_gaps(const line_fill& line) {
     const rtf_writer_state& w = writer();
-    const cl_paragraph_chunk& last = w.chunks[line.runs.back()];
-    const bool rest_of_run = line.last_length < last.text.size() &&
-                             !trim(last.text.substr(line.last_length)).empty();
-    if (is_line_break(last) || (line.next >= w.chunks.size() && !rest_of_run)) return 0;
+    if (is_line_break(w.chunks[line.pieces.back().run]) || line.next >= w.chunks.size()) return 0;
     std::string text;
-    for (std::size_t r : line.runs) {
-        const std::string& run = w.chunks[r].text;
-        if (is_tab(w.chunks[r])) text.clear();
-        else text += r == line.runs.back() ? run.substr(0, line.last_length) : run;
+    for (const line_piece& piece : line.pieces) {
+        if (is_tab(w.chunks[piece.run])) text.clear();
+        else text += piece_text(piece);
     }
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string::npos) return 0;
@@ -180,28 +224,25 @@ void draw_paragraph_lines(std::size_t first) {
     double line_y = w.cursor_y;
     double bullet_width = 0;
     split_tabs_and_line_breaks(w.chunks, first);
-    std::size_t i = first;
+    std::size_t i = first, begin = 0;
     while (i < w.chunks.size()) {
         if (w.chunks[i].image) {
             draw_image_or_3d_area(i);
             ++i;
+            begin = 0;
             continue;
         }
         // A hanging indent that leaves no room on the line is given up.
         if (s.page_width - x0 - s.right_margin <= 0) x0 = s.left_margin;
         const double line_width = s.page_width - x0 - s.right_margin;
-        const line_fill line = fill_line(i, line_width, x0 - s.left_margin, bullet_width);
-        if (line.runs.empty()) {
+        const line_fill line = fill_line(i, begin, line_width, x0 - s.left_margin, bullet_width);
+        if (line.pieces.empty()) {
             i = line.next;
+            begin = 0;
             continue;
         }
 
-        double height = 0;
-        for (std::size_t r : line.runs) {
-            set_html_fonts(w.chunks[r]);
-            height = std::max(height, kit.GetTextHeight(k));
-        }
-        line_y -= height;
+        line_y -= line.height;
         if (line_y < s.bottom_margin) {
             start_new_page();
             ++w.page().page_index;
@@ -209,42 +250,38 @@ void draw_paragraph_lines(std::size_t first) {
         }
 
         const double shown_width = std::min(line.width, line_width);
-        const std::int32_t line_justification = w.chunks[line.runs.front()].justification;
+        const std::int32_t line_justification = w.chunks[line.pieces.front().run].justification;
         w.cursor_x = x0;
         if (line_justification == rtf_justify::centred)
             w.cursor_x = s.left_margin + (s.page_width - s.left_margin - s.right_margin) / 2 - shown_width / 2;
         else if (line_justification == rtf_justify::right)
             w.cursor_x = s.page_width - s.right_margin - shown_width;
-        double room = s.page_width - x0 - s.right_margin;
 
         // A justified line reaches the right margin through wider gaps between its words.
         std::size_t gaps_left = line_justification == rtf_justify::justified ? justified_gaps(line) : 0;
         const double gap = gaps_left > 0 ? (line_width - line.width) / static_cast<double>(gaps_left) : 0;
         bool word_seen = false;  // since the line's last tab: blanks before its first word are not widened
 
-        std::optional<std::size_t> broken;
         double drawn_width = 0;
-        for (std::size_t r : line.runs) {
-            cl_paragraph_chunk& run = w.chunks[r];
-            if (run.text.empty() || is_line_break(run)) continue;
+        for (const line_piece& piece : line.pieces) {
+            const cl_paragraph_chunk& run = w.chunks[piece.run];
+            if (piece.begin == piece.end || is_line_break(run)) continue;
             if (is_tab(run)) {
                 word_seen = false;
                 const double width = tab_width(x0 - s.left_margin + drawn_width);
                 w.cursor_x += width;
                 drawn_width += width;
-                room -= width;
                 continue;
             }
             set_html_fonts(run);
-            if (run.bullet) kit.SetTextSize(k, 12);
-            double width = text_width(run.text);
+            const std::string text = piece_text(piece);
             // The kit aligns the text on x: its left end, centre or right end. A justified line is drawn
             // word by word, each widened blank moving the rest on by the gap; returns the added width.
-            auto draw = [&](const std::string& text, double shown) {
+            auto draw = [&]() {
                 double x = w.cursor_x;
                 if (gap <= 0) {
-                    if (run.justification == rtf_justify::centred) x += shown / 2;
-                    else if (run.justification == rtf_justify::right) x += shown;
+                    if (run.justification == rtf_justify::centred) x += piece.width / 2;
+                    else if (run.justification == rtf_justify::right) x += piece.width;
                     kit.DrawText(k, x, s.page_height - line_y, text);
                     return 0.0;
                 }
@@ -269,32 +306,17 @@ void draw_paragraph_lines(std::size_t first) {
                 }
                 return added;
             };
-            double added = 0;
-            if (width <= room) {
-                added = draw(run.text, width);
-                room -= width;
-            } else {
-                const std::size_t length = fitting_length(run.text, room, r != line.runs.front());
-                if (length == 0) {
-                    broken = r;
-                    break;
-                }
-                const std::string head = run.text.substr(0, length);
-                if (length < run.text.size()) width = text_width(head);
-                added = draw(head, width);
-                run.text = without_leading_blanks(run.text.substr(length));
-                if (!run.text.empty()) broken = r;
-                // The following lines hang under the text after the bullet.
-                if (bulleted &&
-                    (run.justification == rtf_justify::left || run.justification == rtf_justify::justified))
-                    x0 = s.left_margin + bullet_width;
-                room = 0;
-            }
-            w.cursor_x += width + added;
-            drawn_width += width + added;
+            const double added = draw();
+            // The following lines hang under the text after the bullet.
+            if (piece.end < run.text.size() && bulleted &&
+                (run.justification == rtf_justify::left || run.justification == rtf_justify::justified))
+                x0 = s.left_margin + bullet_width;
+            w.cursor_x += piece.width + added;
+            drawn_width += piece.width + added;
         }
         w.para_top = w.cursor_y = line_y;
-        i = broken ? *broken : line.next;
+        i = line.next;
+        begin = line.next_begin;
     }
 }
 

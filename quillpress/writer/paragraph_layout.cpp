@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "quillpress/document_info.h"
 #include "quillpress/file_paths.h"
@@ -53,15 +55,26 @@ void measure_paragraph(rtf_writer_state& w) {
     }
 }
 
-// Everything up to and including the first drawn separators, and the rest with its line breaks.
-bool cut_drawn_lines(std::string& wrapped, int drawn) {
-    for (int cut = 0; cut < drawn; ++cut) {
-        const std::size_t at = wrapped.find(overflow_separator);
-        if (at == std::string::npos) return false;  // every line was drawn
-        wrapped.erase(0, at + overflow_separator.size());
+// The lines of a wrapped text, between its separators.
+std::vector<std::string_view> split_lines(std::string_view wrapped) {
+    std::vector<std::string_view> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t at = wrapped.find(overflow_separator, start);
+        lines.push_back(wrapped.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        if (at == std::string_view::npos) return lines;
+        start = at + overflow_separator.size();
     }
-    replace_every(wrapped, overflow_separator, "\r\n");
-    return true;
+}
+
+// Lines [first, first + count) as one text, each ending a paragraph of its own, so that the kit wraps
+// them into the same lines again.
+std::string joined_lines(const std::vector<std::string_view>& lines, std::size_t first, std::size_t count) {
+    std::string text;
+    for (std::size_t i = first; i < first + count; ++i) {
+        if (i > first) text += "\r\n";
+        text += lines[i];
+    }
+    return text;
 }
 
 // Runs side by side in lines: a paragraph of several runs (a bold word amid plain text stays on its
@@ -174,20 +187,28 @@ void draw_text_box(std::size_t index, double x, double y) {
         if (drawn <= 0 && at_page_top) drawn = kit.DrawTextBox(k, x, top, width, height, t, 0);
         return drawn;
     };
-    int lines = kit.GetWrappedTextLineCount(k, width, text);
+    const int lines = kit.GetWrappedTextLineCount(k, width, text);
     w.last_box_height = kit.GetWrappedTextHeight(k, width, text);
     int drawn = draw_box(s.page_height - y, y - s.bottom_margin, text, y >= text_area_top(s));
-    // What does not fit goes on as many new pages as it needs.
-    std::string rest = text;
-    while (drawn < lines) {
-        std::string wrapped = kit.GetWrappedText(k, width, std::string(overflow_separator), rest);
-        if (!cut_drawn_lines(wrapped, drawn)) break;
-        rest = std::move(wrapped);
+    if (drawn >= lines) return;
+    // What does not fit goes on as many new pages as it needs. The text is wrapped once; each page is
+    // handed only the lines it can hold, so a paragraph of any length costs what its pages cost.
+    const std::string wrapped = kit.GetWrappedText(k, width, std::string(overflow_separator), text);
+    const std::vector<std::string_view> wrapped_lines = split_lines(wrapped);
+    const double line_height = kit.GetTextHeight(k);
+    const double page_room = s.page_height - s.top_margin - s.bottom_margin;
+    // More lines than a page holds, so that the kit, not this estimate, decides how many are drawn.
+    const std::size_t page_lines =
+        line_height > 0 && page_room > 0 ? static_cast<std::size_t>(page_room / line_height) + 2 : wrapped_lines.size();
+    for (std::size_t next = static_cast<std::size_t>(drawn); next < wrapped_lines.size();) {
         start_new_page();
-        lines = kit.GetWrappedTextLineCount(k, width, rest);
-        drawn = draw_box(s.top_margin, s.page_height - s.top_margin - s.bottom_margin, rest, true);
-        w.last_box_height = kit.GetWrappedTextHeight(k, width, rest);
+        const std::size_t left = wrapped_lines.size() - next;
+        const std::string page_text = joined_lines(wrapped_lines, next, std::min(left, page_lines));
+        drawn = draw_box(s.top_margin, page_room, page_text, true);
+        w.last_box_height = left <= page_lines ? kit.GetWrappedTextHeight(k, width, page_text)
+                                               : static_cast<double>(left) * line_height;
         if (drawn <= 0) break;
+        next += static_cast<std::size_t>(drawn);
     }
 }
 

@@ -74,6 +74,19 @@ std::unordered_map<std::string, int>& found_by_style() {
     return found;
 }
 
+// The last run's face and style with its id: the runs of a line take turns among few fonts, most
+// often the same one again.
+struct last_style_font {
+    std::string face;
+    std::uint32_t style = 0;
+    int id = -1;
+};
+
+last_style_font& last_found_by_style() {
+    static last_style_font last;
+    return last;
+}
+
 std::unordered_map<std::string, int>& found_by_settings_style() {
     static std::unordered_map<std::string, int> found;
     return found;
@@ -136,8 +149,11 @@ int register_truetype_font(const std::string& font_name) {
     int id;
     if (!w.page().embed_fonts) {
         id = w.pdf().AddTrueTypeFont(w.instance, name, 0);
-    } else if (auto list = character_list(name)) {
-        id = w.pdf().AddTrueTypeSubsettedFont(w.instance, name, to_kit_wide_string(*list), 0);
+    } else if (w.page().embed_subset) {
+        // A subset of what the document draws, whatever the source of its text; a character list adds
+        // its characters.
+        const auto list = character_list(name);
+        id = w.pdf().AddTrueTypeSubsettedFont(w.instance, name, list ? to_kit_wide_string(*list) : std::string(), 0);
     } else {
         id = w.pdf().AddTrueTypeFont(w.instance, name, 1);
     }
@@ -151,6 +167,7 @@ void clear_font_cache() {
     found_by_request().clear();
     found_by_style().clear();
     found_by_settings_style().clear();
+    last_found_by_style() = {};
 }
 
 int select_registered_font(const std::string& name) {
@@ -191,12 +208,16 @@ void set_html_fonts(const cl_paragraph_chunk& run) {
     int id;
     if (run.bullet) {
         id = register_truetype_font(run.font_face);
+    } else if (last_style_font& last = last_found_by_style(); last.id >= 0 && last.style == run.style &&
+                                                                   last.face == run.font_face) {
+        id = last.id;
     } else {
         const std::string request = style_request(run.font_face, run.style);
         auto& found = found_by_style();
         auto it = found.find(request);
         id = it != found.end() ? it->second : register_truetype_font(kit_font_name(run.font_face, run.style));
         if (it == found.end() && id >= 0) found.emplace(request, id);
+        if (id >= 0) last = {run.font_face, run.style, id};
     }
     kit.SelectFont(k, id);
     set_kit_text_colour(run.colour);

@@ -1,8 +1,10 @@
 // The converter's benchmark: the program converts generated reports (CSV tables of 2,000, 10,000 and
-// 200,000 rows, text of about 100 and 1,000 pages, an introduction of one paragraph of 1 MB, a report of
-// one line). For each: pages per second, wall and CPU time of a conversion, the converter's peak memory,
-// and its CPU time as a ratio to the ceiling, a minimal libharu program drawing the same text or table
-// cells with the same fonts, measured in the same run, conversion and ceiling taking turns.
+// 200,000 rows, text of about 100 and 1,000 pages, one paragraph of 256 KiB and of 1 MiB drawn in boxes
+// (an introduction) and in lines (runs of several styles), a report of one line). For each: pages per
+// second, wall and CPU time of a conversion, the converter's peak memory, and its CPU time as a ratio to
+// the ceiling, a minimal libharu program drawing the same text or table cells with the same fonts,
+// measured in the same run, conversion and ceiling taking turns. A report of the same kind at a larger
+// size also shows how its CPU time grew from the smaller one.
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
@@ -16,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -173,21 +176,44 @@ report text_report(const fs::path& folder, int pages, int iterations) {
     return r;
 }
 
-// The report skeleton with an introduction of one paragraph of the given size, in words; the converter
-// draws a run of text up to the kit's text limit, and so does the ceiling.
-report introduction_report(const fs::path& folder, std::size_t bytes) {
+// Words of the given size in bytes, cut at the size.
+std::string words_of_size(std::size_t bytes) {
     const std::string words = "the chairs of the ground floor stand in rows of six and the tables seat eight each ";
     std::string text;
+    text.reserve(bytes + words.size());
     while (text.size() < bytes) text += words;
     text.resize(bytes);
+    return text;
+}
+
+// The report skeleton with an introduction of one paragraph of the given size, in words, drawn whole by
+// the converter in its text boxes, and by the ceiling.
+report introduction_report(const fs::path& folder, std::size_t bytes) {
+    const std::string text = words_of_size(bytes);
     std::string rtf = read_file(skeleton);
     const std::string caption = "%CAPTION%\\par";
     rtf.insert(rtf.find(caption) + caption.size(), "\r\n\\pard\\nowidctlpar\\cf4\\f4\\fs20 %INTRO%\\par");
     const std::string name = "introduction_" + std::to_string(bytes >> 10) + "_KiB";
     write_file(folder / (name + ".rtf"), rtf);
-    write_file(folder / (name + "_runs.txt"), "R\t10\t" + text.substr(0, 65535) + "\n");
+    write_file(folder / (name + "_runs.txt"), "R\t10\t" + text + "\n");
     report r{name, folder / (name + "_args.txt"), folder / (name + ".pdf"), {}, 3};
     write_file(r.args, arguments(folder / (name + ".rtf"), r.pdf, "*@KEY:TITLE;Chairs\r\n*@KEY:INTRO;" + text + "\r\n"));
+    r.ceiling = text_ceiling(folder / (name + "_runs.txt"), folder / (name + "_ceiling.pdf"));
+    return r;
+}
+
+// One paragraph of the given size: a bold lead-in, then one long run of words, then an italic word. The
+// converter lays its runs out side by side in lines, the long run broken over thousands of them, as the
+// ceiling does.
+report paragraph_report(const fs::path& folder, std::size_t bytes) {
+    const std::string text = words_of_size(bytes);
+    const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\r\n\\pard\\f0\\fs20 "
+                            "\\b Chairs:\\b0  " + text + " \\i end\\i0\\par\r\n}";
+    const std::string name = "paragraph_" + std::to_string(bytes >> 10) + "_KiB";
+    write_file(folder / (name + ".rtf"), rtf);
+    write_file(folder / (name + "_runs.txt"), "B\t10\tChairs:\nR\t10\t " + text + " \nI\t10\tend\n");
+    report r{name, folder / (name + "_args.txt"), folder / (name + ".pdf"), {}, 3};
+    write_file(r.args, arguments(folder / (name + ".rtf"), r.pdf, ""));
     r.ceiling = text_ceiling(folder / (name + "_runs.txt"), folder / (name + "_ceiling.pdf"));
     return r;
 }
@@ -231,6 +257,13 @@ void convert_report(benchmark::State& state, const report& r) {
     state.counters["ceiling_pages"] = count_pages(r.ceiling[3]);
     state.counters["ceiling_peak_MiB"] = static_cast<double>(ceiling_peak_kib) / 1024.0;
     state.counters["x_ceiling"] = ceiling_cpu > 0 ? cpu / ceiling_cpu : 0;
+    // The CPU time as a multiple of the last, smaller report of the same kind (the name's first word):
+    // a report four times the size in four times the time grows linearly.
+    static std::map<std::string, double> cpu_by_kind;
+    const std::string kind = r.name.substr(0, r.name.find('_'));
+    if (auto smaller = cpu_by_kind.find(kind); smaller != cpu_by_kind.end() && smaller->second > 0)
+        state.counters["x_smaller"] = cpu / iterations / smaller->second;
+    cpu_by_kind[kind] = cpu / iterations;
 }
 
 }  // namespace
@@ -245,7 +278,8 @@ int main(int argc, char** argv) {
 
     const std::vector<report> reports{one_line_report(folder), csv_report(folder, 2000, 3), csv_report(folder, 10000, 3),
                             csv_report(folder, 200000, 1), text_report(folder, 100, 3), text_report(folder, 1000, 3),
-                            introduction_report(folder, 1 << 20)};
+                            introduction_report(folder, 256 << 10), introduction_report(folder, 1 << 20),
+                            paragraph_report(folder, 256 << 10), paragraph_report(folder, 1 << 20)};
     malloc_trim(0);
     for (const report& r : reports) {
         benchmark::RegisterBenchmark(r.name.c_str(), [r](benchmark::State& state) { convert_report(state, r); })

@@ -1,7 +1,7 @@
 // The benchmark's yardstick: the least a program on libharu does to put the converter's text and tables on
 // pages. It draws the same paragraphs (their runs of text flowing into lines, one line below the other) or the same
 // table cells (shaded, bordered, aligned, the header row repeated on every page, a link over each web
-// address) with the same TrueType fonts embedded whole, and a page footer, and saves the PDF compressed.
+// address) with the same TrueType fonts embedded, and a page footer, and saves the PDF compressed.
 //
 //   hpdf_ceiling text RUNS_FILE PDF REGULAR BOLD ITALIC
 //       RUNS_FILE: one run a line, "R", "B" or "I" ("c" after it for navy text), a tab, the size, a tab,
@@ -9,7 +9,6 @@
 //   hpdf_ceiling table CSV_FILE PDF REGULAR BOLD
 //       CSV_FILE: the header row and the body rows; plain fields, or quoted without quotes inside.
 #include <hpdf.h>
-#include <hpdf_fontdef.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -28,15 +27,10 @@ void on_error(HPDF_STATUS error, HPDF_STATUS detail, void*) {
     std::fprintf(stderr, "libharu error %04X (%u)\n", static_cast<unsigned>(error), static_cast<unsigned>(detail));
 }
 
-// Loads a TrueType file embedded whole, as the converter embeds a font without a character list.
+// Loads a TrueType file embedded as libharu embeds it: the glyphs used, the other tables whole. The
+// converter embeds the subset of what it draws (with subsets off, the whole face).
 HPDF_Font load_font(HPDF_Doc pdf, const char* file) {
     const char* name = HPDF_LoadTTFontFromFile(pdf, file, HPDF_TRUE);
-    HPDF_FontDef def = HPDF_GetFontDef(pdf, name);
-    auto* tt = static_cast<HPDF_TTFontDefAttr>(def->attr);
-    std::fill(tt->glyph_tbl.flgs, tt->glyph_tbl.flgs + tt->num_glyphs, HPDF_BYTE{1});
-    std::size_t n = std::min(std::strlen(def->base_font), sizeof tt->base_font - 1);
-    std::memcpy(tt->base_font, def->base_font, n);
-    tt->base_font[n] = '\0';
     return HPDF_GetFont(pdf, name, "WinAnsiEncoding");
 }
 

@@ -177,8 +177,8 @@ TEST_F(CsvTable, FontsComeFromTheReportFontsOfTheTable) {
     r.convert(rtf_document(markers));
     const rtf_writer_state& w = writer();
     EXPECT_EQ(w.table_header_face, "Arial,Bold");
-    const strings fonts = r.calls_of("AddTrueTypeFont");
-    EXPECT_NE(std::find(fonts.begin(), fonts.end(), "AddTrueTypeFont(1, \"Arial [Bold]\", 1)"), fonts.end());
+    const strings fonts = r.calls_of("AddTrueTypeSubsettedFont");
+    EXPECT_NE(std::find(fonts.begin(), fonts.end(), "AddTrueTypeSubsettedFont(1, \"Arial [Bold]\", \"\", 0)"), fonts.end());
     EXPECT_EQ(w.table_body_face, "Times New Roman,Italic");
     EXPECT_EQ(w.table_header_size, 10);
     EXPECT_EQ(w.table_body_size, 8);

@@ -103,13 +103,22 @@ TEST_F(HpdfKit, WholeFontIsEmbeddedWithoutSubsetTag) {
     const int font = kit->AddTrueTypeFont(id, "Courier New [Italic]", 1);
     ASSERT_GT(font, 0);
     kit->SelectFont(id, font);
-    kit->DrawText(id, 72, 72, "whole");
+    const std::string text = "whole \xD0\x96\xD1\x83\xD0\xBA";  // Cyrillic in the face's composite font
+    kit->DrawText(id, 72, 72, text);
     const std::string pdf = temp_path("whole_font.pdf");
     ASSERT_EQ(kit->SaveToFile(id, pdf), 1);
     const std::string fonts = run_tool("pdffonts '" + pdf + "'").output;
     EXPECT_NE(fonts.find("LiberationMono-Italic"), std::string::npos) << fonts;
     EXPECT_EQ(fonts.find("+LiberationMono"), std::string::npos) << fonts;
-    EXPECT_NE(fonts.find(" yes no "), std::string::npos) << fonts;
+    ASSERT_EQ(pdf_fonts(pdf).size(), 2u) << fonts;
+    for (const auto& row : pdf_fonts(pdf)) {
+        EXPECT_TRUE(row.embedded && !row.subset && row.to_unicode) << fonts;
+    }
+    EXPECT_EQ(page_text(pdf, 1), text + "\n\n\f");
+    EXPECT_EQ(tool_errors("pdftotext '" + pdf + "' -"), "") << "a valid ToUnicode map";
+    const auto charsets = embedded_charsets(pdf);
+    ASSERT_EQ(charsets.count("Liberation Mono"), 1u);
+    EXPECT_NE(charsets.find("Liberation Mono")->second.find("20-7e"), std::string::npos) << "every character";
 }
 
 TEST_F(HpdfKit, FontNamesResolveOrFailAsCallersExpect) {

@@ -49,6 +49,16 @@ TEST(HpdfWrap, ThirtyLinesIntoABoxOfTenCarryOverAsTheCallerDoes) {
     ASSERT_EQ(wrapped.size(), 30u);
     for (const auto& line : wrapped) EXPECT_LE(kit->GetTextWidth(id, line), width + 1e-6) << line;
     EXPECT_GT(wrapped[1].size(), 0u);  // the long word was broken, not left to overflow
+    // A line at a time, the same lines.
+    std::vector<std::string> one_by_one;
+    for (std::size_t from = 0; from < text.size();) {
+        const cl_wrapped_line line = kit->GetFirstWrappedLine(id, width, text, from);
+        one_by_one.push_back(text.substr(from, line.end - from));
+        EXPECT_DOUBLE_EQ(line.width, kit->GetTextWidth(id, one_by_one.back()));
+        ASSERT_GT(line.next, from);
+        from = line.next;
+    }
+    EXPECT_EQ(one_by_one, wrapped);
 
     const double line_height = kit->GetTextHeight(id);
     ASSERT_GT(line_height, 12);

@@ -80,6 +80,28 @@ TEST(ParagraphLayout, TextThatDoesNotFitGoesOnAsManyPagesAsItNeeds) {
     EXPECT_EQ(p.settings.page_index, 0) << "a text box's pages do not count";
 }
 
+TEST(ParagraphLayout, EachPageOfALongBoxIsHandedOnlyTheLinesItCanHold) {
+    cl_conversion_settings s;
+    s.page_height = 36 + 50 + 36;  // five lines a page
+    writer_page p(s);
+    rtf_writer_state& w = writer();
+    w.para_top = w.cursor_y = 36 + 50;
+    w.chunks = {writer_page::run(thirty_lines())};
+    draw_paragraph();
+    const auto d = p.drawn();
+    ASSERT_EQ(d.size(), 6u);
+    for (std::size_t i = 0; i < d.size(); ++i) {
+        char first[8];
+        std::snprintf(first, sizeof first, "w%02zu", 5 * i + 1);
+        EXPECT_EQ(d[i].text.substr(0, 3), first);
+        if (i > 0) {
+            EXPECT_LE(std::count(d[i].text.begin(), d[i].text.end(), '\n'), 7) << "a page's lines, not the rest";
+        }
+    }
+    // The whole text is wrapped once, not again for every page.
+    EXPECT_EQ(p.recording->calls_of("GetWrappedText").size(), 1u);
+}
+
 TEST(ParagraphLayout, ALineTallerThanAnyPageIsDrawnOnce) {
     writer_page p;
     writer().chunks = {writer_page::run("H", 1000)};
@@ -187,6 +209,27 @@ TEST_F(LineLayout, ARunBrokenAtABlankGoesOnOnTheNextLine) {
     page_.recording->calls.clear();
     draw({writer_page::run(std::string(120, 'c'))});
     EXPECT_EQ(texts_of(page_.drawn()), (strings{std::string(108, 'c'), std::string(12, 'c')}));
+}
+
+TEST_F(LineLayout, ALongRunIsMeasuredALineAtATime) {
+    std::string words;
+    for (int i = 0; i < 2000; ++i) words += "word ";  // a hundred lines
+    draw({writer_page::run("lead "), writer_page::run(words), writer_page::run("end", 10, rtf_style_bit::italic)});
+    const strings drawn = texts_of(page_.drawn());
+    ASSERT_GT(drawn.size(), 90u);
+    EXPECT_EQ(drawn.front(), "lead ");
+    EXPECT_EQ(drawn.back(), "end");
+    std::size_t drawn_words = 0;
+    for (std::size_t i = 1; i + 1 < drawn.size(); ++i) {
+        EXPECT_LE(drawn[i].size(), 108u) << "a line of the run";
+        for (std::size_t at = drawn[i].find("word"); at != std::string::npos; at = drawn[i].find("word", at + 1))
+            ++drawn_words;
+    }
+    EXPECT_EQ(drawn_words, 2000u);
+    // Each call measures or wraps a line's text at most: none is handed the rest of the run.
+    for (const char* operation : {"GetTextWidth", "GetWrappedText"})
+        for (const std::string& call : page_.recording->calls_of(operation)) EXPECT_LT(call.size(), 200u) << call;
+    EXPECT_LE(page_.recording->calls_of("GetFirstWrappedLine").size(), drawn.size() + 2) << "once a line and run";
 }
 
 TEST_F(LineLayout, BulletedTextWrapsUnderTheTextNotTheBullet) {

@@ -69,6 +69,53 @@ inline std::map<std::string, std::string> pdf_info(const std::string& pdf) {
     return fields;
 }
 
+// What a tool writes to its error output, its other output dropped (pdftotext's syntax warnings).
+inline std::string tool_errors(const std::string& command) {
+    return run_tool("sh -c \"" + command + " 2>&1 >/dev/null\"").output;
+}
+
+// pdffonts' rows: each font's name and its embedded, subset and ToUnicode columns.
+struct pdf_font_row {
+    std::string name;
+    bool embedded = false, subset = false, to_unicode = false;
+};
+
+inline std::vector<pdf_font_row> pdf_fonts(const std::string& pdf) {
+    std::vector<pdf_font_row> rows;
+    const auto lines = lines_of(run_tool("pdffonts '" + pdf + "'").output);
+    for (std::size_t i = 2; i < lines.size(); ++i) {
+        std::istringstream fields(lines[i]);
+        std::vector<std::string> words;
+        for (std::string word; fields >> word;) words.push_back(word);
+        if (words.size() < 7) continue;
+        const std::size_t n = words.size();  // ... emb sub uni object-number generation
+        rows.push_back({words[0], words[n - 5] == "yes", words[n - 4] == "yes", words[n - 3] == "yes"});
+    }
+    return rows;
+}
+
+// The characters of each font file embedded in a PDF (fontconfig's reading of its character map), by
+// the font's family (without a subset tag).
+inline std::multimap<std::string, std::string> embedded_charsets(const std::string& pdf) {
+    std::multimap<std::string, std::string> charsets;
+    const std::string json = run_tool("qpdf --json '" + pdf + "'").output;
+    const std::string key = "\"/FontFile2\": \"";
+    for (std::size_t at = json.find(key); at != std::string::npos; at = json.find(key, at + 1)) {
+        const std::string object = json.substr(at + key.size(), json.find(' ', at + key.size()) - at - key.size());
+        const std::string file = pdf + ".font" + object + ".ttf";
+        run_tool("qpdf --show-object=" + object + " --filtered-stream-data '" + pdf + "' > '" + file + "'");
+        const std::string query = run_tool("fc-query -f '%{family}|%{charset}' '" + file + "'").output;
+        const auto bar = query.find('|');
+        if (bar == std::string::npos) continue;
+        // libharu writes a whole face's family with the PDF font's tag in front ("HPDFAA+Liberation Mono").
+        std::string family = query.substr(0, bar);
+        if (family.size() > 7 && family[6] == '+') family.erase(0, 7);
+        charsets.emplace(family, query.substr(bar + 1));
+        std::remove(file.c_str());
+    }
+    return charsets;
+}
+
 struct word_box {
     double x_min, y_min, x_max, y_max;
 };

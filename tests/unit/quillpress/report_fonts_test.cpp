@@ -18,8 +18,8 @@ TEST(ReportFonts, OneRegistrationPerFontNameWhateverItsForm) {
     EXPECT_EQ(register_truetype_font(kit_font_name("Arial,Bold", rtf_style_bit::bold)), bold);
     const int bold_italic = register_truetype_font("Arial,Bold,Italic");
     EXPECT_EQ(register_truetype_font(kit_font_name("Arial,Italic", rtf_style_bit::bold)), bold_italic);
-    EXPECT_EQ(p.recording->calls, (strings{"AddTrueTypeFont(1, \"Arial [Bold]\", 1)",
-                                           "AddTrueTypeFont(1, \"Arial [BoldItalic]\", 1)"}));
+    EXPECT_EQ(p.recording->calls, (strings{"AddTrueTypeSubsettedFont(1, \"Arial [Bold]\", \"\", 0)",
+                                           "AddTrueTypeSubsettedFont(1, \"Arial [BoldItalic]\", \"\", 0)"}));
     EXPECT_EQ(settings_font_name("Arial [Italic]", rtf_style_bit::bold), "Arial,Bold,Italic");
     EXPECT_EQ(kit_font_name("Times New Roman", 0), "Times New Roman");
 }
@@ -39,11 +39,13 @@ TEST(ReportFonts, EmbeddingFollowsTheSettingsAndTheCharacterLists) {
              {"subset", true, true, folder.path(), times,
               "AddTrueTypeSubsettedFont(1, \"Times New Roman [BoldItalic]\", \"abc\", 0)"},
              {"empty list", true, true, folder.path(), "Arial", "AddTrueTypeSubsettedFont(1, \"Arial\", \" \", 0)"},
-             {"no list", true, true, folder.path(), "Courier New", "AddTrueTypeFont(1, \"Courier New\", 1)"},
-             {"no folder", true, true, "", times, "AddTrueTypeFont(1, \"Times New Roman [BoldItalic]\", 1)"},
+             // Without a list the subset is what the document draws.
+             {"no list", true, true, folder.path(), "Courier New", "AddTrueTypeSubsettedFont(1, \"Courier New\", \"\", 0)"},
+             {"no folder", true, true, "", times, "AddTrueTypeSubsettedFont(1, \"Times New Roman [BoldItalic]\", \"\", 0)"},
              {"no subsets", true, false, folder.path(), times, "AddTrueTypeFont(1, \"Times New Roman [BoldItalic]\", 1)"},
              {"not embedded", false, true, folder.path(), times, "AddTrueTypeFont(1, \"Times New Roman [BoldItalic]\", 0)"},
-             {"a face is no path", true, true, folder.path(), "../TimesNewRoman", "AddTrueTypeFont(1, \"../TimesNewRoman\", 1)"},
+             {"a face is no path", true, true, folder.path(), "../TimesNewRoman",
+              "AddTrueTypeSubsettedFont(1, \"../TimesNewRoman\", \"\", 0)"},
          }) {
         SCOPED_TRACE(c.name);
         cl_conversion_settings s;
@@ -58,18 +60,19 @@ TEST(ReportFonts, EmbeddingFollowsTheSettingsAndTheCharacterLists) {
 
 TEST(ReportFonts, ARefusedFontIsAskedForAgain) {
     writer_page p;
-    for (int i = 0; i < 6; ++i) p.recording->answer("AddTrueTypeFont", -1);
+    const std::string add = "AddTrueTypeSubsettedFont";
+    for (int i = 0; i < 6; ++i) p.recording->answer(add, -1);
     // Six tries with the style, then the face alone.
     EXPECT_EQ(select_font_from_settings("Nofont", rtf_style_bit::bold), 1);
-    strings expected(6, "AddTrueTypeFont(1, \"Nofont [Bold]\", 1)");
-    expected.push_back("AddTrueTypeFont(1, \"Nofont\", 1)");
-    EXPECT_EQ(p.recording->calls_of("AddTrueTypeFont"), expected);
+    strings expected(6, add + "(1, \"Nofont [Bold]\", \"\", 0)");
+    expected.push_back(add + "(1, \"Nofont\", \"\", 0)");
+    EXPECT_EQ(p.recording->calls_of(add), expected);
     EXPECT_EQ(p.recording->calls_of("SelectFont").back(), "SelectFont(1, 1)");
 
     p.recording->calls.clear();
-    for (int i = 0; i < 8; ++i) p.recording->answer("AddTrueTypeFont", -1);
+    for (int i = 0; i < 8; ++i) p.recording->answer(add, -1);
     EXPECT_EQ(select_font_from_settings("Other", 0), -1);
-    EXPECT_EQ(p.recording->calls_of("AddTrueTypeFont").size(), 8u);
+    EXPECT_EQ(p.recording->calls_of(add).size(), 8u);
 }
 
 TEST(ReportFonts, HtmlFontsOfARunAndOfABullet) {
@@ -83,11 +86,11 @@ TEST(ReportFonts, HtmlFontsOfARunAndOfABullet) {
     bullet.font_face = "Symbol";
     set_html_fonts(bullet);
     EXPECT_EQ(p.recording->calls,
-              (strings{"AddTrueTypeFont(1, \"Arial [Bold]\", 1)", "SelectFont(1, 1)", "SetTextColor(1, 1, 0, 0)",
+              (strings{"AddTrueTypeSubsettedFont(1, \"Arial [Bold]\", \"\", 0)", "SelectFont(1, 1)", "SetTextColor(1, 1, 0, 0)",
                        "SetTextUnderline(1, 1)", "SetHTMLBoldFont(1, \"Default\", 1)", "SetTextAlign(1, 2)",
                        "SetTextSize(1, 14)",
                        // A bullet keeps its face as it is and is drawn left-aligned at 12.
-                       "AddTrueTypeFont(1, \"Symbol\", 1)", "SelectFont(1, 2)", "SetTextColor(1, 0, 0, 0)",
+                       "AddTrueTypeSubsettedFont(1, \"Symbol\", \"\", 0)", "SelectFont(1, 2)", "SetTextColor(1, 0, 0, 0)",
                        "SetTextUnderline(1, 0)", "SetTextAlign(1, 1)", "SetTextAlign(1, 0)", "SetTextSize(1, 12)"}));
 }
 
@@ -116,7 +119,7 @@ TEST(Footers, PageNumberAndCountOnEveryPage) {
     EXPECT_EQ(d[0].size, 8);
     EXPECT_EQ(d[0].colour, "1 0 0");
     EXPECT_EQ(d[0].font, "?") << "registered during the conversion: the cache answers";
-    EXPECT_EQ(r.recording->calls_of("AddTrueTypeFont"), strings{}) << "Courier New [Bold] was registered before";
+    EXPECT_EQ(r.recording->calls_of("AddTrueTypeSubsettedFont"), strings{}) << "Courier New [Bold] was registered before";
 
     r.recording->calls.clear();
     r.settings.has_footer = false;

@@ -48,6 +48,55 @@ INSTANTIATE_TEST_SUITE_P(
                       wrap_case{"latin_word_beside_cjk_stays_whole", "ab\xE5\x90\x88" "cd", 3, {"ab\xE5\x90\x88", "cd"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Line after line, the first line of what is left gives the same lines as wrapping the whole, and
+// their widths. (A text ending in a line end wraps into a last empty line that no text follows.)
+TEST_P(WrapText, FirstLineAfterFirstLineGivesTheSameLines) {
+    const auto& c = GetParam();
+    const std::string_view text = c.text;
+    std::vector<std::string> expected = c.lines;
+    if (!text.empty() && (text.back() == '\n' || text.back() == '\r')) expected.pop_back();
+    std::vector<std::string> lines;
+    for (std::size_t from = 0; from < text.size();) {
+        const cl_wrapped_line line = first_wrapped_line(text, from, c.width, char_count);
+        lines.emplace_back(text.substr(from, line.end - from));
+        EXPECT_EQ(line.width, char_count(lines.back()));
+        EXPECT_GE(line.width_to_next, line.width);
+        ASSERT_GT(line.next, from) << "every line moves on";
+        from = line.next;
+    }
+    EXPECT_EQ(lines, expected);
+}
+
+TEST(WrapText, AFirstLineCostsItsLineHoweverLongTheTextAfterIt) {
+    std::string words;
+    while (words.size() < (1u << 20)) words += "word ";
+    const std::string word(1u << 20, 'x');
+    std::size_t measured = 0;
+    const text_measure counting = [&measured](std::string_view s) {
+        measured += s.size();
+        return char_count(s);
+    };
+    struct case_ {
+        const std::string& text;
+        std::size_t from, end, next;
+    };
+    for (const auto& c : {case_{words, 0, 79, 80}, case_{words, words.size() / 2, words.size() / 2 + 79,
+                                                          words.size() / 2 + 80},
+                          case_{word, 0, 80, 80}, case_{word, 12345, 12425, 12425}}) {
+        measured = 0;
+        const cl_wrapped_line line = first_wrapped_line(c.text, c.from, 80, counting);
+        EXPECT_EQ(line.end, c.end);
+        EXPECT_EQ(line.next, c.next);
+        EXPECT_EQ(line.width, 80 - (c.next - c.end));
+        EXPECT_LT(measured, 1000u) << "bytes measured for one line";
+    }
+    // Blanks at the end of a text that otherwise fits are not part of the line, but count to its next.
+    const cl_wrapped_line tail = first_wrapped_line("ab   ", 0, 4, char_count);
+    EXPECT_EQ(tail.end, 2u);
+    EXPECT_EQ(tail.next, 5u);
+    EXPECT_EQ(tail.width_to_next, 5);
+}
+
 TEST(WrapText, JoinedLinesRoundTripThroughHardBreaks) {
     // A rest of wrapped lines joined with CR LF wraps into the same lines again.
     const std::string text = "the quick brown fox jumps over the lazy dog and runs far away";

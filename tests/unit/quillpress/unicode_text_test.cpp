@@ -127,10 +127,12 @@ TEST(UnicodeKit, CharactersTheFaceLacksComeFromFallbackFacesAndReadBack) {
 // Documents of other programs converted by the program; their text read back from the PDF.
 class UnicodeDocuments : public ::testing::Test {
 protected:
-    std::string convert(const std::string& fixture) {
-        std::filesystem::copy_file(test::fixture_path(fixture), folder_ / "document.rtf");
+    std::string convert(const std::string& fixture, const std::string& records = "") {
+        std::filesystem::copy_file(test::fixture_path(fixture), folder_ / "document.rtf",
+                                   std::filesystem::copy_options::overwrite_existing);
         test::write_file(folder_ / "args.txt", "*@KEY:RTF;" + (folder_ / "document.rtf") + "\r\n*@KEY:PDF;" +
-                                                   (folder_ / "document.pdf") + "\r\n*@KEY:LAUNCH_PDF;0\r\n\r\n");
+                                                   (folder_ / "document.pdf") + "\r\n*@KEY:LAUNCH_PDF;0\r\n" +
+                                                   records + "\r\n");
         const std::string command = "env QUILLPRESS_OPENER= " + std::string(ZLN_BINARY_DIR) + "/bin/quillpress '" +
                                     (folder_ / "args.txt") + "'";
         EXPECT_EQ(std::system(command.c_str()), 0);
@@ -161,6 +163,48 @@ TEST_F(UnicodeDocuments, EachDocumentReadsBackAsWritten) {
         SCOPED_TRACE(fixture);
         EXPECT_EQ(text_lines(convert(fixture)), lines);
         std::filesystem::remove(folder_ / "document.rtf");
+    }
+}
+
+// Documents of other programs in other scripts, converted alone: every face embedded as the subset of
+// what the document draws, small, and copying out in every reader; with subsets off, whole.
+TEST_F(UnicodeDocuments, DocumentsInOtherScriptsStaySmallAndCopyOut) {
+    struct case_ {
+        const char* fixture;
+        std::string records;
+        bool subset;
+        strings lines;
+    };
+    const std::string cyrillic =
+        "\xD0\xA1\xD0\xBC\xD0\xB5\xD1\x82\xD0\xB0 \xD1\x81\xD1\x82\xD1\x80\xD0\xBE\xD0\xB8\xD1\x82\xD0\xB5"
+        "\xD0\xBB\xD1\x8C\xD1\x81\xD1\x82\xD0\xB2\xD0\xB0 \xD0\xB4\xD0\xB5\xD1\x80\xD0\xB5\xD0\xB2\xD1\x8F"
+        "\xD0\xBD\xD0\xBD\xD0\xBE\xD0\xB3\xD0\xBE \xD0\xB4\xD0\xBE\xD0\xBC\xD0\xB0 \xD0\xB8 \xD0\xB3\xD0\xB0"
+        "\xD1\x80\xD0\xB0\xD0\xB6\xD0\xB0 \xD0\xBD\xD0\xB0 \xD1\x83\xD1\x87\xD0\xB0\xD1\x81\xD1\x82\xD0\xBA\xD0\xB5";
+    const strings cjk{
+        "\xE5\xBB\xBA\xE7\xAD\x91\xE7\x89\xA9\xE6\x9D\x90\xE6\x96\x99\xE6\xB8\x85\xE5\x8D\x95 \xE6\x9C\xA8"
+        "\xE6\x9D\x90 12 mm \xE9\x92\xA2\xE6\x9D\x90 \xEA\xB1\xB4\xEC\xB6\x95 \xEC\x9E\x90\xEC\x9E\xAC \xE3\x83\xAC"
+        "\xE3\x83\x9D\xE3\x83\xBC\xE3\x83\x88",
+        "\xE5\x9C\xB0\xE6\x9D\xBF\xE5\x92\x8C\xE5\xA2\x99\xE5\xA3\x81\xE7\x9A\x84\xE9\x9D\xA2\xE7\xA7\xAF\xEF"
+        "\xBC\x9A 125 m\xC2\xB2"};
+    for (const auto& c : std::vector<case_>{{"outside/cyrillic_words.rtf", "", true, {cyrillic}},
+                                            {"outside/cjk_words.rtf", "", true, cjk},
+                                            {"outside/cyrillic_words.rtf", "*@KEY:EMBED_SUBSET;0\r\n", false, {cyrillic}}}) {
+        SCOPED_TRACE(std::string(c.fixture) + (c.subset ? "" : ", subsets off"));
+        const std::string pdf = convert(c.fixture, c.records);
+        EXPECT_EQ(text_lines(pdf), c.lines);
+        const auto fonts = testing::pdf_fonts(pdf);
+        EXPECT_GE(fonts.size(), c.subset ? 2u : 7u);
+        for (const auto& font : fonts) {
+            EXPECT_TRUE(font.embedded) << font.name;
+            EXPECT_TRUE(font.to_unicode) << font.name;
+            // With subsets off the report's faces are whole.
+            EXPECT_EQ(font.subset, c.subset) << font.name;
+        }
+        EXPECT_EQ(testing::tool_errors("pdftotext '" + pdf + "' -"), "");
+        EXPECT_EQ(run_tool("qpdf --check '" + pdf + "'").status, 0);
+        if (c.subset) {
+            EXPECT_LT(std::filesystem::file_size(pdf), 60u * 1024);
+        }
     }
 }
 
