@@ -18,6 +18,7 @@
 #include "platform/gfx/afx_gdi.h"
 #include "platform/win/core/window_queries.h"
 #include "platform/win/core/window_system.h"
+#include "zln/foundation/ui/window_utilities.h"
 
 namespace zln_test {
 
@@ -44,18 +45,6 @@ inline std::string class_of(HWND hwnd) {
 inline bool is_group_box(HWND hwnd) {
     return class_of(hwnd) == WC_BUTTON &&
            (static_cast<DWORD>(::GetWindowLongPtr(hwnd, GWL_STYLE)) & BS_TYPEMASK) == BS_GROUPBOX;
-}
-
-// The height of the text a control draws with its own font.
-inline int text_height(HWND hwnd) {
-    HDC dc = ::CreateCompatibleDC(nullptr);
-    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(::SendMessage(hwnd, WM_GETFONT, 0, 0));
-    HGDIOBJ old = font ? ::SelectObject(dc, font) : nullptr;
-    TEXTMETRIC tm{};
-    ::GetTextMetrics(dc, &tm);
-    if (old) ::SelectObject(dc, old);
-    ::DeleteDC(dc);
-    return tm.tmHeight;
 }
 
 inline RECT client_rect_in(HWND dialog, HWND control) {
@@ -88,7 +77,7 @@ inline laid_out_control describe(HWND dialog, HWND hwnd) {
     c.rect = client_rect_in(dialog, hwnd);
     if (is_group_box(hwnd)) {
         c.is_frame = true;
-        const int caption = text_height(hwnd);
+        const int caption = zln::get_window_text_height(hwnd);
         // The etched frame is two pixels wide and runs through the middle of the caption's line.
         c.inside = {c.rect.left + 2, c.rect.top + (info.text.empty() ? caption / 2 + 2 : caption), c.rect.right - 2,
                     c.rect.bottom - 2};
