@@ -138,7 +138,7 @@ int button_image_slsd(int id) {
 }
 
 // Place: its edge (sunken while pressed), the arrow image in a square at its right end and the caption
-// "Place   " centred from 6 pixels below the top.
+// centred in the rest.
 void draw_place_button_slsd(CDC* dc, DRAWITEMSTRUCT* draw, cl_ximage& arrow) {
     RECT face = draw->rcItem;
     dc->FillSolidRect(&face, ::GetSysColor(COLOR_BTNFACE));
@@ -149,9 +149,10 @@ void draw_place_button_slsd(CDC* dc, DRAWITEMSTRUCT* draw, cl_ximage& arrow) {
     CGdiObject* old_font = dc->SelectStockObject(ANSI_VAR_FONT);
     const int old_mode = dc->SetBkMode(TRANSPARENT);
     const COLORREF old_colour = dc->SetTextColor(::GetSysColor(COLOR_BTNTEXT));
+    // Centred in the part left of the picture, so no font size puts the caption over it.
     RECT text = face;
-    text.top += 6;
-    dc->DrawText("Place   ", &text, DT_CENTER | DT_TOP | DT_SINGLELINE);
+    text.right = square.left;
+    dc->DrawText("Place", &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     dc->SetTextColor(old_colour);
     dc->SetBkMode(old_mode);
     dc->SelectObject(old_font);
@@ -227,7 +228,8 @@ browser_layout compute_browser_layout(const browser_layout_input& in) {
     const bool tall = H >= 200;
     put(id_search_group, rect_slsd(x1, tall ? y0 - 4 - g : H, t, g));
     const int b = tall ? y0 - 4 - g - 6 : y0 - 4;
-    const int ys = tall ? y0 - 4 - g + 18 : H;
+    // The search row lies below the group's caption, whatever the font's height.
+    const int ys = tall ? y0 - 4 - g + std::max(18, in.caption_height + 4) : H;
     const int adv_x = 2 * t - in.adv_width;
     put(id_adv, rect_slsd(adv_x, ys, in.adv_width, in.adv_height));
     const int go_x = adv_x - 2 - in.go_width;
@@ -384,6 +386,8 @@ BOOL cl_skp_lib_select_dlg::OnInitDialog() {
     thumbnail_images.Create(66, 66, ILC_COLOR24, 0, 1);
     list.SetImageList(&thumbnail_images, LVSIL_NORMAL);
     list.SetHoverTime(3600000);
+    // The name view's one column is there before any category is shown: no empty header.
+    if (!thumbnails) insert_full_width_column(list, "Name");
     show_component_list(current_category);
     filling_tree = false;
     const std::string part = get_global_String_value("sff_skp_spartno", 0, 0);
@@ -594,7 +598,9 @@ void cl_skp_lib_select_dlg::OnDrawItem(int id, DRAWITEMSTRUCT* draw) {
     ::GetWindowText(draw->hwndItem, caption, sizeof caption);
     const int index = button_image_slsd(id);
     if (index >= 0 && images[index].is_valid()) {
-        draw_cbutton_icon(dc, draw->rcItem, button, state, images[index], true);
+        // The tree's row of buttons shows its pictures at one size, the model's among them.
+        const bool tree_row = id == id_expand || id == id_collapse || id == id_refresh || id == id_home || id == id_add;
+        draw_cbutton_icon(dc, draw->rcItem, button, state, images[index], true, tree_row ? 16 : 0);
         return;
     }
     cl_ximage none;

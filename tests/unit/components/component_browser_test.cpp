@@ -449,9 +449,11 @@ TEST_F(component_browser_window_test, looks_as_reviewed_with_the_wizard_column_a
         cl_skp_lib_select_dlg* browser = current_component_browser();
         ASSERT_TRUE(browser);
         // No operation gives the compass a size or opens the wizard column; the picture shows both.
+        EXPECT_EQ(std::vector<std::string>{}, zln_test::layout_faults(browser->m_hWnd)) << "as it opens";
         browser->wizard_open = true;
         browser->grid_size = 120;
         browser->position_buttons();
+        EXPECT_EQ(std::vector<std::string>{}, zln_test::layout_faults(browser->m_hWnd));
         HBITMAP drawing = gfx::render_window_to_bitmap(browser->m_hWnd);
         ASSERT_NE(nullptr, drawing);
         EXPECT_TRUE(test::matches_reference(drawing, std::string("tests/unit/components/references/") + picture));
@@ -651,6 +653,7 @@ TEST_F(component_list_test, looks_as_reviewed_in_both_views_with_in_model_and_a_
         ::CheckRadioButton(browser->m_hWnd, 31004, 31005, c.view);
         click(c.view);
         show(c.category);
+        EXPECT_EQ(std::vector<std::string>{}, zln_test::layout_faults(browser->m_hWnd));
         HBITMAP drawing = gfx::render_window_to_bitmap(browser->m_hWnd);
         ASSERT_NE(nullptr, drawing);
         EXPECT_TRUE(test::matches_reference(drawing, std::string("tests/unit/components/references/") + c.picture));

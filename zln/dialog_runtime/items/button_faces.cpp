@@ -115,9 +115,15 @@ void draw_cbutton_image(CDC* dc, const RECT& rect, CHoverButton* button, UINT it
     image = saved;
 }
 
-void draw_cbutton_icon(CDC* dc, const RECT& rect, CHoverButton* button, UINT item_state, cl_ximage& image, bool flat) {
+void draw_cbutton_icon(CDC* dc, const RECT& rect, CHoverButton* button, UINT item_state, cl_ximage& image, bool flat,
+                       int largest_side) {
     cl_ximage saved(image);
     face_state s = paint_face(dc, rect, button, item_state, image, flat);
+    if (largest_side > 0) {
+        const int cx = (s.r.left + s.r.right) / 2, cy = (s.r.top + s.r.bottom) / 2;
+        if (s.r.right - s.r.left > largest_side) s.r.left = cx - largest_side / 2, s.r.right = s.r.left + largest_side;
+        if (s.r.bottom - s.r.top > largest_side) s.r.top = cy - largest_side / 2, s.r.bottom = s.r.top + largest_side;
+    }
     const int w = image.width(), h = image.height();
     if (w <= s.r.right - s.r.left && h <= s.r.bottom - s.r.top) {
         // Pictures are drawn for their size: scaling one up or down by a pixel or two only blurs it.
