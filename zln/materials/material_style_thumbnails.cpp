@@ -19,6 +19,9 @@
 #include "zln/foundation/trace/trace.h"
 #include "zln/imaging/image_drawing.h"
 #include "zln/imaging/ximage.h"
+#include "zln/dialog_runtime/window/control_access.h"
+#include "zln/foundation/system/application_hooks.h"
+#include "zln/materials/app_material_array.h"
 #include "zln/materials/material_styles.h"
 #include "zln/skp_ruby/host_calls/model_queries.h"
 
@@ -144,9 +147,8 @@ void show_model_picture(cl_dynamic_dialog* dialog, cl_ximage& picture) {
     dialog->hide_control("model_image", false);
 }
 
-// The top-left square of the picture, stretched into the largest centred square the cell holds inside a
-// one-pixel border; the square's place, or an empty one when the member gave no picture.
-RECT draw_style_picture(CDC& memory, const cl_zip_file& zip, const std::string& member, int width, int height) {
+// The member's picture, or an empty one (reported) when the member holds no picture.
+cl_ximage load_style_picture(const cl_zip_file& zip, const std::string& member) {
     cl_ximage picture;
     picture.load_image_buffer(zip.member_data().data(), zip.member_data().size(), member);
     if (!picture.is_valid() || picture.width() <= 0 || picture.height() <= 0) {
@@ -154,6 +156,13 @@ RECT draw_style_picture(CDC& memory, const cl_zip_file& zip, const std::string& 
         trace("Cannot get bitmap, sfile_name: %s ", member);
         return {};
     }
+    return picture;
+}
+
+// The top-left square of the picture, stretched into the largest centred square the cell holds inside a
+// one-pixel border; the square's place, or an empty one without a picture.
+RECT draw_style_picture(CDC& memory, const cl_ximage& picture, int width, int height) {
+    if (!picture.is_valid() || picture.width() <= 0 || picture.height() <= 0) return {};
     const int side = std::min(picture.width(), picture.height());
     const ::platform::image::pixel_image square = picture.pixels().cropped(0, 0, side, side);
     const int drawn = std::max(1, std::min(width, height) - 2);
@@ -166,9 +175,52 @@ RECT draw_style_picture(CDC& memory, const cl_zip_file& zip, const std::string& 
 
 }  // namespace
 
+void display_model_materials(cl_dynamic_dialog* dialog) {
+    cl_thumbnail_box* box = dialog ? dialog->get_thumbnail_box("thumbnail") : nullptr;
+    if (!box || !box->list.m_hWnd) return;
+    set_control_text(dialog, "materials_label", translate_text("Materials in the model"));
+    const bool icons = get_global_int_value("ilu_material_styles_mode", 0, 0) == 1;
+    set_style_list_view(box->list, icons);
+    clear_style_thumbnails(*box);
+    fill_wizard_app_materials_array();
+    const std::vector<cl_material_info>& materials = application_material_array().materials;
+    const int count = static_cast<int>(materials.size());
+    box->thumbnails.SetImageCount(static_cast<unsigned>(count));
+    box->small_images.SetImageCount(static_cast<unsigned>(count));
+    if (!icons) set_style_list_column(box->list, count);
+    const int width = box->attributes.thumbnail_width, height = box->attributes.thumbnail_height;
+    for (int j = 0; j < count; ++j) {
+        const cl_material_info& material = materials[static_cast<size_t>(j)];
+        box->list.InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, j, material.display_name.c_str(), 0, 0, j, j);
+        // A cell of the material's colour, framed as a style's thumbnails are.
+        auto put = [&](CImageList& images, int cell_width, int cell_height) {
+            if (cell_width <= 0 || cell_height <= 0) return;
+            CDC memory;
+            memory.CreateCompatibleDC(nullptr);
+            CBitmap cell;
+            cell.Attach(CreateBitmap(cell_width, cell_height, 1, 32, nullptr));
+            CBitmap* old_bitmap = memory.SelectObject(&cell);
+            memory.FillSolidRect(0, 0, cell_width, cell_height, cell_grey_mst);
+            const int side = std::max(1, std::min(cell_width, cell_height) - 2);
+            const RECT place{(cell_width - side) / 2, (cell_height - side) / 2, (cell_width + side) / 2, (cell_height + side) / 2};
+            memory.FillSolidRect(&place, material.material_properties.color);
+            CBrush frame(frame_grey_mst);
+            RECT around{place.left - 1, place.top - 1, place.right + 1, place.bottom + 1};
+            memory.FrameRect(&around, &frame);
+            memory.SelectObject(old_bitmap);
+            memory.DeleteDC();
+            images.Replace(j, &cell, nullptr);
+        };
+        put(box->thumbnails, width, height);
+        put(box->small_images, small_cell_side_mst, small_cell_side_mst);
+    }
+    box->list.Invalidate();
+}
+
 void display_materials(cl_dynamic_dialog* dialog, CWnd* window, const std::string& style_path) {
     cl_thumbnail_box* box = dialog ? dialog->get_thumbnail_box("thumbnail") : nullptr;
     if (!box || !box->list.m_hWnd) return;
+    set_control_text(dialog, "materials_label", translate_text("Materials"));
     const bool icons = get_global_int_value("ilu_material_styles_mode", 0, 0) == 1;
     set_style_list_view(box->list, icons);
     clear_style_thumbnails(*box);
@@ -204,33 +256,44 @@ void draw_material_thumbnail(int index, const std::string& style_path, const std
     const int height = small ? small_cell_side_mst : box->attributes.thumbnail_height;
     if (width <= 0 || height <= 0) return;
 
-    CDC memory;
-    memory.CreateCompatibleDC(nullptr);
-    CBitmap cell;
-    cell.Attach(CreateBitmap(width, height, 1, 32, nullptr));
-    CBitmap* old_bitmap = memory.SelectObject(&cell);
-    memory.FillSolidRect(0, 0, width, height, cell_grey_mst);
     std::string member = trim_blanks(member_name);
-    if (!member.empty() && member != "none" && member != "(null)") {
-        if (!ends_with_exactly_mst(member, ".png") && !ends_with_exactly_mst(member, ".jpg")) member += ".png";
+    const bool has_member = !member.empty() && member != "none" && member != "(null)";
+    if (has_member && !ends_with_exactly_mst(member, ".png") && !ends_with_exactly_mst(member, ".jpg")) member += ".png";
+    cl_ximage picture;
+    if (has_member) {
         cl_zip_file zip;
         if (zip.open_zip(style_path, true, "") == 0 && zip.open_member(member, true, "") == 0) {
-            const RECT place = draw_style_picture(memory, zip, member, width, height);
-            if (framed && place.right > place.left) {
-                CBrush frame(frame_grey_mst);
-                RECT around{place.left - 1, place.top - 1, place.right + 1, place.bottom + 1};
-                memory.FrameRect(&around, &frame);
-            }
+            picture = load_style_picture(zip, member);
         } else {
             ZLN_TRACE("draw_material_thumbnail", 0, 0);
             trace("Cannot get bitmap, sfile_name: %s ", member);
         }
         zip.close();
     }
-    memory.SelectObject(old_bitmap);
-    memory.DeleteDC();
-    box->thumbnails.Replace(index, &cell, nullptr);
-    box->small_images.Replace(index, &cell, nullptr);
+    // One cell for each image list, each of its list's size: the list view's 16 by 16 pictures are the
+    // whole material scaled down, never a corner of the large cell.
+    auto make_cell = [&](CBitmap& cell, int cell_width, int cell_height) {
+        CDC memory;
+        memory.CreateCompatibleDC(nullptr);
+        cell.Attach(CreateBitmap(cell_width, cell_height, 1, 32, nullptr));
+        CBitmap* old_bitmap = memory.SelectObject(&cell);
+        memory.FillSolidRect(0, 0, cell_width, cell_height, cell_grey_mst);
+        {
+            const RECT place = draw_style_picture(memory, picture, cell_width, cell_height);
+            if (framed && place.right > place.left) {
+                CBrush frame(frame_grey_mst);
+                RECT around{place.left - 1, place.top - 1, place.right + 1, place.bottom + 1};
+                memory.FrameRect(&around, &frame);
+            }
+        }
+        memory.SelectObject(old_bitmap);
+        memory.DeleteDC();
+    };
+    CBitmap large_cell, small_cell;
+    make_cell(large_cell, width, height);
+    make_cell(small_cell, small_cell_side_mst, small_cell_side_mst);
+    box->thumbnails.Replace(index, &large_cell, nullptr);
+    box->small_images.Replace(index, &small_cell, nullptr);
     box->list.RedrawItems(index, index);
 }
 
