@@ -173,6 +173,28 @@ RECT draw_style_picture(CDC& memory, const cl_ximage& picture, int width, int he
     return {left, top, left + drawn, top + drawn};
 }
 
+// A grey cell of that size with the square that paint fills (its place given), framed in grey when
+// asked and painted, put into the image list at the index.
+template <typename Paint>
+void put_style_cell(CImageList& images, int index, int width, int height, bool framed, Paint paint) {
+    if (width <= 0 || height <= 0) return;
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    CBitmap cell;
+    cell.Attach(CreateBitmap(width, height, 1, 32, nullptr));
+    CBitmap* old_bitmap = memory.SelectObject(&cell);
+    memory.FillSolidRect(0, 0, width, height, cell_grey_mst);
+    const RECT place = paint(memory, width, height);
+    if (framed && place.right > place.left) {
+        CBrush frame(frame_grey_mst);
+        RECT around{place.left - 1, place.top - 1, place.right + 1, place.bottom + 1};
+        memory.FrameRect(&around, &frame);
+    }
+    memory.SelectObject(old_bitmap);
+    memory.DeleteDC();
+    images.Replace(index, &cell, nullptr);
+}
+
 }  // namespace
 
 void display_model_materials(cl_dynamic_dialog* dialog) {
@@ -193,26 +215,15 @@ void display_model_materials(cl_dynamic_dialog* dialog) {
         const cl_material_info& material = materials[static_cast<size_t>(j)];
         box->list.InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, j, material.display_name.c_str(), 0, 0, j, j);
         // A cell of the material's colour, framed as a style's thumbnails are.
-        auto put = [&](CImageList& images, int cell_width, int cell_height) {
-            if (cell_width <= 0 || cell_height <= 0) return;
-            CDC memory;
-            memory.CreateCompatibleDC(nullptr);
-            CBitmap cell;
-            cell.Attach(CreateBitmap(cell_width, cell_height, 1, 32, nullptr));
-            CBitmap* old_bitmap = memory.SelectObject(&cell);
-            memory.FillSolidRect(0, 0, cell_width, cell_height, cell_grey_mst);
+        auto colour = [&material](CDC& memory, int cell_width, int cell_height) {
             const int side = std::max(1, std::min(cell_width, cell_height) - 2);
-            const RECT place{(cell_width - side) / 2, (cell_height - side) / 2, (cell_width + side) / 2, (cell_height + side) / 2};
+            const RECT place{(cell_width - side) / 2, (cell_height - side) / 2, (cell_width + side) / 2,
+                             (cell_height + side) / 2};
             memory.FillSolidRect(&place, material.material_properties.color);
-            CBrush frame(frame_grey_mst);
-            RECT around{place.left - 1, place.top - 1, place.right + 1, place.bottom + 1};
-            memory.FrameRect(&around, &frame);
-            memory.SelectObject(old_bitmap);
-            memory.DeleteDC();
-            images.Replace(j, &cell, nullptr);
+            return place;
         };
-        put(box->thumbnails, width, height);
-        put(box->small_images, small_cell_side_mst, small_cell_side_mst);
+        put_style_cell(box->thumbnails, j, width, height, true, colour);
+        put_style_cell(box->small_images, j, small_cell_side_mst, small_cell_side_mst, true, colour);
     }
     box->list.Invalidate();
 }
@@ -272,28 +283,11 @@ void draw_material_thumbnail(int index, const std::string& style_path, const std
     }
     // One cell for each image list, each of its list's size: the list view's 16 by 16 pictures are the
     // whole material scaled down, never a corner of the large cell.
-    auto make_cell = [&](CBitmap& cell, int cell_width, int cell_height) {
-        CDC memory;
-        memory.CreateCompatibleDC(nullptr);
-        cell.Attach(CreateBitmap(cell_width, cell_height, 1, 32, nullptr));
-        CBitmap* old_bitmap = memory.SelectObject(&cell);
-        memory.FillSolidRect(0, 0, cell_width, cell_height, cell_grey_mst);
-        {
-            const RECT place = draw_style_picture(memory, picture, cell_width, cell_height);
-            if (framed && place.right > place.left) {
-                CBrush frame(frame_grey_mst);
-                RECT around{place.left - 1, place.top - 1, place.right + 1, place.bottom + 1};
-                memory.FrameRect(&around, &frame);
-            }
-        }
-        memory.SelectObject(old_bitmap);
-        memory.DeleteDC();
+    auto draw = [&picture](CDC& memory, int cell_width, int cell_height) {
+        return draw_style_picture(memory, picture, cell_width, cell_height);
     };
-    CBitmap large_cell, small_cell;
-    make_cell(large_cell, width, height);
-    make_cell(small_cell, small_cell_side_mst, small_cell_side_mst);
-    box->thumbnails.Replace(index, &large_cell, nullptr);
-    box->small_images.Replace(index, &small_cell, nullptr);
+    put_style_cell(box->thumbnails, index, width, height, framed, draw);
+    put_style_cell(box->small_images, index, small_cell_side_mst, small_cell_side_mst, framed, draw);
     box->list.RedrawItems(index, index);
 }
 
