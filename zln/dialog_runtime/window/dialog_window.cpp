@@ -279,6 +279,10 @@ BOOL cl_dynamic_dialog::OnInitDialog() {
             resize_controls(now);
         for (auto& item : items)
             if (item && !item->bskip && item->attributes.is_enabled == 0) item->enable_item(FALSE);
+        // The controls show their globals before the start-up commands run: a command that opens a window
+        // of its own (an error, an outside program the dialog waits for) leaves no blank dialog behind it.
+        // The exchange after the commands shows what they changed.
+        UpdateData(FALSE);
         if (!run_list(this, &root_item, dcl_list::init_command)) return result;
         for (size_t i = 0; i < items.size(); ++i)
             if (items[i] && !items[i]->bskip && !run_list(this, items[i].get(), dcl_list::init_command)) return result;
