@@ -7,6 +7,7 @@
 #include "platform/win/afx/message_map.h"
 #include "platform/win/core/modal_loop.h"
 #include "platform/win/core/resources.h"
+#include "zln/components/component_picture.h"
 #include "zln/components/component_preview_state.h"
 #include "zln/components/skp_name_files.h"
 #include "zln/dialog_language/layout/dialog_loading.h"
@@ -574,9 +575,14 @@ void cl_skp_lib_select_dlg::OnDrawItem(int id, DRAWITEMSTRUCT* draw) {
         return;
     }
     if (id == id_preview) {
-        // The box is a disabled control only so that it takes no clicks: its picture is never greyed. It
-        // lies under the View group, so it paints its picture only, no background.
-        auto& image = component_preview_state().component_preview_record.image;
+        // The box is a disabled control only so that it takes no clicks: its picture is never greyed.
+        // Without a picture it shows the placeholder, so the user sees where the preview will be.
+        cl_ximage& image = preview_image;
+        if (!image.is_valid() || image.width() <= 0) {
+            draw_component_placeholder(dc, draw->rcItem);
+            return;
+        }
+        dc->FillSolidRect(&draw->rcItem, RGB(255, 255, 255));
         draw_cbutton_image(dc, draw->rcItem, nullptr, draw->itemState & ~UINT(ODS_DISABLED), image, true, 0, false, "",
                            "");
         return;

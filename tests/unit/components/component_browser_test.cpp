@@ -759,6 +759,12 @@ TEST_F(part_search_test, the_sorted_lines_lead_back_to_their_matches_and_a_fake_
         EXPECT_STREQ("A-1002 - Armchair", text);
         EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog, IDOK)));
         EXPECT_EQ(1, get_global_int_value("i_comm_part_search_typ", 0, 0));
+        // Before a match is chosen the picture's place shows the browser's placeholder.
+        HBITMAP empty = gfx::render_window_to_bitmap(dialog);
+        ASSERT_NE(nullptr, empty);
+        EXPECT_TRUE(test::matches_reference(empty, "tests/unit/components/references/part_search_empty.png"));
+        ::DeleteObject(empty);
+        EXPECT_EQ(std::vector<std::string>{}, zln_test::layout_faults(dialog));
 
         choose(dialog, "A-1002 - Armchair");
         EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog, IDOK)));
