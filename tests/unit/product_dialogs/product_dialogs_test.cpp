@@ -298,6 +298,34 @@ TEST_F(product_dialog_test, the_saved_views_dialog_keeps_its_view_chosen_across_
     dialog->DestroyWindow();
 }
 
+// Plot to PDF: the frames line up on both sides, and the drawing group's controls start under its caption.
+TEST_F(product_dialog_test, the_plot_dialogs_frames_line_up_and_its_drawing_group_starts_at_the_top) {
+    bool looked = false;
+    win::queue_callback("look", [&looked] {
+        cl_dynamic_dialog* dialog = find_open_dialog_exactly("zltools_plot_to_pdf");
+        ASSERT_NE(nullptr, dialog);
+        auto frame = [dialog](const char* caption) {
+            RECT r{};
+            ::GetWindowRect(win::find_window(win::window_with_text(caption, dialog->m_hWnd)), &r);
+            ::MapWindowPoints(nullptr, dialog->m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+            return r;
+        };
+        const RECT page = frame("Page"), drawing = frame("Drawing"), output = frame("Output");
+        EXPECT_EQ(page.left, output.left);
+        EXPECT_EQ(drawing.right, output.right);
+        RECT fit{};
+        ::GetWindowRect(control_of(*dialog, "fit"), &fit);
+        ::MapWindowPoints(nullptr, dialog->m_hWnd, reinterpret_cast<POINT*>(&fit), 2);
+        EXPECT_LT(fit.top - drawing.top, 30) << "no empty band above the first control";
+        HBITMAP picture = gfx::render_window_to_bitmap(dialog->m_hWnd);
+        EXPECT_TRUE(test::matches_reference(picture, "tests/unit/product_dialogs/references/zltools_plot_to_pdf.png"));
+        ::DeleteObject(picture);
+        looked = true;
+    });
+    dlg_load_dialog("zltools_plot_to_pdf", nullptr);
+    EXPECT_TRUE(looked);
+}
+
 TEST_F(product_dialog_test, the_save_view_dialog_proposes_the_category_and_name) {
     global_variables().set_global_String("slu_view_category", "Site\\North", 0);
     global_variables().set_global_String("slu_view_name", "View 3", 0);
