@@ -155,7 +155,8 @@ def tree_sign(expanded):
 
 
 def refresh_sign():
-    return arc_arrow(12, 12, 6, 200, 470) + []
+    """A circle of one arrow, open at the top."""
+    return arc_arrow(12, 12.5, 6.5, 300, 590)
 
 
 def house_sign():
@@ -206,9 +207,10 @@ def styles_sign():
     return [(Rect(4, 4, 13, 13), 0.55), (Rect(8, 8, 17, 17), 0.8), (Rect(12, 12, 21, 21), 1.0)]
 
 
-def paint_bucket():
-    return [(Poly((6, 11), (12, 5), (19, 12), (13, 18)), 1.0), (Poly((8, 11), (12, 7), (16, 11)), 0.0),
-            (Poly((19, 13), (21, 17), (19.5, 19), (18, 17)), 1.0)]
+def paint_roller():
+    """A paint roller: the roll across the top, its handle bent down the middle."""
+    return [(Rect(3, 4, 17, 10), 1.0), (Line((17, 7), (20.5, 7), (20.5, 13), (12, 13), (12, 16)), 1.0),
+            (Rect(10, 16, 14, 22), 1.0)]
 
 
 def pencil_on_swatch():
@@ -237,18 +239,18 @@ def wand():
 
 
 def stacking(new_face, old_face):
-    """The block to place (filled) over the block placed (outlined), with the faces that meet marked."""
-    shapes = [(Rect(7, 4, 17, 10), 1.0), (Line((5, 13), (19, 13), (19, 20), (5, 20), closed=True, width=1.6), 1.0)]
-    y_new = 4 if new_face == "t" else 10
-    y_old = 13 if old_face == "t" else 20
-    shapes += [(Rect(3, y_new - 1, 5, y_new + 1), 1.0), (Rect(19, y_new - 1, 21, y_new + 1), 1.0),
-               (Rect(2, y_old - 1.2, 4.4, y_old + 1.2), 1.0), (Rect(19.6, y_old - 1.2, 22, y_old + 1.2), 1.0)]
+    """The block to place (filled) set on the block placed (outlined), a notch on the face of each that
+    meets the other: t its top, b its bottom."""
+    shapes = [(Rect(6, 3, 18, 10), 1.0), (Line((6, 13), (18, 13), (18, 21), (6, 21), closed=True, width=1.6), 1.0)]
+    y_new = 3 if new_face == "t" else 10
+    y_old = 13 if old_face == "t" else 21
+    shapes += [(Arrowhead(5, y_new, 0, 3.5, 2.5), 1.0), (Arrowhead(5, y_old, 0, 3.5, 2.5), 1.0)]
     return shapes
 
 
 def wireframe():
-    return cube() + [(Line((5, 16.5), (12, 13), width=1), 0.6), (Line((12, 13), (19, 16.5), width=1), 0.6),
-                     (Line((12, 5), (12, 13), width=1), 0.6)]
+    """The cube's edges alone."""
+    return cube()
 
 
 def undo_sign():
@@ -274,8 +276,8 @@ PICTURES = [
     ("comm", "binocula.bmp", 16, TEAL, binoculars),
     ("comm", "cursor_arrow.bmp", 16, SLATE, arrow_cursor),
     # Its placing wizard column.
-    ("comm", "cw.bmp", 16, SLATE, lambda: arc_arrow(12, 12, 6.5, 200, 480)),
-    ("comm", "ccw.bmp", 16, SLATE, lambda: arc_arrow(12, 12, 6.5, 60, 340, clockwise=False)),
+    ("comm", "cw.bmp", 16, SLATE, lambda: arc_arrow(12, 12.5, 6.5, 180, 360)),
+    ("comm", "ccw.bmp", 16, SLATE, lambda: arc_arrow(12, 12.5, 6.5, 180, 360, clockwise=False)),
     ("comm", "undo.png", 16, SLATE, undo_sign),
     ("comm", "wireframe.bmp", 16, SLATE, wireframe),
     ("comm", "zoomin.bmp", 16, SLATE, lambda: magnifier(True)),
@@ -293,7 +295,7 @@ PICTURES = [
     ("comm", "refresh.png", 24, GREEN, refresh_sign),
     ("comm", "new_matl.png", 24, ORANGE, lambda: swatch(True)),
     ("comm", "open24.png", 24, MUSTARD, open_folder),
-    ("comm", "paint_16.png", 16, RED, paint_bucket),
+    ("comm", "paint_16.png", 16, RED, paint_roller),
     ("comm", "map_matl24.png", 24, TEAL, pencil_on_swatch),
     ("comm", "select_24.png", 24, NAVY, eyedropper),
     ("zln", "material_styles.png", 24, TEAL, styles_sign),
