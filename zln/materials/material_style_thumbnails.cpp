@@ -195,21 +195,32 @@ void put_style_cell(CImageList& images, int index, int width, int height, bool f
     images.Replace(index, &cell, nullptr);
 }
 
+// The list under its label, in the view the mode asks for, emptied; its box, null without one.
+cl_thumbnail_box* start_style_list(cl_dynamic_dialog* dialog, const char* label) {
+    cl_thumbnail_box* box = dialog ? dialog->get_thumbnail_box("thumbnail") : nullptr;
+    if (!box || !box->list.m_hWnd) return nullptr;
+    set_control_text(dialog, "materials_label", translate_text(label));
+    set_style_list_view(box->list, get_global_int_value("ilu_material_styles_mode", 0, 0) == 1);
+    clear_style_thumbnails(*box);
+    return box;
+}
+
+// Room for that many pictures, and the list view's column.
+void size_style_list(cl_thumbnail_box& box, int count) {
+    box.thumbnails.SetImageCount(static_cast<unsigned>(count));
+    box.small_images.SetImageCount(static_cast<unsigned>(count));
+    if ((box.list.GetStyle() & LVS_TYPEMASK) == LVS_REPORT) set_style_list_column(box.list, count);
+}
+
 }  // namespace
 
 void display_model_materials(cl_dynamic_dialog* dialog) {
-    cl_thumbnail_box* box = dialog ? dialog->get_thumbnail_box("thumbnail") : nullptr;
-    if (!box || !box->list.m_hWnd) return;
-    set_control_text(dialog, "materials_label", translate_text("Materials in the model"));
-    const bool icons = get_global_int_value("ilu_material_styles_mode", 0, 0) == 1;
-    set_style_list_view(box->list, icons);
-    clear_style_thumbnails(*box);
+    cl_thumbnail_box* box = start_style_list(dialog, "Materials in the model");
+    if (!box) return;
     fill_wizard_app_materials_array();
     const std::vector<cl_material_info>& materials = application_material_array().materials;
     const int count = static_cast<int>(materials.size());
-    box->thumbnails.SetImageCount(static_cast<unsigned>(count));
-    box->small_images.SetImageCount(static_cast<unsigned>(count));
-    if (!icons) set_style_list_column(box->list, count);
+    size_style_list(*box, count);
     const int width = box->attributes.thumbnail_width, height = box->attributes.thumbnail_height;
     for (int j = 0; j < count; ++j) {
         const cl_material_info& material = materials[static_cast<size_t>(j)];
@@ -229,12 +240,8 @@ void display_model_materials(cl_dynamic_dialog* dialog) {
 }
 
 void display_materials(cl_dynamic_dialog* dialog, CWnd* window, const std::string& style_path) {
-    cl_thumbnail_box* box = dialog ? dialog->get_thumbnail_box("thumbnail") : nullptr;
-    if (!box || !box->list.m_hWnd) return;
-    set_control_text(dialog, "materials_label", translate_text("Materials"));
-    const bool icons = get_global_int_value("ilu_material_styles_mode", 0, 0) == 1;
-    set_style_list_view(box->list, icons);
-    clear_style_thumbnails(*box);
+    cl_thumbnail_box* box = start_style_list(dialog, "Materials");
+    if (!box) return;
     cl_ximage model_picture;
     std::vector<std::string> members;
     if (does_file_exist(style_path, "", true)) members = read_style_members(style_path, model_picture);
@@ -243,9 +250,7 @@ void display_materials(cl_dynamic_dialog* dialog, CWnd* window, const std::strin
         ZLN_TRACE("display_materials", 0, 0);
         trace("theApp.txtr_array, icnt: %d", count);
     }
-    box->thumbnails.SetImageCount(static_cast<unsigned>(count));
-    box->small_images.SetImageCount(static_cast<unsigned>(count));
-    if (!icons) set_style_list_column(box->list, count);
+    size_style_list(*box, count);
     for (int j = 0; j < count; ++j)
         box->list.InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, j, url_decode(style_member_title(members[j])).c_str(), 0, 0, j, j);
     for (int j = 0; j < count; ++j) {
