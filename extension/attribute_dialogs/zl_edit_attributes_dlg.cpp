@@ -165,9 +165,16 @@ void cl_zl_edit_attributes_dlg::layout_controls() {
     move_child(m_hWnd, IDCANCEL, cancel_x, button_top, 68, height_of(cancel));
     move_child(m_hWnd, IDOK, cancel_x - 72, button_top, 68, height_of(ok));
     const int c = width_of(get_child_rect_in_client(m_hWnd, edit_attributes_vscroll_id));
-    // The rows are laid out beside the vertical bar; the horizontal bar shows only for content that is
-    // still wider.
-    fit_rows_to_width(cw - c);
+    // The rows are laid out beside the vertical bar, inside the pane's own frame (its client is narrower
+    // than its window); the horizontal bar shows only for content that is still wider.
+    int pane_frame = 0;
+    if (embedded_dialog && embedded_dialog->m_hWnd) {
+        RECT outer{}, inner{};
+        ::GetWindowRect(embedded_dialog->m_hWnd, &outer);
+        ::GetClientRect(embedded_dialog->m_hWnd, &inner);
+        pane_frame = width_of(outer) - width_of(inner);
+    }
+    fit_rows_to_width(cw - c - pane_frame);
     const bool wide = content_width > cw - c;
     if (HWND bar = ::GetDlgItem(m_hWnd, edit_attributes_hscroll_id)) ::ShowWindow(bar, wide ? SW_SHOWNA : SW_HIDE);
     const int d = wide ? height_of(get_child_rect_in_client(m_hWnd, edit_attributes_hscroll_id)) : 0;

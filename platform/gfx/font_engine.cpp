@@ -21,7 +21,7 @@ struct face_mapping {
 };
 // Faces the system asks for, and the shipped font with the same metrics or look.
 constexpr face_mapping face_map[] = {
-    {"MS Shell Dlg", "Liberation Sans"},   {"MS Sans Serif", "Liberation Sans"},
+    {"MS Shell Dlg", "Liberation Sans"},   {"MS Shell Dlg 2", "Liberation Sans"}, {"MS Sans Serif", "Liberation Sans"},
     {"Tahoma", "Liberation Sans"},         {"Arial", "Liberation Sans"},
     {"Times New Roman", "Liberation Serif"}, {"Courier New", "Liberation Mono"},
 };

@@ -10,7 +10,9 @@
 //     EXPECT_EQ(std::vector<std::string>{}, faults);
 //
 // A control is named by its sid when its dialog item gave it one, else by its id in decimal; a pair
-// names both controls that way, in either order. Each fault is one line that names both parties.
+// names both controls that way, in either order. A child dialog named as scrolling is a pane its owner
+// scrolls: what lies past its client edge is scrolled out of view, not a fault. Each fault is one line
+// that names both parties.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "platform/gfx/afx_gdi.h"
 #include "platform/win/core/window_queries.h"
 #include "platform/win/core/window_system.h"
+#include "zln/foundation/ui/window_utilities.h"
 
 namespace zln_test {
 
@@ -44,18 +47,6 @@ inline std::string class_of(HWND hwnd) {
 inline bool is_group_box(HWND hwnd) {
     return class_of(hwnd) == WC_BUTTON &&
            (static_cast<DWORD>(::GetWindowLongPtr(hwnd, GWL_STYLE)) & BS_TYPEMASK) == BS_GROUPBOX;
-}
-
-// The height of the text a control draws with its own font.
-inline int text_height(HWND hwnd) {
-    HDC dc = ::CreateCompatibleDC(nullptr);
-    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(::SendMessage(hwnd, WM_GETFONT, 0, 0));
-    HGDIOBJ old = font ? ::SelectObject(dc, font) : nullptr;
-    TEXTMETRIC tm{};
-    ::GetTextMetrics(dc, &tm);
-    if (old) ::SelectObject(dc, old);
-    ::DeleteDC(dc);
-    return tm.tmHeight;
 }
 
 inline RECT client_rect_in(HWND dialog, HWND control) {
@@ -88,7 +79,7 @@ inline laid_out_control describe(HWND dialog, HWND hwnd) {
     c.rect = client_rect_in(dialog, hwnd);
     if (is_group_box(hwnd)) {
         c.is_frame = true;
-        const int caption = text_height(hwnd);
+        const int caption = zln::get_window_text_height(hwnd);
         // The etched frame is two pixels wide and runs through the middle of the caption's line.
         c.inside = {c.rect.left + 2, c.rect.top + (info.text.empty() ? caption / 2 + 2 : caption), c.rect.right - 2,
                     c.rect.bottom - 2};
@@ -109,7 +100,7 @@ inline bool is_expected(const laid_out_control& a, const laid_out_control& b, co
 }
 
 inline void check_dialog(HWND dialog, const std::string& where, const std::vector<expected_overlap>& expected,
-                         std::vector<std::string>& faults) {
+                         const std::vector<std::string>& scrolling, bool scrolled, std::vector<std::string>& faults) {
     RECT client{};
     ::GetClientRect(dialog, &client);
     std::vector<laid_out_control> controls;
@@ -120,7 +111,7 @@ inline void check_dialog(HWND dialog, const std::string& where, const std::vecto
         controls.push_back(c);
     }
     for (const auto& c : controls)
-        if (!contains(client, c.rect))
+        if (!scrolled && !contains(client, c.rect))
             faults.push_back(where + c.label + " " + rect_text(c.rect) + " crosses the client edge " + rect_text(client));
     for (size_t i = 0; i < controls.size(); ++i)
         for (size_t j = i + 1; j < controls.size(); ++j) {
@@ -142,18 +133,20 @@ inline void check_dialog(HWND dialog, const std::string& where, const std::vecto
         if (class_of(c.hwnd) == WC_DIALOG) {
             char title[256] = "";
             ::GetWindowText(c.hwnd, title, sizeof title);
+            const bool pane = std::find(scrolling.begin(), scrolling.end(), c.name) != scrolling.end();
             check_dialog(c.hwnd, where + c.name + (title[0] ? std::string(" \"") + title + "\"" : "") + ": ", expected,
-                         faults);
+                         scrolling, pane, faults);
         }
 }
 
 }  // namespace layout_check_detail
 
 // The faults of the dialog window as it is laid out now; empty when it looks finished.
-inline std::vector<std::string> layout_faults(HWND dialog, const std::vector<expected_overlap>& expected = {}) {
+inline std::vector<std::string> layout_faults(HWND dialog, const std::vector<expected_overlap>& expected = {},
+                                              const std::vector<std::string>& scrolling_panes = {}) {
     std::vector<std::string> faults;
     if (!::IsWindow(dialog)) return {"not a window"};
-    layout_check_detail::check_dialog(dialog, "", expected, faults);
+    layout_check_detail::check_dialog(dialog, "", expected, scrolling_panes, false, faults);
     return faults;
 }
 

@@ -15,6 +15,7 @@
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/system/transfer_limits.h"
+#include "zln/foundation/text/format.h"
 #include "zln/foundation/text/text_utilities.h"
 #include "zln/foundation/text/url_encoding.h"
 #include "zln/foundation/trace/trace.h"
@@ -62,6 +63,15 @@ int find_component_tree_item(const cl_tree_item_record_array& items, const std::
     for (std::size_t i = 0; i < items.size(); ++i)
         if (items[i].name == name && items[i].text == text) return static_cast<int>(i);
     return -1;
+}
+
+// Why a download of the list failed, in a sentence for the user.
+std::string list_download_failure_reason(const platform::download_result& result) {
+    if (result.is_too_large) return "The list is larger than the download limit.";
+    if (result.curl_code != 0)
+        return result.curl_message.empty() ? format("Transfer error %d.", result.curl_code) : result.curl_message + ".";
+    if (result.status != 0) return format("The server answered %d.", static_cast<int>(result.status));
+    return "No answer from the server.";
 }
 
 }  // namespace
@@ -198,8 +208,11 @@ int cl_component_list::get_3d_warehouse_components() {
         auto result = platform::download_url_to_file(address, list_file, true, component_list_agent,
                                                      get_download_size_limit());
         if (!result.is_done && !does_file_exist(list_file, "", true)) {
+            // Told once, with what went wrong, so the empty dialog behind it explains itself.
             ZLN_TRACE("cl_component_list::get_3d_warehouse_components", 2, 0);
-            trace("Could not get 3D Warehouse list.\n\nYou need an Internet Connection to use the Lumetra Ready Wizard.");
+            trace("Could not get 3D Warehouse list.\n\nYou need an Internet Connection to use the Lumetra Ready "
+                  "Wizard.\n\n%s",
+                  list_download_failure_reason(result));
             return 0;
         }
     }

@@ -31,4 +31,28 @@ bool trim_and_square_component_picture(cl_fast_image& picture, cl_fast_image& sq
     return true;
 }
 
+void draw_component_placeholder(CDC* dc, const RECT& box) {
+    if (!dc || box.right <= box.left || box.bottom <= box.top) return;
+    dc->FillSolidRect(&box, RGB(255, 255, 255));
+    CBrush frame(RGB(200, 200, 200));
+    dc->FrameRect(&box, &frame);
+    // A box seen from above one corner, a third of the shorter side across.
+    const int side = std::min(box.right - box.left, box.bottom - box.top) / 3;
+    if (side < 12) return;
+    const int cx = (box.left + box.right) / 2, cy = (box.top + box.bottom) / 2;
+    const int half = side / 2, quarter = side / 4;
+    const POINT top{cx, cy - half}, left{cx - half, cy - quarter}, right{cx + half, cy - quarter};
+    const POINT middle{cx, cy}, left_low{cx - half, cy + quarter}, right_low{cx + half, cy + quarter},
+        bottom{cx, cy + half};
+    CPen pen(PS_SOLID, 2, RGB(190, 190, 190));
+    CPen* old = dc->SelectObject(&pen);
+    auto line = [dc](POINT a, POINT b) {
+        dc->MoveTo(a);
+        dc->LineTo(b);
+    };
+    line(top, right), line(right, right_low), line(right_low, bottom), line(bottom, left_low), line(left_low, left);
+    line(left, top), line(left, middle), line(middle, right), line(middle, bottom);
+    dc->SelectObject(old);
+}
+
 }  // namespace zln

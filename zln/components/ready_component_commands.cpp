@@ -295,7 +295,10 @@ int cl_component_list::do_components_list(const std::string& sub_command, cl_dyn
     } else {
         ZLN_TRACE("cl_component_list::do_components_list", 2, 0);
         trace("Command not known: %s", sub_command);
+        return 0;
     }
+    // Place is offered only while there is something to place: a picture of the list chosen.
+    if (dialog->m_hWnd && dialog->get_control("place")) dialog->enable_control("place", selected_component(dialog) != nullptr);
     return 0;
 }
 

@@ -7,11 +7,13 @@
 #include "platform/win/afx/message_map.h"
 #include "platform/win/core/modal_loop.h"
 #include "platform/win/core/resources.h"
+#include "zln/components/component_picture.h"
 #include "zln/components/component_preview_state.h"
 #include "zln/components/skp_name_files.h"
 #include "zln/dialog_language/layout/dialog_loading.h"
 #include "zln/dialog_language/items/dynamic_dialog.h"
 #include "zln/dialog_runtime/items/button_faces.h"
+#include "zln/dialog_runtime/items/folder_pictures.h"
 #include "zln/editions/application_data.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/system/registry_access.h"
@@ -33,14 +35,19 @@ enum : int {
     id_place_adj = 31021, id_wizard = 31025, id_place = 31020, id_spray = 31065, id_add = 15001, id_home = 15002,
 };
 
-// The wizard column from the top, with the grid multiple each button needs (0: always shown).
+// The wizard column from the top, with the grid multiple each button needs (0: always shown). Plc
+// belongs to the column too: outside it, it would float over the preview.
 struct wizard_slot_slsd {
     int id;
     int needs;
 };
 constexpr wizard_slot_slsd wizard_column_slsd[] = {
-    {31056, 1}, {31057, 2}, {31052, 0}, {31053, 4}, {31054, 3}, {31068, 3}, {31069, 3}, {31070, 3}, {31071, 3},
+    {31056, 1}, {31057, 2}, {31052, 0}, {31053, 4}, {31054, 3}, {31055, 3},
+    {31068, 3}, {31069, 3}, {31070, 3}, {31071, 3},
 };
+
+// The preview's view buttons, left to right in the View group.
+constexpr int view_buttons_slsd[] = {31046, 31047, 31042, 31048, 31049, 31050, 31045};
 
 constexpr int owner_drawn_ids_slsd[] = {
     31046, 31047, 31042, 31048, 31049, 31050, 31045, id_compass, id_place_adj, id_wizard, id_place,
@@ -73,22 +80,23 @@ win::dialog_template component_browser_form() {
         button("Col", id_collapse, 18, 166, 14, 12),
         button("Ref", id_refresh, 34, 166, 14, 12),
         win::child_item(WC_BUTTON, "Component Search", id_search_group, BS_GROUPBOX, 176, 148, 170, 28),
-        win::child_item(WC_EDIT, "", id_search_edit, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 180, 158, 110, 12),
-        button("Go", id_go, 294, 158, 20, 12),
-        button("Adv", id_adv, 318, 158, 24, 12),
+        win::child_item(WC_EDIT, "", id_search_edit, ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, 180, 158, 110, 14),
+        button("Go", id_go, 294, 158, 16, 14),
+        button("Adv", id_adv, 318, 158, 16, 14),
         win::child_item(WC_BUTTON, "View", id_view_group, BS_GROUPBOX, 349, 12, 182, 27),
-        button("Button1", 31046, 357, 20, 19, 16),
-        button("Button1", 31047, 377, 20, 19, 16),
-        button("Button1", 31042, 395, 20, 19, 16),
-        button("Button1", 31048, 417, 20, 19, 16),
-        button("Button1", 31049, 439, 20, 19, 16),
-        button("Button1", 31050, 459, 20, 19, 16),
-        button("Button1", 31045, 481, 20, 19, 16),
+        // The view buttons show pictures; their captions are their tool tips' subject.
+        button("Iso", 31046, 357, 20, 19, 17),
+        button("Top", 31047, 377, 20, 19, 17),
+        button("Front", 31042, 395, 20, 19, 17),
+        button("Left", 31048, 417, 20, 19, 17),
+        button("Back", 31049, 439, 20, 19, 17),
+        button("Right", 31050, 459, 20, 19, 17),
+        button("Iso 2", 31045, 481, 20, 19, 17),
         button("<->", id_compass, 420, 100, 40, 40),
         win::child_item(WC_BUTTON, "Place Adj", id_place_adj, od, 380, 180, 40, 12),
         win::child_item(WC_BUTTON, "<->", id_wizard, od, 360, 180, 14, 12),
-        win::child_item(WC_BUTTON, "&Close", IDCANCEL, BS_DEFPUSHBUTTON | WS_TABSTOP, 480, 180, 46, 12),
-        button("Place", id_place, 430, 180, 46, 12),
+        win::child_item(WC_BUTTON, "&Close", IDCANCEL, BS_DEFPUSHBUTTON | WS_TABSTOP, 480, 180, 46, 14),
+        button("Place", id_place, 430, 180, 46, 14),
         button("270", 31053, 510, 60, 14, 12),
         button("90", 31052, 510, 74, 14, 12),
         button("ref2", 31054, 510, 88, 14, 12),
@@ -125,26 +133,27 @@ int button_image_slsd(int id) {
     case id_place: return 11; case 31055: return 11; case id_spray: return 12; case id_expand: return 13;
     case id_collapse: return 14; case id_refresh: return 16; case id_add: return 17; case id_home: return 18;
     case 31056: return 19; case 31057: return 21; case 31068: return 23; case 31069: return 24;
-    case 31070: return 25; case 31071: return 26; case id_adv: return 31; case id_wizard: return 32;
+    case 31070: return 25; case 31071: return 26; case id_go: return 31; case id_adv: return 15; case id_wizard: return 32;
     default: return -1;
     }
 }
 
 // Place: its edge (sunken while pressed), the arrow image in a square at its right end and the caption
-// "Place   " centred from 6 pixels below the top.
+// centred in the rest.
 void draw_place_button_slsd(CDC* dc, DRAWITEMSTRUCT* draw, cl_ximage& arrow) {
     RECT face = draw->rcItem;
     dc->FillSolidRect(&face, ::GetSysColor(COLOR_BTNFACE));
     const int side = face.bottom - face.top;
     const RECT square{face.right - 4 - side, face.top, face.right - 4, face.bottom};
-    draw_cbutton_image(dc, square, nullptr, draw->itemState, arrow, true, 0, false, "", "");
+    draw_cbutton_icon(dc, square, nullptr, draw->itemState, arrow, true);
     dc->DrawEdge(&face, (draw->itemState & ODS_SELECTED) ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
     CGdiObject* old_font = dc->SelectStockObject(ANSI_VAR_FONT);
     const int old_mode = dc->SetBkMode(TRANSPARENT);
     const COLORREF old_colour = dc->SetTextColor(::GetSysColor(COLOR_BTNTEXT));
+    // Centred in the part left of the picture, so no font size puts the caption over it.
     RECT text = face;
-    text.top += 6;
-    dc->DrawText("Place   ", &text, DT_CENTER | DT_TOP | DT_SINGLELINE);
+    text.right = square.left;
+    dc->DrawText("Place", &text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     dc->SetTextColor(old_colour);
     dc->SetBkMode(old_mode);
     dc->SelectObject(old_font);
@@ -220,7 +229,8 @@ browser_layout compute_browser_layout(const browser_layout_input& in) {
     const bool tall = H >= 200;
     put(id_search_group, rect_slsd(x1, tall ? y0 - 4 - g : H, t, g));
     const int b = tall ? y0 - 4 - g - 6 : y0 - 4;
-    const int ys = tall ? y0 - 4 - g + 18 : H;
+    // The search row lies below the group's caption, whatever the font's height.
+    const int ys = tall ? y0 - 4 - g + std::max(18, in.caption_height + 4) : H;
     const int adv_x = 2 * t - in.adv_width;
     put(id_adv, rect_slsd(adv_x, ys, in.adv_width, in.adv_height));
     const int go_x = adv_x - 2 - in.go_width;
@@ -231,24 +241,35 @@ browser_layout compute_browser_layout(const browser_layout_input& in) {
     put(id_thumbs_radio, rect_slsd(x1 + list_w + 2, 4, 4 * t / 7 - 2, in.radio_height));
     const int list_top = 4 + in.radio_height + 2;
     put(id_list, rect_slsd(x1, list_top, t, b - list_top));
-    // Right column: the status line, the preview above it and the place-adjacent controls.
+    // Right column: the View group with its buttons on top, the preview below it, the status line and
+    // the place-adjacent controls. The group stays inside the column, so it covers neither the list nor
+    // the window's edge.
     const int x2 = 2 * t + 8, right_w = W - 2 * t - 12;
+    const int view_count = static_cast<int>(std::size(view_buttons_slsd));
+    const int view_gap = 2, view_inset = 6;
+    const int side = std::max(8, std::min(in.view_button_side,
+                                          (right_w - 2 * view_inset - (view_count - 1) * view_gap) / view_count));
+    const int view_top = 2 + in.caption_height + 2;
+    const int group_bottom = view_top + side + view_inset;
+    put(id_view_group, rect_slsd(x2, 2, right_w, group_bottom - 2));
+    for (int i = 0; i < view_count; ++i)
+        put(view_buttons_slsd[i], rect_slsd(x2 + view_inset + i * (side + view_gap), view_top, side, side));
+    const int preview_top = group_bottom + 4;
     const int s = in.status_height;
     put(id_status, rect_slsd(2 * t + 6, y0 - 4 - s, t, s));
-    int h2 = y0 - s - 8;
-    int grid = in.grid_size;
-    if (grid > h2) {
-        const int d = static_cast<int>((grid - h2) * 0.5);
-        grid -= d;
-        h2 += d;
-    }
+    // Below the preview and above the status line, a strip as high as the grid holds the compass and,
+    // at its right, the wizard column; the preview gives up that height, at most half of its own.
+    const int bottom = y0 - s - 6;
+    const int room = std::max(0, bottom - preview_top);
+    const int grid = std::clamp(in.grid_size, 0, (room - 4) / 2 > 0 ? (room - 4) / 2 : 0);
     out.grid_size = grid;
-    put(id_preview, rect_slsd(x2, 2, right_w, h2));
+    const int strip_top = grid > 0 ? bottom - grid : bottom;
+    put(id_preview, rect_slsd(x2, preview_top, right_w, std::max(0, (grid > 0 ? strip_top - 4 : bottom) - preview_top)));
     put(id_wizard, {}, false);
     const int wizard_x = W - ch - 6;
-    int wy = h2 + 6;
+    int wy = strip_top;
     for (const auto& slot : wizard_column_slsd) {
-        const bool fits = in.wizard_open && (slot.needs == 0 || slot.needs * (ch + 2) < grid);
+        const bool fits = in.wizard_open && (slot.needs == 0 || slot.needs * (ch + 2) < grid) && wy + ch <= bottom;
         if (!fits) {
             put(slot.id, {}, false);
             continue;
@@ -259,7 +280,7 @@ browser_layout compute_browser_layout(const browser_layout_input& in) {
     int compass_x = x2 + (right_w - grid) / 2;
     if (compass_x + grid > wizard_x - 2) compass_x = wizard_x - 2 - grid;
     compass_x = std::max(compass_x, x2);
-    put(id_compass, rect_slsd(compass_x, h2 + 2, grid, grid));
+    put(id_compass, rect_slsd(compass_x, strip_top, grid, grid), grid > 0);
     return out;
 }
 
@@ -356,16 +377,18 @@ BOOL cl_skp_lib_select_dlg::OnInitDialog() {
     position_buttons();
     ShowWindow(SW_SHOW);
     show_libtree();
-    if (!tree_images.GetSafeHandle()) tree_images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 1);
+    if (!tree_images.GetSafeHandle() && !load_browser_tree_pictures(tree_images))
+        tree_images.Create(16, 16, ILC_COLOR24 | ILC_MASK, 0, 1);
     tree.SetImageList(&tree_images, TVSIL_NORMAL);
     if (CWnd* place = GetDlgItem(id_place)) place->EnableWindow(FALSE);
     ::CheckDlgButton(m_hWnd, id_list_radio, thumbnails == 0 ? BST_CHECKED : BST_UNCHECKED);
     ::CheckDlgButton(m_hWnd, id_thumbs_radio, thumbnails != 0 ? BST_CHECKED : BST_UNCHECKED);
     list.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_TRACKSELECT);
-    list.SetIconSpacing(68, 68);
     thumbnail_images.Create(66, 66, ILC_COLOR24, 0, 1);
     list.SetImageList(&thumbnail_images, LVSIL_NORMAL);
     list.SetHoverTime(3600000);
+    // The name view's one column is there before any category is shown: no empty header.
+    if (!thumbnails) insert_full_width_column(list, "Name");
     show_component_list(current_category);
     filling_tree = false;
     const std::string part = get_global_String_value("sff_skp_spartno", 0, 0);
@@ -406,6 +429,8 @@ void cl_skp_lib_select_dlg::position_buttons() {
     in.adv_width = adv.cx, in.adv_height = adv.cy, in.go_width = go.cx, in.go_height = go.cy;
     in.edit_height = control_size_slsd(m_hWnd, id_search_edit).cy;
     in.radio_height = control_size_slsd(m_hWnd, id_list_radio).cy;
+    in.caption_height = get_window_text_height(::GetDlgItem(m_hWnd, id_view_group));
+    in.view_button_side = control_size_slsd(m_hWnd, view_buttons_slsd[0]).cy;
     in.grid_size = grid_size;
     in.wizard_open = wizard_open;
     in.hide_add = get_global_int_value("btplan_is_qadro_5d", 0, 0) != 0;
@@ -436,9 +461,24 @@ void cl_skp_lib_select_dlg::setup_tool_tips() {
     const std::string extra = get_global_String_value("scomm_components_folder", 0, 0);
     if (!extra.empty() && folder_has_skp_files(extra)) add_text = "Change the location of the additional component folder.";
     if (CWnd* add = GetDlgItem(id_add)) tool_tip.AddTool(add, language.translate(add_text).c_str());
-    for (int id : {31042, 31045, 31046, 31047, 31048, 31049, 31050})
+    // A button that shows a picture keeps its caption in its tip: the view buttons name their view, the
+    // buttons without a tip of their own show their caption.
+    auto caption_of = [this](int id) {
+        char caption[64] = {};
+        ::GetDlgItemText(m_hWnd, id, caption, sizeof caption);
+        return language_handler().translate(caption);
+    };
+    for (int id : view_buttons_slsd)
         if (CWnd* control = GetDlgItem(id))
-            tool_tip.AddTool(control, language.translate("Change the view for the component preview.").c_str());
+            tool_tip.AddTool(control,
+                             (caption_of(id) + " - " + language.translate("Change the view for the component preview.")).c_str());
+    for (int id : owner_drawn_ids_slsd) {
+        const bool has_tip = std::any_of(std::begin(tool_tip_texts_slsd), std::end(tool_tip_texts_slsd),
+                                         [id](const tool_tip_text_slsd& tip) { return tip.id == id; }) ||
+                             id == id_add || std::find(std::begin(view_buttons_slsd), std::end(view_buttons_slsd), id) !=
+                                                 std::end(view_buttons_slsd);
+        if (CWnd* control = GetDlgItem(id); control && !has_tip) tool_tip.AddTool(control, caption_of(id).c_str());
+    }
     tool_tip.Activate(TRUE);
     EnableToolTips(TRUE);
 }
@@ -535,9 +575,14 @@ void cl_skp_lib_select_dlg::OnDrawItem(int id, DRAWITEMSTRUCT* draw) {
         return;
     }
     if (id == id_preview) {
-        // The box is a disabled control only so that it takes no clicks: its picture is never greyed. It
-        // lies under the View group, so it paints its picture only, no background.
-        auto& image = component_preview_state().component_preview_record.image;
+        // The box is a disabled control only so that it takes no clicks: its picture is never greyed.
+        // Without a picture it shows the placeholder, so the user sees where the preview will be.
+        cl_ximage& image = preview_image;
+        if (!image.is_valid() || image.width() <= 0) {
+            draw_component_placeholder(dc, draw->rcItem);
+            return;
+        }
+        dc->FillSolidRect(&draw->rcItem, RGB(255, 255, 255));
         draw_cbutton_image(dc, draw->rcItem, nullptr, draw->itemState & ~UINT(ODS_DISABLED), image, true, 0, false, "",
                            "");
         return;
@@ -558,9 +603,14 @@ void cl_skp_lib_select_dlg::OnDrawItem(int id, DRAWITEMSTRUCT* draw) {
     char caption[64] = {};
     ::GetWindowText(draw->hwndItem, caption, sizeof caption);
     const int index = button_image_slsd(id);
+    if (index >= 0 && images[index].is_valid()) {
+        // The tree's row of buttons shows its pictures at one size, the model's among them.
+        const bool tree_row = id == id_expand || id == id_collapse || id == id_refresh || id == id_home || id == id_add;
+        draw_cbutton_icon(dc, draw->rcItem, button, state, images[index], true, tree_row ? 16 : 0);
+        return;
+    }
     cl_ximage none;
-    draw_cbutton_image(dc, draw->rcItem, button, state, index >= 0 ? images[index] : none, true, 0, false,
-                       index >= 0 && images[index].is_valid() ? "" : caption, "");
+    draw_cbutton_image(dc, draw->rcItem, button, state, none, true, 0, false, caption, "");
 }
 
 void cl_skp_lib_select_dlg::on_preview_command(UINT id) {

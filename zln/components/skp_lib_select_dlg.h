@@ -41,6 +41,8 @@ struct browser_layout_input {
     int group_height = 0;  // the search group
     int adv_width = 0, adv_height = 0, go_width = 0, go_height = 0, edit_height = 0;
     int radio_height = 0;
+    int caption_height = 0;     // the text height of the View group's caption
+    int view_button_side = 0;   // the view buttons are squares of this side when the column is wide enough
     int grid_size = 0;
     bool wizard_open = false;
     bool hide_add = false;

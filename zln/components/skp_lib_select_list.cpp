@@ -152,6 +152,7 @@ void cl_skp_lib_select_dlg::fill_list_control() {
     if (thumbnails) {
         list.SetExtendedStyle(list.GetExtendedStyle() | LVS_EX_BORDERSELECT | LVS_EX_LABELTIP);
         list.SetImageList(&thumbnail_images, LVSIL_NORMAL);
+        set_labelled_icon_spacing(list, thumbnail_side_sll, thumbnail_side_sll);
     } else {
         list.SetExtendedStyle(list.GetExtendedStyle() & ~DWORD(LVS_EX_BORDERSELECT));
     }
@@ -162,7 +163,8 @@ void cl_skp_lib_select_dlg::fill_list_control() {
     int remembered = -1;
     for (int i = 0; i < count; ++i) {
         const bool selected = !selection_key.empty() && parts[i].label == selection_key;
-        list.InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_STATE, i, thumbnails ? "" : parts[i].label.c_str(),
+        // Every thumbnail carries its name below it, as in a desktop's icon view.
+        list.InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_STATE, i, parts[i].label.c_str(),
                         selected ? LVIS_SELECTED | LVIS_FOCUSED : 0, LVIS_SELECTED | LVIS_FOCUSED, i, i);
         if (selected && remembered < 0) remembered = i;
     }

@@ -11,6 +11,7 @@
 #include "platform/win/core/dialog_template.h"
 #include "platform/win/core/resources.h"
 #include "zln/components/component_data.h"
+#include "zln/components/component_picture.h"
 #include "zln/components/skp_lib_select_dlg.h"
 #include "zln/dialog_runtime/items/button_faces.h"
 #include "zln/foundation/files/file_operations.h"
@@ -217,7 +218,8 @@ void cl_skp_part_search_dlg::OnDrawItem(int id, DRAWITEMSTRUCT* draw) {
         dc->FillSolidRect(&inner, RGB(255, 255, 255));
         draw_cbutton_image(dc, inner, nullptr, draw->itemState, thumbnail, true, 0, false, "", "");
     } else {
-        dc->FillSolidRect(&inner, ::GetSysColor(COLOR_BTNFACE));
+        // No picture yet: the placeholder the browser's preview shows, not an empty box.
+        draw_component_placeholder(dc, inner);
     }
 }
 

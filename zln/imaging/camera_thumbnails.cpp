@@ -7,6 +7,7 @@
 #include "platform/win/common_controls/common_controls.h"
 #include "zln/dialog_language/items/dynamic_dialog.h"
 #include "zln/dialog_runtime/items/dialog_item_classes.h"
+#include "zln/dialog_runtime/xlist/my_list_ctrl.h"
 #include "zln/foundation/files/file_operations.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/image/fast_image.h"
@@ -20,7 +21,6 @@ namespace zln {
 namespace {
 
 constexpr int small_thumbnail_side = 16;
-constexpr int icon_label_height = 24;
 constexpr int scroll_bar_width = 16;
 constexpr COLORREF thumbnail_picture_border = RGB(128, 128, 128);
 constexpr COLORREF thumbnail_box_frame = RGB(200, 200, 200);
@@ -49,7 +49,7 @@ void set_camera_list_view(cl_thumbnail_box& box, bool icons) {
     if (icons) {
         list.ModifyStyle(LVS_TYPEMASK, LVS_ICON);
         list.SetExtendedStyle(extended | LVS_EX_BORDERSELECT);
-        list.SetIconSpacing(box.attributes.thumbnail_width, box.attributes.thumbnail_height + icon_label_height);
+        set_labelled_icon_spacing(list, box.attributes.thumbnail_width, box.attributes.thumbnail_height);
     } else {
         list.ModifyStyle(LVS_TYPEMASK, LVS_REPORT);
         list.SetExtendedStyle(extended & ~LVS_EX_BORDERSELECT);
@@ -68,7 +68,7 @@ void set_camera_list_column(CListCtrl& list, int rows) {
 }
 
 // Where a picture of that size goes in the box, keeping its proportions: a relatively taller one fills
-// the height and is centred, any other fills the width and stands on the bottom edge.
+// the height, any other fills the width; either is centred, as the other thumbnail views centre theirs.
 RECT camera_picture_place(int width, int height, int box_width, int box_height) {
     if (static_cast<long long>(height) * box_width > static_cast<long long>(width) * box_height) {
         int drawn = std::max(1, static_cast<int>(static_cast<long long>(width) * box_height / height));
@@ -76,7 +76,8 @@ RECT camera_picture_place(int width, int height, int box_width, int box_height) 
         return {left, 0, left + drawn, box_height};
     }
     int drawn = std::max(1, static_cast<int>(static_cast<long long>(height) * box_width / width));
-    return {0, box_height - drawn, box_width, box_height};
+    int top = (box_height - drawn) / 2;
+    return {0, top, box_width, top + drawn};
 }
 
 // Draws the picture into the bitmap; false when the image cannot be loaded or has no pixels.

@@ -189,6 +189,27 @@ int run_cameras_thumb_select(cl_dynamic_dialog* dialog) {
     return 1;
 }
 
+// The list shown the other way (names or thumbnails): the same category's views, the view in the panel
+// still selected and the panel as it was.
+int run_cameras_view_mode(cl_dynamic_dialog* dialog) {
+    const std::string category = current_camera_category(dialog);
+    if (category.empty()) {
+        clear_camera_list(dialog);
+        return 1;
+    }
+    display_cameras(dialog, dialog, category);
+    const std::string shown = saved_view_text("slu_selected_camera_name");
+    cl_thumbnail_box* box = dialog->get_thumbnail_box("thumbnail");
+    if (shown.empty() || !box || !box->list.m_hWnd) return 1;
+    for (int row = 0; row < box->list.GetItemCount(); ++row)
+        if (trim_blanks(box->list.GetItemText(row, 0)) == shown) {
+            box->list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            box->list.EnsureVisible(row, FALSE);
+            break;
+        }
+    return 1;
+}
+
 // The first "View N" that the category folder does not hold yet.
 std::string proposed_view_name(const std::string& category) {
     const std::string folder = get_model_views_folder(category);
@@ -379,6 +400,7 @@ int dc_skp_cameras(cl_dialog_command& command) {
     if (action == "init") return run_cameras_init(dialog);
     if (action == "tree_select") return run_cameras_tree_select(dialog, remembered_model_name);
     if (action == "thumb_select") return run_cameras_thumb_select(dialog);
+    if (action == "view_mode") return run_cameras_view_mode(dialog);
     if (action == "save_camera") return run_cameras_save(command);
     if (action == "load_camera") return run_cameras_load();
     if (action == "use_camera") return run_cameras_use(dialog);

@@ -156,7 +156,12 @@ void cl_select_material_dlg::OnBnClickedNew() {
             if (!taken) break;
         }
         set_global_String_value("slu_new_material_name", proposal, 0);
-        if (dlg_load_dialog("lumetra_new_material", this).answer() != 1) return;
+        // The dialog's fields are open only in create mode: New is creating, whatever set the flag before.
+        const int old_mode = get_global_int_value("ilu_matl_create_mode", 0, 0);
+        set_global_int_value("ilu_matl_create_mode", 1, 0);
+        const int answer = dlg_load_dialog("lumetra_new_material", this).answer();
+        set_global_int_value("ilu_matl_create_mode", old_mode, 0);
+        if (answer != 1) return;
         chosen = get_global_String_value("slu_new_material_name", 0, 0);
         if (!model_has_material_mp(chosen)) break;
         if (show_message_box(format("Material named: '%s' already exists in model.", chosen), "Create Material",

@@ -19,6 +19,9 @@
 #include "zln/foundation/trace/trace.h"
 #include "zln/imaging/image_drawing.h"
 #include "zln/imaging/ximage.h"
+#include "zln/dialog_runtime/window/control_access.h"
+#include "zln/foundation/system/application_hooks.h"
+#include "zln/materials/app_material_array.h"
 #include "zln/materials/material_styles.h"
 #include "zln/skp_ruby/host_calls/model_queries.h"
 
@@ -144,9 +147,8 @@ void show_model_picture(cl_dynamic_dialog* dialog, cl_ximage& picture) {
     dialog->hide_control("model_image", false);
 }
 
-// The top-left square of the picture, stretched into the largest centred square the cell holds inside a
-// one-pixel border; the square's place, or an empty one when the member gave no picture.
-RECT draw_style_picture(CDC& memory, const cl_zip_file& zip, const std::string& member, int width, int height) {
+// The member's picture, or an empty one (reported) when the member holds no picture.
+cl_ximage load_style_picture(const cl_zip_file& zip, const std::string& member) {
     cl_ximage picture;
     picture.load_image_buffer(zip.member_data().data(), zip.member_data().size(), member);
     if (!picture.is_valid() || picture.width() <= 0 || picture.height() <= 0) {
@@ -154,6 +156,13 @@ RECT draw_style_picture(CDC& memory, const cl_zip_file& zip, const std::string& 
         trace("Cannot get bitmap, sfile_name: %s ", member);
         return {};
     }
+    return picture;
+}
+
+// The top-left square of the picture, stretched into the largest centred square the cell holds inside a
+// one-pixel border; the square's place, or an empty one without a picture.
+RECT draw_style_picture(CDC& memory, const cl_ximage& picture, int width, int height) {
+    if (!picture.is_valid() || picture.width() <= 0 || picture.height() <= 0) return {};
     const int side = std::min(picture.width(), picture.height());
     const ::platform::image::pixel_image square = picture.pixels().cropped(0, 0, side, side);
     const int drawn = std::max(1, std::min(width, height) - 2);
@@ -164,14 +173,75 @@ RECT draw_style_picture(CDC& memory, const cl_zip_file& zip, const std::string& 
     return {left, top, left + drawn, top + drawn};
 }
 
+// A grey cell of that size with the square that paint fills (its place given), framed in grey when
+// asked and painted, put into the image list at the index.
+template <typename Paint>
+void put_style_cell(CImageList& images, int index, int width, int height, bool framed, Paint paint) {
+    if (width <= 0 || height <= 0) return;
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    CBitmap cell;
+    cell.Attach(CreateBitmap(width, height, 1, 32, nullptr));
+    CBitmap* old_bitmap = memory.SelectObject(&cell);
+    memory.FillSolidRect(0, 0, width, height, cell_grey_mst);
+    const RECT place = paint(memory, width, height);
+    if (framed && place.right > place.left) {
+        CBrush frame(frame_grey_mst);
+        RECT around{place.left - 1, place.top - 1, place.right + 1, place.bottom + 1};
+        memory.FrameRect(&around, &frame);
+    }
+    memory.SelectObject(old_bitmap);
+    memory.DeleteDC();
+    images.Replace(index, &cell, nullptr);
+}
+
+// The list under its label, in the view the mode asks for, emptied; its box, null without one.
+cl_thumbnail_box* start_style_list(cl_dynamic_dialog* dialog, const char* label) {
+    cl_thumbnail_box* box = dialog ? dialog->get_thumbnail_box("thumbnail") : nullptr;
+    if (!box || !box->list.m_hWnd) return nullptr;
+    set_control_text(dialog, "materials_label", translate_text(label));
+    set_style_list_view(box->list, get_global_int_value("ilu_material_styles_mode", 0, 0) == 1);
+    clear_style_thumbnails(*box);
+    return box;
+}
+
+// Room for that many pictures, and the list view's column.
+void size_style_list(cl_thumbnail_box& box, int count) {
+    box.thumbnails.SetImageCount(static_cast<unsigned>(count));
+    box.small_images.SetImageCount(static_cast<unsigned>(count));
+    if ((box.list.GetStyle() & LVS_TYPEMASK) == LVS_REPORT) set_style_list_column(box.list, count);
+}
+
 }  // namespace
 
+void display_model_materials(cl_dynamic_dialog* dialog) {
+    cl_thumbnail_box* box = start_style_list(dialog, "Materials in the model");
+    if (!box) return;
+    fill_wizard_app_materials_array();
+    const std::vector<cl_material_info>& materials = application_material_array().materials;
+    const int count = static_cast<int>(materials.size());
+    size_style_list(*box, count);
+    const int width = box->attributes.thumbnail_width, height = box->attributes.thumbnail_height;
+    for (int j = 0; j < count; ++j) {
+        const cl_material_info& material = materials[static_cast<size_t>(j)];
+        box->list.InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, j, material.display_name.c_str(), 0, 0, j, j);
+        // A cell of the material's colour, framed as a style's thumbnails are.
+        auto colour = [&material](CDC& memory, int cell_width, int cell_height) {
+            const int side = std::max(1, std::min(cell_width, cell_height) - 2);
+            const RECT place{(cell_width - side) / 2, (cell_height - side) / 2, (cell_width + side) / 2,
+                             (cell_height + side) / 2};
+            memory.FillSolidRect(&place, material.material_properties.color);
+            return place;
+        };
+        put_style_cell(box->thumbnails, j, width, height, true, colour);
+        put_style_cell(box->small_images, j, small_cell_side_mst, small_cell_side_mst, true, colour);
+    }
+    box->list.Invalidate();
+}
+
 void display_materials(cl_dynamic_dialog* dialog, CWnd* window, const std::string& style_path) {
-    cl_thumbnail_box* box = dialog ? dialog->get_thumbnail_box("thumbnail") : nullptr;
-    if (!box || !box->list.m_hWnd) return;
-    const bool icons = get_global_int_value("ilu_material_styles_mode", 0, 0) == 1;
-    set_style_list_view(box->list, icons);
-    clear_style_thumbnails(*box);
+    cl_thumbnail_box* box = start_style_list(dialog, "Materials");
+    if (!box) return;
     cl_ximage model_picture;
     std::vector<std::string> members;
     if (does_file_exist(style_path, "", true)) members = read_style_members(style_path, model_picture);
@@ -180,9 +250,7 @@ void display_materials(cl_dynamic_dialog* dialog, CWnd* window, const std::strin
         ZLN_TRACE("display_materials", 0, 0);
         trace("theApp.txtr_array, icnt: %d", count);
     }
-    box->thumbnails.SetImageCount(static_cast<unsigned>(count));
-    box->small_images.SetImageCount(static_cast<unsigned>(count));
-    if (!icons) set_style_list_column(box->list, count);
+    size_style_list(*box, count);
     for (int j = 0; j < count; ++j)
         box->list.InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, j, url_decode(style_member_title(members[j])).c_str(), 0, 0, j, j);
     for (int j = 0; j < count; ++j) {
@@ -204,33 +272,27 @@ void draw_material_thumbnail(int index, const std::string& style_path, const std
     const int height = small ? small_cell_side_mst : box->attributes.thumbnail_height;
     if (width <= 0 || height <= 0) return;
 
-    CDC memory;
-    memory.CreateCompatibleDC(nullptr);
-    CBitmap cell;
-    cell.Attach(CreateBitmap(width, height, 1, 32, nullptr));
-    CBitmap* old_bitmap = memory.SelectObject(&cell);
-    memory.FillSolidRect(0, 0, width, height, cell_grey_mst);
     std::string member = trim_blanks(member_name);
-    if (!member.empty() && member != "none" && member != "(null)") {
-        if (!ends_with_exactly_mst(member, ".png") && !ends_with_exactly_mst(member, ".jpg")) member += ".png";
+    const bool has_member = !member.empty() && member != "none" && member != "(null)";
+    if (has_member && !ends_with_exactly_mst(member, ".png") && !ends_with_exactly_mst(member, ".jpg")) member += ".png";
+    cl_ximage picture;
+    if (has_member) {
         cl_zip_file zip;
         if (zip.open_zip(style_path, true, "") == 0 && zip.open_member(member, true, "") == 0) {
-            const RECT place = draw_style_picture(memory, zip, member, width, height);
-            if (framed && place.right > place.left) {
-                CBrush frame(frame_grey_mst);
-                RECT around{place.left - 1, place.top - 1, place.right + 1, place.bottom + 1};
-                memory.FrameRect(&around, &frame);
-            }
+            picture = load_style_picture(zip, member);
         } else {
             ZLN_TRACE("draw_material_thumbnail", 0, 0);
             trace("Cannot get bitmap, sfile_name: %s ", member);
         }
         zip.close();
     }
-    memory.SelectObject(old_bitmap);
-    memory.DeleteDC();
-    box->thumbnails.Replace(index, &cell, nullptr);
-    box->small_images.Replace(index, &cell, nullptr);
+    // One cell for each image list, each of its list's size: the list view's 16 by 16 pictures are the
+    // whole material scaled down, never a corner of the large cell.
+    auto draw = [&picture](CDC& memory, int cell_width, int cell_height) {
+        return draw_style_picture(memory, picture, cell_width, cell_height);
+    };
+    put_style_cell(box->thumbnails, index, width, height, framed, draw);
+    put_style_cell(box->small_images, index, small_cell_side_mst, small_cell_side_mst, framed, draw);
     box->list.RedrawItems(index, index);
 }
 

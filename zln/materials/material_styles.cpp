@@ -142,4 +142,22 @@ HTREEITEM add_material_style_tree_item(cl_tree_ctrl_box* box, int index, const s
     return item;
 }
 
+void remove_material_style_tree_item(cl_tree_ctrl_box* box, HTREEITEM item) {
+    if (!box || !box->tree.m_hWnd || !item) return;
+    auto& records = material_style_tree_items();
+    auto forget = [&records](HTREEITEM node) {
+        std::erase_if(records, [node](const cl_style_tree_item& record) { return tree_item_of(record) == node; });
+    };
+    HTREEITEM parent = box->tree.GetParentItem(item);
+    box->tree.DeleteItem(item);
+    forget(item);
+    // A category left without styles goes too: the tree shows only categories that hold something.
+    while (parent && !box->tree.GetChildItem(parent) && static_cast<std::intptr_t>(box->tree.GetItemData(parent)) < 0) {
+        HTREEITEM above = box->tree.GetParentItem(parent);
+        box->tree.DeleteItem(parent);
+        forget(parent);
+        parent = above;
+    }
+}
+
 }  // namespace zln

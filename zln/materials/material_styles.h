@@ -40,10 +40,16 @@ void fill_material_styles_tree_control(cl_dynamic_dialog* dialog);
 HTREEITEM add_material_style_tree_item(cl_tree_ctrl_box* box, int index, const std::string& category,
                                         const std::string& name);
 
+// Deletes a style's tree item and each category above it that is left empty, with their records.
+void remove_material_style_tree_item(cl_tree_ctrl_box* box, HTREEITEM item);
+
 // Fills the thumbnail list "thumbnail" with the materials of the style (as icons when
 // ilu_material_styles_mode is 1, else as a one-column list; with ilu_material_load_mode 0 only those the
 // model has) and shows its model picture in "model_image".
 void display_materials(cl_dynamic_dialog* dialog, CWnd* window, const std::string& style_path);
+// With no style chosen the list shows the model's own materials, as a colour cell each, under the label
+// "Materials in the model": what saving a style would keep.
+void display_model_materials(cl_dynamic_dialog* dialog);
 // Draws the archive member's picture into both image lists of "thumbnail" at the index, on a grey cell.
 void draw_material_thumbnail(int index, const std::string& style_path, const std::string& member_name,
                              cl_dynamic_dialog* dialog, CWnd* window, bool framed);

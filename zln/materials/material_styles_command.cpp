@@ -66,14 +66,15 @@ void clear_style_thumbnail_list(cl_dynamic_dialog* dialog) {
     box->list.DeleteAllItems();
 }
 
-// What the listing, selecting and tree sub-commands end with: without a selected style nothing is shown.
+// What the listing, selecting and tree sub-commands end with: without a selected style the list shows
+// the model's own materials, so the dialog is never blank.
 int end_with_style_selection(cl_dynamic_dialog* dialog) {
     if (selected_style_index(dialog) >= 0) return 1;
     set_style_text("slu_selected_style_name", "");
     set_style_text("slu_selected_material_style_category", "");
     dialog->hide_control("model_image", true);
     update_disabled_controls(dialog);
-    clear_style_thumbnail_list(dialog);
+    display_model_materials(dialog);
     return 1;
 }
 
@@ -178,7 +179,7 @@ int rename_style(cl_dialog_command& command, cl_tree_ctrl_box* box, HTREEITEM it
     }
     if (!move_style_file(dialog, old_path, new_path)) return 0;
 
-    box->tree.DeleteItem(item);
+    remove_material_style_tree_item(box, item);
     std::string new_name;
     material_style_category_and_name(new_path, category, new_name);
     material_style_files().push_back(new_path);
@@ -203,7 +204,7 @@ int delete_style(cl_dynamic_dialog* dialog, cl_tree_ctrl_box* box, HTREEITEM ite
                            "Delete Material Style");
         return 0;
     }
-    box->tree.DeleteItem(item);
+    remove_material_style_tree_item(box, item);
     return 1;
 }
 

@@ -179,8 +179,8 @@ void cl_select_material_dlg::show_current_list_ctrl(int list_index) {
             label = e.file_name;
             if (auto dot = label.rfind('.'); dot != std::string::npos) label.resize(dot);
         }
-        int item = material_list.InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_STATE, j,
-                                            thumbnail_view == 1 ? "" : label.c_str(), 0, 0, j, j);
+        // A thumbnail carries its name below it, as in a desktop's icon view.
+        int item = material_list.InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_STATE, j, label.c_str(), 0, 0, j, j);
         e.list_item = item;
         if (e.display_name == current_display_name)
             material_list.SetItemState(item, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);

@@ -5,6 +5,7 @@
 #include "platform/win/core/modal_loop.h"
 #include "platform/win/core/resources.h"
 #include "zln/dialog_language/layout/dialog_runtime_services.h"
+#include "zln/dialog_runtime/items/folder_pictures.h"
 #include "zln/components/skp_name_files.h"
 #include "zln/editions/application_data.h"
 #include "zln/foundation/files/file_operations.h"
@@ -58,14 +59,14 @@ win::dialog_template select_material_template_smd() {
         child_item(WC_BUTTON, "List", list_radio_id, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 88, 14, 60, 10),
         child_item(WC_BUTTON, "Thumbnails", thumbnails_radio_id, BS_AUTORADIOBUTTON, 88, 26, 60, 10),
         child_item(WC_BUTTON, "Select Material to Place", group_id, BS_GROUPBOX, 4, 4, 220, 250),
-        child_item(WC_BUTTON, "Exp", expand_id, owner_drawn, 10, 230, 16, 16),
-        child_item(WC_BUTTON, "Col", collapse_id, owner_drawn, 30, 230, 16, 16),
-        child_item(WC_BUTTON, "Ref", refresh_id, owner_drawn, 50, 230, 16, 16),
-        child_item(WC_BUTTON, "Mod", model_id, owner_drawn, 70, 230, 16, 16),
-        child_item(WC_BUTTON, "Def", default_id, owner_drawn, 90, 230, 16, 16),
-        child_item(WC_BUTTON, "New", new_id, owner_drawn, 110, 230, 16, 16),
-        child_item(WC_BUTTON, "Load", open_id, owner_drawn, 130, 230, 16, 16),
-        child_item(WC_BUTTON, "Load", styles_id, owner_drawn, 150, 230, 16, 16),
+        child_item(WC_BUTTON, "Exp", expand_id, owner_drawn, 10, 228, 19, 18),
+        child_item(WC_BUTTON, "Col", collapse_id, owner_drawn, 30, 228, 19, 18),
+        child_item(WC_BUTTON, "Ref", refresh_id, owner_drawn, 50, 228, 19, 18),
+        child_item(WC_BUTTON, "Mod", model_id, owner_drawn, 70, 228, 19, 18),
+        child_item(WC_BUTTON, "Def", default_id, owner_drawn, 90, 228, 19, 18),
+        child_item(WC_BUTTON, "New", new_id, owner_drawn, 110, 228, 19, 18),
+        child_item(WC_BUTTON, "Load", open_id, owner_drawn, 130, 228, 19, 18),
+        child_item(WC_BUTTON, "Load", styles_id, owner_drawn, 150, 228, 19, 18),
         child_item(WC_BUTTON, "", preview_id, BS_OWNERDRAW | WS_DISABLED, 236, 26, 174, 120),
         child_item(WC_STATIC, "Part Number...", part_number_id, SS_LEFT, 236, 150, 174, 10),
         child_item(WC_STATIC, "", info_id, SS_LEFT | SS_ENDELLIPSIS, 236, 162, 174, 10),
@@ -155,6 +156,8 @@ BOOL cl_select_material_dlg::OnInitDialog() {
     current_display_name = get_global_String_value("sff_material_display_name", 0, 0);
     set_global_int_value("ips_thumbnail_type", thumbnail_view, 2);
 
+    // Every node of the tree shows the folder picture.
+    if (tree_ctrl && load_browser_tree_pictures(tree_image_list)) tree_ctrl->SetImageList(&tree_image_list, TVSIL_NORMAL);
     busy = true;
     refresh_model_materials();
     load_material_libraries();
@@ -182,7 +185,7 @@ BOOL cl_select_material_dlg::OnInitDialog() {
     small_image_list.Create(16, 16, ILC_COLOR24, 0, 1);
     if (material_list.m_hWnd) {
         material_list.SetExtendedStyle(list_extended_style_smd);
-        material_list.SetIconSpacing(thumb_w + 2, thumb_h + 2);
+        set_labelled_icon_spacing(material_list, thumb_w, thumb_h);
         material_list.SetImageList(&thumbnail_image_list, LVSIL_NORMAL);
         material_list.SetImageList(&small_image_list, LVSIL_SMALL);
         material_list.SetHoverTime(hover_time_smd);

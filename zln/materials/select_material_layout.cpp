@@ -109,7 +109,8 @@ void cl_select_material_dlg::layout_controls() {
 
     const int bw = p.width(31007), bh = p.height(31007);
     const int Y = B - bh - m;
-    int x = x0;
+    // The row starts inside the group's frame, in line with the tree.
+    int x = x0 + m;
     for (int id : {31007, 31010, 31037, 31038, 31067, 31066, 31070}) {
         if (!p.get(id)) continue;
         p.place(id, x, Y, bw, bh);
@@ -136,7 +137,10 @@ void cl_select_material_dlg::layout_controls() {
     const int tab_left = R + m, tab_w = trunc_sml(W * 8.0 / 19);
     p.place(45075, tab_left, m, tab_w, B - m);
     const int P = tab_left + 2, Q = tab_w - 4;
-    const int preview_top = m + trunc_sml(24 * dpi);
+    // The preview starts below the tab strip, whatever height the strip's font gives it.
+    RECT page_area = p.rect(45075);
+    if (HWND tabs = p.get(45075)) ::SendMessage(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&page_area));
+    const int preview_top = std::max<int>(m + trunc_sml(24 * dpi), page_area.top + m);
 
     if (current_tab == 1) {
         for (int id : {31020, 31063, 31024, 31021, 31019, 31065, 31064, 31027}) p.hide(id);
@@ -158,9 +162,16 @@ void cl_select_material_dlg::layout_controls() {
         auto place_check = [&](int id, int top) { p.place(id, P + m, top, std::min(p.width(id), Q - 2 * m), p.height(id)); };
         place_check(31065, buttons_top - m - check_h);
         place_check(31064, buttons_top - 2 * m - 2 * check_h);
-        for (int id : {31024, 31021, 31019, 31018}) p.hide(id);
+        // Under the preview, the chosen material's name and its information, one line each, so the
+        // page says what Place will place.
         const int checks_top = p.rect(31064).top;
-        p.place(31008, P + m, preview_top, Q - 2 * m, checks_top - m - preview_top);
+        int line_top = checks_top - m;
+        for (int id : {31024, 31021, 31019, 31018}) {
+            if (!p.get(id)) continue;
+            line_top -= p.height(id);
+            p.place(id, P + m, line_top, Q - 2 * m, p.height(id));
+        }
+        p.place(31008, P + m, preview_top, Q - 2 * m, std::max(0, line_top - m - preview_top));
     }
 }
 
@@ -197,7 +208,7 @@ void cl_select_material_dlg::OnDrawItem(int id, DRAWITEMSTRUCT* draw) {
         default: break;
     }
     if (icon) {
-        draw_cbutton_image(dc, item, &painter, draw->itemState, *icon, false, 0, false, "", "");
+        draw_cbutton_icon(dc, item, &painter, draw->itemState, *icon, false);
         return;
     }
     if (id == 31008) {
@@ -220,7 +231,7 @@ void cl_select_material_dlg::OnDrawItem(int id, DRAWITEMSTRUCT* draw) {
         else image = &model_image, caption = "Add     ";
         int side = item.bottom - item.top;
         RECT square{item.right - 1 - side, item.top, item.right - 1, item.bottom};
-        draw_cbutton_image(dc, square, &painter, draw->itemState, *image, true, 0, false, "", "");
+        draw_cbutton_icon(dc, square, &painter, draw->itemState, *image, true);
         dc->DrawEdge(&item, (draw->itemState & ODS_SELECTED) ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
         RECT text = item;
         text.top += static_cast<int>(std::trunc(6 * dpi));

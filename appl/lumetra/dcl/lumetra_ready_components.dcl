@@ -5,7 +5,7 @@ lumetra_ready_components : dialog {
     modeless = 1;
     sub_dialog_control = "subdlg";
     init_command { dc_get_components("Lumetra_Ready"); }
-    tab_ctrl { sid = "subdlg"; width = 172; height = 27;
+    tab_ctrl { sid = "subdlg"; width = 176; height = 27;
         init_command { dc_add_tab("Components", "tplan_load_from_url_tab1", ""); dc_start_tab("", ""); }
         command { dc_do_tab("", ""); } }
     button_row {

@@ -18,9 +18,9 @@ lumetra_saved_views : dialog {
                 command { dc_skp_cameras("thumb_select"); } }
             row {
                 radio_button { sid = "mode_list"; label = "List"; global = "ilu_cameras_mode"; begin_value = 0;
-                    getvals = 1; command { dc_skp_cameras("tree_select"); } }
+                    getvals = 1; command { dc_skp_cameras("view_mode"); } }
                 radio_button { sid = "mode_thumbnails"; label = "Thumbnails";
-                    getvals = 1; command { dc_skp_cameras("tree_select"); } }
+                    getvals = 1; command { dc_skp_cameras("view_mode"); } }
             }
         }
         column {

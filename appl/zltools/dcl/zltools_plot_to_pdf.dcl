@@ -26,6 +26,7 @@ zltools_plot_to_pdf : dialog {
         }
         group_column {
             label = "Drawing";
+            align = "top";  // its controls start under its caption, however tall the page group makes it
             check_box { sid = "fit"; label = "Fit to page"; global = "idrolm_pdf_fit_to_page";
                 command { dc_ovdll_pdf_dlg("update"); } }
             row {
@@ -49,6 +50,7 @@ zltools_plot_to_pdf : dialog {
     }
     group_column {
         label = "Output";
+        margx = 5;  // in line with the groups above, which their row sets in by the dialog's margin
         row {
             edit_box { sid = "fullpath"; label = "PDF file:"; global = "sdrolm_pdf_fullpath"; characters = 44; }
             push_button { sid = "browse"; label = "Browse..."; characters = 10;

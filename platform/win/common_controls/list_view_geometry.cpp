@@ -304,16 +304,18 @@ void list_view::ensure_visible(int index) {
     else if (r.bottom > c.bottom) scroll(0, std::min(r.bottom - c.bottom, r.top));
 }
 
-// As the real control does, a report list whose style did not ask for a vertical bar shows one by itself
-// while its rows do not fit, and takes it away when they do again (never with LVS_NOSCROLL); a bar asked
-// for stays. The icon views keep their layout: they show a bar only when their style asks for one.
+// As the real control does, a report or icon list whose style did not ask for a vertical bar shows one
+// by itself while its rows or pictures do not fit, and takes it away when they do again (never with
+// LVS_NOSCROLL); a bar asked for stays. The list view of columns scrolls sideways only.
 void list_view::show_vertical_bar_as_needed() {
-    if (adjusting_bars_ || (style() & LVS_NOSCROLL) || view() != LVS_REPORT) return;
+    if (adjusting_bars_ || (style() & LVS_NOSCROLL) || view() == LVS_LIST) return;
     if ((style() & WS_VSCROLL) && !own_vertical_bar_) return;
-    bool needed = items_.count() > rows_per_page();
+    bool needed = view() == LVS_REPORT ? items_.count() > rows_per_page()
+                                       : items_.count() > 0 && view_rect().bottom + scroll_y_ > client().bottom;
     if (needed == own_vertical_bar_) return;
     adjusting_bars_ = true;
     own_vertical_bar_ = needed;
+    if (!needed) scroll_y_ = 0;
     LONG_PTR new_style = needed ? (style() | WS_VSCROLL) : (style() & ~static_cast<DWORD>(WS_VSCROLL));
     SetWindowLongPtr(hwnd, GWL_STYLE, new_style);
     SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);

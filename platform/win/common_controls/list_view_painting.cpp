@@ -192,16 +192,18 @@ void list_view::paint_icons(HDC dc, LRESULT cycle) {
             RECT icon = item_rect(i, LVIR_ICON);
             draw_image(icons, it.image, dc, icon, selected && has_focus() ? ILD_BLEND50 : ILD_TRANSPARENT);
         }
+        // An item without text has no label to highlight: its picture alone shows the selection.
+        const std::string text = display_text(i, 0);
         RECT label = item_rect(i, LVIR_LABEL);
-        if (colours.filled) {
+        if (colours.filled && !text.empty()) {
             HBRUSH brush = CreateSolidBrush(colours.background);
             FillRect(dc, &label, brush);
             DeleteObject(brush);
         }
         SetTextColor(dc, colours.filled ? colours.text : text_colour_);
         RECT inner{label.left + text_margin, label.top, label.right - text_margin, label.bottom};
-        draw_item_text(dc, display_text(i, 0), inner, large ? DT_CENTER : DT_LEFT);
-        if (has_focus() && (it.state & LVIS_FOCUSED)) DrawFocusRect(dc, &label);
+        draw_item_text(dc, text, inner, large ? DT_CENTER : DT_LEFT);
+        if (has_focus() && (it.state & LVIS_FOCUSED)) DrawFocusRect(dc, text.empty() ? &bounds : &label);
         if (answer & CDRF_NOTIFYPOSTPAINT) custom_draw(dc, CDDS_ITEMPOSTPAINT, i, 0, bounds, nullptr);
     }
 }

@@ -27,10 +27,12 @@ class SavedViewsTest < Minitest::Test
       ZlnTestUi.queue_click(sid: 'mode_thumbnails')
       ZlnTestUi.perform_actions
       p [dll.dll_call_get_global_int('ilu_cameras_mode'), ZlnTestUi.window_info(ZlnTestUi.find_window(sid: 'thumbnail'))[:style] & 3]
+      # The view picked stays picked in the thumbnails.
+      p dll.dll_call_get_global_String('slu_selected_camera_name')
     RUBY
     assert status.success?, err
     assert_equal ['true', '[[" Garden Shed"]]', '"View 1"', '[[10.0, 20.0, 30.0], [10.0, 21.0, 30.0]]',
-                  '[1, 0]'],
+                  '[1, 0]', '"View 1"'],
                  out.lines.map(&:chomp).reject { |line| line.start_with?('Modified:') }
   end
 end

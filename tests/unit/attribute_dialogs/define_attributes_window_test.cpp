@@ -11,6 +11,7 @@
 #include "platform/win/afx/common_dialogs.h"
 #include "platform/win/common_controls/list_tree_api.h"
 #include "platform/win/afx/menus.h"
+#include "layout_check.h"
 #include "png_reference.h"
 #include "trace_capture.h"
 #include "zln/foundation/system/registry_access.h"
@@ -206,6 +207,7 @@ TEST_F(define_attributes_test, the_standard_layout_keeps_its_spacing_and_looks_a
         EXPECT_EQ(4 + (check.bottom - check.top) + 4, grid.top);
         EXPECT_EQ(ok.top - 8, grid.bottom);
         EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(dialog.m_hWnd, attribute_labels_id)));
+        EXPECT_EQ(std::vector<std::string>{}, zln_test::layout_faults(dialog.m_hWnd));
         HBITMAP drawing = gfx::render_window_to_bitmap(dialog.m_hWnd);
         EXPECT_TRUE(test::matches_reference(drawing, "tests/unit/attribute_dialogs/references/define_attributes.png"));
         ::DeleteObject(drawing);
@@ -250,6 +252,7 @@ TEST_F(define_attributes_test, the_partner_layout_holds_both_panes_whose_actions
         EXPECT_EQ(LoadIcon(nullptr, MAKEINTRESOURCE(partner_window_icon)),
                   reinterpret_cast<HICON>(dialog.SendMessage(WM_GETICON, ICON_SMALL, 0)));
         // The panes are pop-ups of their own: drawn over the window where they sit.
+        EXPECT_EQ(std::vector<std::string>{}, zln_test::layout_faults(dialog.m_hWnd));
         HBITMAP drawing = gfx::render_window_to_bitmap(dialog.m_hWnd);
         RECT window{};
         dialog.GetWindowRect(&window);

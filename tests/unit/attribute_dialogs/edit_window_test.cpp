@@ -12,6 +12,7 @@
 #include "platform/win/controls/control_api.h"
 #include "platform/win/afx/menus.h"
 #include "platform/win/dialogs/message_box.h"
+#include "layout_check.h"
 #include "png_reference.h"
 #include "zln/skp_ruby/method_table/ruby_methods.h"
 #include "zln/foundation/files/folders.h"
@@ -80,6 +81,8 @@ TEST_F(edit_window_test, a_tall_content_scrolls_ten_per_cent_a_page_and_ok_store
     set_global_String_value("sedit_attribute_field2", "before", 0);
     int page = 0, content_height = 0, first_top = 0, moved_top = 0, back_top = 0;
     VALUE answer = run_window([&](cl_zl_edit_attributes_dlg& window) {
+        // The pane of fields lies over its frame and scrolls: its rows run on past the visible part.
+        EXPECT_EQ(std::vector<std::string>{}, zln_test::layout_faults(window.m_hWnd, {{"0", "11008"}}, {"0"}));
         HBITMAP picture = gfx::render_window_to_bitmap(window.m_hWnd);
         EXPECT_TRUE(test::matches_reference(picture, "tests/unit/attribute_dialogs/references/edit_attributes.png"));
         ::DeleteObject(picture);

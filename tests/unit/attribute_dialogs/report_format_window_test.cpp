@@ -7,6 +7,7 @@
 #include "platform/gfx/window_painting.h"
 #include "platform/win/common_controls/list_tree_api.h"
 #include "platform/win/afx/menus.h"
+#include "layout_check.h"
 #include "png_reference.h"
 #include "zln/dialog_runtime/special_windows/text_box.h"
 #include "zln/foundation/system/registry_access.h"
@@ -208,6 +209,7 @@ TEST_F(report_format_test, looks_as_reviewed) {
     then("render", [&] {
         dialog.MoveWindow(20, 20, 760, 260);
         win::pump_pending_messages();
+        EXPECT_EQ(std::vector<std::string>{}, zln_test::layout_faults(dialog.m_hWnd));
         HBITMAP drawing = gfx::render_window_to_bitmap(dialog.m_hWnd);
         EXPECT_TRUE(test::matches_reference(drawing, "tests/unit/attribute_dialogs/references/report_format.png"));
         ::DeleteObject(drawing);

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -21,7 +22,9 @@
 #include "platform/process/shell_open.h"
 #include "platform/image/model_thumbnail.h"
 #include "platform/win/dialogs/message_box.h"
+#include "layout_check.h"
 #include "png_reference.h"
+#include "product_dialogs/product_dialog_sources.h"
 #include "ruby_code.h"
 #include "trace_capture.h"
 #include "zln/components/component_browser_link.h"
@@ -172,6 +175,7 @@ browser_layout_input layout_input(int w, int h) {
     in.status_height = 14, in.group_height = 40;
     in.adv_width = 30, in.adv_height = 20, in.go_width = 24, in.go_height = 20, in.edit_height = 20;
     in.radio_height = 16;
+    in.caption_height = 14, in.view_button_side = 28;
     return in;
 }
 
@@ -186,7 +190,13 @@ TEST(browser_layout_rules, the_six_hundred_by_four_hundred_example) {
     EXPECT_EQ(354, at(layout, 31007).top);
     EXPECT_EQ(400, at(layout, 31016).left);
     EXPECT_EQ(360, at(layout, 31016).top);
-    EXPECT_EQ((RECT{402, 2, 596, 358}), at(layout, 31008));
+    // The View group heads the right column, its buttons in a row inside it (narrowed to fit the column);
+    // the preview fills the rest.
+    EXPECT_EQ((RECT{402, 2, 596, 48}), at(layout, 31043));
+    EXPECT_EQ((RECT{408, 18, 432, 42}), at(layout, 31046));
+    EXPECT_EQ((RECT{564, 18, 588, 42}), at(layout, 31045));
+    EXPECT_EQ((RECT{402, 52, 596, 358}), at(layout, 31008));
+    EXPECT_FALSE(layout.find(31055)->shown) << "Plc belongs to the closed wizard column";
     EXPECT_EQ(at(layout, IDCANCEL).left - 70, at(layout, 31020).left);
     EXPECT_FALSE(layout.find(31021)->shown);
 }
@@ -209,13 +219,18 @@ TEST(browser_layout_rules, the_wizard_column_shows_what_the_grid_leaves_room_for
     in.wizard_open = true;
     in.grid_size = 80;  // 22 per button: room for three of them, not for four
     const browser_layout layout = compute_browser_layout(in);
-    EXPECT_FALSE(layout.find(31053)->shown);
-    for (int id : {31056, 31057, 31052, 31054, 31068, 31071}) EXPECT_TRUE(layout.find(id)->shown) << id;
-    EXPECT_EQ(362, at(layout, 31056).top);
+    // The strip of the compass and the column lies between the preview and the status line.
+    EXPECT_EQ(274, at(layout, 31008).bottom);
+    EXPECT_EQ(278, at(layout, 31039).top);
+    for (int id : {31053, 31054, 31055, 31068, 31071}) EXPECT_FALSE(layout.find(id)->shown) << id;
+    for (int id : {31056, 31057, 31052}) EXPECT_TRUE(layout.find(id)->shown) << id;
+    EXPECT_EQ(278, at(layout, 31056).top);
+    EXPECT_EQ(322, at(layout, 31052).top);
     EXPECT_EQ(600 - 20 - 6, at(layout, 31056).left);
     const RECT compass = at(layout, 31039);
     EXPECT_EQ(80, compass.right - compass.left);
     EXPECT_LE(compass.right, 600 - 20 - 6 - 2);
+    EXPECT_LE(compass.bottom, at(layout, 31016).top);
     in.wizard_open = false;
     EXPECT_FALSE(compute_browser_layout(in).find(31052)->shown);
 }
@@ -256,6 +271,8 @@ protected:
         environment.set("ZLN_COMMON_APPDATA", folders.folder("common"));
         environment.set("ZLN_PROGRAM_FILES", folders.folder("program"));
         component_data().libtree_data = {};
+        // The product's pictures and dialog descriptions, as installed.
+        sources.emplace();
         current_application().display_name = "Tarnplan";
         // A size stored by an earlier browser would move this one.
         for (const char* value : {"W", "H"})
@@ -267,6 +284,7 @@ protected:
         while (auto* browser = current_component_browser()) browser->DestroyWindow();
         get_component_browser_hooks() = component_browser_hooks{};
         component_data().libtree_data = {};
+        sources.reset();
         dialog_test::TearDown();
     }
     // A browser over a name file of that text (null when the file cannot be written).
@@ -292,6 +310,7 @@ protected:
     temp_tree folders;
     zln_test::environment_override environment;
     zln_test::trace_capture capture;
+    std::optional<product_dialog_sources> sources;
 };
 
 TEST_F(component_browser_window_test, two_browsers_the_newest_is_current_and_close_frees_one) {
@@ -430,9 +449,11 @@ TEST_F(component_browser_window_test, looks_as_reviewed_with_the_wizard_column_a
         cl_skp_lib_select_dlg* browser = current_component_browser();
         ASSERT_TRUE(browser);
         // No operation gives the compass a size or opens the wizard column; the picture shows both.
+        EXPECT_EQ(std::vector<std::string>{}, zln_test::layout_faults(browser->m_hWnd)) << "as it opens";
         browser->wizard_open = true;
         browser->grid_size = 120;
         browser->position_buttons();
+        EXPECT_EQ(std::vector<std::string>{}, zln_test::layout_faults(browser->m_hWnd));
         HBITMAP drawing = gfx::render_window_to_bitmap(browser->m_hWnd);
         ASSERT_NE(nullptr, drawing);
         EXPECT_TRUE(test::matches_reference(drawing, std::string("tests/unit/components/references/") + picture));
@@ -632,6 +653,7 @@ TEST_F(component_list_test, looks_as_reviewed_in_both_views_with_in_model_and_a_
         ::CheckRadioButton(browser->m_hWnd, 31004, 31005, c.view);
         click(c.view);
         show(c.category);
+        EXPECT_EQ(std::vector<std::string>{}, zln_test::layout_faults(browser->m_hWnd));
         HBITMAP drawing = gfx::render_window_to_bitmap(browser->m_hWnd);
         ASSERT_NE(nullptr, drawing);
         EXPECT_TRUE(test::matches_reference(drawing, std::string("tests/unit/components/references/") + c.picture));
@@ -737,6 +759,12 @@ TEST_F(part_search_test, the_sorted_lines_lead_back_to_their_matches_and_a_fake_
         EXPECT_STREQ("A-1002 - Armchair", text);
         EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(dialog, IDOK)));
         EXPECT_EQ(1, get_global_int_value("i_comm_part_search_typ", 0, 0));
+        // Before a match is chosen the picture's place shows the browser's placeholder.
+        HBITMAP empty = gfx::render_window_to_bitmap(dialog);
+        ASSERT_NE(nullptr, empty);
+        EXPECT_TRUE(test::matches_reference(empty, "tests/unit/components/references/part_search_empty.png"));
+        ::DeleteObject(empty);
+        EXPECT_EQ(std::vector<std::string>{}, zln_test::layout_faults(dialog));
 
         choose(dialog, "A-1002 - Armchair");
         EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(dialog, IDOK)));

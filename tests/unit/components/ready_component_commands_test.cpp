@@ -10,6 +10,7 @@
 #include "net/script_server.h"
 #include "platform/gfx/window_painting.h"
 #include "platform/net/http_transfer.h"
+#include "layout_check.h"
 #include "png_reference.h"
 #include "product_dialogs/product_dialog_sources.h"
 #include "ruby_code.h"
@@ -161,10 +162,11 @@ TEST_F(ready_commands_test, the_browser_finds_the_remembered_sub_type_and_follow
     EXPECT_TRUE(std::filesystem::exists(list.components[0].image_file));
     EXPECT_EQ(2, thumbs->thumbnails.GetImageCount());
 
-    // Choosing a picture runs thumb_select.
+    // Choosing a picture runs thumb_select, and Place has something to place.
     thumbs->list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     EXPECT_EQ("Reading Lamp", get_global_String_value(url_list_item_global, 0, 0));
     EXPECT_EQ("Reading Lamp", control_text(page, "image_name"));
+    EXPECT_TRUE(::IsWindowEnabled(control_of(*page, "place")));
 
     run(page, "place_selected");
     EXPECT_EQ("ZLN_Light_Reading_Lamp", get_global_String_value("sff_skp_scomponent", 0, 0));
@@ -195,7 +197,30 @@ TEST_F(ready_commands_test, the_browser_finds_the_remembered_sub_type_and_follow
     run(page, "shrink_tree");
     EXPECT_EQ(0, thumbs->list.GetItemCount());
     EXPECT_EQ("", control_text(page, "image_name"));
+    EXPECT_FALSE(::IsWindowEnabled(control_of(*page, "place"))) << "nothing to place";
     EXPECT_EQ(0, platform::open_http_handle_count());
+}
+
+// No server to ask: the user is told once that the list could not be fetched, and why; the dialog shows
+// empty boxes, and Place waits for something to place.
+TEST_F(ready_commands_test, without_a_server_the_user_is_told_once_why_and_place_waits) {
+    set_global_String_value("scomm_server_address", "http://127.0.0.1:9/", 0);
+    cl_dynamic_dialog* page = open_browser();
+    ASSERT_NE(nullptr, page);
+    EXPECT_TRUE(lumetra_ready_component_list().components.empty());
+    EXPECT_EQ(1, std::count_if(traces.errors.begin(), traces.errors.end(), [](const auto& error) {
+                  return error.second.find("Could not get 3D Warehouse list.") != std::string::npos;
+              }));
+    EXPECT_EQ(2, traces.error_kind("Could not get 3D Warehouse list.\n\nYou need an Internet Connection to use the "
+                                   "Lumetra Ready Wizard.\n\nCouldn't connect to server."))
+        << "shown to the user, with the reason";
+    EXPECT_FALSE(::IsWindowEnabled(control_of(*page, "place")));
+    EXPECT_EQ(0, count_lines("bool globals should start with 'b': ''"));
+    cl_dynamic_dialog* frame = find_open_dialog("lumetra_ready_components");
+    EXPECT_EQ(std::vector<std::string>{}, zln_test::layout_faults(frame->m_hWnd));
+    HBITMAP picture = gfx::render_window_to_bitmap(frame->m_hWnd);
+    EXPECT_TRUE(test::matches_reference(picture, "tests/unit/components/references/lumetra_ready_components_offline.png"));
+    ::DeleteObject(picture);
 }
 
 TEST_F(ready_commands_test, no_remembered_choice_expands_every_node) {

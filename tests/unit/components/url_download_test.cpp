@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "dialog_runtime/dialog_fixture.h"
+#include "layout_check.h"
 #include "net/script_server.h"
 #include "platform/net/http_transfer.h"
 #include "platform/win/core/modal_loop.h"
@@ -112,6 +113,11 @@ TEST_F(url_download_test, the_status_line_follows_the_transfer_with_or_without_a
 
 TEST_F(url_download_test, cancel_stops_a_stalled_transfer_within_a_second_and_keeps_the_old_file) {
     const std::string target = folder.file("model.skp", "old");
+    win::queue_callback("look at the dialog", [] {
+        HWND dialog = win::find_window(win::window_with_text("Downloading - Please Wait"));
+        ASSERT_NE(nullptr, dialog);
+        EXPECT_EQ(std::vector<std::string>{}, zln_test::layout_faults(dialog));
+    });
     cancel_once_requested("/stall");
     EXPECT_FALSE(download_file_from_url(nullptr, "Sample File", target, server.url("/stall"), 0));
     double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - cancel_pressed).count();

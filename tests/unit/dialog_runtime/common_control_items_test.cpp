@@ -141,7 +141,7 @@ TEST_F(items_test, a_description_makes_every_kind_of_control_and_the_dialog_look
     EXPECT_EQ(picks, picks->list.owner);
     EXPECT_EQ(-1, picks->list.last_selected_row);
     auto style = [](HWND w) { return static_cast<DWORD>(::GetWindowLongPtr(w, GWL_STYLE)); };
-    EXPECT_EQ(0x50B1010Cu, style(thumbs->m_hWnd));
+    EXPECT_EQ(0x5081010Cu, style(thumbs->m_hWnd)) << "no scroll bars until its pictures need one";
     EXPECT_EQ(0x50010004u, style(day->m_hWnd) & 0xFFFF000Fu);
     EXPECT_EQ(0x50010009u, style(hour->m_hWnd) & 0xFFFF000Fu);
     EXPECT_EQ(static_cast<DWORD>(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_WANTRETURN | ES_MULTILINE),

@@ -5,6 +5,7 @@
 #include "error_dialog_fixture.h"
 #include "platform/gfx/window_painting.h"
 #include "platform/win/core/resources.h"
+#include "layout_check.h"
 #include "png_reference.h"
 #include "zln/foundation/trace/error_list.h"
 #include "zln/foundation/system/profile_store.h"
@@ -20,6 +21,7 @@ void raise_error(const char* file, int line, int kind, const std::string& text) 
 }
 
 bool looks_like(HWND window, const std::string& reference) {
+    EXPECT_EQ(std::vector<std::string>{}, zln_test::layout_faults(window));
     HBITMAP picture = gfx::render_window_to_bitmap(window);
     bool same = test::matches_reference(picture, "tests/unit/dialog_runtime/references/" + reference);
     ::DeleteObject(picture);

@@ -6,6 +6,7 @@
 #include "platform/win/core/scripted_user.h"
 #include "platform/win/core/window_queries.h"
 #include "platform/win/core/window_system.h"
+#include "layout_check.h"
 #include "png_reference.h"
 #include "zln/dialog_runtime/special_windows/input_box.h"
 
@@ -44,6 +45,7 @@ TEST_F(input_box_test, opened_with_a_text_it_shows_it_selected_at_the_cursor_and
         ::GetWindowRect(box.m_hWnd, &r);
         EXPECT_EQ(300, r.left);
         EXPECT_EQ(200, r.top);
+        EXPECT_EQ(std::vector<std::string>{}, zln_test::layout_faults(box.m_hWnd));
         HBITMAP picture = gfx::render_window_to_bitmap(box.m_hWnd);
         EXPECT_TRUE(test::matches_reference(picture, "tests/unit/dialog_runtime/references/input_box.png"));
         ::DeleteObject(picture);

@@ -1,6 +1,7 @@
 // The wait window: made under the host's window at 2 per cent, updated from a loop, closed with its object.
 #include "platform/gfx/window_painting.h"
 #include "platform_win/window_test_support.h"
+#include "layout_check.h"
 #include "png_reference.h"
 #include "trace_capture.h"
 #include "zln/dialog_runtime/special_windows/sleep_dialog.h"
@@ -51,6 +52,7 @@ TEST_F(SleepDialog, UpdatedFromALoopItShowsTheLastStateAndLooksAsReviewed) {
         }
         EXPECT_EQ("Page 6 of 10", text_of(GetDlgItem(window, zln::sleep_dialog_status_id)));
         EXPECT_EQ(60, SendMessage(GetDlgItem(window, zln::sleep_dialog_progress_id), PBM_GETPOS, 0, 0));
+        EXPECT_EQ(std::vector<std::string>{}, zln_test::layout_faults(window));
         HBITMAP picture = zln::gfx::render_window_to_bitmap(window);
         EXPECT_TRUE(zln::test::matches_reference(picture, "tests/unit/dialog_runtime/references/wait_window.png"));
         DeleteObject(picture);

@@ -7,6 +7,7 @@
 #include "dialog_fixture.h"
 #include "platform/gfx/window_painting.h"
 #include "platform/win/core/clipboard.h"
+#include "layout_check.h"
 #include "png_reference.h"
 #include "zln/dialog_runtime/special_windows/text_box.h"
 #include "zln/foundation/ui/message_box_hook.h"
@@ -60,6 +61,7 @@ TEST_F(text_box_test, first_use_opens_at_the_top_left_with_320_by_480_and_a_resi
     RECT first{}, list{}, search{}, find_button{}, copy{}, ok{}, client{};
     auto box = run_box("One\nTwo", "Statistics", [&](HWND dialog) {
         ::GetWindowRect(dialog, &first);
+        EXPECT_EQ(std::vector<std::string>{}, zln_test::layout_faults(dialog));
         EXPECT_TRUE(test::matches_reference(gfx::render_window_to_bitmap(dialog),
                                             "tests/unit/dialog_runtime/references/text_box.png"));
         ::MoveWindow(dialog, 100, 50, 400, 500, TRUE);

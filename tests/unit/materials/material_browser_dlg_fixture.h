@@ -9,7 +9,6 @@
 #include "material_browser_fixture.h"
 #include "platform/win/afx/menus.h"
 #include "platform/win/core/scripted_user.h"
-#include "product_dialogs/product_dialog_sources.h"
 #include "ruby_code.h"
 #include "zln/dialog_runtime/xlist/my_list_ctrl.h"
 #include "zln/foundation/globals/global_variable_table.h"
@@ -21,7 +20,6 @@ class material_browser_dlg_fixture : public material_model_fixture {
 protected:
     void SetUp() override {
         material_model_fixture::SetUp();
-        sources.emplace();
         zln::set_global_int_value("izl_cur_select_material_tab", 0, 0);
         dlg = std::make_unique<zln::cl_select_material_dlg>();
         ASSERT_TRUE(dlg->Create(zln::select_material_template));
@@ -33,7 +31,6 @@ protected:
     void TearDown() override {
         if (dlg && dlg->m_hWnd) dlg->DestroyWindow();
         dlg.reset();
-        sources.reset();
         material_model_fixture::TearDown();
     }
 
@@ -103,7 +100,6 @@ protected:
         return ruby_text(std::string("c = ExtensionScripts.calls.reverse.find { |c| c[0] == :") + call + " }; c ? c[1]['" + global + "'].to_s : 'no call'");
     }
 
-    std::optional<zln::product_dialog_sources> sources;
     std::unique_ptr<zln::cl_select_material_dlg> dlg;
 };
 

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "extension/tarn_plan_app.h"
 #include "platform/win/afx/cwnd.h"
 #include "platform/win/dialogs/dialog_api.h"
 #include "platform_win/window_test_support.h"
+#include "product_dialogs/product_dialog_sources.h"
 #include "ruby_code.h"
 #include "trace_capture.h"
 #include "zln/foundation/ui/message_box_hook.h"
@@ -66,15 +68,22 @@ protected:
 };
 
 // The same over the simulated host's sample model "materials", with the library's Ruby class defined
-// (the extension's scripts reach the globals through it, as in SketchUp).
+// (the extension's scripts reach the globals through it, as in SketchUp), and the product's installed
+// pictures and dialog descriptions.
 class material_model_fixture : public material_browser_fixture {
 protected:
     void SetUp() override {
         static bool class_defined = (zln::do_init_tarnplan("ZLN_Tarnplan"), true);
         (void)class_defined;
         material_browser_fixture::SetUp();
+        sources.emplace();
         ruby("ExtensionScripts.clear; HostSim.load_model('materials')");
     }
+    void TearDown() override {
+        sources.reset();
+        material_browser_fixture::TearDown();
+    }
+    std::optional<zln::product_dialog_sources> sources;
 };
 
 }  // namespace zln_test

@@ -115,13 +115,16 @@ TEST_F(material_list_test, a_refill_filters_labels_and_keeps_entry_indexes_as_it
     }
     EXPECT_EQ(-1, dlg->current_material_list[1].list_item);
 
-    // Thumbnail view shows no labels; the tips still name the entries.
+    // Thumbnail view carries the same names below the pictures, in the same order; the tips name them too.
     dlg->thumbnail_view = 1;
     dlg->show_current_list_ctrl(-1);
-    // Without labels the items keep entry order.
-    EXPECT_EQ("", list.GetItemText(1, 0));
-    EXPECT_EQ(2, static_cast<int>(list.GetItemData(1)));
-    EXPECT_EQ("Dark_Oak_2", list.tool_tip_texts[list.GetItemData(1)]);
+    for (const auto& [label, index] : expected) {
+        int item = dlg->current_material_list[static_cast<size_t>(index)].list_item;
+        ASSERT_GE(item, 0) << label;
+        EXPECT_EQ(label, list.GetItemText(item, 0));
+        EXPECT_EQ(index, static_cast<int>(list.GetItemData(item)));
+        EXPECT_EQ(label, list.tool_tip_texts[list.GetItemData(item)]);
+    }
 }
 
 TEST_F(material_list_test, a_refill_reselects_the_current_material_or_row_zero_and_minus_two_leaves_none) {

@@ -156,6 +156,28 @@ TEST_F(material_placing_test, new_proposes_a_free_name_and_retry_proposes_the_ta
     EXPECT_EQ(std::string::npos, script_calls().find("add_new__material_to_model"));
 }
 
+// New opens the dialog ready to type, whatever the create-mode flag held before: the user types a name
+// over the proposal and the material is made under it; the flag is as it was afterwards.
+TEST_F(material_placing_test, new_opens_the_dialog_ready_to_type_a_name) {
+    zln::set_global_int_value("ilu_matl_create_mode", 0, 0);
+    bool open_for_typing = false;
+    zln::win::queue_callback("new material dialog", [&open_for_typing] {
+        zln::cl_dynamic_dialog* dialog = zln::find_open_dialog_exactly("lumetra_new_material");
+        ASSERT_NE(nullptr, dialog);
+        open_for_typing = true;
+        for (const char* sid : {"slu_new_material_name", "slu_new_material_cat", "ilu_make_user_matl"})
+            open_for_typing = open_for_typing && ::IsWindowEnabled(dialog->get_control(sid)->m_hWnd);
+        EXPECT_EQ(dialog->get_control("slu_new_material_name")->m_hWnd, ::GetFocus()) << "the name takes the typing";
+    });
+    zln::win::queue_key_press('A', zln::win::key_control);
+    zln::win::queue_typing("Terracotta");
+    zln::win::queue_key_press(VK_RETURN);
+    dlg->OnBnClickedNew();
+    EXPECT_TRUE(open_for_typing);
+    EXPECT_EQ("Terracotta", recorded_global("add_new__material_to_model", "sff_material_name"));
+    EXPECT_EQ(0, zln::get_global_int_value("ilu_matl_create_mode", 0, 0));
+}
+
 // The dialog New opens: the proposal in its name field, the group line filled by its init command, the
 // fields open while creating is allowed.
 TEST_F(material_placing_test, the_new_material_dialog_shows_the_proposal_and_renders_as_reviewed) {

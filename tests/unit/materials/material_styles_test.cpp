@@ -24,6 +24,7 @@
 #include "zln/foundation/ui/message_box_hook.h"
 #include "zln/materials/material_style_files.h"
 #include "zln/materials/material_styles.h"
+#include "layout_check.h"
 
 namespace zln {
 namespace {
@@ -160,6 +161,11 @@ protected:
 
     static bool is_enabled(cl_dynamic_dialog* dialog, const char* sid) { return ::IsWindowEnabled(control_of(*dialog, sid)); }
     static bool is_visible(cl_dynamic_dialog* dialog, const char* sid) { return ::IsWindowVisible(control_of(*dialog, sid)); }
+    static std::string control_text(cl_dynamic_dialog* dialog, const char* sid) {
+        char text[128] = "";
+        ::GetWindowText(control_of(*dialog, sid), text, sizeof text);
+        return text;
+    }
 
     static std::string last_message() {
         const auto& boxes = recorded_message_boxes();
@@ -340,7 +346,7 @@ TEST_F(material_styles_test, the_model_picture_is_cut_to_3_by_2_and_shown_the_ri
     }
 }
 
-TEST_F(material_styles_test, a_category_or_nothing_selected_shows_nothing_and_cannot_be_loaded) {
+TEST_F(material_styles_test, a_category_or_nothing_selected_shows_the_models_materials_and_cannot_be_loaded) {
     style("Brick/Red.MatlStyle", {{"Cedar.png", png(20, 20)}, {"zln_model_style_image.jpg", model_jpg(30, 20)}});
     cl_dynamic_dialog* dialog = open_styles();
     ASSERT_NE(nullptr, dialog);
@@ -353,8 +359,12 @@ TEST_F(material_styles_test, a_category_or_nothing_selected_shows_nothing_and_ca
     EXPECT_EQ(1, run(dialog, "load_style"));
     EXPECT_TRUE(recorded_message_boxes().empty()) << "a selected style is loaded";
 
+    EXPECT_EQ("Materials", control_text(dialog, "materials_label"));
+
+    // No style chosen: the list shows what a save would keep, the model's own materials, and says so.
     tree(dialog).SelectItem(tree(dialog).GetRootItem());
-    EXPECT_TRUE(list_texts(dialog).empty());
+    EXPECT_EQ((std::vector<std::string>{"Cedar", "Roof Felt"}), list_texts(dialog));
+    EXPECT_EQ("Materials in the model", control_text(dialog, "materials_label"));
     EXPECT_FALSE(is_enabled(dialog, "load_style"));
     EXPECT_FALSE(is_visible(dialog, "model_image"));
     EXPECT_EQ("", text("slu_selected_style_name"));
@@ -380,7 +390,7 @@ TEST_F(material_styles_test, open_all_opens_every_level_and_close_all_leaves_not
     for (HTREEITEM item = t.GetRootItem(); item; item = t.GetNextSiblingItem(item))
         EXPECT_FALSE(t.GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) << t.GetItemText(item);
     EXPECT_EQ("", text("slu_selected_style_name"));
-    EXPECT_TRUE(list_texts(dialog).empty());
+    EXPECT_EQ((std::vector<std::string>{"Cedar", "Roof Felt"}), list_texts(dialog)) << "the model's own";
     EXPECT_FALSE(is_visible(dialog, "model_image"));
 }
 
@@ -436,6 +446,18 @@ TEST_F(material_styles_test, delete_asks_then_removes_the_file_and_its_item_and_
     clear_message_box_record();
     EXPECT_EQ(1, run(dialog, "right_click_tree"));
     EXPECT_TRUE(recorded_message_boxes().empty());
+
+    // The category's last style deleted: the category goes with it, and a style saved into it later
+    // makes it anew.
+    tree(dialog).SelectItem(style_item("Brick", "Worn"));
+    win::queue_answer(win::answer_kind::popup_menu, 1);
+    queue_message_box_answer(IDOK);
+    EXPECT_EQ(1, run(dialog, "right_click_tree"));
+    EXPECT_EQ(std::vector<std::string>{}, tree_items(dialog));
+    EXPECT_TRUE(material_style_tree_items().empty());
+    auto* box = dialog->get_tree_control("tree_select");
+    ASSERT_NE(nullptr, add_material_style_tree_item(box, 1, "Brick", "Worn"));
+    EXPECT_EQ((std::vector<std::string>{" Brick #-1", "..Worn #1"}), tree_items(dialog));
 }
 
 TEST_F(material_styles_test, rename_moves_the_file_once_and_selects_it_even_for_a_change_of_letter_case) {
@@ -454,10 +476,11 @@ TEST_F(material_styles_test, rename_moves_the_file_once_and_selects_it_even_for_
     EXPECT_EQ((std::vector<std::string>{"Cedar"}), list_texts(dialog));
     EXPECT_FALSE(fs::exists(get_temporary_directory() + "ZLN_temp_style.matl_style")) << "no copy on the way";
 
-    // Into a new category two levels deep, '/' naming a level; a '/' in the name is no folder.
+    // Into a new category two levels deep, '/' naming a level; a '/' in the name is no folder. The category
+    // it leaves empty goes from the tree.
     EXPECT_EQ(1, rename_selected(dialog, "Stone/Grey", "a/b"));
     EXPECT_EQ(bytes, zln_test::read_bytes(root + "/Stone/Grey/a-b.MatlStyle"));
-    EXPECT_EQ((std::vector<std::string>{" Brick #-1", " Stone #-1", ".. Grey #-1", "....a-b #2"}), tree_items(dialog));
+    EXPECT_EQ((std::vector<std::string>{" Stone #-1", ".. Grey #-1", "....a-b #2"}), tree_items(dialog));
     EXPECT_EQ("Stone\\Grey", text("slu_selected_material_style_category"));
 
     // Cancelled, unchanged or blank: the file stays.
@@ -466,7 +489,7 @@ TEST_F(material_styles_test, rename_moves_the_file_once_and_selects_it_even_for_
     EXPECT_EQ(0, rename_selected(dialog, "Stone", "  "));
     EXPECT_EQ("Save Style error: Could not use blank Style name.", last_message());
     EXPECT_EQ(bytes, zln_test::read_bytes(root + "/Stone/Grey/a-b.MatlStyle"));
-    EXPECT_EQ(4u, tree_items(dialog).size());
+    EXPECT_EQ(3u, tree_items(dialog).size());
 
     // A category climbing out of the style folder stays inside it.
     EXPECT_EQ(1, rename_selected(dialog, "..\\../Out", "Far"));
@@ -523,6 +546,38 @@ TEST_F(material_styles_test, the_dialog_shows_a_selected_styles_thumbnails_and_m
     HBITMAP picture = gfx::render_window_to_bitmap(dialog->m_hWnd);
     EXPECT_TRUE(test::matches_reference(picture, "tests/unit/materials/references/lumetra_material_styles.png"));
     ::DeleteObject(picture);
+}
+
+// The list view's pictures are each material's whole thumbnail scaled into 16 by 16, not the corner of a
+// large cell; with no style chosen the list shows the model's materials, and no scroll bar while they fit.
+TEST_F(material_styles_test, the_list_view_shows_whole_small_pictures_and_the_models_materials_as_reviewed) {
+    global_variables().set_global_int("ilu_material_load_mode", 0, 0);
+    global_variables().set_global_int("ilu_material_styles_mode", 0, 0);
+    style("Brick/Red.MatlStyle", {{"Cedar.png", picture_bytes(40, 40, true, ::platform::image::image_format::png)}});
+    set_text("slu_selected_style_name", "");
+    cl_dynamic_dialog* dialog = open_styles();
+    ASSERT_NE(nullptr, dialog);
+    EXPECT_EQ((std::vector<std::string>{"Cedar", "Roof Felt"}), list_texts(dialog)) << "the model's, nothing chosen";
+    CListCtrl& list = dialog->get_thumbnail_box("thumbnail")->list;
+    EXPECT_FALSE(list.GetStyle() & (WS_VSCROLL | WS_HSCROLL)) << "two rows fit";
+    EXPECT_EQ(std::vector<std::string>{}, zln_test::layout_faults(dialog->m_hWnd));
+    HBITMAP picture = gfx::render_window_to_bitmap(dialog->m_hWnd);
+    EXPECT_TRUE(test::matches_reference(picture, "tests/unit/materials/references/lumetra_material_styles_model.png"));
+    ::DeleteObject(picture);
+
+    tree(dialog).SelectItem(style_item("Brick", "Red"));
+    ASSERT_EQ((std::vector<std::string>{"Cedar"}), list_texts(dialog));
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    CBitmap cell;
+    cell.Attach(::CreateBitmap(16, 16, 1, 32, nullptr));
+    CBitmap* old = memory.SelectObject(&cell);
+    ASSERT_TRUE(ImageList_Draw(dialog->get_thumbnail_box("thumbnail")->small_images.m_hImageList, 0, memory.m_hDC, 0, 0,
+                               ILD_NORMAL));
+    // Top half red, bottom half blue: both halves of the picture are in the 16 by 16 one.
+    EXPECT_EQ(RGB(220, 40, 40), memory.GetPixel(8, 4));
+    EXPECT_EQ(RGB(40, 80, 220), memory.GetPixel(8, 11));
+    memory.SelectObject(old);
 }
 
 TEST_F(material_styles_test, the_extensions_script_opens_the_style_dialog_through_the_library) {

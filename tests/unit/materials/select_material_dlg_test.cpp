@@ -3,11 +3,13 @@
 #include <filesystem>
 
 #include "extension/tarn_plan_app.h"
+#include "layout_check.h"
 #include "material_browser_fixture.h"
 #include "png_reference.h"
 #include "platform/gfx/system_values.h"
 #include "platform/gfx/window_painting.h"
 #include "platform/win/common_controls/common_controls.h"
+#include "platform/win/common_controls/list_tree_api.h"
 #include "platform/win/core/scripted_user.h"
 #include "platform/win/core/virtual_clock.h"
 #include "platform/win/core/window_system.h"
@@ -247,6 +249,32 @@ TEST_F(select_material_dlg_test, the_edit_button_reads_add_on_a_library_node) {
     HBITMAP drawing = zln::gfx::render_window_to_bitmap(dlg->m_hWnd);
     ASSERT_NE(nullptr, drawing);
     EXPECT_TRUE(zln::test::matches_reference(drawing, "tests/unit/materials/references/material_browser_add.png"));
+    ::DeleteObject(drawing);
+    dlg->DestroyWindow();
+}
+
+// As a user meets it: thumbnails with their names, the tree's folder picture, a picture on every tool
+// button, and the chosen material named under the preview of the Place page.
+TEST_F(select_material_dlg_test, thumbnails_carry_names_and_the_place_page_names_the_chosen_material) {
+    auto dlg = open(96, 700, 420);
+    dlg->ShowWindow(SW_SHOW);
+    zln::win::queue_click(zln::win::window_with_id(31005, dlg->m_hWnd));
+    zln::win::queue_list_click(zln::win::window_with_id(31013, dlg->m_hWnd), -1, 0, zln::win::list_click::click, 0,
+                               "Brick");
+    while (zln::win::perform_next_action()) zln::win::pump_pending_messages();
+    auto& list = dlg->material_list;
+    ASSERT_EQ(LVS_ICON, list.GetStyle() & LVS_TYPEMASK);
+    for (int item = 0; item < list.GetItemCount(); ++item) EXPECT_NE("", list.GetItemText(item, 0)) << item;
+    char shown[128] = "";
+    ::GetDlgItemText(dlg->m_hWnd, 31018, shown, sizeof shown);
+    EXPECT_STREQ("Brick", shown);
+    EXPECT_TRUE(visible(*dlg, 31018));
+    EXPECT_NE(nullptr, reinterpret_cast<void*>(::SendMessage(::GetDlgItem(dlg->m_hWnd, 31009), TVM_GETIMAGELIST,
+                                                             TVSIL_NORMAL, 0)));
+    EXPECT_EQ(std::vector<std::string>{}, zln_test::layout_faults(dlg->m_hWnd));
+    HBITMAP drawing = zln::gfx::render_window_to_bitmap(dlg->m_hWnd);
+    ASSERT_NE(nullptr, drawing);
+    EXPECT_TRUE(zln::test::matches_reference(drawing, "tests/unit/materials/references/material_browser_thumbnails.png"));
     ::DeleteObject(drawing);
     dlg->DestroyWindow();
 }

@@ -384,9 +384,10 @@ TEST_F(ListViewTest, KeysMoveTheFocusByTheViewsLayoutAndScrollItIntoView) {
         int expected_focus;  // -3: the first item of the next list column
         int expected_top;    // -1: not asked; -2: the last page
     };
-    // 20 items in a 300 x 200 client area; icon cells 75 wide (4 a row), list columns of 12 rows.
+    // 20 items in a 300 x 200 client area; icon cells 75 wide (3 a row beside the vertical bar that 20 of
+    // them need), list columns of 12 rows.
     std::vector<Case> cases = {
-        {LVS_ICON, {VK_RIGHT}, 1, -1},       {LVS_ICON, {VK_DOWN, VK_RIGHT}, 5, -1}, {LVS_ICON, {VK_END, VK_UP}, 15, -1},
+        {LVS_ICON, {VK_RIGHT}, 1, -1},       {LVS_ICON, {VK_DOWN, VK_RIGHT}, 4, -1}, {LVS_ICON, {VK_END, VK_UP}, 16, -1},
         {LVS_REPORT, {VK_DOWN, VK_DOWN}, 2, 0}, {LVS_REPORT, {VK_LEFT}, 0, 0},       {LVS_REPORT, {VK_END}, 19, -2},
         {LVS_REPORT, {VK_END, VK_HOME}, 0, 0},  {LVS_LIST, {VK_RIGHT}, -3, -1},       {LVS_SMALLICON, {VK_RIGHT, VK_RIGHT}, 2, -1},
     };

@@ -1,18 +1,34 @@
-// The layout check of laid-out dialogs (layout_check.h): no control crosses its group's frame or the
-// dialog's edge, and no two visible controls overlap.
+// The layout check of laid-out dialogs (layout_check.h), and every dialog the product installs a
+// description of, opened by its name and checked as laid out: no control crosses its group's frame or
+// the dialog's edge, and no two visible controls overlap.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "description_check.h"
 #include "dialog_runtime/dialog_fixture.h"
 #include "layout_check.h"
+#include "platform/win/core/scripted_user.h"
 #include "product_dialog_sources.h"
+#include "zln/dialog_language/layout/dialog_loading.h"
+#include "zln/dialog_language/layout/dialog_runtime_services.h"
 
 namespace zln {
 namespace {
+
+std::vector<std::string> installed_dialog_names() {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(ZLN_SOURCE_DIR) + "/appl"))
+        if (entry.is_regular_file() && entry.path().extension() == ".dcl")
+            for (const std::string& name : zln_test::dialogs_in_file(zln_test::read_text(entry.path())))
+                names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
 
 class product_dialog_layouts : public dialog_test {
 protected:
@@ -56,6 +72,32 @@ TEST_F(product_dialog_layouts, the_check_names_each_crossing_and_overlap_and_pas
     EXPECT_TRUE(has("beyond ", "crosses the client edge"));
     EXPECT_EQ(4u, faults.size()) << ::testing::PrintToString(faults);
     EXPECT_EQ(3u, zln_test::layout_faults(open_dialog->m_hWnd, {{"second", "first"}}).size());
+}
+
+TEST_F(product_dialog_layouts, every_installed_dialog_keeps_its_controls_inside_their_frames_and_apart) {
+    const std::vector<std::string> names = installed_dialog_names();
+    ASSERT_FALSE(names.empty());
+    for (const std::string& name : names) {
+        SCOPED_TRACE(name);
+        std::vector<std::string> faults;
+        bool seen = false;
+        // A modal dialog is looked at inside its own loop, which then ends with Cancel.
+        win::queue_callback("check " + name, [&] {
+            if (cl_dynamic_dialog* open_dialog = find_open_dialog_exactly(name); open_dialog && open_dialog->m_hWnd) {
+                faults = zln_test::layout_faults(open_dialog->m_hWnd);
+                seen = true;
+            }
+        });
+        dlg_load_result result = dlg_load_dialog(name, nullptr);
+        if (result.dialog && result.dialog->m_hWnd && !seen) {
+            faults = zln_test::layout_faults(result.dialog->m_hWnd);
+            seen = true;
+        }
+        win::clear_scripted_user();
+        EXPECT_TRUE(seen) << "opened";
+        EXPECT_EQ(std::vector<std::string>{}, faults);
+        close_all();
+    }
 }
 
 }  // namespace

@@ -253,29 +253,77 @@ void saved_view_image(const std::string& name, int width, int height) {
     save_camera_to_image(path);
 }
 
-TEST_F(product_dialog_test, the_saved_views_dialog_shows_its_views_as_a_list_and_as_thumbnails) {
+TEST_F(product_dialog_test, the_saved_views_dialog_keeps_its_view_chosen_across_list_and_thumbnails) {
     zln_test::ruby("HostSim.load_model('garden_shed')");
     std::filesystem::remove_all(get_saved_views_folder());
     saved_view_image("Long", 300, 100);
     saved_view_image("Tall", 100, 200);
     saved_view_image("Square", 120, 120);
+    global_variables().set_global_int("ilu_cameras_mode", 0, 0);
+    global_variables().set_global_String("slu_saved_camera_full", "", 0);
+    cl_dynamic_dialog* dialog = dlg_load_dialog("lumetra_saved_views", nullptr).dialog;
+    ASSERT_NE(nullptr, dialog);
+    auto* thumbnails = dialog->get_thumbnail_box("thumbnail");
+    ASSERT_NE(nullptr, thumbnails);
+    ASSERT_EQ(3, thumbnails->list.GetItemCount());
+    thumbnails->list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+    EXPECT_EQ("Square", global_variables().get_global_String("slu_selected_camera_name", 0, 0));
     for (int mode : {0, 1}) {
         SCOPED_TRACE(mode);
-        global_variables().set_global_int("ilu_cameras_mode", mode, 0);
-        global_variables().set_global_String("slu_saved_camera_full", "", 0);
-        cl_dynamic_dialog* dialog = dlg_load_dialog("lumetra_saved_views", nullptr).dialog;
-        ASSERT_NE(nullptr, dialog);
-        auto* thumbnails = dialog->get_thumbnail_box("thumbnail");
-        ASSERT_NE(nullptr, thumbnails);
-        ASSERT_EQ(3, thumbnails->list.GetItemCount());
-        thumbnails->list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-        EXPECT_EQ("Square", global_variables().get_global_String("slu_selected_camera_name", 0, 0));
+        if (mode == 1) {
+            // The user switches to thumbnails: the same view stays chosen and shown.
+            win::queue_click(win::window_with_sid("mode_thumbnails", dialog->m_hWnd));
+            perform_all();
+            ASSERT_EQ(LVS_ICON, thumbnails->list.GetStyle() & LVS_TYPEMASK);
+            EXPECT_EQ(1, thumbnails->list.GetNextItem(-1, LVNI_SELECTED));
+            EXPECT_EQ("Square", global_variables().get_global_String("slu_selected_camera_name", 0, 0));
+            EXPECT_TRUE(::IsWindowVisible(control_of(*dialog, "model_image")));
+            // The long view is drawn in the middle of its box, white above and below it.
+            CDC memory;
+            memory.CreateCompatibleDC(nullptr);
+            CBitmap cell;
+            cell.Attach(::CreateBitmap(100, 100, 1, 32, nullptr));
+            CBitmap* old = memory.SelectObject(&cell);
+            ASSERT_TRUE(ImageList_Draw(thumbnails->thumbnails.m_hImageList, 0, memory.m_hDC, 0, 0, ILD_NORMAL));
+            EXPECT_EQ(RGB(255, 255, 255), memory.GetPixel(50, 20));
+            EXPECT_NE(RGB(255, 255, 255), memory.GetPixel(50, 50));
+            EXPECT_EQ(RGB(255, 255, 255), memory.GetPixel(50, 80));
+            memory.SelectObject(old);
+        }
         HBITMAP picture = gfx::render_window_to_bitmap(dialog->m_hWnd);
         EXPECT_TRUE(test::matches_reference(
             picture, "tests/unit/product_dialogs/references/lumetra_saved_views_mode" + std::to_string(mode) + ".png"));
         ::DeleteObject(picture);
-        dialog->DestroyWindow();
     }
+    dialog->DestroyWindow();
+}
+
+// Plot to PDF: the frames line up on both sides, and the drawing group's controls start under its caption.
+TEST_F(product_dialog_test, the_plot_dialogs_frames_line_up_and_its_drawing_group_starts_at_the_top) {
+    bool looked = false;
+    win::queue_callback("look", [&looked] {
+        cl_dynamic_dialog* dialog = find_open_dialog_exactly("zltools_plot_to_pdf");
+        ASSERT_NE(nullptr, dialog);
+        auto frame = [dialog](const char* caption) {
+            RECT r{};
+            ::GetWindowRect(win::find_window(win::window_with_text(caption, dialog->m_hWnd)), &r);
+            ::MapWindowPoints(nullptr, dialog->m_hWnd, reinterpret_cast<POINT*>(&r), 2);
+            return r;
+        };
+        const RECT page = frame("Page"), drawing = frame("Drawing"), output = frame("Output");
+        EXPECT_EQ(page.left, output.left);
+        EXPECT_EQ(drawing.right, output.right);
+        RECT fit{};
+        ::GetWindowRect(control_of(*dialog, "fit"), &fit);
+        ::MapWindowPoints(nullptr, dialog->m_hWnd, reinterpret_cast<POINT*>(&fit), 2);
+        EXPECT_LT(fit.top - drawing.top, 30) << "no empty band above the first control";
+        HBITMAP picture = gfx::render_window_to_bitmap(dialog->m_hWnd);
+        EXPECT_TRUE(test::matches_reference(picture, "tests/unit/product_dialogs/references/zltools_plot_to_pdf.png"));
+        ::DeleteObject(picture);
+        looked = true;
+    });
+    dlg_load_dialog("zltools_plot_to_pdf", nullptr);
+    EXPECT_TRUE(looked);
 }
 
 TEST_F(product_dialog_test, the_save_view_dialog_proposes_the_category_and_name) {

@@ -171,6 +171,26 @@ protected:
     bool had_registry = false;
 };
 
+// Editing a sign from Ruby without the renderer installed: its error comes first, over the dialog being
+// set up, which already shows the scale, the placement, the colour and the name it was given.
+TEST_F(sign_session_test, an_edit_shows_its_values_while_the_missing_renderer_is_reported) {
+    set_global_String_value("srtf_new_component_name", "Shed Sign", 0);
+    bool looked = false;
+    win::queue_callback("under the error", [&] {
+        cl_dynamic_dialog& d = sign_dialog();
+        EXPECT_EQ(BST_CHECKED, ::SendMessage(control_of(d, "orient"), BM_GETCHECK, 0, 0)) << "Upright";
+        HBITMAP picture = gfx::render_window_to_bitmap(d.m_hWnd);
+        EXPECT_TRUE(test::matches_reference(picture, "tests/unit/report_docs/references/sign_dialog_edit.png"));
+        ::DeleteObject(picture);
+        looked = true;
+    });
+    win::queue_key_press(VK_ESCAPE);
+    auto edited = zln_test::call_method(dll_call_edit_sign, {CString_to_value("Shed Sign"), CString_to_value("#FFFFFF")});
+    ASSERT_FALSE(edited.raised);
+    EXPECT_EQ(Qfalse, edited.result) << "not accepted";
+    EXPECT_TRUE(looked);
+}
+
 TEST_F(sign_session_test, a_new_sign_is_rendered_sized_placed_under_its_new_name_and_edited_again) {
     write_stub();
     bool looked = false;

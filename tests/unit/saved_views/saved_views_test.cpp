@@ -419,8 +419,10 @@ TEST_F(saved_views_test, thumbnails_keep_their_proportions_and_a_small_one_takes
     };
     const pixel_case cases[] = {
         {0, 0, 0, 0, border, true},  {0, 0, 8, 8, red, false},    {0, 0, 14, 8, red, false},
-        {0, 1, 8, 8, red, false},    {1, 0, 50, 20, white, true}, {1, 0, 10, 80, red, false},
-        {1, 0, 80, 80, blue, false}, {1, 0, 50, 67, border, true}, {1, 0, 0, 10, frame, true},
+        // A wide picture is centred in its box, white above and below it.
+        {0, 1, 8, 8, red, false},    {1, 0, 50, 20, white, true}, {1, 0, 10, 50, red, false},
+        {1, 0, 80, 50, blue, false}, {1, 0, 50, 33, border, true}, {1, 0, 50, 80, white, true},
+        {1, 0, 0, 10, frame, true},
         {1, 1, 0, 50, frame, true},  {1, 1, 10, 50, white, true}, {1, 1, 25, 50, border, true},
         {1, 1, 50, 50, red, false},  {1, 1, 74, 50, border, true}, {1, 1, 85, 50, white, true},
     };

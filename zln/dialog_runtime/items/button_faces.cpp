@@ -63,12 +63,10 @@ void draw_black_text(CDC* dc, RECT& rect, const std::string& text, unsigned form
     dc->SetTextColor(old_colour);
 }
 
-}  // namespace
-
-void draw_cbutton_image(CDC* dc, const RECT& rect, CHoverButton* button, UINT item_state, cl_ximage& image,
-                        bool flat, int, bool no_fit, const std::string& text, const std::string& alignment) {
+// The face's edge for its state, and the image's light grey turned into the face's display colour (a
+// greyed image when disabled). The caller puts the image back.
+face_state paint_face(CDC* dc, const RECT& rect, CHoverButton* button, UINT item_state, cl_ximage& image, bool flat) {
     face_state s = start_face(rect, button, item_state, flat);
-    cl_ximage saved(image);
     if (!s.flat) {
         if (!s.enabled) {
             image.swap_colors(3);
@@ -88,6 +86,15 @@ void draw_cbutton_image(CDC* dc, const RECT& rect, CHoverButton* button, UINT it
     } else {
         image.swap_colors(0);
     }
+    return s;
+}
+
+}  // namespace
+
+void draw_cbutton_image(CDC* dc, const RECT& rect, CHoverButton* button, UINT item_state, cl_ximage& image,
+                        bool flat, int, bool no_fit, const std::string& text, const std::string& alignment) {
+    cl_ximage saved(image);
+    face_state s = paint_face(dc, rect, button, item_state, image, flat);
     if (!no_fit) fit_to_image(s.r, image.width(), image.height());
     int old_mode = dc->SetStretchBltMode(HALFTONE);
     int w = s.r.right - s.r.left, h = s.r.bottom - s.r.top;
@@ -104,6 +111,31 @@ void draw_cbutton_image(CDC* dc, const RECT& rect, CHoverButton* button, UINT it
         draw_pixels_stretched(dc, image.pixels(), s.r.left, s.r.top, w, h);
         draw_black_text(dc, s.text, text, DT_CENTER | DT_BOTTOM);
     }
+    dc->SetStretchBltMode(old_mode);
+    image = saved;
+}
+
+void draw_cbutton_icon(CDC* dc, const RECT& rect, CHoverButton* button, UINT item_state, cl_ximage& image, bool flat,
+                       int largest_side) {
+    cl_ximage saved(image);
+    face_state s = paint_face(dc, rect, button, item_state, image, flat);
+    if (largest_side > 0) {
+        const int cx = (s.r.left + s.r.right) / 2, cy = (s.r.top + s.r.bottom) / 2;
+        if (s.r.right - s.r.left > largest_side) s.r.left = cx - largest_side / 2, s.r.right = s.r.left + largest_side;
+        if (s.r.bottom - s.r.top > largest_side) s.r.top = cy - largest_side / 2, s.r.bottom = s.r.top + largest_side;
+    }
+    const int w = image.width(), h = image.height();
+    if (w <= s.r.right - s.r.left && h <= s.r.bottom - s.r.top) {
+        // Pictures are drawn for their size: scaling one up or down by a pixel or two only blurs it.
+        s.r.left += (s.r.right - s.r.left - w) / 2;
+        s.r.top += (s.r.bottom - s.r.top - h) / 2;
+        s.r.right = s.r.left + w;
+        s.r.bottom = s.r.top + h;
+    } else {
+        fit_to_image(s.r, w, h);
+    }
+    int old_mode = dc->SetStretchBltMode(HALFTONE);
+    if (w > 0 && h > 0) draw_pixels_stretched(dc, image.pixels(), s.r.left, s.r.top, s.r.right - s.r.left, s.r.bottom - s.r.top);
     dc->SetStretchBltMode(old_mode);
     image = saved;
 }

@@ -14,6 +14,10 @@ namespace zln {
 // The image comes back as it was given.
 void draw_cbutton_image(CDC* dc, const RECT& rect, CHoverButton* button, UINT item_state, cl_ximage& image,
                         bool flat, int unused, bool no_fit, const std::string& text, const std::string& alignment);
+// An icon without text: the same face, the image at its own size in the middle when it fits inside the
+// edge, else fitted to it; with a largest side, never drawn larger than that (a row of icons of one size).
+void draw_cbutton_icon(CDC* dc, const RECT& rect, CHoverButton* button, UINT item_state, cl_ximage& image, bool flat,
+                       int largest_side = 0);
 // The plain flat face (enabled, neither pressed nor hovered) leaves the image's light grey turned into
 // the button face; a greyed disabled image gets its pixels back.
 void draw_button_with_fast_image(CDC* dc, const RECT& rect, CHoverButton* button, UINT item_state,

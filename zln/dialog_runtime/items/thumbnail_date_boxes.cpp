@@ -8,9 +8,9 @@
 namespace zln {
 namespace {
 
-// Child, visible, border, both scroll bars, tab stop; icon view, auto-arrange, selection always shown,
-// single selection.
-constexpr DWORD thumbnail_style = 0x50B1010C;
+// Child, visible, border, tab stop; icon view, auto-arrange, selection always shown, single selection.
+// No scroll bars of its own: the list shows one while its pictures do not fit, as a desktop's does.
+constexpr DWORD thumbnail_style = 0x5081010C;
 constexpr int narrow_roof_width = 60;
 constexpr int roof_width = 200;
 constexpr DWORD date_long_format = 4;  // DTS_LONGDATEFORMAT

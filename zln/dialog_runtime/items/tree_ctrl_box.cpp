@@ -6,6 +6,7 @@
 #include "zln/dialog_language/items/dialog_control_kinds.h"
 #include "zln/dialog_language/items/dynamic_dialog.h"
 #include "zln/dialog_runtime/items/dialog_item_classes.h"
+#include "zln/dialog_runtime/items/folder_pictures.h"
 #include "zln/foundation/trace/trace.h"
 
 namespace zln {
@@ -39,14 +40,14 @@ void draw_folder(HDC dc, int x, bool open) {
     }
 }
 
-// Folder pictures on white (the transparent colour): index 2 for selected items, the others closed.
-HBITMAP make_folders_strip() {
+// Folder pictures on the transparent colour: index 2 for selected items, the others closed.
+HBITMAP make_folders_strip(COLORREF transparent) {
     constexpr int count = 4;
     HDC screen = GetDC(nullptr);
     HDC dc = CreateCompatibleDC(screen);
     HBITMAP strip = CreateCompatibleBitmap(screen, folder_size * count, folder_size);
     HGDIOBJ old = SelectObject(dc, strip);
-    fill(dc, 0, 0, folder_size * count, folder_size, RGB(255, 255, 255));
+    fill(dc, 0, 0, folder_size * count, folder_size, transparent);
     for (int i = 0; i < count; ++i) draw_folder(dc, i * folder_size, i == selected_folder_image);
     SelectObject(dc, old);
     DeleteDC(dc);
@@ -54,7 +55,10 @@ HBITMAP make_folders_strip() {
     return strip;
 }
 
-[[maybe_unused]] const bool folders_registered = (win::register_bitmap_resource(folders_bitmap_id, make_folders_strip), true);
+// The tree boxes' strip is on white; the browsers' on red, the mask colour their trees give.
+[[maybe_unused]] const bool folders_registered =
+    (win::register_bitmap_resource(folders_bitmap_id, [] { return make_folders_strip(RGB(255, 255, 255)); }),
+     win::register_bitmap_resource(browser_tree_bitmap_id, [] { return make_folders_strip(browser_tree_mask); }), true);
 
 bool load_folder_images(CImageList& images) {
     HBITMAP strip = LoadBitmap(nullptr, MAKEINTRESOURCE(folders_bitmap_id));
@@ -67,6 +71,17 @@ bool load_folder_images(CImageList& images) {
 }
 
 }  // namespace
+
+bool load_browser_tree_pictures(CImageList& images) {
+    HBITMAP strip = LoadBitmap(nullptr, MAKEINTRESOURCE(browser_tree_bitmap_id));
+    if (!strip) return false;
+    if (images.GetSafeHandle()) images.DeleteImageList();
+    bool loaded = images.Create(folder_size, folder_size, ILC_COLOR24 | ILC_MASK, 0, 1) &&
+                  ImageList_AddMasked(images.m_hImageList, strip, browser_tree_mask) >= 0;
+    DeleteObject(strip);
+    if (!loaded) images.DeleteImageList();
+    return loaded;
+}
 
 BOOL cl_tree_ctrl_box::create_tree_ctrl_box(cl_dynamic_dialog* parent_dialog) {
     RECT r = item_pixel_rect(*this, parent_dialog);

@@ -203,8 +203,10 @@ void show_paned_tab_items(cl_dynamic_dialog* page) {
 
 void update_pane_buttons(cl_dynamic_dialog* dialog) {
     if (!dialog) return;
+    // A dialog without a pane global has no pane to size: its global is not looked up.
     const std::string& pane_global = dialog->root_item.attributes.pane_dialog_global;
-    show_application_image(dialog, "toggle_pane_size_button", global_bool(pane_global) ? "remove_pane.png" : "add_pane.png");
+    const bool pane_large = !pane_global.empty() && global_bool(pane_global);
+    show_application_image(dialog, "toggle_pane_size_button", pane_large ? "remove_pane.png" : "add_pane.png");
     show_application_image(dialog, "tack_button", global_bool("btack_options_dialog") ? "tack.png" : "hide.png");
 }
 

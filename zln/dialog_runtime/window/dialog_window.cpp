@@ -1,5 +1,6 @@
 // The dynamic dialog's window: its template, creation (modal or modeless), font, and initialisation:
 // placement, the controls, the initialisation command lists and the first values.
+#include <algorithm>
 #include <cmath>
 
 #include "platform/win/core/dialog_template.h"
@@ -279,17 +280,31 @@ BOOL cl_dynamic_dialog::OnInitDialog() {
             resize_controls(now);
         for (auto& item : items)
             if (item && !item->bskip && item->attributes.is_enabled == 0) item->enable_item(FALSE);
+        // The controls show their globals before the start-up commands run: a command that opens a window
+        // of its own (an error, an outside program the dialog waits for) leaves no blank dialog behind it.
+        // The exchange after the commands shows what they changed.
+        UpdateData(FALSE);
         if (!run_list(this, &root_item, dcl_list::init_command)) return result;
         for (size_t i = 0; i < items.size(); ++i)
             if (items[i] && !items[i]->bskip && !run_list(this, items[i].get(), dcl_list::init_command)) return result;
         CDialog::OnInitDialog();
-        for (auto& item : items) {
-            if (!item || item->bskip || !(item->attributes.set_focus || item->attributes.is_default)) continue;
-            if (!item->m_hWnd) continue;
-            ::SendMessage(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(item->m_hWnd), 1);
-            focus_item = item.get();
-            result = FALSE;
-        }
+        // The default button is the dialog's default, so Enter presses it from any field; it takes the focus
+        // only when no field asks for it, and a field asked to take the focus gets it.
+        const bool a_field_asks = std::any_of(items.begin(), items.end(), [](const auto& item) {
+            return item && !item->bskip && item->m_hWnd && item->attributes.set_focus;
+        });
+        for (const bool focus_pass : {false, true})
+            for (auto& item : items) {
+                if (!item || item->bskip || !item->m_hWnd) continue;
+                if (!focus_pass && item->attributes.is_default && !item->attributes.set_focus)
+                    ::SendMessage(m_hWnd, DM_SETDEFID, static_cast<WPARAM>(::GetDlgCtrlID(item->m_hWnd)), 0);
+                const bool wanted = focus_pass ? item->attributes.set_focus != 0
+                                               : item->attributes.is_default && !item->attributes.set_focus && !a_field_asks;
+                if (!wanted) continue;
+                ::SendMessage(m_hWnd, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(item->m_hWnd), 1);
+                focus_item = item.get();
+                result = FALSE;
+            }
         if (!run_list(this, &root_item, dcl_list::post_init_command)) return result;
         for (size_t i = 0; i < items.size(); ++i)
             if (items[i] && !items[i]->bskip && !run_list(this, items[i].get(), dcl_list::post_init_command))

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "zln/dialog_language/layout/dialog_runtime_services.h"
+#include "zln/foundation/ui/window_utilities.h"
 #include "zln/imaging/image_drawing.h"
 #include "zln/imaging/image_swatches.h"
 
@@ -142,6 +143,13 @@ void insert_full_width_column(CListCtrl& list, const char* heading) {
     int width = client.right - client.left - 1;
     if (view.bottom - view.top > client.bottom - client.top) width -= 16;
     list.InsertColumn(0, heading, LVCFMT_LEFT, width);
+}
+
+void set_labelled_icon_spacing(CListCtrl& list, int picture_width, int picture_height) {
+    if (!list.m_hWnd) return;
+    // The list puts 2 pixels above the picture and 2 between it and its label, which is a line high
+    // and 2 more; 6 more keep one row's label clear of the next row's picture.
+    list.SetIconSpacing(picture_width + 14, picture_height + 2 + 2 + get_window_text_height(list.m_hWnd) + 2 + 6);
 }
 
 POINT icon_tool_tip_point(const RECT& view, POINT cursor, int spacing, int cell_width, int cell_height) {

@@ -47,6 +47,10 @@ public:
 // a scroll bar's 16 more when the items overflow it.
 void insert_full_width_column(CListCtrl& list, const char* heading);
 
+// Icon-view cells for pictures of that size with their names below them, as a desktop's icon view shows
+// them: a little wider than the picture, and one line of the list's text taller.
+void set_labelled_icon_spacing(CListCtrl& list, int picture_width, int picture_height);
+
 // The point whose item an icon-view tool tip shows: the cursor (list client coordinates) moved onto
 // the icon cell grid of the view.
 POINT icon_tool_tip_point(const RECT& view, POINT cursor, int spacing, int cell_width, int cell_height);

@@ -67,4 +67,16 @@ RECT get_child_rect_in_client(HWND dialog, int id) {
     return r;
 }
 
+int get_window_text_height(HWND window) {
+    if (!window) return 0;
+    HDC dc = ::GetDC(window);
+    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(::SendMessage(window, WM_GETFONT, 0, 0));
+    HGDIOBJ old = font ? ::SelectObject(dc, font) : nullptr;
+    TEXTMETRIC tm{};
+    ::GetTextMetrics(dc, &tm);
+    if (old) ::SelectObject(dc, old);
+    ::ReleaseDC(window, dc);
+    return tm.tmHeight;
+}
+
 }  // namespace zln

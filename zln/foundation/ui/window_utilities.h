@@ -42,6 +42,8 @@ void move_window_onto_screen(CWnd* window, RECT& rect);
 std::string rect_to_text(const RECT& rect, const std::string& label);
 // The rectangle of the dialog's child of that id in the dialog's client coordinates; empty without one.
 RECT get_child_rect_in_client(HWND dialog, int id);
+// The height of a line of the window's text in its own font (0 without a window).
+int get_window_text_height(HWND window);
 // Narrows (centred, or at the left with the mode "left") or lowers (centred) the rectangle to the
 // reference's aspect ratio; false when nothing changed or the reference is empty.
 bool fit_rect_to_aspect_ratio(RECT& rect, const RECT& reference, const std::string& mode);

@@ -1,0 +1,33 @@
+require_relative '../test_helper'
+
+# The sign dialog as the extension's "Edit Sign" opens it from Ruby: the method sets the drawing scale
+# and the colour, the scripts the sign's name, and the dialog shows them all, both while the missing sign
+# renderer is reported over it and once it is the user's. In a child interpreter, since the library is
+# initialised there.
+class SignDialogTest < Minitest::Test
+  def test_the_dialog_opened_through_the_ruby_method_shows_the_values_it_was_given
+    out, err, status = ZlnTestEnv.run_child(<<~RUBY, library: 'ZLN_Tarnplan_20_2010')
+      require #{File.join(ZlnTestEnv::LIB_DIR, 'zln_test_ui').inspect}
+      HostSim.load_model('garden_shed')
+      dll = ZLN_Tarnplan.new
+      dll.dll_call_init('', '', 'Tarnplan', 0, '20.0')
+      shown = lambda do
+        dialog = ZlnTestUi.find_windows(class: '#32770').find { |w| ZlnTestUi.window_info(w)[:text] == 'Place Rich Text Document' }
+        # A value box shows its number in its edit window; the others in their own.
+        %w[rrtf_prtout_val prtout rtf_skpout_val skpout component_name].map do |sid|
+          control = ZlnTestUi.find_window(sid: sid, within: dialog)
+          ZlnTestUi.window_info(ZlnTestUi.find_window(class: 'Edit', within: control) || control)[:text]
+        end
+      end
+      # The sign renderer is not installed: its error comes first, over the dialog being set up.
+      ZlnTestUi.queue_callback('under the error') { p shown.call }
+      ZlnTestUi.queue_key(0x1B)
+      ZlnTestUi.queue_callback('the dialog') { p shown.call }
+      p rb_edit_sign(Sketchup::Group.new('sign'), 'Shed Sign', '#FFFFFF')
+    RUBY
+    assert status.success?, err
+    values = '["1.00", "in", "4.00", "ft", "Shed Sign"]'
+    assert_equal [values, values, 'false'], out.lines.map(&:chomp)
+    assert_includes err, "'EXE file' does not exist"
+  end
+end
