@@ -7,8 +7,8 @@ Run it from anywhere; it writes the files named in PICTURES into the application
 appl/ (BMP for the names that end in .bmp, PNG otherwise). The output is committed; run it again after a
 change here and look at every picture before committing them.
 
-    python3 art/button_pictures.py            # writes the pictures
-    python3 art/button_pictures.py --sheet x.png   # also a sheet of them all, four times enlarged
+    python3 tools/button_pictures.py            # writes the pictures
+    python3 tools/button_pictures.py --sheet x.png   # also a sheet of them all, four times enlarged
 """
 
 import math
