@@ -57,6 +57,8 @@ image_format detect_format(std::span<const std::uint8_t> d) {
         return image_format::pnm;
     if (starts_with(d, {0x59, 0xA6, 0x6A, 0x95})) return image_format::ras;
     if (starts_with(d, {0xD7, 0xCD, 0xC6, 0x9A}) || starts_with(d, {1, 0, 9, 0, 0, 3})) return image_format::wmf;
+    if (starts_with(d, {1, 0, 0, 0}) && d.size() >= 44 && d[40] == ' ' && d[41] == 'E' && d[42] == 'M' && d[43] == 'F')
+        return image_format::wmf;
     if (looks_like_pcx(d)) return image_format::pcx;
     if (detail::looks_like_tga(d)) return image_format::tga;
     if (detail::looks_like_wbmp(d)) return image_format::wbmp;
@@ -92,6 +94,8 @@ const codec codecs[] = {
     {image_format::ras, detail::decode_ras, detail::encode_ras},
 };
 
+metafile_reader installed_metafile_reader = nullptr;
+
 const codec* find_codec(image_format format) {
     for (const codec& c : codecs)
         if (c.format == format) return &c;
@@ -100,9 +104,21 @@ const codec* find_codec(image_format format) {
 
 }  // namespace
 
+void install_metafile_reader(metafile_reader reader) { installed_metafile_reader = reader; }
+
 bool decode(std::span<const std::uint8_t> data, image_format format, pixel_image& out, std::string* error) {
     out.destroy();
     if (format == image_format::unknown) format = detect_format(data);
+    if (format == image_format::wmf && installed_metafile_reader) {
+        bool ok = false;
+        try {
+            ok = installed_metafile_reader(data, out, error);
+        } catch (const std::bad_alloc&) {
+            ok = detail::set_error(error, "out of memory");
+        }
+        if (!ok) out.destroy();
+        return ok;
+    }
     const codec* c = find_codec(format);
     if (!c) return detail::set_error(error, format == image_format::wmf ? "WMF is not supported" : "unknown image format");
     bool ok = false;

@@ -36,15 +36,21 @@ struct encode_options {
 };
 
 // The format the bytes look like; unknown when no signature matches. WBMP and TGA have no signature and
-// are recognised last by their header rules.
+// are recognised last by their header rules. Windows and enhanced metafiles are both wmf.
 image_format detect_format(std::span<const std::uint8_t> data);
+
+// Metafiles are drawn, not decoded: the drawing layer's metafile player installs its reader here when
+// its library is loaded (an enhanced metafile, or a Windows metafile with its placeable header, played at
+// its own size). Without a reader, metafiles are refused.
+using metafile_reader = bool (*)(std::span<const std::uint8_t> data, pixel_image& out, std::string* error);
+void install_metafile_reader(metafile_reader reader);
 
 // Decodes with exactly that format (unknown: the detected one). On failure the image is left empty and
 // error, when given, says why. Decoded images are top-down; indexed files keep their palette, colour
 // files are 24 bits; transparency arrives as an alpha plane.
 bool decode(std::span<const std::uint8_t> data, image_format format, pixel_image& out, std::string* error = nullptr);
 
-// Encodes with that format; false for unknown, WMF or an empty image. An image of a depth the format
+// Encodes with that format; false for unknown, WMF (metafiles are only read) or an empty image. An image of a depth the format
 // cannot hold is converted first (GIF: quantised to a fixed palette).
 bool encode(const pixel_image& image, image_format format, std::vector<std::uint8_t>& out,
             const encode_options& options = {}, std::string* error = nullptr);

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
-#include <span>
+#include <iterator>
 #include <string_view>
-#include <vector>
+#include <utility>
 
-#include "platform/image/image_codec.h"
+#include "platform/gfx/metafile/metafile_player.h"
 
 namespace quillpress {
 namespace {
@@ -53,38 +54,25 @@ public:
         out = low | static_cast<std::uint32_t>(high) << 16;
         return true;
     }
-    std::string_view bytes(std::size_t at, std::size_t n) const { return data_.substr(at, n); }
 
 private:
     std::uint32_t byte(std::size_t at) const { return static_cast<unsigned char>(data_[at]); }
     std::string_view data_;
 };
 
-// A packed device-independent bitmap (header, colour table, bits) decoded as the bitmap file it would be.
-std::optional<img::pixel_image> decode_packed_bitmap(std::string_view dib) {
-    if (dib.size() < 12) return std::nullopt;
-    std::vector<std::uint8_t> file;
-    file.reserve(dib.size() + 14);
-    const auto file_size = static_cast<std::uint32_t>(dib.size() + 14);
-    file.insert(file.end(), {'B', 'M'});
-    for (int shift = 0; shift < 32; shift += 8) file.push_back(static_cast<std::uint8_t>(file_size >> shift));
-    // Reserved words and a bits offset of 0: the bits follow the colour table.
-    file.insert(file.end(), 8, 0);
-    file.insert(file.end(), dib.begin(), dib.end());
-    img::pixel_image image;
-    if (!img::decode(file, img::image_format::bmp, image) || image.empty()) return std::nullopt;
-    return image;
-}
-
-struct found_bitmap {
-    int width = 0, height = 0;
-    std::string_view dib;
+// Records that draw something other than a bitmap: lines, shapes, text, pixels and fills.
+constexpr std::uint16_t other_drawing_records[] = {
+    0x0213, 0x0324, 0x0325, 0x0538, 0x041B, 0x061C, 0x0418, 0x0817, 0x081A, 0x0830,  // lines and shapes
+    0x0521, 0x0A32, 0x041F, 0x061D, 0x0419, 0x0548, 0x0228, 0x0429, 0x012A, 0x012B,  // text, pixels, fills
 };
 
-// The last stretched-bitmap record with its bitmap. The walk stops at the end record, at a record
-// shorter than its own head, and at a record that runs past the data.
-std::optional<found_bitmap> last_bitmap_record(const record_reader& in) {
-    std::optional<found_bitmap> found;
+// The source size of the last stretched-bitmap record, which becomes the picture's size when the
+// metafile draws nothing but bitmaps (a picture held as a metafile keeps its own pixels). A metafile
+// that also draws lines, shapes or text keeps the size the picture gives: a small bitmap inside a
+// drawing would otherwise shrink the whole drawing to its size. The walk stops at the end record, at a
+// record shorter than its own head, and at a record that runs past the data.
+std::optional<std::pair<int, int>> last_bitmap_size(const record_reader& in) {
+    std::optional<std::pair<int, int>> found;
     std::size_t at = metafile_header_bytes;
     std::uint32_t key = 0;
     if (in.u32(0, key) && key == placeable_key) at += placeable_header_bytes;
@@ -93,27 +81,17 @@ std::optional<found_bitmap> last_bitmap_record(const record_reader& in) {
         std::uint16_t function = 0;
         if (!in.u32(at, words) || !in.u16(at + 4, function)) break;
         if (words < min_record_words || words > (in.size() - at) / 2 || function == 0) break;
+        if (std::ranges::find(other_drawing_records, function) != std::end(other_drawing_records)) return std::nullopt;
         const std::size_t length = std::size_t{words} * 2;
         for (const bitmap_record& r : bitmap_records) {
             std::uint16_t height = 0, width = 0;
             if (function != r.function || length <= r.bitmap_offset) continue;
             if (!in.u16(at + 2 * r.height_word, height) || !in.u16(at + 2 * r.width_word, width)) continue;
-            found = found_bitmap{std::abs(static_cast<std::int16_t>(width)), std::abs(static_cast<std::int16_t>(height)),
-                                 in.bytes(at + r.bitmap_offset, length - r.bitmap_offset)};
+            found = std::pair{std::abs(static_cast<std::int16_t>(width)), std::abs(static_cast<std::int16_t>(height))};
         }
         at += length;
     }
     return found;
-}
-
-// A picture with no bitmap keeps its place as white; its pixels beyond this many a side would show nothing more.
-constexpr int max_blank_side = 1024;
-
-img::pixel_image white_bitmap(int width, int height) {
-    img::pixel_image image;
-    if (image.create(std::min(width, max_blank_side), std::min(height, max_blank_side), 24))
-        std::fill(image.bits(), image.bits() + image.bits_size(), 0xFF);
-    return image;
 }
 
 }  // namespace
@@ -144,16 +122,30 @@ std::size_t decode_hex_buffer(std::string& buffer) {
 std::optional<img::pixel_image> convert_metafile_to_bitmap(std::string data, bool raw, cl_metafile_picture& picture) {
     if (!raw) decode_hex_buffer(data);
     const record_reader in(data);
-    const std::optional<found_bitmap> record = last_bitmap_record(in);
-    if (record) {
-        const bool sized = record->width > 0 && record->height > 0;
-        picture.width = sized ? record->width : 100;
-        picture.height = sized ? record->height : 100;
+    if (const std::optional<std::pair<int, int>> size = last_bitmap_size(in)) {
+        const bool sized = size->first > 0 && size->second > 0;
+        picture.width = sized ? size->first : 100;
+        picture.height = sized ? size->second : 100;
     }
     if (picture.width < 1 || picture.height < 1) return std::nullopt;
-    // The bitmap keeps its own pixels: the picture's place on the page comes from its goal size.
-    if (std::optional<img::pixel_image> bitmap = record ? decode_packed_bitmap(record->dib) : std::nullopt) return bitmap;
-    return white_bitmap(picture.width, picture.height);
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
+    namespace mf = zln::gfx::metafile;
+    mf::play_options options;
+    options.size = {std::min(picture.width, img::max_image_side), std::min(picture.height, img::max_image_side)};
+    options.mapping_mode = picture.mapping_mode;
+    // A scaled mode's pixel size is the picture's extent, often in hundredths of a millimetre: its
+    // one-pixel pens and hatches are those of a screen showing it at the size it is shown.
+    constexpr int twips_per_screen_pixel = 15;
+    if ((picture.mapping_mode == 7 || picture.mapping_mode == 8) && picture.goal_width > 0 && picture.goal_height > 0)
+        options.reference = {std::max(1, picture.goal_width / twips_per_screen_pixel),
+                             std::max(1, picture.goal_height / twips_per_screen_pixel)};
+    img::pixel_image bitmap;
+    mf::play_report report;
+    if (mf::detect_metafile({bytes, data.size()}) == mf::metafile_kind::enhanced ||
+        !mf::play_metafile({bytes, data.size()}, options, bitmap, &report))
+        return std::nullopt;
+    if (!report.skipped.empty() || report.cut_short) std::fprintf(stderr, "Metafile picture: %s\n", report.summary().c_str());
+    return bitmap;
 }
 
 }  // namespace quillpress

@@ -1,6 +1,6 @@
-// Windows metafile pictures of the RTF report turned into bitmaps. Only the bitmap records are taken:
-// the bitmap of the last stretched-bitmap record fills the picture; other drawing records (lines, text,
-// fills) are not played, and where no bitmap record is found the picture stays white.
+// Windows metafile pictures of the RTF report turned into bitmaps: the whole metafile is played (lines,
+// shapes, text, bitmaps) into a white bitmap of the picture's pixel size, which the last stretched-bitmap
+// record's source size replaces.
 #pragma once
 
 #include <optional>
@@ -19,14 +19,17 @@ int decode_hex_pair(char high, char low);
 // is dropped. Answers the number of bytes, to which the buffer is cut.
 std::size_t decode_hex_buffer(std::string& buffer);
 
-// The pixel size of a metafile picture; the last bitmap record's source size replaces it.
+// A metafile picture: its size in pixels (the last bitmap record's source size replaces it), the
+// mapping mode it was recorded in (that of the picture's wmetafile word) and the size it is shown at.
 struct cl_metafile_picture {
     int width = 100, height = 100;
+    int mapping_mode = 8;
+    int goal_width = 0, goal_height = 0;  // twips
 };
 
-// The bitmap of the metafile data (hexadecimal text unless raw): that of its last bitmap record, else a
-// white one of the picture's pixel size (at most 1024 a side). The picture's size becomes the record's
-// source size. Nothing for a picture without a size.
+// The bitmap of the metafile data (hexadecimal text unless raw), played at the picture's size (a very
+// large picture is drawn smaller, keeping its shape). Nothing for a picture without a size or data that
+// is no Windows metafile. What playback passed over is written to the standard error stream.
 std::optional<platform::image::pixel_image> convert_metafile_to_bitmap(std::string data, bool raw,
                                                                        cl_metafile_picture& picture);
 

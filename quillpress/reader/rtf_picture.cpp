@@ -303,6 +303,9 @@ cl_picture_scan process_rtf_picture_words(std::FILE* stream, int first_byte) {
     if (mode < 0) return result;  // only a metafile is made a bitmap here
 
     cl_metafile_picture size = metafile_pixel_size(mode, picw, pich, result.goal_width, result.goal_height);
+    size.mapping_mode = mode;
+    size.goal_width = result.goal_width;
+    size.goal_height = result.goal_height;
     if (std::optional<std::string> bytes = scanner.read(*data))
         result.bitmap = convert_metafile_to_bitmap(std::move(*bytes), data->raw, size);
     result.pixel_width = size.width;

@@ -1,6 +1,6 @@
 // The reader of picture groups in the RTF report. Each picture becomes a JPEG file in the run's picture
-// folder, handed to the writer as an image run: a Windows metafile through its bitmap records, any
-// other picture data decoded by its content (PNG, JPEG, GIF, BMP, ...).
+// folder, handed to the writer as an image run: a Windows metafile played into a bitmap, any other
+// picture data decoded by its content (PNG, JPEG, GIF, BMP, an enhanced metafile, ...).
 #pragma once
 
 #include <cstdint>

@@ -135,7 +135,6 @@ TEST(MetafileBitmap, RecordsThatCannotBeWalkedEndTheWalk) {
              walk_case{"record shorter than its head", metafile(le32(2) + le16(0x0103) + dib), 7, 5},
              walk_case{"record past the end", metafile(record(0x0103, le16(8)) + le32(1000) + le16(0x0B41) + dib, false), 7, 5},
              walk_case{"header only", metafile("", false), 7, 5},
-             walk_case{"less than a header", std::string("\x01\x00", 2), 7, 5},
              walk_case{"bitmap cut short", metafile(bitmap_record(0x0B41, 4, 2, packed_bitmap(4, 2, 0, 0, 255).substr(0, 30))), 4, 2},
          }) {
         SCOPED_TRACE(name);
@@ -145,19 +144,21 @@ TEST(MetafileBitmap, RecordsThatCannotBeWalkedEndTheWalk) {
         EXPECT_EQ(bitmap->height(), height);
         EXPECT_EQ(colour_at(*bitmap, 0, 0), "255 255 255") << "no bitmap drawn: white";
     }
-    // A bitmap record whose source has no size gives the picture 100 by 100; the bitmap keeps its own.
+    // A bitmap record whose source has no size gives the picture 100 by 100, and draws nothing.
     cl_metafile_picture size{7, 5};
     const auto flat = convert_metafile_to_bitmap(metafile(bitmap_record(0x0B41, 0, 2, packed_bitmap(4, 2, 0, 0, 255))),
                                                  true, size);
     ASSERT_TRUE(flat);
     EXPECT_EQ(size.width, 100);
     EXPECT_EQ(size.height, 100);
-    EXPECT_EQ(colour_at(*flat, 3, 1), "0 0 255");
+    EXPECT_EQ(flat->width(), 100);
+    EXPECT_EQ(colour_at(*flat, 3, 1), "255 255 255");
     const auto blank = walk(metafile(""), 100000, 300);
     ASSERT_TRUE(blank);
-    EXPECT_EQ(blank->width(), 1024) << "white keeps its place at no more than 1024 pixels a side";
-    EXPECT_EQ(blank->height(), 300);
+    EXPECT_EQ(blank->width(), 4096) << "a very large picture is drawn smaller, keeping its shape";
+    EXPECT_EQ(blank->height(), 12);
     EXPECT_FALSE(walk(metafile(""), -5, 10)) << "no size, no picture";
+    EXPECT_FALSE(walk(std::string("\x01\x00", 2))) << "less than a header is no metafile";
 }
 
 // Scans a picture group's rest (after "\pict") as the reader would.
@@ -191,7 +192,8 @@ TEST(PictureScan, MetafileSizesFollowTheMappingMode) {
         ASSERT_TRUE(s.bitmap);
         EXPECT_EQ(s.pixel_width, width);
         EXPECT_EQ(s.pixel_height, height);
-        EXPECT_EQ(s.bitmap->width(), std::min(width, 1024)) << "white, as no bitmap record draws";
+        EXPECT_EQ(s.bitmap->width(), width);
+        EXPECT_EQ(colour_at(*s.bitmap, width / 2, height / 2), "255 255 255") << "nothing drawn: white";
     }
     const cl_picture_scan s = scan("wmetafile8\\picw2000\\pich1000\\picwgoal1134\\pichgoal567 " + empty);
     EXPECT_EQ(s.goal_width, 1134);

@@ -1,0 +1,319 @@
+// The metafile canvas's target and state: the transforms from logical units to target pixels, the saved
+// states, and clipping.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/gfx/metafile/font_faces.h"
+#include "platform/gfx/metafile/metafile_canvas.h"
+#include "platform/image/cairo_bridge.h"
+
+namespace zln::gfx::metafile {
+
+namespace {
+
+bool is_finite_matrix(const cairo_matrix_t& m) {
+    return std::isfinite(m.xx) && std::isfinite(m.yx) && std::isfinite(m.xy) && std::isfinite(m.yy) &&
+           std::isfinite(m.x0) && std::isfinite(m.y0);
+}
+
+// Transforms that shrink a unit further than this cannot be inverted in practice.
+bool is_usable_matrix(const cairo_matrix_t& m) {
+    const double det = m.xx * m.yy - m.xy * m.yx;
+    return is_finite_matrix(m) && std::fabs(det) > 1e-12 && std::fabs(det) < 1e12;
+}
+
+// Units per inch of the fixed mapping modes.
+double units_per_inch(int mode) {
+    switch (mode) {
+    case map_mode::lo_metric: return 254;
+    case map_mode::hi_metric: return 2540;
+    case map_mode::lo_english: return 100;
+    case map_mode::hi_english: return 1000;
+    case map_mode::twips: return 1440;
+    default: return 0;
+    }
+}
+
+double ratio(double num, double denom) { return denom != 0 ? num / denom : 1; }
+
+// Origins and extents beyond this are no picture's: they are refused.
+constexpr double mapping_limit = 1e9;
+bool is_sane(point p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::fabs(p.x) <= mapping_limit && std::fabs(p.y) <= mapping_limit;
+}
+
+}  // namespace
+
+device_region::device_region() : region_(cairo_region_create()) {}
+device_region::device_region(cairo_region_t* taken) : region_(taken) {}
+device_region::device_region(const device_region& other) : region_(cairo_region_copy(other.region_)) {}
+device_region& device_region::operator=(const device_region& other) {
+    if (this != &other) {
+        cairo_region_destroy(region_);
+        region_ = cairo_region_copy(other.region_);
+    }
+    return *this;
+}
+device_region::~device_region() { cairo_region_destroy(region_); }
+
+metafile_canvas::metafile_canvas(int width, int height, const cairo_matrix_t& output, double dpi_x, double dpi_y)
+    : width_(width), height_(height), output_(output), dpi_x_(dpi_x), dpi_y_(dpi_y), fonts_(std::make_unique<font_faces>()) {
+    if (width < 1 || height < 1 || !is_usable_matrix(output)) return;
+    surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface_);
+        surface_ = nullptr;
+        return;
+    }
+    cr_ = cairo_create(surface_);
+    cairo_set_source_rgb(cr_, 1, 1, 1);
+    cairo_paint(cr_);
+}
+
+metafile_canvas::~metafile_canvas() {
+    if (tile_) cairo_surface_destroy(tile_);
+    if (cr_) cairo_destroy(cr_);
+    if (surface_) cairo_surface_destroy(surface_);
+}
+
+::platform::image::pixel_image metafile_canvas::take_image() {
+    if (!surface_) return {};
+    cairo_surface_flush(surface_);
+    return ::platform::image::from_cairo_surface(surface_);
+}
+
+// Logical units to target pixels: the world transform, the page (window to viewport by the mapping
+// mode), then the output transform.
+cairo_matrix_t metafile_canvas::logical_to_device() const {
+    double sx = 1, sy = 1;
+    if (const double per_inch = units_per_inch(s_.map_mode); per_inch > 0) {
+        sx = dpi_x_ / per_inch;
+        sy = -dpi_y_ / per_inch;
+    } else if (s_.map_mode == map_mode::isotropic || s_.map_mode == map_mode::anisotropic) {
+        sx = ratio(s_.viewport_ext.x, s_.window_ext.x);
+        sy = ratio(s_.viewport_ext.y, s_.window_ext.y);
+        if (s_.map_mode == map_mode::isotropic) {
+            // Equal units both ways: the larger scale gives way, as the viewport extent is fitted.
+            const double m = std::min(std::fabs(sx), std::fabs(sy));
+            sx = std::copysign(m, sx);
+            sy = std::copysign(m, sy);
+        }
+    }
+    cairo_matrix_t page;
+    cairo_matrix_init(&page, sx, 0, 0, sy, s_.viewport_org.x - s_.window_org.x * sx, s_.viewport_org.y - s_.window_org.y * sy);
+    cairo_matrix_t world_page, whole;
+    cairo_matrix_multiply(&world_page, &s_.world, &page);
+    cairo_matrix_multiply(&whole, &world_page, &output_);
+    return whole;
+}
+
+point metafile_canvas::to_device(point p) const {
+    const cairo_matrix_t m = logical_to_device();
+    cairo_matrix_transform_point(&m, &p.x, &p.y);
+    return p;
+}
+
+// The length of one pixel of the reference device on the target.
+double metafile_canvas::one_reference_pixel() const {
+    return std::sqrt(std::fabs(output_.xx * output_.yy - output_.xy * output_.yx));
+}
+
+void metafile_canvas::set_map_mode(int mode) {
+    if (mode < map_mode::text || mode > map_mode::anisotropic) return;
+    const bool keeps_extents = (mode == map_mode::isotropic || mode == map_mode::anisotropic) &&
+                               (s_.map_mode == map_mode::isotropic || s_.map_mode == map_mode::anisotropic);
+    if (!keeps_extents && (mode == map_mode::isotropic || mode == map_mode::anisotropic)) {
+        // From a fixed mode, the extents that mode had: one logical unit stays the size it was.
+        const double per_inch = units_per_inch(s_.map_mode);
+        s_.window_ext = per_inch > 0 ? point{per_inch, per_inch} : point{1, 1};
+        s_.viewport_ext = per_inch > 0 ? point{dpi_x_, -dpi_y_} : point{1, 1};
+    }
+    s_.map_mode = mode;
+}
+
+// Extents count only in the two scaled modes, and never 0.
+void metafile_canvas::set_window_ext(point e) {
+    if (s_.map_mode < map_mode::isotropic || e.x == 0 || e.y == 0 || !is_sane(e)) return;
+    s_.window_ext = e;
+}
+void metafile_canvas::set_viewport_ext(point e) {
+    if (s_.map_mode < map_mode::isotropic || e.x == 0 || e.y == 0 || !is_sane(e)) return;
+    s_.viewport_ext = e;
+}
+void metafile_canvas::set_window_org(point p) {
+    if (is_sane(p)) s_.window_org = p;
+}
+void metafile_canvas::set_viewport_org(point p) {
+    if (is_sane(p)) s_.viewport_org = p;
+}
+void metafile_canvas::offset_window_org(point d) { set_window_org({s_.window_org.x + d.x, s_.window_org.y + d.y}); }
+void metafile_canvas::offset_viewport_org(point d) {
+    set_viewport_org({s_.viewport_org.x + d.x, s_.viewport_org.y + d.y});
+}
+void metafile_canvas::scale_window_ext(double x_num, double x_denom, double y_num, double y_denom) {
+    if (x_denom == 0 || y_denom == 0) return;
+    set_window_ext({s_.window_ext.x * x_num / x_denom, s_.window_ext.y * y_num / y_denom});
+}
+void metafile_canvas::scale_viewport_ext(double x_num, double x_denom, double y_num, double y_denom) {
+    if (x_denom == 0 || y_denom == 0) return;
+    set_viewport_ext({s_.viewport_ext.x * x_num / x_denom, s_.viewport_ext.y * y_num / y_denom});
+}
+
+bool metafile_canvas::set_world_transform(const cairo_matrix_t& m) {
+    if (!is_usable_matrix(m)) return false;
+    s_.world = m;
+    return true;
+}
+
+bool metafile_canvas::modify_world_transform(const cairo_matrix_t& m, int mode) {
+    constexpr int identity = 1, left_multiply = 2, right_multiply = 3, set = 4;
+    cairo_matrix_t result;
+    switch (mode) {
+    case identity: cairo_matrix_init_identity(&result); break;
+    case left_multiply: cairo_matrix_multiply(&result, &m, &s_.world); break;
+    case right_multiply: cairo_matrix_multiply(&result, &s_.world, &m); break;
+    case set: result = m; break;
+    default: return false;
+    }
+    return set_world_transform(result);
+}
+
+bool metafile_canvas::set_rop2(int mode) {
+    if (mode < 1 || mode > 16) return false;
+    s_.rop2 = mode;
+    return true;
+}
+
+// Saved states are bounded, as the platform's are: a save beyond the bound fails.
+int metafile_canvas::save() {
+    if (saved_.size() >= max_saved_states) return 0;
+    saved_.push_back(s_);
+    return static_cast<int>(saved_.size());
+}
+
+bool metafile_canvas::restore(int which) {
+    const long depth = static_cast<long>(saved_.size());
+    const long target = which < 0 ? depth + which : static_cast<long>(which) - 1;
+    if (which == 0 || target < 0 || target >= depth) return false;
+    s_ = saved_[static_cast<std::size_t>(target)];
+    saved_.resize(static_cast<std::size_t>(target));
+    ++clip_changes_;
+    return true;
+}
+
+namespace {
+
+cairo_rectangle_int_t pixel_box(double x0, double y0, double x1, double y1) {
+    const double left = std::floor(std::min(x0, x1) + 0.5), right = std::floor(std::max(x0, x1) + 0.5);
+    const double top = std::floor(std::min(y0, y1) + 0.5), bottom = std::floor(std::max(y0, y1) + 0.5);
+    auto clamp = [](double v) { return static_cast<int>(std::isfinite(v) ? std::clamp(v, -1e8, 1e8) : 0); };
+    return {clamp(left), clamp(top), clamp(right) - clamp(left), clamp(bottom) - clamp(top)};
+}
+
+}  // namespace
+
+// A logical rectangle as target pixels: the box around its transformed corners (exact unless the world
+// transform turns it).
+cairo_rectangle_int_t metafile_canvas::device_box(const rect& r) const {
+    const point a = to_device({r.left, r.top}), b = to_device({r.right, r.bottom});
+    const point c = to_device({r.right, r.top}), d = to_device({r.left, r.bottom});
+    return pixel_box(std::min({a.x, b.x, c.x, d.x}), std::min({a.y, b.y, c.y, d.y}), std::max({a.x, b.x, c.x, d.x}),
+                     std::max({a.y, b.y, c.y, d.y}));
+}
+
+cairo_region_t* metafile_canvas::clip_region() {
+    ++clip_changes_;
+    if (!s_.clip.region) {
+        s_.clip.region.emplace();
+        const cairo_rectangle_int_t whole{0, 0, width_, height_};
+        cairo_region_union_rectangle(s_.clip.region->get(), &whole);
+    }
+    return s_.clip.region->get();
+}
+
+void metafile_canvas::intersect_clip_rect(const rect& r) {
+    const cairo_rectangle_int_t box = device_box(r);
+    cairo_region_intersect_rectangle(clip_region(), &box);
+}
+
+void metafile_canvas::exclude_clip_rect(const rect& r) {
+    const cairo_rectangle_int_t box = device_box(r);
+    cairo_region_subtract_rectangle(clip_region(), &box);
+}
+
+void metafile_canvas::offset_clip(point d) {
+    ++clip_changes_;
+    const cairo_matrix_t m = logical_to_device();
+    double dx = d.x, dy = d.y;
+    cairo_matrix_transform_distance(&m, &dx, &dy);
+    if (!std::isfinite(dx) || !std::isfinite(dy)) return;
+    if (s_.clip.region)
+        cairo_region_translate(s_.clip.region->get(), static_cast<int>(std::lround(std::clamp(dx, -1e8, 1e8))),
+                               static_cast<int>(std::lround(std::clamp(dy, -1e8, 1e8))));
+    for (device_path& path : s_.clip.paths)
+        for (path_step& step : path)
+            for (point& p : step.p) p = {p.x + dx, p.y + dy};
+}
+
+void metafile_canvas::select_clip_region(std::span<const rect> device_rects, int mode) {
+    ++clip_changes_;
+    std::vector<cairo_rectangle_int_t> boxes;
+    boxes.reserve(device_rects.size());
+    for (const rect& r : device_rects) {
+        double x0 = r.left, y0 = r.top, x1 = r.right, y1 = r.bottom;
+        cairo_matrix_transform_point(&output_, &x0, &y0);
+        cairo_matrix_transform_point(&output_, &x1, &y1);
+        boxes.push_back(pixel_box(x0, y0, x1, y1));
+    }
+    device_region given(cairo_region_create_rectangles(boxes.data(), static_cast<int>(boxes.size())));
+    if (mode == region_mode::copy) {
+        s_.clip = {};
+        s_.clip.region = given;
+        return;
+    }
+    cairo_region_t* current = clip_region();
+    switch (mode) {
+    case region_mode::and_: cairo_region_intersect(current, given.get()); break;
+    case region_mode::or_: cairo_region_union(current, given.get()); break;
+    case region_mode::xor_: cairo_region_xor(current, given.get()); break;
+    case region_mode::diff: cairo_region_subtract(current, given.get()); break;
+    default: break;
+    }
+}
+
+void metafile_canvas::reset_clip() {
+    ++clip_changes_;
+    s_.clip = {};
+}
+
+// The target's context keeps its clip between drawings: it is set again only after the clip changed.
+void metafile_canvas::apply_clip(cairo_t* cr) {
+    cairo_identity_matrix(cr);
+    if (cr == cr_ && applied_clip_ == clip_changes_) {
+        cairo_new_path(cr);
+        return;
+    }
+    if (cr == cr_) applied_clip_ = clip_changes_;
+    cairo_reset_clip(cr);
+    if (s_.clip.region) {
+        cairo_new_path(cr);
+        const int n = cairo_region_num_rectangles(s_.clip.region->get());
+        for (int i = 0; i < n; ++i) {
+            cairo_rectangle_int_t r;
+            cairo_region_get_rectangle(s_.clip.region->get(), i, &r);
+            cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+        }
+        if (n == 0) cairo_rectangle(cr, 0, 0, 0, 0);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+        cairo_clip(cr);
+    }
+    for (std::size_t i = 0; i < s_.clip.paths.size(); ++i) {
+        emit(cr, s_.clip.paths[i]);
+        cairo_set_fill_rule(cr, s_.clip.path_winding[i] ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(cr);
+    }
+    cairo_new_path(cr);
+}
+
+}  // namespace zln::gfx::metafile

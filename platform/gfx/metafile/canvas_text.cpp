@@ -1,0 +1,208 @@
+// Text on the metafile canvas: characters placed along a baseline from the reference point by the text
+// alignment, each advanced by the spacing the record gives (else by its own width), upright on the
+// target unless a world transform or the font's escapement turns the baseline.
+#include <cairo-ft.h>
+
+#include <cmath>
+#include <map>
+#include <numbers>
+
+#include "platform/gfx/metafile/font_faces.h"
+#include "platform/gfx/metafile/metafile_canvas.h"
+
+namespace zln::gfx::metafile {
+
+namespace {
+
+struct placed_glyph {
+    cairo_font_face_t* face;
+    cairo_glyph_t glyph;
+};
+
+// Scaled fonts of one text output, by face, all with the same font matrix.
+class scaled_fonts {
+public:
+    explicit scaled_fonts(const cairo_matrix_t& font_matrix) : matrix_(font_matrix) {
+        cairo_matrix_init_identity(&ctm_);
+        options_ = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options_, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options_, CAIRO_HINT_STYLE_NONE);
+    }
+    ~scaled_fonts() {
+        for (auto& [face, font] : fonts_) cairo_scaled_font_destroy(font);
+        cairo_font_options_destroy(options_);
+    }
+    scaled_fonts(const scaled_fonts&) = delete;
+    scaled_fonts& operator=(const scaled_fonts&) = delete;
+    cairo_scaled_font_t* of(cairo_font_face_t* face) {
+        cairo_scaled_font_t*& font = fonts_[face];
+        if (!font) font = cairo_scaled_font_create(face, &matrix_, &ctm_, options_);
+        return cairo_scaled_font_status(font) == CAIRO_STATUS_SUCCESS ? font : nullptr;
+    }
+
+private:
+    cairo_matrix_t matrix_, ctm_;
+    cairo_font_options_t* options_;
+    std::map<cairo_font_face_t*, cairo_scaled_font_t*> fonts_;
+};
+
+unsigned long glyph_index(cairo_scaled_font_t* font, char32_t c) {
+    FT_Face face = cairo_ft_scaled_font_lock_face(font);
+    if (!face) return 0;
+    const unsigned long index = FT_Get_Char_Index(face, c);
+    cairo_ft_scaled_font_unlock_face(font);
+    return index;
+}
+
+double length(double x, double y) { return std::sqrt(x * x + y * y); }
+
+}  // namespace
+
+void metafile_canvas::text_out(point reference, const std::u32string& text, unsigned options,
+                               const std::optional<rect>& box, std::span<const double> spacing) {
+    const cairo_matrix_t m = logical_to_device();
+    const font_spec& font = s_.font;
+    const face_metrics metrics = fonts_->metrics_of(font);
+    const double y_scale = length(m.xy, m.yy), x_scale = length(m.xx, m.yx);
+    double em = font.height < 0 ? -font.height * y_scale
+                : font.height > 0 ? font.height / metrics.cell_per_em * y_scale
+                                  : 12.0 / 72 * dpi_y_ * one_reference_pixel();
+    em = std::min(em, 4.0 * std::max(width_, height_));
+    if (!std::isfinite(em) || !std::isfinite(x_scale)) return;
+
+    // The baseline keeps the page's direction (mirrored or flipped axes keep text upright) unless the
+    // transform turns it.
+    const bool turned = std::fabs(m.yx) > 1e-9 * std::fabs(m.xx) || std::fabs(m.xy) > 1e-9 * std::fabs(m.yy);
+    const double angle = (turned ? std::atan2(m.yx, m.xx) : 0) - font.escapement * std::numbers::pi / 1800;
+    const point u{std::cos(angle), std::sin(angle)}, v{-std::sin(angle), std::cos(angle)};
+    cairo_matrix_t font_matrix;
+    cairo_matrix_init(&font_matrix, u.x * em, u.y * em, v.x * em, v.y * em, 0, 0);
+    const bool drawable = em >= 0.3;
+
+    // Glyphs along the baseline, from 0.
+    scaled_fonts scaled(font_matrix);
+    std::vector<placed_glyph> glyphs;
+    double advance = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char32_t c = text[i];
+        double own = 0;
+        cairo_font_face_t* face = drawable && c >= 0x20 ? fonts_->face_for(font, c) : nullptr;
+        if (cairo_scaled_font_t* sf = face ? scaled.of(face) : nullptr) {
+            cairo_glyph_t g{glyph_index(sf, c), advance, 0};
+            cairo_text_extents_t e;
+            cairo_scaled_font_glyph_extents(sf, &g, 1, &e);
+            own = e.x_advance * u.x + e.y_advance * u.y;
+            glyphs.push_back({face, g});
+        }
+        advance += i < spacing.size() ? spacing[i] * x_scale : own + s_.char_extra * x_scale;
+    }
+    if (!std::isfinite(advance)) return;
+
+    const bool update_cp = s_.text_align & text_align::update_cp;
+    const point origin = to_device(update_cp ? s_.current : reference);
+    // Text that starts this far off the picture shows nothing of itself on it.
+    constexpr double far_off = 1e5;
+    if (!(std::fabs(origin.x) < far_off && std::fabs(origin.y) < far_off)) return;
+    const unsigned horizontal = s_.text_align & text_align::horizontal_mask;
+    const unsigned vertical = s_.text_align & text_align::vertical_mask;
+    const double shift = horizontal == text_align::centre ? -advance / 2 : horizontal == text_align::right ? -advance : 0;
+    const double drop = vertical == text_align::baseline ? 0
+                        : vertical == text_align::bottom ? -metrics.descent * em
+                                                         : metrics.ascent * em;
+    const point base{origin.x + u.x * shift + v.x * drop, origin.y + u.y * shift + v.y * drop};
+    auto along = [&](double s, double t) { return point{base.x + u.x * s + v.x * t, base.y + u.y * s + v.y * t}; };
+    for (placed_glyph& g : glyphs) {
+        const point p = along(g.glyph.x, 0);
+        g.glyph.x = p.x;
+        g.glyph.y = p.y;
+    }
+
+    if (open_path_) {
+        for (const placed_glyph& g : glyphs) {
+            cairo_new_path(cr_);
+            cairo_identity_matrix(cr_);
+            cairo_set_scaled_font(cr_, scaled.of(g.face));
+            cairo_glyph_path(cr_, &g.glyph, 1);
+            record_in_path(copy_cairo_path(), false);
+        }
+        cairo_new_path(cr_);
+    } else {
+        apply_clip(cr_);
+        auto quad = [&](point a, point b, point c, point d) {
+            cairo_new_path(cr_);
+            cairo_move_to(cr_, a.x, a.y);
+            cairo_line_to(cr_, b.x, b.y);
+            cairo_line_to(cr_, c.x, c.y);
+            cairo_line_to(cr_, d.x, d.y);
+            cairo_close_path(cr_);
+        };
+        auto box_quad = [&](const rect& r) {
+            quad(to_device({r.left, r.top}), to_device({r.right, r.top}), to_device({r.right, r.bottom}),
+                 to_device({r.left, r.bottom}));
+        };
+        if (box && (options & text_option::opaque)) {
+            box_quad(*box);
+            set_source_colour(cr_, s_.background_colour);
+            cairo_fill(cr_);
+        } else if (s_.background_mode == opaque_background && !glyphs.empty()) {
+            quad(along(0, -metrics.ascent * em), along(advance, -metrics.ascent * em), along(advance, metrics.descent * em),
+                 along(0, metrics.descent * em));
+            set_source_colour(cr_, s_.background_colour);
+            cairo_fill(cr_);
+        }
+        cairo_save(cr_);
+        if (box && (options & text_option::clipped)) {
+            box_quad(*box);
+            cairo_clip(cr_);
+        }
+        set_source_colour(cr_, s_.text_colour);
+        for (const placed_glyph& g : glyphs) {
+            if (cairo_scaled_font_t* sf = scaled.of(g.face)) {
+                cairo_set_scaled_font(cr_, sf);
+                cairo_show_glyphs(cr_, &g.glyph, 1);
+            }
+        }
+        const double thickness = std::max(metrics.underline_thickness * em, one_reference_pixel());
+        auto rule = [&](double below) {
+            quad(along(0, below - thickness / 2), along(advance, below - thickness / 2), along(advance, below + thickness / 2),
+                 along(0, below + thickness / 2));
+            cairo_fill(cr_);
+        };
+        if (font.underline && drawable) rule(metrics.underline_position * em);
+        if (font.strike_out && drawable) rule(-0.26 * em);
+        cairo_restore(cr_);
+    }
+
+    if (update_cp) {
+        // The current position moves by the text's advance, back in logical units.
+        cairo_matrix_t inverse = m;
+        if (cairo_matrix_invert(&inverse) == CAIRO_STATUS_SUCCESS) {
+            const double sign = horizontal == text_align::right ? -1 : horizontal == text_align::centre ? 0 : 1;
+            double dx = u.x * advance * sign, dy = u.y * advance * sign;
+            cairo_matrix_transform_distance(&inverse, &dx, &dy);
+            if (std::isfinite(dx) && std::isfinite(dy)) s_.current = {s_.current.x + dx, s_.current.y + dy};
+        }
+    }
+}
+
+// The current Cairo path (in target pixels) as path steps; flat: its curves made lines.
+device_path metafile_canvas::copy_cairo_path(bool flat) {
+    device_path steps;
+    cairo_path_t* p = flat ? cairo_copy_path_flat(cr_) : cairo_copy_path(cr_);
+    for (int i = 0; p->status == CAIRO_STATUS_SUCCESS && i < p->num_data; i += p->data[i].header.length) {
+        const cairo_path_data_t* d = &p->data[i];
+        switch (d->header.type) {
+        case CAIRO_PATH_MOVE_TO: steps.push_back({path_step::move, {{d[1].point.x, d[1].point.y}}}); break;
+        case CAIRO_PATH_LINE_TO: steps.push_back({path_step::line, {{d[1].point.x, d[1].point.y}}}); break;
+        case CAIRO_PATH_CURVE_TO:
+            steps.push_back({path_step::curve,
+                             {{d[1].point.x, d[1].point.y}, {d[2].point.x, d[2].point.y}, {d[3].point.x, d[3].point.y}}});
+            break;
+        case CAIRO_PATH_CLOSE_PATH: steps.push_back({path_step::close, {}}); break;
+        }
+    }
+    cairo_path_destroy(p);
+    return steps;
+}
+
+}  // namespace zln::gfx::metafile

@@ -1,0 +1,295 @@
+#pragma once
+// The device context that metafile records are played on, with Cairo underneath: the state a record can
+// change (mapping mode, window and viewport, world transform, pen, brush, font, colours, modes, clipping,
+// the path bracket) and the drawing operations. Coordinates given to it are logical; it turns them into
+// pixels of its target as the platform's device contexts do, through the reference device the metafile
+// was recorded on and the output transform that fits that device's picture frame to the target.
+#include <cairo.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/metafile/gdi_values.h"
+#include "platform/image/pixel_image.h"
+
+namespace zln::gfx::metafile {
+
+struct point {
+    double x = 0, y = 0;
+};
+struct rect {
+    double left = 0, top = 0, right = 0, bottom = 0;
+};
+
+struct pen_spec {
+    std::uint32_t style = pen_style::solid;  // style, end cap, join and geometric bits
+    double width = 0;  // logical units; 0: one pixel of the reference device
+    colour_ref colour = 0;
+    bool extended = false;  // an extended pen: geometric styles are dashed at any width
+    std::vector<double> user_dashes;  // lengths, in units of the pen's width, for the user style
+    bool is_null() const { return (style & pen_style::style_mask) == pen_style::null; }
+};
+
+struct brush_spec {
+    std::uint32_t style = brush_style::solid;
+    colour_ref colour = rgb(255, 255, 255);
+    std::uint32_t hatch = 0;
+    // A pattern brush's picture; a monochrome one takes the text colour for its first colour and the
+    // background colour for its second when it is drawn, as the platform does.
+    std::shared_ptr<const ::platform::image::pixel_image> pattern;
+    bool monochrome = false;
+    bool is_null() const { return style == brush_style::null || (is_pattern() && !pattern); }
+    bool is_pattern() const {
+        return style == brush_style::pattern || style == brush_style::dib_pattern || style == brush_style::dib_pattern_pt;
+    }
+};
+
+struct font_spec {
+    double height = 0;  // below 0: character height; above 0: cell height; 0: the default size
+    double width = 0;
+    double escapement = 0;  // tenths of a degree, counter-clockwise
+    int weight = 400;
+    bool italic = false, underline = false, strike_out = false;
+    int charset = 0;
+    std::string face;  // UTF-8
+};
+
+// One step of a path in target pixels: a move, a line, a curve (three points) or a closing.
+struct path_step {
+    enum kind_t : std::uint8_t { move, line, curve, close } kind;
+    point p[3];
+};
+using device_path = std::vector<path_step>;
+
+// Points far beyond any target are pulled in: Cairo keeps coordinates in 24.8 fixed point, and flattens
+// a curve into more pieces the larger it is.
+constexpr double coordinate_limit = 1e5;
+inline double pulled_in(double v) {
+    if (v >= -coordinate_limit && v <= coordinate_limit) return v;
+    return v > 0 ? coordinate_limit : v < 0 ? -coordinate_limit : 0;  // not a number: 0
+}
+
+class font_faces;
+
+// A region of target pixels (Cairo's), copied with the state that holds it.
+class device_region {
+public:
+    device_region();
+    explicit device_region(cairo_region_t* taken);
+    device_region(const device_region& other);
+    device_region& operator=(const device_region& other);
+    ~device_region();
+    cairo_region_t* get() const { return region_; }
+
+private:
+    cairo_region_t* region_;
+};
+
+// What clips drawing: a region (none: the whole target) and paths, each intersected with it.
+struct clip_state {
+    std::optional<device_region> region;
+    std::vector<device_path> paths;
+    std::vector<bool> path_winding;
+};
+
+struct dc_state {
+    int map_mode = map_mode::text;
+    point window_org, window_ext{1, 1}, viewport_org, viewport_ext{1, 1};
+    cairo_matrix_t world{1, 0, 0, 1, 0, 0};
+    pen_spec pen;
+    brush_spec brush;
+    font_spec font;
+    colour_ref text_colour = 0, background_colour = rgb(255, 255, 255);
+    int background_mode = opaque_background;
+    unsigned text_align = 0;
+    int poly_fill_mode = alternate_fill;
+    int rop2 = r2_copy_pen;
+    int stretch_mode = 1;
+    double miter_limit = 10;
+    int arc_direction = arc_counter_clockwise;
+    double char_extra = 0;
+    point brush_origin;
+    point current;  // logical
+    clip_state clip;
+};
+
+class metafile_canvas {
+public:
+    // A white target of that size; output maps the reference device's pixels (dpi_x, dpi_y to the inch)
+    // to the target's.
+    metafile_canvas(int width, int height, const cairo_matrix_t& output, double dpi_x, double dpi_y);
+    ~metafile_canvas();
+    metafile_canvas(const metafile_canvas&) = delete;
+    metafile_canvas& operator=(const metafile_canvas&) = delete;
+
+    bool is_valid() const { return cr_ != nullptr; }
+    ::platform::image::pixel_image take_image();
+
+    // Mapping.
+    void set_map_mode(int mode);
+    void set_window_org(point p);
+    void set_window_ext(point e);
+    void set_viewport_org(point p);
+    void set_viewport_ext(point e);
+    void offset_window_org(point d);
+    void offset_viewport_org(point d);
+    void scale_window_ext(double x_num, double x_denom, double y_num, double y_denom);
+    void scale_viewport_ext(double x_num, double x_denom, double y_num, double y_denom);
+    // false for a transform that cannot be inverted (or is not finite), which is refused.
+    bool set_world_transform(const cairo_matrix_t& m);
+    bool modify_world_transform(const cairo_matrix_t& m, int mode);
+
+    // Objects and modes.
+    void set_pen(const pen_spec& pen) { s_.pen = pen; }
+    void set_brush(const brush_spec& brush) { s_.brush = brush; }
+    void set_font(const font_spec& font) { s_.font = font; }
+    void set_text_colour(colour_ref c) { s_.text_colour = c & 0xFFFFFF; }
+    void set_background_colour(colour_ref c) { s_.background_colour = c & 0xFFFFFF; }
+    void set_background_mode(int mode) { s_.background_mode = mode; }
+    void set_text_align(unsigned align) { s_.text_align = align; }
+    void set_poly_fill_mode(int mode) { s_.poly_fill_mode = mode; }
+    // false for a mode that is not one of the sixteen, which leaves the mode as it was.
+    bool set_rop2(int mode);
+    void set_stretch_mode(int mode) { s_.stretch_mode = mode; }
+    void set_miter_limit(double limit) { s_.miter_limit = limit >= 1 && limit < 1e6 ? limit : 10; }
+    void set_arc_direction(int direction) { s_.arc_direction = direction; }
+    void set_text_char_extra(double extra) { s_.char_extra = extra; }
+    void set_brush_origin(point p) { s_.brush_origin = p; }
+    colour_ref text_colour() const { return s_.text_colour; }
+    const font_spec& font() const { return s_.font; }
+    colour_ref background_colour() const { return s_.background_colour; }
+
+    // The saved states: save answers the depth; restore takes a depth (above 0) or a count back (below 0).
+    int save();
+    bool restore(int which);
+
+    // Lines and shapes: outlined with the pen and filled with the brush. Inside a path bracket they add
+    // to the path instead.
+    void move_to(point p);
+    void line_to(point p);
+    void polyline(std::span<const point> points);
+    void polyline_to(std::span<const point> points);
+    void polygon(std::span<const point> points);
+    void poly_polygon(std::span<const point> points, std::span<const std::uint32_t> counts);
+    void poly_polyline(std::span<const point> points, std::span<const std::uint32_t> counts);
+    void poly_bezier(std::span<const point> points);
+    void poly_bezier_to(std::span<const point> points);
+    void poly_draw(std::span<const point> points, std::span<const std::uint8_t> types);
+    void rectangle(const rect& r);
+    void round_rect(const rect& r, double corner_width, double corner_height);
+    void ellipse(const rect& r);
+    enum class arc_figure { arc, arc_to, chord, pie };
+    // A figure on the arc of the ellipse in box, from the radial through start to that through end.
+    void elliptic_figure(const rect& box, point start, point end, arc_figure figure);
+    void angle_arc(point centre, double radius, double start_degrees, double sweep_degrees);
+    void set_pixel(point p, colour_ref colour);
+
+    // The path bracket.
+    void begin_path();
+    void end_path();
+    void close_figure();
+    void abort_path();
+    void fill_path();
+    void stroke_path();
+    void stroke_and_fill_path();
+    void flatten_path();
+    void widen_path();
+    bool select_clip_path(int mode);
+
+    // Clipping: rectangles are logical; regions are given in the reference device's pixels.
+    void intersect_clip_rect(const rect& r);
+    void exclude_clip_rect(const rect& r);
+    void offset_clip(point d);
+    void select_clip_region(std::span<const rect> device_rects, int mode);
+    void reset_clip();
+
+    // Text: characters at a reference point (or the current position), with optional spacing in logical
+    // units after each character, an optional rectangle that is filled (opaque) or clips (clipped).
+    void text_out(point reference, const std::u32string& text, unsigned options, const std::optional<rect>& box,
+                  std::span<const double> spacing);
+
+    // Bitmaps: the source rectangle of the picture (pixels, rows from the top) to the logical destination
+    // rectangle, combined with the raster operation; no picture: an operation on pattern and destination.
+    void blit(const rect& destination, const ::platform::image::pixel_image* source, const rect& source_rect,
+              std::uint32_t raster_operation);
+    // The source laid over the destination by its alpha plane (when it has one) and a constant alpha.
+    void alpha_blend(const rect& destination, const ::platform::image::pixel_image& source, const rect& source_rect,
+                     int constant_alpha);
+    // Gouraud-shaded rectangles or triangles: vertices in logical units, colours 16 bits a channel.
+    struct gradient_vertex {
+        point p;
+        double red, green, blue;  // 0..1
+    };
+    void gradient_rectangle(const gradient_vertex& a, const gradient_vertex& b, bool vertical);
+    void gradient_triangle(const gradient_vertex& a, const gradient_vertex& b, const gradient_vertex& c);
+
+private:
+    cairo_matrix_t logical_to_device() const;
+    point to_device(point p) const;
+    double device_pen_width() const;
+    double one_reference_pixel() const;
+
+    // Figures: drawn at once, or recorded while a path bracket is open (a connected piece continues
+    // the figure the bracket is drawing).
+    void shape(device_path path, bool fill, bool stroke);
+    void continue_figure(device_path piece);
+    void figures(std::span<const point> points, std::span<const std::uint32_t> counts, bool closed);
+    void record_in_path(const device_path& piece, bool connect);
+    device_path copy_cairo_path(bool flat = false);
+    static void emit(cairo_t* cr, const device_path& path);
+    static void set_source_colour(cairo_t* cr, colour_ref c);
+    void apply_clip(cairo_t* cr);
+    cairo_rectangle_int_t device_box(const rect& r) const;
+    cairo_region_t* clip_region();  // made the whole target when there was none
+    bool set_stroke_style(cairo_t* cr);
+    void fill_device_path(const device_path& path, bool widened);
+    void stroke_device_path(const device_path& path);
+    cairo_pattern_t* brush_pattern();
+    cairo_surface_t* make_tile() const;
+    colour_ref brush_colour_at(int x, int y, bool& paints) const;
+    cairo_surface_t* coverage_mask(int x0, int y0, int x1, int y1);
+    void mix_with_mask(const device_path& path, bool fill, bool widened);
+    void mix_covered_pixels(cairo_surface_t* mask, int x0, int y0, int x1, int y1,
+                            const std::function<std::uint32_t(int, int, std::uint32_t)>& mix);
+
+    // Pictures.
+    void destination_quad(cairo_t* cr, const rect& r);
+    cairo_pattern_t* picture_pattern(cairo_surface_t* picture, const rect& destination, const rect& source_rect,
+                                     bool smooth);
+    void draw_picture(const rect& destination, const ::platform::image::pixel_image& picture, const rect& source_rect,
+                      int constant_alpha, bool with_alpha);
+    void raster_operation(const rect& destination, const ::platform::image::pixel_image* source,
+                          const rect& source_rect, std::uint32_t code);
+
+    cairo_surface_t* surface_ = nullptr;
+    cairo_t* cr_ = nullptr;
+    int width_ = 0, height_ = 0;
+    cairo_matrix_t output_;
+    double dpi_x_, dpi_y_;
+    dc_state s_;
+    std::vector<dc_state> saved_;
+    std::optional<device_path> open_path_;  // inside a path bracket
+    device_path path_;  // the path the bracket ended with
+    bool path_widened_ = false;
+    std::unique_ptr<font_faces> fonts_;
+    unsigned clip_changes_ = 1, applied_clip_ = 0;
+    // The brush tile last made, and what it was made of.
+    struct tile_key {
+        std::shared_ptr<const ::platform::image::pixel_image> picture;  // kept, so no other takes its place
+        std::uint32_t hatch;
+        colour_ref colour, text, background;
+        int background_mode;
+        bool monochrome;
+        friend bool operator==(const tile_key&, const tile_key&) = default;
+    };
+    cairo_surface_t* tile_ = nullptr;
+    tile_key tile_key_{};
+    static constexpr std::size_t max_saved_states = 256;
+    static constexpr std::size_t max_clip_paths = 16;
+};
+
+}  // namespace zln::gfx::metafile
