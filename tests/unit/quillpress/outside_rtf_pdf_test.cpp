@@ -23,7 +23,6 @@ namespace fs = std::filesystem;
 using strings = std::vector<std::string>;
 using testing::run_tool;
 
-std::string outside(const std::string& name) { return test::fixture_path("outside/" + name); }
 
 class OutsideRtfPdf : public ::testing::Test {
 protected:
@@ -87,7 +86,7 @@ TEST_F(OutsideRtfPdf, EachFixtureShowsItsTextAndNothingElse) {
              {"picture_pixels.rtf", {"Before", "the", "picture", "After", "the", "picture"}},
          }) {
         SCOPED_TRACE(fixture);
-        ASSERT_EQ(convert(outside(fixture)), 0) << err_;
+        ASSERT_EQ(convert(test::outside_fixture(fixture)), 0) << err_;
         EXPECT_EQ(err_, "");
         EXPECT_EQ(words(), expected);
     }
@@ -100,7 +99,7 @@ TEST_F(OutsideRtfPdf, TablesRunsAndTabsAreLaidOutAsWritten) {
              {"tabs_dashes.rtf", "outside_tabs.png"},
          }) {
         SCOPED_TRACE(fixture);
-        ASSERT_EQ(convert(outside(fixture)), 0) << err_;
+        ASSERT_EQ(convert(test::outside_fixture(fixture)), 0) << err_;
         EXPECT_TRUE(looks_like(reference));
     }
 }
@@ -125,23 +124,23 @@ TEST_F(OutsideRtfPdf, NoWordIsLostOrGluedToItsNeighbour) {
                                       "of", "the", "report"}},
          }) {
         SCOPED_TRACE(fixture);
-        ASSERT_EQ(convert(outside(fixture)), 0) << err_;
+        ASSERT_EQ(convert(test::outside_fixture(fixture)), 0) << err_;
         EXPECT_EQ(err_, "");
         EXPECT_EQ(words(), expected);
     }
 }
 
 TEST_F(OutsideRtfPdf, AMacJapaneseDocumentReadsAsTheSameTextInUtf8) {
-    ASSERT_EQ(convert(outside("mac_japanese.rtf")), 0) << err_;
+    ASSERT_EQ(convert(test::outside_fixture("mac_japanese.rtf")), 0) << err_;
     strings lines;
     for (const auto& line : testing::lines_of(testing::page_text(pdf(), 1)))
         if (!line.empty() && line != "\f") lines.push_back(line);
-    EXPECT_EQ(lines, testing::lines_of(test::read_file(outside("mac_japanese.txt"))));
+    EXPECT_EQ(lines, testing::lines_of(test::read_file(test::outside_fixture("mac_japanese.txt"))));
 }
 
 TEST_F(OutsideRtfPdf, AnEmbeddedFileWithoutAFontWordIsDrawn) {
     test::write_file(folder_ / "main.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\\f0\\fs24 Before\\par "
-                                           "ZLN_rtf_file:" + outside("embedded_no_font.rtf") + "\\par After\\par}");
+                                           "ZLN_rtf_file:" + test::outside_fixture("embedded_no_font.rtf") + "\\par After\\par}");
     ASSERT_EQ(convert(folder_ / "main.rtf"), 0) << err_;
     EXPECT_EQ(words(), (strings{"Before", "Words", "of", "the", "embedded", "file,", "written", "before", "any", "font",
                                 "word.", "After"}));
@@ -168,13 +167,13 @@ TEST_F(OutsideRtfPdf, ACellTallerThanAPageGoesOnOverThePages) {
 }
 
 TEST_F(OutsideRtfPdf, APageWordStartsANewPage) {
-    ASSERT_EQ(convert(outside("page_break.rtf")), 0) << err_;
+    ASSERT_EQ(convert(test::outside_fixture("page_break.rtf")), 0) << err_;
     EXPECT_EQ(testing::pdf_info(pdf())["Pages"], "2");
     EXPECT_EQ(testing::page_text(pdf(), 2).substr(0, 11), "Second page");
 }
 
 TEST_F(OutsideRtfPdf, APictureSizedOnlyInPixelsIsDrawnAtItsScale) {
-    ASSERT_EQ(convert(outside("picture_pixels.rtf")), 0) << err_;
+    ASSERT_EQ(convert(test::outside_fixture("picture_pixels.rtf")), 0) << err_;
     // 4 by 3 pixels at 96 to the inch, five times: 15 by 11.25 points, so 19.2 pixels to the inch.
     strings images;
     for (const auto& line : testing::lines_of(run_tool("pdfimages -list '" + pdf() + "'").output)) {
@@ -187,7 +186,7 @@ TEST_F(OutsideRtfPdf, APictureSizedOnlyInPixelsIsDrawnAtItsScale) {
 }
 
 TEST_F(OutsideRtfPdf, FacesThatAreNotInstalledKeepTheirKindAndStyle) {
-    ASSERT_EQ(convert(outside("faces.rtf")), 0) << err_;
+    ASSERT_EQ(convert(test::outside_fixture("faces.rtf")), 0) << err_;
     const std::string fonts = run_tool("pdffonts '" + pdf() + "'").output;
     for (const char* font : {"Carlito-Bold", "Caladea-Italic", "LiberationSans-Bold", "LiberationSerif-Italic",
                              "LiberationMono"}) {
@@ -196,9 +195,9 @@ TEST_F(OutsideRtfPdf, FacesThatAreNotInstalledKeepTheirKindAndStyle) {
 }
 
 TEST_F(OutsideRtfPdf, DocumentsOfAnotherWriterKeepEveryWordInOrder) {
-    ASSERT_EQ(convert(outside("pandoc_shed.rtf")), 0) << err_;
+    ASSERT_EQ(convert(test::outside_fixture("pandoc_shed.rtf")), 0) << err_;
     strings expected;
-    std::istringstream text(test::read_file(outside("pandoc_shed.txt")));
+    std::istringstream text(test::read_file(test::outside_fixture("pandoc_shed.txt")));
     for (std::string w; text >> w;)
         if (w.find_first_not_of("-") != std::string::npos) expected.push_back(w);  // list marks and rules
     std::string missing;
@@ -206,12 +205,12 @@ TEST_F(OutsideRtfPdf, DocumentsOfAnotherWriterKeepEveryWordInOrder) {
 }
 
 TEST_F(OutsideRtfPdf, BadInputIsRefusedOrReadAsFarAsItGoes) {
-    EXPECT_EQ(convert(outside("not_rtf.txt")), 1);
-    EXPECT_EQ(err_, "ZLN QUILLPRESS Error: Error opening RTF file - " + outside("not_rtf.txt") +
+    EXPECT_EQ(convert(test::outside_fixture("not_rtf.txt")), 1);
+    EXPECT_EQ(err_, "ZLN QUILLPRESS Error: Error opening RTF file - " + test::outside_fixture("not_rtf.txt") +
                         "\nThe file is no RTF document: it does not begin with {\\rtf\n");
     EXPECT_FALSE(fs::exists(pdf()));
 
-    ASSERT_EQ(convert(outside("cut_off.rtf")), 0) << err_;
+    ASSERT_EQ(convert(test::outside_fixture("cut_off.rtf")), 0) << err_;
     EXPECT_EQ(err_, "The RTF input ended inside 4 open groups\n");
     EXPECT_EQ(words(), (strings{"Text", "before", "the", "cut", "bold", "text"})) << "no picture data as text";
 
@@ -232,7 +231,7 @@ TEST_F(OutsideRtfPdf, AnOutputThatCannotBeWrittenSaysWhy) {
              {folder_ / "file/report.pdf", "A part of the path is not a folder."},
          }) {
         SCOPED_TRACE(output);
-        test::write_file(folder_ / "args.txt", "*@KEY:RTF;" + outside("bold_group.rtf") + "\r\n*@KEY:PDF;" + output +
+        test::write_file(folder_ / "args.txt", "*@KEY:RTF;" + test::outside_fixture("bold_group.rtf") + "\r\n*@KEY:PDF;" + output +
                                                    "\r\n*@KEY:LAUNCH_PDF;0\r\n\r\n");
         test::write_file(folder_ / "answers.txt", "cancel\n");
         const std::string command = "env QUILLPRESS_OPENER= QUILLPRESS_ANSWERS='" + (folder_ / "answers.txt") + "' " +

@@ -15,8 +15,6 @@ namespace {
 using strings = std::vector<std::string>;
 using testing::run_tool;
 
-std::string outside(const std::string& name) { return test::fixture_path("outside/" + name); }
-
 strings split_words(const std::string& text) {
     strings out;
     std::istringstream in(text);
@@ -78,7 +76,7 @@ TEST_F(OutsideRtfWords, EveryWordOfEachKindIsShownInReadingOrder) {
              {"nested_row_text.rtf", "Contact form Person Surname Miller Phone 555 0199 End of form."},
          }) {
         SCOPED_TRACE(fixture);
-        ASSERT_EQ(convert(outside(fixture)), 0) << err_;
+        ASSERT_EQ(convert(test::outside_fixture(fixture)), 0) << err_;
         EXPECT_EQ(err_, "");
         EXPECT_EQ(words(), split_words(text));
     }
@@ -86,7 +84,7 @@ TEST_F(OutsideRtfWords, EveryWordOfEachKindIsShownInReadingOrder) {
 
 TEST_F(OutsideRtfWords, AnEmbeddedDocumentsHeadersAndFootersLeaveTheReportsFooterInItsPlace) {
     test::write_file(folder_ / "main.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\\f0\\fs24 "
-                                           "Report title\\par ZLN_rtf_file:" + outside("headers_every_page.rtf") +
+                                           "Report title\\par ZLN_rtf_file:" + test::outside_fixture("headers_every_page.rtf") +
                                            "\\par Report end\\par\\pard\\qc %FOOTER\\par}");
     ASSERT_EQ(convert(folder_ / "main.rtf", "Quantities %PAGE%"), 0) << err_;
     EXPECT_EQ(err_, "");

@@ -44,6 +44,9 @@ inline std::string fixture_path(const std::string& name) {
     return std::string(ZLN_SOURCE_DIR) + "/tests/fixtures/quillpress/" + name;
 }
 
+// A document of the fixtures written as other programs write RTF.
+inline std::string outside_fixture(const std::string& name) { return fixture_path("outside/" + name); }
+
 // RTF text as the reader's input; the reader is reset first.
 class rtf_input {
 public:
