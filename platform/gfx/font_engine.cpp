@@ -27,7 +27,9 @@ constexpr face_mapping face_map[] = {
 };
 constexpr const char* other_faces = "DejaVu Sans";
 
-constexpr const char* font_folders[] = {"/usr/share/fonts/truetype/liberation2", "/usr/share/fonts/truetype/dejavu"};
+// The last one draws the Chinese, Japanese and Korean characters that the others lack.
+constexpr const char* font_folders[] = {"/usr/share/fonts/truetype/liberation2", "/usr/share/fonts/truetype/dejavu",
+                                        "/usr/share/fonts/truetype/wqy"};
 
 bool equal_ascii_nocase(const char* a, const char* b) {
     for (; *a && *b; ++a, ++b) {

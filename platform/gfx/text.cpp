@@ -8,6 +8,7 @@
 #include "platform/gfx/font_engine.h"
 #include "platform/gfx/gdi_internal.h"
 #include "platform/gfx/pen_painter.h"
+#include "platform/text/utf8.h"
 
 using namespace zln::gfx;
 
@@ -24,6 +25,12 @@ const realised_font* current_font(HDC dc) {
 std::string_view text_of(const char* text, int length) {
     if (!text) return {};
     return length < 0 ? std::string_view(text) : std::string_view(text, strnlen(text, std::size_t(length)));
+}
+
+std::u16string_view wide_text_of(const char16_t* text, int length) {
+    if (!text) return {};
+    if (length >= 0) return std::u16string_view(text, std::size_t(length));
+    return std::u16string_view(text);
 }
 
 struct text_line {
@@ -176,8 +183,10 @@ int DrawText(HDC dc, const char* text, int length, RECT* rect, unsigned format) 
     return total;
 }
 
-bool ExtTextOut(HDC dc, int x, int y, unsigned options, const RECT* rect, const char* text, unsigned length,
-                const int*) {
+namespace {
+
+// The text, already UTF-8, drawn as ExtTextOut draws it.
+bool text_out_utf8(HDC dc, int x, int y, unsigned options, const RECT* rect, const std::string& utf8) {
     const realised_font* font = current_font(dc);
     if (!font) return false;
     draw_scope s(dc);
@@ -189,13 +198,13 @@ bool ExtTextOut(HDC dc, int x, int y, unsigned options, const RECT* rect, const 
         cairo_rectangle(cr, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
         cairo_fill(cr);
     }
-    if (!text || length == 0) return true;
+    if (utf8.empty()) return true;
     if (rect && (options & ETO_CLIPPED)) {
         cairo_rectangle(cr, rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
         cairo_clip(cr);
     }
     text_line line;
-    line.utf8 = to_utf8(text_of(text, int(length)));
+    line.utf8 = utf8;
     line.width = measure(*font, line.utf8);
     unsigned align = d.a.text_align;
     if (align & TA_UPDATECP) x = d.a.current.x, y = d.a.current.y;
@@ -207,6 +216,37 @@ bool ExtTextOut(HDC dc, int x, int y, unsigned options, const RECT* rect, const 
     else if ((align & TA_BASELINE) == TA_BOTTOM) top = y - font->height;
     draw_line(cr, *font, line, left, top, d);
     if (align & TA_UPDATECP) d.a.current.x = x + line.width;
+    return true;
+}
+
+// Wide text as UTF-8 for Pango, which takes no zero characters.
+std::string wide_as_utf8(const char16_t* text, int length) {
+    std::string utf8 = zln::platform::utf8_of_utf16(wide_text_of(text, length));
+    std::erase(utf8, '\0');
+    return utf8;
+}
+
+}  // namespace
+
+bool ExtTextOut(HDC dc, int x, int y, unsigned options, const RECT* rect, const char* text, unsigned length,
+                const int*) {
+    return text_out_utf8(dc, x, y, options, rect, text ? to_utf8(text_of(text, int(length))) : std::string());
+}
+
+bool ExtTextOutW(HDC dc, int x, int y, unsigned options, const RECT* rect, const char16_t* text, unsigned length,
+                 const int*) {
+    return text_out_utf8(dc, x, y, options, rect, wide_as_utf8(text, static_cast<int>(length)));
+}
+
+bool TextOutW(HDC dc, int x, int y, const char16_t* text, int length) {
+    std::u16string_view t = wide_text_of(text, length);
+    return ExtTextOutW(dc, x, y, 0, nullptr, t.data(), unsigned(t.size()), nullptr);
+}
+
+bool GetTextExtentPoint32W(HDC dc, const char16_t* text, int length, SIZE* size) {
+    const realised_font* font = current_font(dc);
+    if (!font || !size) return false;
+    *size = SIZE{measure(*font, wide_as_utf8(text, length)), font->height};
     return true;
 }
 

@@ -35,6 +35,12 @@ bool TextOut(HDC dc, int x, int y, const char* text, int length);
 bool ExtTextOut(HDC dc, int x, int y, unsigned options, const RECT* rect, const char* text, unsigned length,
                 const int* dx);
 bool GetTextExtentPoint32(HDC dc, const char* text, int length, SIZE* size);
+// The same with 16-bit characters (UTF-16), as the wide calls of the platform take them; lengths count
+// code units.
+bool ExtTextOutW(HDC dc, int x, int y, unsigned options, const RECT* rect, const char16_t* text, unsigned length,
+                 const int* dx);
+bool TextOutW(HDC dc, int x, int y, const char16_t* text, int length);
+bool GetTextExtentPoint32W(HDC dc, const char16_t* text, int length, SIZE* size);
 bool GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
 int GetTextFace(HDC dc, int size, char* face);
 // The dialog base units (width in the low word, height in the high word).

@@ -52,6 +52,43 @@ bool is_valid_utf8(std::string_view text) {
     return true;
 }
 
+char32_t next_utf16_character(std::u16string_view text, std::size_t& pos) {
+    const char16_t unit = text[pos++];
+    if (unit < 0xD800 || unit > 0xDFFF) return unit;
+    if (unit <= 0xDBFF && pos < text.size() && text[pos] >= 0xDC00 && text[pos] <= 0xDFFF)
+        return 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (text[pos++] - 0xDC00);
+    return replacement_character;
+}
+
+void append_utf16_character(std::u16string& out, char32_t c) {
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) c = replacement_character;
+    if (c < 0x10000) {
+        out.push_back(static_cast<char16_t>(c));
+        return;
+    }
+    c -= 0x10000;
+    out.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+    out.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+}
+
+std::u16string utf16_of_utf8(std::string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t at = pos;
+        const long c = next_utf8_character(text, pos);
+        append_utf16_character(out, c < 0 ? windows_1252_character(static_cast<unsigned char>(text[at])) : static_cast<char32_t>(c));
+    }
+    return out;
+}
+
+std::string utf8_of_utf16(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) append_utf8_character(out, next_utf16_character(text, pos));
+    return out;
+}
+
 namespace {
 
 // The characters of 0x80..0x9F; 0 where Windows-1252 assigns none.

@@ -1,5 +1,6 @@
 // UTF-8 and Windows-1252, the two encodings of the texts that the library and the converter read and
-// write: characters read one at a time and written back, and the one-byte code page of older files.
+// write: characters read one at a time and written back, and the one-byte code page of older files;
+// and UTF-16, in which the window system's rich edit counts its characters.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +18,16 @@ long next_utf8_character(std::string_view text, std::size_t& pos);
 // A surrogate or a value past U+10FFFF is written as the replacement character.
 void append_utf8_character(std::string& out, char32_t c);
 bool is_valid_utf8(std::string_view text);
+
+// The character at pos, advancing pos past it; a surrogate without its other half reads as the
+// replacement character.
+char32_t next_utf16_character(std::u16string_view text, std::size_t& pos);
+// A value past U+10FFFF or a lone surrogate is written as the replacement character.
+void append_utf16_character(std::u16string& out, char32_t c);
+// A byte that starts no valid UTF-8 sequence is read as its Windows-1252 character, as older texts were
+// written; nothing is lost.
+std::u16string utf16_of_utf8(std::string_view text);
+std::string utf8_of_utf16(std::u16string_view text);
 
 // The character of a Windows-1252 byte; the five bytes it leaves unassigned stand for themselves.
 char32_t windows_1252_character(unsigned char byte);

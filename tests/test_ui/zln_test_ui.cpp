@@ -630,8 +630,12 @@ VALUE ui_picker_text(VALUE, VALUE handle) {
     return guarded([&] { return ruby_text(picker_text(to_handle(handle))); });
 }
 
+// The rich edit's text is UTF-8, whatever its script.
 VALUE ui_rich_edit_text(VALUE, VALUE handle) {
-    return guarded([&] { return ruby_text(rich_edit_text(to_handle(handle))); });
+    return guarded([&] {
+        const std::string text = rich_edit_text(to_handle(handle));
+        return zln::protect([&] { return rb_utf8_str_new(text.data(), static_cast<long>(text.size())); });
+    });
 }
 
 VALUE ui_rich_edit_rtf(VALUE, VALUE handle) {

@@ -62,22 +62,11 @@ bool is_token_name(std::string_view name) {
     return std::all_of(name.begin(), name.end(), [&](char c) { return allowed.find(c) != std::string_view::npos; });
 }
 
-// The rich-text document holds single-byte Windows-1252 text; a character it cannot hold is a '?'.
-std::string report_text_in_1252(const std::string& utf8) {
-    std::string out;
-    for (std::size_t pos = 0; pos < utf8.size();) {
-        const long c = platform::next_utf8_character(utf8, pos);
-        const int byte = c < 0 ? -1 : platform::windows_1252_byte(static_cast<char32_t>(c));
-        out += byte < 0 ? '?' : static_cast<char>(byte);
-    }
-    return out;
-}
-
 // The paragraphs' [start, end) in the document's text, where '\r' ends each but the last.
-std::vector<std::pair<std::size_t, std::size_t>> report_text_paragraphs(const std::string& text) {
+std::vector<std::pair<std::size_t, std::size_t>> report_text_paragraphs(const std::u16string& text) {
     std::vector<std::pair<std::size_t, std::size_t>> spans;
     std::size_t start = 0;
-    for (std::size_t end = text.find('\r'); end != std::string::npos; end = text.find('\r', start)) {
+    for (std::size_t end = text.find(u'\r'); end != std::string::npos; end = text.find(u'\r', start)) {
         spans.emplace_back(start, end);
         start = end + 1;
     }
@@ -131,22 +120,22 @@ std::string document_without_part(const std::string& document, const std::string
     win::rich_text rich = win::read_rtf(document);
     const report_text_part found = find_report_text_part(rich, first);
     const std::size_t length = found.paragraph_end - found.paragraph_start;
-    if (rich.text().substr(found.paragraph_start, length) != report_text_in_1252(part)) return document;
-    rich.replace(found.start, found.end, "", win::char_format{});
+    if (rich.text().substr(found.paragraph_start, length) != platform::utf16_of_utf8(part)) return document;
+    rich.replace(found.start, found.end, u"", win::char_format{});
     return win::write_rtf(rich);
 }
 
 std::string document_with_part(const std::string& document, const std::string& part, bool first, int font) {
     if (part.empty() || !is_rtf(document)) return document;
     win::rich_text rich = win::read_rtf(document);
-    const std::string text = report_text_in_1252(part);
+    const std::u16string text = platform::utf16_of_utf8(part);
     if (rich.size() == 0) {
         rich.replace(0, 0, text, report_text_format(font));
     } else if (first) {
-        rich.replace(0, 0, text + "\r\r", report_text_format(font));
+        rich.replace(0, 0, text + u"\r\r", report_text_format(font));
     } else {
         const std::size_t end = find_report_text_part(rich, false).paragraph_end;
-        rich.replace(end, end, "\r\r" + text, report_text_format(font));
+        rich.replace(end, end, u"\r\r" + text, report_text_format(font));
     }
     return win::write_rtf(rich);
 }

@@ -96,6 +96,12 @@ struct CHARRANGE {
     LONG cpMax;
 };
 
+// What EM_GETTEXTLENGTHEX counts: GTL_ flags, and the code page (1200: UTF-16 code units).
+struct GETTEXTLENGTHEX {
+    DWORD flags = GTL_DEFAULT;
+    UINT codepage = 0;
+};
+
 
 // The calendar clock: the local date and time, which tests may fix.
 void GetLocalTime(SYSTEMTIME* time);
@@ -126,7 +132,7 @@ int tab_selection(HWND tab_control);
 // The picker's value (wYear 0 when it has none) and the text it shows.
 SYSTEMTIME picker_value(HWND picker);
 std::string picker_text(HWND picker);
-// The rich edit's plain text (paragraphs end in "\r\n" but the last) and its content as RTF.
+// The rich edit's plain text, UTF-8 (paragraphs end in "\r\n" but the last), and its content as RTF.
 std::string rich_edit_text(HWND rich_edit);
 std::string rich_edit_rtf(HWND rich_edit);
 

@@ -1,10 +1,15 @@
 // RTF in and out of the rich edit control's document. The reader keeps its state in one object: a
-// stack of group states (format, destination, Unicode skip count), the font and colour tables.
+// stack of group states (format, destination, Unicode skip count), the font and colour tables, the
+// document's code page with the bytes of a character begun in it, and the first half of a character
+// beyond the basic plane that a \uN gave. The writer writes 7-bit RTF of a Windows-1252 document.
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <map>
+#include <string_view>
+#include <utility>
 
+#include "platform/text/rtf_characters.h"
+#include "platform/text/utf8.h"
 #include "platform/win/core/code_page.h"
 #include "platform/win/common_controls/rich_text.h"
 
@@ -18,6 +23,12 @@ constexpr std::array skipped_destinations{
     "latentstyles", "datastore", "xmlnstbl", "listtable", "listoverridetable", "rsidtbl", "generator", "filetbl",
     "revtbl",     "pgdsctbl",  "annotation", "atnid",    "atnauthor", "bkmkstart", "bkmkend", "xe",
     "tc",         "txe",       "private",    "nonshppict", "shp",     "shpinst",  "mmathPr",  "template"};
+
+// Words that stand for one character of the text.
+constexpr std::array<std::pair<std::string_view, char16_t>, 10> special_words{{
+    {"par", u'\r'}, {"line", u'\v'}, {"tab", u'\t'}, {"emdash", u'\u2014'}, {"endash", u'\u2013'},
+    {"bullet", u'\u2022'}, {"lquote", u'\u2018'}, {"rquote", u'\u2019'}, {"ldblquote", u'\u201C'},
+    {"rdblquote", u'\u201D'}}};
 
 constexpr size_t deepest_group = 2000;  // deeper groups are read as text of the deepest one
 constexpr int default_half_points = 24;
@@ -49,19 +60,22 @@ public:
         while (pos_ < in_.size()) {
             char c = in_[pos_++];
             if (c == '{') {
+                settle();
                 open_group();
             } else if (c == '}') {
+                settle();
                 close_group();
             } else if (c == '\\') {
                 control();
             } else if (c == '\r' || c == '\n') {
                 continue;
             } else {
-                character(static_cast<unsigned char>(c));
+                byte(static_cast<unsigned char>(c));
             }
         }
+        settle();
         // The document's last paragraph mark is the one every document has.
-        if (out_.size() && out_.text().back() == '\r') out_.replace(out_.size() - 1, out_.size(), "", default_);
+        if (out_.size() && out_.text().back() == u'\r') out_.replace(out_.size() - 1, out_.size(), u"", default_);
         return std::move(out_);
     }
 
@@ -76,8 +90,10 @@ private:
     std::vector<colour_entry> colours_;
     colour_entry pending_colour_{};
     int entry_font_ = 0;
-    std::string entry_name_;
+    std::u16string entry_name_;
     int skip_left_ = 0;  // characters still to drop after a \uN
+    code_page_reader code_page_{1252};
+    char16_t high_half_ = 0;  // the first half of a character beyond the basic plane, from a \uN
     rich_text out_;
 
     group_state& top() { return stack_.back(); }
@@ -106,10 +122,10 @@ private:
 
     // A face name ends at its semicolon; blanks round it are not part of it.
     void finish_font_entry() {
-        std::string name = entry_name_.substr(0, entry_name_.find(';'));
-        while (!name.empty() && name.back() == ' ') name.pop_back();
-        name.erase(0, name.find_first_not_of(' ') == std::string::npos ? name.size() : name.find_first_not_of(' '));
-        if (!name.empty() && !fonts_.count(entry_font_)) fonts_[entry_font_] = name;
+        std::u16string name = entry_name_.substr(0, entry_name_.find(u';'));
+        while (!name.empty() && name.back() == u' ') name.pop_back();
+        name.erase(0, std::min(name.size(), name.find_first_not_of(u' ')));
+        if (!name.empty() && !fonts_.count(entry_font_)) fonts_[entry_font_] = platform::utf8_of_utf16(name);
         entry_name_.clear();
     }
 
@@ -137,6 +153,9 @@ private:
         if (negative) number = -number;
         if (pos_ < in_.size() && in_[pos_] == ' ') ++pos_;
         number = std::clamp<long long>(number, -2147483647LL, 2147483647LL);
+        // A character begun in the code page ends at a word; so does a first half, but at its second.
+        settle_bytes();
+        if (word != "u" && word != "uc") settle_high_half();
         this->word(word, has_number, static_cast<int>(number));
     }
 
@@ -144,9 +163,9 @@ private:
         switch (c) {
         case '\\':
         case '{':
-        case '}': character(static_cast<unsigned char>(c)); break;
-        case '~': character(0xA0); break;
-        case '_': character('-'); break;
+        case '}': byte(static_cast<unsigned char>(c)); break;
+        case '~': special(0xA0); break;
+        case '_': special('-'); break;
         case '\'': {
             int value = 0, read = 0;
             while (read < 2 && pos_ < in_.size() && std::isxdigit(static_cast<unsigned char>(in_[pos_]))) {
@@ -154,13 +173,13 @@ private:
                 value = value * 16 + (std::isdigit(static_cast<unsigned char>(h)) ? h - '0' : (std::tolower(h) - 'a' + 10));
                 ++read;
             }
-            if (read) character(static_cast<unsigned char>(value));
+            if (read) byte(static_cast<unsigned char>(value));
             break;
         }
-        case '*': top().dest = destination::skip; break;
+        case '*': settle(); top().dest = destination::skip; break;
         case '\r':
-        case '\n': paragraph_mark('\r'); break;
-        default: break;  // \- and the other symbols add nothing
+        case '\n': special('\r'); break;
+        default: settle(); break;  // \- and the other symbols add nothing
         }
     }
 
@@ -178,6 +197,12 @@ private:
             pending_colour_ = colour_entry{};
         } else if (w == "deff") {
             default_font_ = n;
+        } else if (w == "ansi" || w == "mac" || w == "pc" || w == "pca" || w == "ansicpg") {
+            code_page_.set_code_page(w == "ansicpg" ? (n > 0 ? static_cast<UINT>(n) : 1252)
+                                     : w == "mac"   ? 10000
+                                     : w == "pc"    ? 437
+                                     : w == "pca"   ? 850
+                                                    : 1252);
         } else if (w == "f") {
             if (s.dest == destination::font_table || s.dest == destination::font_entry) {
                 if (s.dest == destination::font_table) finish_font_entry();
@@ -209,57 +234,103 @@ private:
             s.unicode_skip = std::clamp(n, 0, 16);
         } else if (w == "u") {
             unicode(n);
-        } else if (w == "par") {
-            paragraph_mark('\r');
-        } else if (w == "line") {
-            paragraph_mark('\v');
-        } else if (w == "tab") {
-            paragraph_mark('\t');
-        } else if (w == "emdash") {
-            paragraph_mark('\x97');
-        } else if (w == "endash") {
-            paragraph_mark('\x96');
-        } else if (w == "bullet") {
-            paragraph_mark('\x95');
+        } else if (auto it = std::find_if(special_words.begin(), special_words.end(), [&](const auto& e) { return w == e.first; });
+                   it != special_words.end()) {
+            special(it->second);
         }
     }
 
-    void paragraph_mark(char c) {
-        if (top().dest == destination::text) append(c);
+    // A character that a word or symbol stands for; only the document's text holds them.
+    void special(char16_t c) {
+        settle();
+        if (top().dest == destination::text) append(std::u16string_view(&c, 1));
     }
 
+    // \uN: a UTF-16 code unit (N signed 16-bit); the two halves of a character beyond the basic plane
+    // come as two of them and make one character. The fallback characters after it are skipped.
     void unicode(int n) {
         if (n < 0) n += 65536;
-        std::u16string one(1, static_cast<char16_t>(n & 0xFFFF));
-        std::string byte = utf16_to_ansi(one);
-        if (top().dest == destination::text && !byte.empty()) append(byte[0]);
+        const char16_t unit = n >= 0 && n <= 0xFFFF ? static_cast<char16_t>(n) : platform::replacement_character;
+        if (unit >= 0xD800 && unit <= 0xDBFF) {
+            settle_high_half();
+            high_half_ = unit;
+        } else if (unit >= 0xDC00 && unit <= 0xDFFF) {
+            if (high_half_) {
+                const char16_t pair[2] = {high_half_, unit};
+                high_half_ = 0;
+                put(std::u16string_view(pair, 2));
+            } else {
+                put(u"\uFFFD");
+            }
+        } else {
+            settle_high_half();
+            put(std::u16string_view(&unit, 1));
+        }
         skip_left_ = top().unicode_skip;
     }
 
-    void character(unsigned char c) {
+    // A byte of text, as it stands or written \'hh: a character of the document's code page, or part
+    // of one.
+    void byte(unsigned char c) {
         if (skip_left_ > 0) {
             --skip_left_;
             return;
         }
         group_state& s = top();
-        switch (s.dest) {
-        case destination::text: append(static_cast<char>(c)); break;
-        case destination::font_entry:
-        case destination::font_table:
-            entry_name_ += static_cast<char>(c);
-            if (c == ';' && s.dest == destination::font_table) finish_font_entry();
-            break;
-        case destination::colour_table:
+        if (s.dest == destination::colour_table) {
             if (c == ';') {
                 colours_.push_back(pending_colour_);
                 pending_colour_ = colour_entry{};
             }
+            return;
+        }
+        if (s.dest == destination::skip) return;
+        settle_high_half();
+        if (c < 0x80 && !code_page_.is_pending()) {
+            const char16_t unit = c;
+            put(std::u16string_view(&unit, 1));
+            return;
+        }
+        std::u16string made;
+        code_page_.add(c, made);
+        put(made);
+    }
+
+    // What is left unfinished becomes the replacement character.
+    void settle_bytes() {
+        if (!code_page_.is_pending()) return;
+        std::u16string made;
+        code_page_.finish(made);
+        put(made);
+    }
+    void settle_high_half() {
+        if (!high_half_) return;
+        high_half_ = 0;
+        put(u"\uFFFD");
+    }
+    void settle() {
+        settle_bytes();
+        settle_high_half();
+    }
+
+    // Characters read go to the text or to the face name being read.
+    void put(std::u16string_view units) {
+        group_state& s = top();
+        switch (s.dest) {
+        case destination::text: append(units); break;
+        case destination::font_entry:
+        case destination::font_table:
+            for (char16_t unit : units) {
+                entry_name_ += unit;
+                if (unit == u';' && s.dest == destination::font_table) finish_font_entry();
+            }
             break;
-        case destination::skip: break;
+        default: break;
         }
     }
 
-    void append(char c) {
+    void append(std::u16string_view units) {
+        if (units.empty()) return;
         const group_state& s = top();
         char_format f = default_;
         int font = s.font < 0 ? default_font_ : s.font;
@@ -270,14 +341,15 @@ private:
             f.has_colour = true;
             f.colour = colours_[static_cast<size_t>(s.colour)].value;
         }
-        out_.replace(out_.size(), out_.size(), std::string_view(&c, 1), f);
+        out_.replace(out_.size(), out_.size(), units, f);
     }
 };
 
 // Text as RTF; in a face name tabs and line breaks are plain characters, written by their codes.
-std::string escaped(const std::string& text, bool is_name = false) {
+std::string escaped(std::u16string_view text, bool is_name = false) {
     std::string out;
-    for (unsigned char c : text) {
+    for (size_t pos = 0; pos < text.size();) {
+        const char32_t c = platform::next_utf16_character(text, pos);
         if (c == '\\' || c == '{' || c == '}') {
             out += '\\';
             out += static_cast<char>(c);
@@ -285,12 +357,12 @@ std::string escaped(const std::string& text, bool is_name = false) {
             out += "\\tab ";
         } else if (!is_name && c == '\v') {
             out += "\\line ";
-        } else if (c < 0x20 || c >= 0x80) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\'%02x", c);
-            out += hex;
-        } else {
+        } else if (c < 0x20) {
+            platform::append_rtf_byte(out, static_cast<unsigned char>(c));
+        } else if (c < 0x80) {
             out += static_cast<char>(c);
+        } else {
+            platform::append_rtf_character(out, c);
         }
     }
     return out;
@@ -316,7 +388,7 @@ std::string write_rtf(const rich_text& document, size_t from, size_t to) {
         }
     if (faces.empty()) faces.push_back("Arial");
     std::string out = "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl";
-    for (size_t i = 0; i < faces.size(); ++i) out += "{\\f" + std::to_string(i) + "\\fnil " + escaped(faces[i], true) + ";}";
+    for (size_t i = 0; i < faces.size(); ++i) out += "{\\f" + std::to_string(i) + "\\fnil " + escaped(platform::utf16_of_utf8(faces[i]), true) + ";}";
     out += "}\r\n";
     if (!colours.empty()) {
         out += "{\\colortbl ;";

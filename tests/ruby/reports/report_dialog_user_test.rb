@@ -1,4 +1,5 @@
 require_relative '../test_helper'
+require_relative '../report_dialog_session'
 require 'open3'
 
 # The Create Report dialog as a new user meets it: a fresh profile, each kind of control on each page
@@ -6,33 +7,6 @@ require 'open3'
 # value found in the converter's argument file or in the PDF. In a child interpreter, since the dialog's
 # modal loop runs there.
 class ReportDialogUserTest < Minitest::Test
-  # The session's steps run one after the other: each queues the user's actions, then a callback that
-  # queues the next step, so a step can find the windows the earlier ones opened.
-  SESSION_PRELUDE = <<~RUBY
-    require 'fileutils'
-    require File.join(#{ZlnTestEnv::LIB_DIR.inspect}, 'zln_test_ui')
-    ENV['QUILLPRESS_OPENER'] = ''
-    def run_steps(steps, index = 0)
-      steps[index].call
-      ZlnTestUi.queue_callback("step \#{index + 1}") { run_steps(steps, index + 1) } if index + 1 < steps.size
-    end
-    # Clicks into a control (or its edit part, as a value box has one), selects what it holds and types over it.
-    def type_over(sid, text, part: nil)
-      target = ZlnTestUi.find_window(sid: sid)
-      target = ZlnTestUi.find_window(class: part, within: target) || target if part
-      ZlnTestUi.queue_click(target)
-      ZlnTestUi.queue_key('A'.ord, ZlnTestUi::CONTROL)
-      ZlnTestUi.queue_typing(text)
-    end
-    # Clicks into a rich-text box and types at the end of its text.
-    def type_at_end(sid, text)
-      ZlnTestUi.queue_click(sid: sid)
-      ZlnTestUi.queue_key(0x23)
-      ZlnTestUi.queue_typing(text)
-    end
-    def page(position) = ZlnTestUi.queue_list_click({ id: 5001 }, position)
-  RUBY
-
   # Each row: the page, the kind of control, what the user does there (Ruby of the session), and where the
   # value shows: the PDF's text or a record of the argument file.
   ROWS = [
@@ -51,8 +25,7 @@ class ReportDialogUserTest < Minitest::Test
     ['PDF Properties', 'check box', "ZlnTestUi.queue_click(sid: 'hide_toolbar')", :args, 'M_BHIDETOOLBAR;1'],
     ['Other Options', 'check box', "ZlnTestUi.queue_click(sid: 'fit_tables')", :args, 'FIT_TABLES_TO_WIDTH;']
   ].freeze
-  PAGES = ['Attribute Selection', 'Attribute Filters', 'Text Substitutions', 'PDF Text Formatting', 'Project',
-           'PDF Page Layout', 'PDF Properties', 'Other Options', 'Support Functions'].freeze
+  PAGES = ReportDialogSession::PAGES
 
   def session(out)
     # A page is shown in a step of its own, so that the next step finds its controls.
@@ -60,7 +33,7 @@ class ReportDialogUserTest < Minitest::Test
       shown = i.positive? && ROWS[i - 1][0] == page ? [] : ["-> { page(#{PAGES.index(page)}) }"]
       shown + ["-> { #{action} }"]
     end
-    SESSION_PRELUDE + <<~RUBY
+    ReportDialogSession::PRELUDE + <<~RUBY
       dll = ExtensionScripts.start_edition(ZLN_Tarnplan.new)
       HostSim.load_model('garden_shed')
       dll.dll_call_set_global_String('tplan_report_output_folder', #{out.inspect})
@@ -93,7 +66,7 @@ class ReportDialogUserTest < Minitest::Test
   # The pages that hold no setting of the library give the ways to what belongs there: the support page
   # opens the support dialog, the partner's attribute page the Define Attributes window and the quick guide.
   def test_the_support_and_attribute_settings_pages_open_their_windows
-    code = SESSION_PRELUDE + <<~'RUBY'
+    code = ReportDialogSession::PRELUDE + <<~'RUBY'
       dll = ExtensionScripts.start_edition(Qadro_5D.new, partner: true)
       HostSim.load_model('garden_shed')
       shown = ->(text) { !ZlnTestUi.find_window(text: text, visible: true).nil? }
@@ -121,7 +94,7 @@ class ReportDialogUserTest < Minitest::Test
   def test_the_partner_edition_started_by_its_scripts_shows_its_own_dialog_and_report
     out = File.join(ZLN_TEST_ROOT, 'partner')
     FileUtils.mkdir_p(out)
-    code = SESSION_PRELUDE + <<~RUBY
+    code = ReportDialogSession::PRELUDE + <<~RUBY
       dll = ExtensionScripts.start_edition(Qadro_5D.new, partner: true)
       HostSim.load_model('garden_shed')
       dll.dll_call_set_global_String('tplan_report_output_folder', #{out.inspect})

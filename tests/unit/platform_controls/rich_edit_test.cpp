@@ -1,9 +1,12 @@
 // The rich edit control: streaming in and out, editing, its change notice, and its RTF reader.
 #include <cstdio>
+#include <filesystem>
+#include <map>
 #include <fstream>
 #include <sstream>
 
 #include "controls_test_support.h"
+#include "platform/gfx/window_painting.h"
 #include "platform/win/afx/afx_common_controls.h"
 #include "platform/win/common_controls/rich_text.h"
 
@@ -92,7 +95,7 @@ TEST_F(RichEditTest, RtfStreamedInSevenBytesAtATimeComesBackIdentical) {
     ASSERT_EQ(0u, stream_in(rtf));
     EXPECT_EQ(rtf, stream_out());
     EXPECT_EQ(rtf, rich_edit_rtf(edit));
-    EXPECT_EQ("Quantities for walls and doors\xa0\x80" "5.\r\nSecond paragraph\vwith a break\tand a tab.", rich_edit_text(edit));
+    EXPECT_EQ("Quantities for walls and doors\u00a0\u20ac" "5.\r\nSecond paragraph\vwith a break\tand a tab.", rich_edit_text(edit));
 }
 
 TEST_F(RichEditTest, AFailingCallbackStopsTheStream) {
@@ -186,14 +189,14 @@ TEST(RichTextReader, ReadsTheWordsItKnowsAndSkipsTheRest) {
              row{"{\\rtf1 plain}", "plain"},
              row{"{\\rtf1 {\\*\\unknowndest hidden}shown}", "shown"},
              row{"{\\rtf1 {\\stylesheet{\\s0 Normal;}}a\\unknownword b}", "ab"},
-             row{"{\\rtf1 caf\\'e9 \\u8364?\\uc2\\u8364xx!}", "caf\xe9 \x80\x80!"},
+             row{"{\\rtf1 caf\\'e9 \\u8364?\\uc2\\u8364xx!}", "caf\u00e9 \u20ac\u20ac!"},
              row{"{\\rtf1 a\\par b\\line c\\tab d\\par}", "a\rb\vc\td"},
              row{"{\\rtf1 \\{braces\\}\\\\}", "{braces}\\"},
              row{"{\\rtf1 unclosed {group", "unclosed group"},
              row{"{\\rtf1 extra}} closing}", "extra closing"},
              row{"{\\rtf1 \\fs999999999999999 big}", "big"},
          }) {
-        EXPECT_EQ(r.text, read_rtf(r.rtf).text()) << r.rtf;
+        EXPECT_EQ(r.text, read_rtf(r.rtf).utf8()) << r.rtf;
     }
 }
 
@@ -201,7 +204,7 @@ TEST(RichTextReader, FormatsComeFromTheTablesAndTheGroupState) {
     rich_text doc = read_rtf(
         "{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\froman Times New Roman;}}{\\colortbl;\\red255\\green0\\blue0;}"
         "\\f1\\fs36 A{\\b\\i\\ul B\\ulnone C}\\cf1 D\\plain E}");
-    ASSERT_EQ("ABCDE", doc.text());
+    ASSERT_EQ(u"ABCDE", doc.text());
     struct expected {
         std::string face;
         int half_points;
@@ -244,6 +247,225 @@ TEST(RichTextReader, FaceNamesWithTabsComeBackWhole) {
         }
     }
     EXPECT_EQ("Ro\tman", read_rtf(write_rtf(read_rtf("{\\rtf1{\\fonttbl{\\f0 Ro\tman;}}\\f0 x}"))).format_at(0).face);
+}
+
+
+// Whether every byte is 7-bit, as the library's RTF is.
+bool is_seven_bit(const std::string& bytes) {
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// RTF of any script read into the document and written back as 7-bit RTF of a Windows-1252 document:
+// \'hh in the document's code page (two bytes a character where the page has them), \uN with \ucN and
+// the two halves of a character beyond the basic plane as one character; written as \'hh where
+// Windows-1252 has the character and as \uN? otherwise.
+TEST(RichTextRoundTrip, TextOfAnyScriptReadsAndWritesBackAsSevenBitRtf) {
+    struct row {
+        const char* what;
+        std::string rtf;
+        std::string text;     // UTF-8
+        std::string written;  // a piece of what the writer writes
+    };
+    const row rows[] = {
+        {"Cyrillic as \\uN", "{\\rtf1\\ansi\\ansicpg1252 \\u1055?\\u1088?\\u1080?}", "\u041f\u0440\u0438",
+         "\\u1055?\\u1088?\\u1080?"},
+        {"Cyrillic in code page 1251", "{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8}", "\u041f\u0440\u0438", "\\u1055?\\u1088?\\u1080?"},
+        {"Greek in code page 1253", "{\\rtf1\\ansi\\ansicpg1253 \\'c1\\'e8\\'dc\\'ed\\'e1}", "\u0391\u03b8\u03ac\u03bd\u03b1",
+         "\\u913?\\u952?\\u940?\\u957?\\u945?"},
+        {"Chinese in code page 936, two bytes a character", "{\\rtf1\\ansi\\ansicpg936 \\'d6\\'d0\\'ce\\'c4}", "\u4e2d\u6587",
+         "\\u20013?\\u25991?"},
+        {"Japanese in code page 932, the second byte plain ASCII", "{\\rtf1\\ansi\\ansicpg932 \\'83A}", "\u30a2", "\\u12450?"},
+        {"raw bytes above 0x7F are in the code page too", "{\\rtf1\\ansi\\ansicpg1251 \xcf\xf0}", "\u041f\u0440", "\\u1055?\\u1088?"},
+        {"an emoji as the two halves", "{\\rtf1 \\u-10179?\\u-8704?!}", "\U0001F600!", "\\u-10179?\\u-8704?!"},
+        {"\\uc2 skips two bytes of fallback", "{\\rtf1\\ansi\\ansicpg936\\uc2\\u20013\\'d6\\'d0 x}", "\u4e2d x", "\\u20013? x"},
+        {"\\uc0 skips nothing", "{\\rtf1\\uc0\\u1055\\u1088 !}", "\u041f\u0440!", "\\u1055?\\u1088?!"},
+        {"a half without its other is the replacement character", "{\\rtf1 \\u-10179?x\\u-8704?}", "\ufffdx\ufffd",
+         "\\u-3?x\\u-3?"},
+        {"Windows-1252 characters as \\'hh", "{\\rtf1\\ansi caf\\'e9 \\u8364?}", "caf\u00e9 \u20ac", "caf\\'e9 \\'80"},
+        {"a byte Windows-1252 leaves unassigned stands for itself", "{\\rtf1\\ansi \\'81}", "\u0081", "\\u129?"},
+        {"a byte the code page does not assign", "{\\rtf1\\ansi\\ansicpg1253 \\'aa}", "\ufffd", "\\u-3?"},
+        {"a character cut short by its group's end", "{\\rtf1\\ansi\\ansicpg936 {\\'d6}\\'ce\\'c4}", "\ufffd\u6587",
+         "\\u-3?\\u25991?"},
+        {"the Mac code page", "{\\rtf1\\mac \\'8e}", "\u00e9", "\\'e9"},
+        {"a code page the system does not know reads as Windows-1252", "{\\rtf1\\ansi\\ansicpg99999 \\'e9}", "\u00e9", "\\'e9"},
+        {"quotes, dashes and the bullet", "{\\rtf1 \\lquote a\\rquote\\ldblquote b\\rdblquote\\endash\\emdash\\bullet}",
+         "\u2018a\u2019\u201cb\u201d\u2013\u2014\u2022", "\\'91a\\'92\\'93b\\'94\\'96\\'97\\'95"},
+        {"braces and backslashes among the characters", "{\\rtf1 \\u1046?\\{\\\\\\}}", "\u0416{\\}", "\\u1046?\\{\\\\\\}"},
+    };
+    for (const row& r : rows) {
+        rich_text doc = read_rtf(r.rtf);
+        EXPECT_EQ(r.text, doc.utf8()) << r.what;
+        std::string written = write_rtf(doc);
+        EXPECT_TRUE(is_seven_bit(written)) << r.what << ": " << written;
+        EXPECT_NE(std::string::npos, written.find("\\ansicpg1252")) << r.what;
+        EXPECT_NE(std::string::npos, written.find(r.written)) << r.what << ": " << written;
+        EXPECT_EQ(doc.text(), read_rtf(written).text()) << r.what;
+    }
+    // A face name is read in the code page and written as the text is.
+    rich_text named = read_rtf("{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 \\'c0\\'f0\\'e8\\'e0\\'eb;}}\\f0 x}");
+    EXPECT_EQ("\u0410\u0440\u0438\u0430\u043b", named.format_at(0).face);
+    EXPECT_EQ(named.format_at(0).face, read_rtf(write_rtf(named)).format_at(0).face);
+}
+
+// The user types in any script: the scripted user types the UTF-8 bytes one WM_CHAR each, and the
+// control keeps whole characters, counts them in UTF-16 code units and writes them out as RTF.
+TEST_F(RichEditTest, TypedTextOfAnyScriptIsKeptWholeAndCountedInUtf16Units) {
+    const std::string typed = "\u041f\u0440\u0438\u0432\u0435\u0442 \u0393\u03b5\u03b9\u03ac \u4e2d\u6587 \U0001F600!";
+    SetFocus(edit);
+    queue_typing(typed);
+    run_script();
+    EXPECT_EQ(typed, rich_edit_text(edit));
+    CHARRANGE range{};
+    control.GetSel(range);
+    EXPECT_EQ(18, range.cpMax) << "six, four and two letters, three blanks, the emoji's two halves and the mark";
+    std::string rtf = stream_out();
+    EXPECT_TRUE(is_seven_bit(rtf)) << rtf;
+    EXPECT_NE(std::string::npos, rtf.find("\\u1055?\\u1088?")) << rtf;
+    EXPECT_NE(std::string::npos, rtf.find("\\u-10179?\\u-8704?!")) << rtf;
+    EXPECT_EQ(typed, read_rtf(rtf).utf8());
+
+    // The caret and Backspace step over the emoji whole.
+    queue_key_press(VK_LEFT, 0);
+    queue_key_press(VK_LEFT, 0);
+    run_script();
+    control.GetSel(range);
+    EXPECT_EQ(15, range.cpMin);
+    queue_typing("\b");
+    run_script();
+    EXPECT_EQ("\u041f\u0440\u0438\u0432\u0435\u0442 \u0393\u03b5\u03b9\u03ac \u4e2d\u6587\U0001F600!", rich_edit_text(edit));
+    queue_key_press(VK_DELETE, 0);
+    run_script();
+    EXPECT_EQ("\u041f\u0440\u0438\u0432\u0435\u0442 \u0393\u03b5\u03b9\u03ac \u4e2d\u6587!", rich_edit_text(edit));
+}
+
+TEST_F(RichEditTest, PositionsNeverPartACharacter) {
+    control.SetWindowText("a\U0001F600b");
+    struct row {
+        long from, to;
+        LONG min, max;
+    };
+    for (const row& r : {row{2, 2, 1, 1}, row{0, 2, 0, 3}, row{2, 4, 1, 4}, row{3, 1, 1, 3}}) {
+        control.SetSel(r.from, r.to);
+        CHARRANGE range{};
+        control.GetSel(range);
+        EXPECT_EQ(r.min, range.cpMin) << r.from << "-" << r.to;
+        EXPECT_EQ(r.max, range.cpMax) << r.from << "-" << r.to;
+    }
+    control.SetSel(1, 3);
+    EXPECT_EQ("\U0001F600", stream_out(SF_TEXT | SFF_SELECTION));
+    control.ReplaceSel("\u0416");
+    EXPECT_EQ("a\u0416b", rich_edit_text(edit));
+    // The text limit counts code units; an emoji that no longer fits whole is not typed.
+    control.LimitText(4);
+    control.SetSel(-1, -1);
+    SetFocus(edit);
+    queue_typing("\U0001F600c");
+    run_script();
+    EXPECT_EQ("a\u0416bc", rich_edit_text(edit));
+}
+
+// WM_CHAR carries an ASCII character, a byte of a UTF-8 character, or a UTF-16 code unit; a byte that
+// cannot belong to a UTF-8 character is its Windows-1252 character, so nothing typed is lost.
+TEST_F(RichEditTest, CharacterMessagesOfEveryFormMakeWholeCharacters) {
+    struct row {
+        const char* what;
+        std::vector<WPARAM> codes;  // 0: a press of the left arrow key in between
+        std::string text;
+    };
+    const row rows[] = {
+        {"a UTF-16 code unit", {0x41F, 0x3A9}, "\u041f\u03a9"},
+        {"the two halves of an emoji", {0xD83D, 0xDE00}, "\U0001F600"},
+        {"a half without its other", {0xD83D, 'x'}, "\ufffdx"},
+        {"UTF-8 bytes one message each", {0xE4, 0xB8, 0xAD}, "\u4e2d"},
+        {"a byte that is no UTF-8", {0xE9, 'x'}, "\u00e9x"},
+        {"a character cut short by a key", {0xD0, 0, 'x'}, "\u00d0x"},
+    };
+    for (const row& r : rows) {
+        control.SetWindowText("");
+        for (WPARAM code : r.codes) {
+            if (code) SendMessage(edit, WM_CHAR, code, 0);
+            else SendMessage(edit, WM_KEYDOWN, VK_RIGHT, 0);
+        }
+        EXPECT_EQ(r.text, rich_edit_text(edit)) << r.what;
+    }
+}
+
+TEST_F(RichEditTest, TextLengthsInBytesForBuffersAndInCharactersOnRequest) {
+    control.SetWindowText("\u0416\U0001F600\r\nb");
+    EXPECT_EQ(9, GetWindowTextLength(edit)) << "the bytes of the UTF-8 text with its CR LF";
+    struct row {
+        DWORD flags;
+        UINT codepage;
+        LRESULT length;
+    };
+    for (const row& r : {row{GTL_NUMCHARS, CP_ACP, 5}, row{GTL_NUMCHARS | GTL_USECRLF, CP_ACP, 6}, row{GTL_DEFAULT, CP_ACP, 8},
+                         row{GTL_DEFAULT, CP_UNICODE_UTF16, 5}, row{GTL_NUMBYTES, CP_UNICODE_UTF16, 10},
+                         row{GTL_NUMCHARS | GTL_NUMBYTES, CP_ACP, E_INVALIDARG}}) {
+        GETTEXTLENGTHEX how{r.flags, r.codepage};
+        EXPECT_EQ(r.length, SendMessage(edit, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&how), 0)) << r.flags << " " << r.codepage;
+    }
+    char small[6];
+    EXPECT_EQ(2, GetWindowText(edit, small, sizeof small)) << "the emoji does not fit whole";
+    EXPECT_EQ("\u0416", std::string(small));
+}
+
+// A row of Chinese has no blanks to break at: it breaks between characters inside the box, and every
+// script is drawn in its own letters, not as question marks.
+TEST_F(RichEditTest, TextOfAnyScriptIsPaintedInItsOwnLettersAndWrapsByCharacters) {
+    auto ink_rows = [&](const std::string& text) {
+        control.SetWindowText(text.c_str());
+        HBITMAP picture = gfx::render_window_to_bitmap(edit);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, picture);
+        RECT r;
+        GetWindowRect(edit, &r);
+        std::vector<std::string> rows;
+        for (int y = 0; y < r.bottom - r.top; ++y) {
+            std::string row;
+            for (int x = 0; x < r.right - r.left; ++x) row += GetPixel(dc, x, y) == RGB(0, 0, 0) ? '#' : '.';
+            rows.push_back(row);
+        }
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(picture);
+        return rows;
+    };
+    auto last_ink_row = [](const std::vector<std::string>& rows) {
+        int last = -1;
+        for (size_t y = 1; y + 1 < rows.size(); ++y)
+            if (rows[y].substr(1, rows[y].size() - 2).find('#') != std::string::npos) last = static_cast<int>(y);
+        return last;
+    };
+    std::string chinese;
+    for (int i = 0; i < 40; ++i) chinese += "\u4e2d";
+    int one_line = last_ink_row(ink_rows("\u4e2d"));
+    EXPECT_GT(last_ink_row(ink_rows(chinese)), 2 * one_line) << "forty characters are wider than the box: three lines";
+    EXPECT_NE(ink_rows("\u041f\u0440\u0438\u0432\u0435\u0442"), ink_rows("??????"));
+}
+
+
+// The fuzzer's findings, replayed under its rules: read, written as 7-bit RTF, read back the same. One
+// read in many code pages, whose converters the process keeps, once counted as a leak at its end.
+TEST(RichTextReader, FuzzFindingsReadAndWriteBack) {
+    namespace fs = std::filesystem;
+    const std::map<std::string, std::string> texts = {
+        {"regression_code_page_converters.rtf",
+         "\u0410\u0391\u4e2d\u30a2\uac00\u4e2d\u00e9\u00e9\u00e9\u05d0\u0e01"}};
+    int replayed = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(ZLN_SOURCE_DIR) / "tests/fuzz/corpus/fuzz_rich_text_rtf")) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("regression_", 0) != 0) continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        rich_text doc = read_rtf(bytes.str());
+        if (texts.count(name)) EXPECT_EQ(texts.at(name), doc.utf8()) << name;
+        std::string written = write_rtf(doc);
+        EXPECT_TRUE(is_seven_bit(written)) << name;
+        EXPECT_EQ(doc.text(), read_rtf(written).text()) << name;
+        ++replayed;
+    }
+    EXPECT_EQ(texts.size(), static_cast<size_t>(replayed));
 }
 
 }  // namespace

@@ -161,7 +161,7 @@ TEST_F(converted_texts, only_texts_that_need_a_document_are_converted) {
 // The paragraphs of a document as the text page's rich-text box reads them.
 std::vector<std::string> paragraphs_of(const std::string& document) {
     std::vector<std::string> out;
-    const std::string text = win::read_rtf(document).text();
+    const std::string text = win::read_rtf(document).utf8();
     std::size_t start = 0;
     for (std::size_t end = text.find('\r'); end != std::string::npos; end = text.find('\r', start)) {
         out.push_back(text.substr(start, end - start));
@@ -182,7 +182,7 @@ TEST_F(converted_texts, the_text_page_shows_the_documents_without_heading_and_tr
     const std::string intro = text("tplan_report_intro"), body = text("tplan_report_body");
     // The box shows the introduction alone; the heading typed in its own box comes back first, in the
     // heading font.
-    EXPECT_EQ((paragraphs{"Caf\xE9 heading", "", "Intro"}), paragraphs_of(intro));
+    EXPECT_EQ((paragraphs{"Caf\xC3\xA9 heading", "", "Intro"}), paragraphs_of(intro));
     const std::string shown_intro = intro_without_heading(intro, "Caf\xC3\xA9 heading");
     EXPECT_EQ((paragraphs{"Intro"}), paragraphs_of(shown_intro));
     const std::string typed_intro = intro_with_heading(shown_intro, "New heading");
@@ -197,6 +197,7 @@ TEST_F(converted_texts, the_text_page_shows_the_documents_without_heading_and_tr
     EXPECT_EQ((paragraphs{"Body"}), paragraphs_of(shown_body));
     EXPECT_EQ((paragraphs{"Body", "", "New trailer"}), paragraphs_of(body_with_trailer(shown_body, "New trailer")));
 
+    const std::string any_script = "\u0417\u0430\u0433\u043e\u043b\u043e\u0432\u043e\u043a \u03a9 \u4e2d\u6587 \U0001F600";
     const struct {
         const char* what;
         std::string document;
@@ -205,7 +206,12 @@ TEST_F(converted_texts, the_text_page_shows_the_documents_without_heading_and_tr
         // A document whose first paragraph is not the heading shows whole and gets the heading before it.
         {"another first paragraph shown", intro_without_heading(intro, "Old heading"), paragraphs_of(intro)},
         {"another first paragraph put back", intro_with_heading(intro, "Old heading"),
-         {"Old heading", "", "Caf\xE9 heading", "", "Intro"}},
+         {"Old heading", "", "Caf\xC3\xA9 heading", "", "Intro"}},
+        // A heading in any script goes in whole and is found again: no character becomes "?".
+        {"heading of any script put back", intro_with_heading(shown_intro, any_script), {any_script, "", "Intro"}},
+        {"heading of any script taken away", intro_without_heading(intro_with_heading(shown_intro, any_script), any_script),
+         {"Intro"}},
+        {"trailer of any script put back", body_with_trailer(shown_body, any_script), {"Body", "", any_script}},
         // An emptied heading or trailer leaves no paragraph for it.
         {"heading emptied", intro_with_heading(shown_intro, ""), {"Intro"}},
         {"trailer emptied", body_with_trailer(shown_body, ""), {"Body"}},

@@ -1,0 +1,34 @@
+# The start of a child interpreter's session with the Create Report dialog, driven through the scripted
+# user of zln_test_ui: the steps and the user's ways of typing into the dialog's controls.
+module ReportDialogSession
+  # The standard edition's pages, in the order of the page list (page(position) shows one).
+  PAGES = ['Attribute Selection', 'Attribute Filters', 'Text Substitutions', 'PDF Text Formatting', 'Project',
+           'PDF Page Layout', 'PDF Properties', 'Other Options', 'Support Functions'].freeze
+
+  # The session's steps run one after the other: each queues the user's actions, then a callback that
+  # queues the next step, so a step can find the windows the earlier ones opened.
+  PRELUDE = <<~RUBY
+    require 'fileutils'
+    require File.join(#{ZlnTestEnv::LIB_DIR.inspect}, 'zln_test_ui')
+    ENV['QUILLPRESS_OPENER'] = ''
+    def run_steps(steps, index = 0)
+      steps[index].call
+      ZlnTestUi.queue_callback("step \#{index + 1}") { run_steps(steps, index + 1) } if index + 1 < steps.size
+    end
+    # Clicks into a control (or its edit part, as a value box has one), selects what it holds and types over it.
+    def type_over(sid, text, part: nil)
+      target = ZlnTestUi.find_window(sid: sid)
+      target = ZlnTestUi.find_window(class: part, within: target) || target if part
+      ZlnTestUi.queue_click(target)
+      ZlnTestUi.queue_key('A'.ord, ZlnTestUi::CONTROL)
+      ZlnTestUi.queue_typing(text)
+    end
+    # Clicks into a rich-text box and types at the end of its text.
+    def type_at_end(sid, text)
+      ZlnTestUi.queue_click(sid: sid)
+      ZlnTestUi.queue_key(0x23)
+      ZlnTestUi.queue_typing(text)
+    end
+    def page(position) = ZlnTestUi.queue_list_click({ id: 5001 }, position)
+  RUBY
+end
