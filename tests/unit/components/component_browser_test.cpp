@@ -66,15 +66,25 @@ TEST_F(libtree_reading, a_file_without_level_columns_gives_orphans_only) {
 
 TEST_F(libtree_reading, a_missing_absolute_folder_drops_its_parts_and_a_relative_one_is_kept) {
     const std::string gone = tree.path("gone");
-    read("Lev_1,Lev_2,P/N,Desc,Folder,Name,\r\nChairs,,,,,,\r\n,,C-1,Oak,Chairs,c1.skp,\r\n,,C-2,Ash," + gone +
-         ",c2.skp,\r\n,,C-3,Elm," + gone + ",c3.skp,\r\n,,C-4,Fir," + tree.folder("here") + ",c4.skp,\r\n");
+    const std::string text = "Lev_1,Lev_2,P/N,Desc,Folder,Name,\r\nChairs,,,,,,\r\n,,C-1,Oak,Chairs,c1.skp,\r\n,,C-2,Ash," +
+                             gone + ",c2.skp,\r\n,,C-3,Elm," + gone + ",c3.skp,\r\n,,C-4,Fir," + tree.folder("here") +
+                             ",c4.skp,\r\n";
+    read(text);
     ASSERT_EQ(1u, data.libtree_items.size());
     const auto& parts = data.libtree_items[0].parts;
     ASSERT_EQ(2u, parts.size());
     EXPECT_EQ("C-1 - Oak", parts[0].label);
     EXPECT_EQ("C-4", parts[1].part_number);
+    // Each line's trace is the log's alone: with the log off nothing is written.
+    EXPECT_TRUE(capture.lines.empty());
+
+    trace_state().use_log_file = true;
+    data = {};
+    read(text);
+    trace_state().use_log_file = false;
     // The second line of the missing folder takes the first one's judgement: its folder equals the last.
     EXPECT_EQ(1, count(",  last: " + gone + " <> " + gone + " found: 0"));
+    EXPECT_EQ(1, count("continue C-4"));
     EXPECT_EQ(0, count("continue C-2"));
 }
 
