@@ -184,11 +184,11 @@ module BrowserBench
     { 'open' => { 'wall' => usable[0], 'cpu' => usable[1], 'peak_mb' => usable[2], 'stderr_lines' => stderr_lines - lines } }
   end
 
-  # The material style dialog on n styles in ten categories.
+  # The material style dialog on n styles of one category (and one style in each of nine others).
   def self.material_styles(size)
     top = File.join(appdata, 'ZLN', 'Material Styles')
     size.times do |i|
-      folder = File.join(top, format('Category %02d', i % 10))
+      folder = File.join(top, format('Category %02d', i < 9 ? i + 1 : 0))
       FileUtils.mkdir_p(folder)
       FileUtils.touch(File.join(folder, format('Style %05d.MatlStyle', i)))
     end
