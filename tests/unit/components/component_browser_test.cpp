@@ -524,7 +524,7 @@ TEST_F(component_list_test, in_model_lists_the_shown_definitions_and_places_them
     EXPECT_FALSE(browser->hover_loop_active);
 
     // A definition gone from the model empties the key and keeps the rest.
-    zln_test::ruby("Sketchup.active_model.definitions.instance_variable_get(:@items).reject! { |d| d.name == 'Table' }");
+    zln_test::ruby("definitions = Sketchup.active_model.definitions; definitions.remove(definitions['Table'])");
     EXPECT_EQ(0, browser->OnPartListCheckbox(1, 0));
     EXPECT_EQ("", browser->selection_key);
     EXPECT_EQ("Chair", browser->full_path);
