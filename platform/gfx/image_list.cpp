@@ -9,14 +9,24 @@ using namespace zln::gfx;
 
 namespace {
 
-// A slot's picture. A slot that was only counted (ImageList_SetImageCount) holds nothing until it is
-// filled and reads as black; only a list with a mask keeps the transparent plane. A list sized for
-// thousands of thumbnails so costs memory only for those drawn.
+// A slot's picture, three bytes a pixel (the lists keep no alpha). A slot that was only counted
+// (ImageList_SetImageCount) holds nothing until it is filled and reads as black; only a list with a mask
+// keeps the transparent plane. A list sized for thousands of thumbnails so costs memory only for those
+// drawn, and those at three bytes a pixel.
 struct list_image {
-    std::vector<std::uint32_t> pixels;     // x-red-green-blue, rows from the top; empty: all black
+    std::vector<std::uint8_t> rgb;          // red, green, blue, rows from the top; empty: all black
     std::vector<std::uint8_t> transparent;  // 1 where the mask lets the background show; empty: none
 
-    std::uint32_t pixel(std::size_t p) const { return pixels.empty() ? 0 : pixels[p]; }
+    std::uint32_t pixel(std::size_t p) const {
+        if (rgb.empty()) return 0;
+        const std::uint8_t* at = &rgb[p * 3];
+        return std::uint32_t(at[0]) << 16 | std::uint32_t(at[1]) << 8 | at[2];
+    }
+    void set_pixel(std::size_t p, std::uint32_t v) {
+        std::uint8_t* at = &rgb[p * 3];
+        at[0] = std::uint8_t(v >> 16), at[1] = std::uint8_t(v >> 8), at[2] = std::uint8_t(v);
+    }
+    std::size_t size() const { return rgb.size() / 3; }
     bool clear(std::size_t p) const { return !transparent.empty() && transparent[p]; }
 };
 
@@ -47,11 +57,11 @@ list_image cut_image(const image_list& l, bitmap_object& b, int column) {
     b.load_from_dib();
     cairo_surface_flush(b.surface);
     list_image img;
-    img.pixels.assign(std::size_t(l.cx) * l.cy, 0);
-    if (l.has_mask()) img.transparent.assign(img.pixels.size(), 0);
+    img.rgb.assign(std::size_t(l.cx) * l.cy * 3, 0);
+    if (l.has_mask()) img.transparent.assign(img.size(), 0);
     for (int y = 0; y < l.cy && y < b.height; ++y)
         for (int x = 0; x < l.cx && column * l.cx + x < b.width; ++x)
-            img.pixels[std::size_t(y) * l.cx + x] = b.row(y)[column * l.cx + x] & 0xFFFFFF;
+            img.set_pixel(std::size_t(y) * l.cx + x, b.row(y)[column * l.cx + x] & 0xFFFFFF);
     return img;
 }
 
@@ -78,8 +88,8 @@ int add_images(HIMAGELIST h, HBITMAP image, HBITMAP mask, const COLORREF* mask_c
         if (l->has_mask() && m) apply_mask_bitmap(*l, img, *m, i);
         if (l->has_mask() && mask_colour) {
             std::uint32_t key = to_pixel(*mask_colour);
-            img.transparent.resize(img.pixels.size());
-            for (std::size_t p = 0; p < img.pixels.size(); ++p) img.transparent[p] = img.pixels[p] == key;
+            img.transparent.resize(img.size());
+            for (std::size_t p = 0; p < img.size(); ++p) img.transparent[p] = img.pixel(p) == key;
         }
         l->images.push_back(std::move(img));
     }

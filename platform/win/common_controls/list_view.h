@@ -130,6 +130,11 @@ private:
     RECT icon_parts(int index, int kind) const;
     RECT row_parts(int index, int kind) const;
     RECT view_rect() const;
+    // Outside the report view the items are laid out in their order (the list view by columns, the
+    // others by rows): the first that reaches into the client area, found by halving, and whether an
+    // item lies wholly past it.
+    int first_item_in_view() const;
+    bool is_past_view(const RECT& bounds) const;
     list_hit hit_test(POINT p, bool sub_items) const;
     void ensure_visible(int index);
     void scroll(int dx, int dy);

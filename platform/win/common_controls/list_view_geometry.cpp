@@ -240,6 +240,23 @@ RECT list_view::view_rect() const {
     return all;
 }
 
+int list_view::first_item_in_view() const {
+    const bool by_columns = view() == LVS_LIST;
+    int low = 0, high = items_.count();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        RECT r = item_rect(middle, LVIR_BOUNDS);
+        if (by_columns ? r.right <= 0 : r.bottom <= 0) low = middle + 1;
+        else high = middle;
+    }
+    return low;
+}
+
+bool list_view::is_past_view(const RECT& bounds) const {
+    RECT c = client();
+    return view() == LVS_LIST ? bounds.left >= c.right : bounds.top >= c.bottom;
+}
+
 POINT list_view::click_point(int item, int sub_item, bool state_image) const {
     RECT r = state_image                ? item_rect(item, state_image_part)
              : view() == LVS_ICON       ? item_rect(item, LVIR_ICON)

@@ -176,8 +176,9 @@ void list_view::paint_icons(HDC dc, LRESULT cycle) {
     RECT c = client();
     bool large = view() == LVS_ICON;
     HIMAGELIST icons = images_[large ? LVSIL_NORMAL : LVSIL_SMALL];
-    for (int i = 0; i < items_.count(); ++i) {
+    for (int i = first_item_in_view(); i < items_.count(); ++i) {
         RECT bounds = item_rect(i, LVIR_BOUNDS);
+        if (is_past_view(bounds)) break;
         if (bounds.bottom <= 0 || bounds.top >= c.bottom || bounds.right <= 0 || bounds.left >= c.right) continue;
         LRESULT answer = (cycle & CDRF_NOTIFYITEMDRAW) ? custom_draw(dc, CDDS_ITEMPREPAINT, i, 0, bounds, nullptr) : 0;
         if (answer & CDRF_SKIPDEFAULT) continue;
