@@ -31,6 +31,9 @@ public:
     HWND header() const { return header_; }
     // The text shown in the cell, a callback text asked of the parent.
     std::string display_text(int item, int sub_item) const;
+    // The item's image index; an item given I_IMAGECALLBACK asks its parent each time it is drawn
+    // (I_IMAGENONE when the parent gives none).
+    int display_image(int item) const;
     int column_count() const;
     int sub_item_of_column(int column) const;
     // Where a user clicks the item's cell (its icon in the icon view), or its state image.

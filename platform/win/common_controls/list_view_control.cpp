@@ -40,6 +40,19 @@ std::string list_view::display_text(int item, int sub_item) const {
     return text_from_buffer(info.item.pszText, info.item.pszText == buffer ? static_cast<int>(sizeof buffer) : 1024);
 }
 
+int list_view::display_image(int item) const {
+    if (!items_.valid(item)) return I_IMAGENONE;
+    const list_view_item& it = items_.items[static_cast<size_t>(item)];
+    if (it.image != I_IMAGECALLBACK) return it.image;
+    NMLVDISPINFOA info{};
+    info.item.mask = LVIF_IMAGE;
+    info.item.iItem = item;
+    info.item.iImage = I_IMAGENONE;
+    info.item.lParam = it.param;
+    send_notify(hwnd, LVN_GETDISPINFOA, info.hdr);
+    return info.item.iImage;
+}
+
 LRESULT list_view::notify_list(UINT code, int item, int sub_item, UINT new_state, UINT old_state, UINT changed,
                                POINT at) const {
     NMLISTVIEW nm{};

@@ -140,7 +140,7 @@ void list_view::paint_report_cell(HDC dc, int item, int column, int sub_item, co
             draw_image(images_[LVSIL_STATE], static_cast<int>((it.state & LVIS_STATEIMAGEMASK) >> 12), dc,
                        report_parts(item, state_image_part), ILD_TRANSPARENT);
         if (images_[LVSIL_SMALL])
-            draw_image(images_[LVSIL_SMALL], it.image, dc, report_parts(item, LVIR_ICON),
+            draw_image(images_[LVSIL_SMALL], display_image(item), dc, report_parts(item, LVIR_ICON),
                        highlight && has_focus() ? ILD_BLEND50 : ILD_TRANSPARENT);
     } else if (sub_image) {
         draw_image(images_[LVSIL_SMALL], it.sub_image(sub_item), dc, sub_item_rect(item, sub_item, LVIR_ICON), ILD_TRANSPARENT);
@@ -191,7 +191,7 @@ void list_view::paint_icons(HDC dc, LRESULT cycle) {
                        item_rect(i, state_image_part), ILD_TRANSPARENT);
         if (icons) {
             RECT icon = item_rect(i, LVIR_ICON);
-            draw_image(icons, it.image, dc, icon, selected && has_focus() ? ILD_BLEND50 : ILD_TRANSPARENT);
+            draw_image(icons, display_image(i), dc, icon, selected && has_focus() ? ILD_BLEND50 : ILD_TRANSPARENT);
         }
         RECT label = item_rect(i, LVIR_LABEL);
         if (colours.filled) {

@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "platform/gfx/window_painting.h"
 #include "platform/win/common_controls/tree_items.h"
 #include "platform/win/controls/control_api.h"
 #include "platform/win/controls/list_items.h"
@@ -166,6 +167,61 @@ TEST_F(ListTest, AListFilledWithItsRedrawOffLaysItselfOutAsOneFilledItemByItem) 
         EXPECT_EQ(c.bar, (deferred.style & WS_VSCROLL) != 0) << c.name;
         for (HWND list : lists) DestroyWindow(list);
     }
+}
+
+// An item whose image is a callback shows what the parent answers each time it is drawn: a picture
+// made later is shown by redrawing the item, without a change of the item (and its notices).
+TEST_F(ListTest, ACallbackImageIsAskedOfTheParentEachTimeTheItemIsDrawn) {
+    HWND list = make_list(LVS_ICON);
+    HIMAGELIST images = ImageList_Create(16, 16, ILC_COLOR24, 0, 1);
+    for (COLORREF colour : {RGB(200, 0, 0), RGB(0, 0, 200)}) {
+        HBITMAP b = CreateBitmap(16, 16, 1, 32, nullptr);
+        HDC mem = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(mem, b);
+        RECT all{0, 0, 16, 16};
+        HBRUSH brush = CreateSolidBrush(colour);
+        FillRect(mem, &all, brush);
+        DeleteObject(brush);
+        SelectObject(mem, old);
+        DeleteDC(mem);
+        ImageList_Add(images, b, nullptr);
+        DeleteObject(b);
+    }
+    SendMessage(list, LVM_SETIMAGELIST, LVSIL_NORMAL, reinterpret_cast<LPARAM>(images));
+    LVITEMA item;
+    item.mask = LVIF_TEXT | LVIF_IMAGE;
+    item.iItem = 0;
+    item.pszText = const_cast<char*>("x");
+    item.iImage = I_IMAGECALLBACK;
+    SendMessage(list, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+    int answered = I_IMAGENONE;
+    int asked = 0;
+    answer = [&](NMHDR* nm) -> LRESULT {
+        if (nm->code != LVN_GETDISPINFOA) return 0;
+        auto* info = reinterpret_cast<NMLVDISPINFOA*>(nm);
+        if (info->item.mask & LVIF_IMAGE) ++asked, info->item.iImage = answered;
+        return 0;
+    };
+    RECT icon{LVIR_ICON, 0, 0, 0};
+    SendMessage(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&icon));
+    auto shown = [&] {
+        HBITMAP drawing = gfx::render_window_to_bitmap(list);
+        HDC mem = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(mem, drawing);
+        COLORREF c = GetPixel(mem, (icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
+        SelectObject(mem, old);
+        DeleteDC(mem);
+        DeleteObject(drawing);
+        return c;
+    };
+    EXPECT_EQ(GetSysColor(COLOR_WINDOW), shown()) << "no image yet";
+    answered = 1;
+    log.clear();
+    EXPECT_EQ(RGB(0, 0, 200), shown());
+    EXPECT_GE(asked, 2);
+    EXPECT_TRUE(taken({"LVN_ITEMCHANG"}).empty());
+    DestroyWindow(list);
+    ImageList_Destroy(images);
 }
 
 }  // namespace
