@@ -10,11 +10,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "dialog_runtime/dialog_fixture.h"
 #include "platform/win/core/scripted_user.h"
+#include "platform/win/core/virtual_clock.h"
 #include "platform/gfx/system_values.h"
 #include "platform/gfx/window_painting.h"
 #include "extension/tarn_plan_app.h"
@@ -675,6 +677,53 @@ TEST(part_search_matches, upper_case_containment_in_labels_once_per_line) {
     const auto chairs = search_part_matches(items, "chair");
     EXPECT_EQ("Seats\\chair.skp", chairs[0].file_path);
     EXPECT_EQ("D:\\Lounge\\arm.skp", chairs[2].file_path);
+}
+
+// A category of many components: "Shelves", sixty files of the fixture folder.
+class many_parts_test : public component_list_test {
+protected:
+    static constexpr int count = 60;
+    std::string extra_rows() override {
+        std::string rows = "Shelves,,,,,\r\n";
+        for (int i = 0; i < count; ++i) {
+            const std::string file = "shelf" + std::to_string(i) + ".skp";
+            folders.file("parts/" + file, "skp");
+            rows += ",S-" + std::to_string(i) + ",Shelf," + parts + "," + file + ",\r\n";
+        }
+        return rows;
+    }
+};
+
+TEST_F(many_parts_test, thumbnails_in_view_come_at_once_the_rest_when_idle_and_a_changed_file_is_asked_for_again) {
+    ::CheckRadioButton(browser->m_hWnd, 31004, 31005, 31005);
+    click(31005);
+    const int asked_before = calls("make_skp_thumbnail");
+    show("Shelves");
+    ASSERT_EQ(count, browser->list.GetItemCount());
+    const list_item_range shown = items_in_view(browser->list.m_hWnd);
+    ASSERT_EQ(0, shown.first);
+    ASSERT_LT(shown.last, count - 1) << "the list must be longer than its view";
+    EXPECT_EQ(asked_before + shown.last + 1, calls("make_skp_thumbnail")) << "only the rows in view";
+    for (int row = 0; row <= shown.last; ++row) EXPECT_GE(browser->row_slots[static_cast<size_t>(row)], 0) << row;
+    EXPECT_EQ(-1, browser->row_slots.back());
+
+    win::advance_time(count * cl_list_picture_painter::tick_milliseconds);
+    EXPECT_EQ(asked_before + count, calls("make_skp_thumbnail"));
+    std::set<int> slots(browser->row_slots.begin(), browser->row_slots.end());
+    EXPECT_EQ(static_cast<size_t>(count), slots.size()) << "one drawing each";
+    EXPECT_EQ(0u, slots.count(-1));
+
+    // Shown again: every drawing is kept; a file written since is asked for again, in its old slot.
+    const std::string first = parts + "/shelf0.skp";
+    std::filesystem::last_write_time(first, std::filesystem::last_write_time(first) + std::chrono::seconds(5));
+    const int slot = browser->row_slots[0];
+    click(31004);
+    ::CheckRadioButton(browser->m_hWnd, 31004, 31005, 31005);
+    click(31005);
+    win::advance_time(count * cl_list_picture_painter::tick_milliseconds);
+    EXPECT_EQ(asked_before + count + 1, calls("make_skp_thumbnail"));
+    EXPECT_EQ(slot, browser->row_slots[0]);
+    EXPECT_EQ(count, browser->thumbnail_images.GetImageCount()) << "one drawing per component, kept";
 }
 
 // The part search over a name file with a second category "Seating" (the same chair again, an armchair
