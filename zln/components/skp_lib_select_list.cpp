@@ -218,7 +218,20 @@ void cl_skp_lib_select_dlg::on_list_display_info(NMHDR* header, LRESULT* result)
     auto* info = reinterpret_cast<NMLVDISPINFOA*>(header);
     if (!(info->item.mask & LVIF_IMAGE)) return;
     const auto index = static_cast<size_t>(info->item.lParam);
-    info->item.iImage = index < row_slots.size() && row_slots[index] >= 0 ? row_slots[index] : I_IMAGENONE;
+    info->item.iImage = I_IMAGENONE;
+    if (index >= row_slots.size()) return;
+    if (row_slots[index] >= 0) {
+        info->item.iImage = row_slots[index];
+        return;
+    }
+    // Not drawn for the list yet, but perhaps made already (the selection's preview): shown until the
+    // painter comes to the row and looks at the file again.
+    const auto& parts = zln::component_data().libtree_data.current_list;
+    if (index >= parts.size()) return;
+    const std::string path =
+        component_full_path(zln::component_data().skp_component_folder, parts[index].folder, parts[index].file_name);
+    auto found = thumbnail_cache.find(thumbnail_key_sll(path.find(in_model_folder_sll) != std::string::npos, path));
+    if (found != thumbnail_cache.end()) info->item.iImage = found->second.slot;
 }
 
 int cl_skp_lib_select_dlg::thumbnail_slot(bool from_model, const std::string& path) {
