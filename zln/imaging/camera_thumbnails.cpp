@@ -223,6 +223,7 @@ void display_cameras(cl_dynamic_dialog* dialog, CWnd* window, const std::string&
     const std::string folder = get_model_views_folder(category);
     cl_thumbnail_box* box = dialog ? dialog->get_thumbnail_box("thumbnail") : nullptr;
     if (!box || !box->list.m_hWnd) return;
+    box->painter.stop();
     const bool icons = cameras_shown_as_icons();
     set_camera_list_view(*box, icons);
     box->thumbnails.SetImageCount(0);
