@@ -110,13 +110,27 @@ module Sketchup
     end
   end
 
+  # A member of a collection found by name: a new name is told to the collection, which keeps its index.
+  module NamedItem
+    attr_reader :name
+    attr_writer :collection
+
+    def name=(value)
+      old = @name
+      @name = value
+      @collection&.renamed(old, value)
+    end
+  end
+
   class Material < Entity
+    include NamedItem
+
     # SketchUp's material types: solid, textured, colourised texture.
     MATERIAL_SOLID = 0
     MATERIAL_TEXTURED = 1
     MATERIAL_COLORIZED_TEXTURED = 2
 
-    attr_accessor :name, :color, :alpha, :texture, :materialType
+    attr_accessor :color, :alpha, :texture, :materialType
     attr_writer :use_alpha
 
     def initialize(name, color = Color.new(255, 255, 255), alpha = 1.0)
@@ -139,7 +153,9 @@ module Sketchup
   end
 
   class ComponentDefinition < Entity
-    attr_accessor :name, :description
+    include NamedItem
+
+    attr_accessor :description
     attr_writer :hidden
     attr_reader :entities
 
@@ -179,7 +195,8 @@ module Sketchup
     alias count length
   end
 
-  # A collection found by name or index, as the model's definitions and materials are.
+  # A collection found by name or index, as the model's definitions and materials are. Names are looked
+  # up in an index (the first item of each name), as SketchUp does, not by walking the items.
   class NamedCollection < Entity
     include ItemList
 
@@ -187,14 +204,37 @@ module Sketchup
       super()
       @kind = kind
       @items = []
+      @by_name = {}
     end
 
     def [](key)
-      key.is_a?(Integer) ? super : @items.find { |item| item.name == key.to_s }
+      key.is_a?(Integer) ? super : @by_name[key.to_s]
     end
 
     def add(name)
-      self[name] || (@items << @kind.new(name.to_s)).last
+      self[name] || begin
+        item = @kind.new(name.to_s)
+        item.collection = self
+        @items << item
+        @by_name[item.name] = item
+      end
+    end
+
+    # Takes the item out of the collection, as SketchUp's remove does; true when it was there.
+    def remove(item)
+      return false unless @items.delete(item)
+
+      item.collection = nil
+      renamed(item.name, item.name)
+      true
+    end
+
+    # An item changed its name: the first item of each of the two names is found again.
+    def renamed(old_name, new_name)
+      [old_name.to_s, new_name.to_s].uniq.each do |name|
+        first = @items.find { |item| item.name.to_s == name }
+        first ? @by_name[name] = first : @by_name.delete(name)
+      end
     end
   end
 

@@ -9,9 +9,25 @@ using namespace zln::gfx;
 
 namespace {
 
+// A slot's picture, three bytes a pixel (the lists keep no alpha). A slot that was only counted
+// (ImageList_SetImageCount) holds nothing until it is filled and reads as black; only a list with a mask
+// keeps the transparent plane. A list sized for thousands of thumbnails so costs memory only for those
+// drawn, and those at three bytes a pixel.
 struct list_image {
-    std::vector<std::uint32_t> pixels;     // x-red-green-blue, rows from the top
-    std::vector<std::uint8_t> transparent;  // 1 where the mask lets the background show
+    std::vector<std::uint8_t> rgb;          // red, green, blue, rows from the top; empty: all black
+    std::vector<std::uint8_t> transparent;  // 1 where the mask lets the background show; empty: none
+
+    std::uint32_t pixel(std::size_t p) const {
+        if (rgb.empty()) return 0;
+        const std::uint8_t* at = &rgb[p * 3];
+        return std::uint32_t(at[0]) << 16 | std::uint32_t(at[1]) << 8 | at[2];
+    }
+    void set_pixel(std::size_t p, std::uint32_t v) {
+        std::uint8_t* at = &rgb[p * 3];
+        at[0] = std::uint8_t(v >> 16), at[1] = std::uint8_t(v >> 8), at[2] = std::uint8_t(v);
+    }
+    std::size_t size() const { return rgb.size() / 3; }
+    bool clear(std::size_t p) const { return !transparent.empty() && transparent[p]; }
 };
 
 struct image_list {
@@ -41,11 +57,11 @@ list_image cut_image(const image_list& l, bitmap_object& b, int column) {
     b.load_from_dib();
     cairo_surface_flush(b.surface);
     list_image img;
-    img.pixels.assign(std::size_t(l.cx) * l.cy, 0);
-    img.transparent.assign(img.pixels.size(), 0);
+    img.rgb.assign(std::size_t(l.cx) * l.cy * 3, 0);
+    if (l.has_mask()) img.transparent.assign(img.size(), 0);
     for (int y = 0; y < l.cy && y < b.height; ++y)
         for (int x = 0; x < l.cx && column * l.cx + x < b.width; ++x)
-            img.pixels[std::size_t(y) * l.cx + x] = b.row(y)[column * l.cx + x] & 0xFFFFFF;
+            img.set_pixel(std::size_t(y) * l.cx + x, b.row(y)[column * l.cx + x] & 0xFFFFFF);
     return img;
 }
 
@@ -53,6 +69,7 @@ list_image cut_image(const image_list& l, bitmap_object& b, int column) {
 void apply_mask_bitmap(const image_list& l, list_image& img, bitmap_object& mask, int column) {
     mask.load_from_dib();
     cairo_surface_flush(mask.surface);
+    img.transparent.resize(std::size_t(l.cx) * l.cy);
     for (int y = 0; y < l.cy && y < mask.height; ++y)
         for (int x = 0; x < l.cx && column * l.cx + x < mask.width; ++x)
             img.transparent[std::size_t(y) * l.cx + x] = (mask.row(y)[column * l.cx + x] & 0xFFFFFF) == 0xFFFFFF;
@@ -71,7 +88,8 @@ int add_images(HIMAGELIST h, HBITMAP image, HBITMAP mask, const COLORREF* mask_c
         if (l->has_mask() && m) apply_mask_bitmap(*l, img, *m, i);
         if (l->has_mask() && mask_colour) {
             std::uint32_t key = to_pixel(*mask_colour);
-            for (std::size_t p = 0; p < img.pixels.size(); ++p) img.transparent[p] = img.pixels[p] == key;
+            img.transparent.resize(img.size());
+            for (std::size_t p = 0; p < img.size(); ++p) img.transparent[p] = img.pixel(p) == key;
         }
         l->images.push_back(std::move(img));
     }
@@ -133,10 +151,7 @@ int ImageList_GetImageCount(HIMAGELIST h) {
 bool ImageList_SetImageCount(HIMAGELIST h, unsigned count) {
     image_list* l = find_list(h);
     if (!l) return false;
-    list_image blank;
-    blank.pixels.assign(std::size_t(l->cx) * l->cy, 0);
-    blank.transparent.assign(blank.pixels.size(), 0);
-    l->images.resize(count, blank);
+    l->images.resize(count);
     l->drop_strips();
     return true;
 }
@@ -174,8 +189,8 @@ bool ImageList_GetImageInfo(HIMAGELIST h, int index, IMAGEINFO* info) {
             for (int y = 0; y < l->cy; ++y)
                 for (int x = 0; x < l->cx; ++x) {
                     std::size_t p = std::size_t(y) * l->cx + x;
-                    strip->row(y)[int(i) * l->cx + x] = l->images[i].pixels[p];
-                    if (mask) mask->row(y)[int(i) * l->cx + x] = l->images[i].transparent[p] ? 0xFFFFFF : 0;
+                    strip->row(y)[int(i) * l->cx + x] = l->images[i].pixel(p);
+                    if (mask) mask->row(y)[int(i) * l->cx + x] = l->images[i].clear(p) ? 0xFFFFFF : 0;
                 }
         cairo_surface_mark_dirty(strip->surface);
         if (mask) cairo_surface_mark_dirty(mask->surface);
@@ -199,13 +214,13 @@ bool ImageList_Draw(HIMAGELIST h, int index, HDC dc, int x, int y, unsigned styl
     for (int j = 0; j < l->cy; ++j)
         for (int i = 0; i < l->cx; ++i) {
             std::size_t p = std::size_t(j) * l->cx + i;
-            bool clear = masked && img.transparent[p];
+            bool clear = masked && img.clear(p);
             POINT at = s.dc().to_surface(x + i, y + j);
             if (style & ILD_MASK) {
                 s.put_plain(at.x, at.y, clear ? RGB(255, 255, 255) : RGB(0, 0, 0));
                 continue;
             }
-            std::uint32_t v = img.pixels[p];
+            std::uint32_t v = img.pixel(p);
             if (clear) {
                 if (see_through) continue;
                 v = to_pixel(l->bk == CLR_NONE ? RGB(0, 0, 0) : l->bk);

@@ -61,7 +61,17 @@ struct decode_job {
     std::size_t size;
     pixel_image* out;
     const char* failure;
+    const size_check* enough = nullptr;  // when given, the smallest scale it accepts
+    int full_width = 0, full_height = 0;
 };
+
+// The largest of 1/8, 1/4 and 1/2 at which the decoded size is still enough, else 1: libjpeg scales
+// while it decodes, at no cost, to the size rounded up.
+unsigned scale_denominator(const size_check& enough, unsigned width, unsigned height) {
+    for (unsigned d : {8u, 4u, 2u})
+        if (enough(static_cast<int>((width + d - 1) / d), static_cast<int>((height + d - 1) / d))) return d;
+    return 1;
+}
 
 // Runs the whole decode; returns false with state.message set on any library error.
 bool run_decode(decode_job& job, jpeg_error_state& state) {
@@ -81,6 +91,12 @@ bool run_decode(decode_job& job, jpeg_error_state& state) {
     bool gray = cinfo.jpeg_color_space == JCS_GRAYSCALE;
     bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     cinfo.out_color_space = gray ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
+    job.full_width = static_cast<int>(cinfo.image_width);
+    job.full_height = static_cast<int>(cinfo.image_height);
+    if (job.enough && *job.enough) {
+        cinfo.scale_num = 1;
+        cinfo.scale_denom = scale_denominator(*job.enough, cinfo.image_width, cinfo.image_height);
+    }
     jpeg_calc_output_dimensions(&cinfo);
     int width = static_cast<int>(cinfo.output_width);
     int height = static_cast<int>(cinfo.output_height);
@@ -193,11 +209,17 @@ bool run_encode(encode_job& job, jpeg_error_state& state) {
 }  // namespace
 
 bool decode_jpeg(std::span<const std::uint8_t> data, pixel_image& out, std::string* error) {
+    return decode_jpeg_reduced(data, nullptr, out, nullptr, error);
+}
+
+bool decode_jpeg_reduced(std::span<const std::uint8_t> data, const size_check* enough, pixel_image& out, image_size* full_size,
+                         std::string* error) {
     if (data.size() < 4) return set_error(error, "not a JPEG file");
     jpeg_error_state state;
     init_error(state);
-    decode_job job{data.data(), data.size(), &out, nullptr};
+    decode_job job{data.data(), data.size(), &out, nullptr, enough};
     bool ok = run_decode(job, state);
+    if (full_size) *full_size = {job.full_width, job.full_height};
     if (!ok) {
         if (error) *error = job.failure ? job.failure : state.message;
         return false;

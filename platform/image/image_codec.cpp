@@ -131,6 +131,26 @@ bool decode(std::span<const std::uint8_t> data, image_format format, pixel_image
     return ok;
 }
 
+bool decode_reduced(std::span<const std::uint8_t> data, image_format format, const size_check& enough, pixel_image& out,
+                    image_size* full_size, std::string* error) {
+    if (full_size) *full_size = {};
+    if (format == image_format::unknown) format = detect_format(data);
+    if (format != image_format::jpeg || !enough) {
+        bool ok = decode(data, format, out, error);
+        if (ok && full_size) *full_size = {out.width(), out.height()};
+        return ok;
+    }
+    out.destroy();
+    bool ok = false;
+    try {
+        ok = detail::decode_jpeg_reduced(data, &enough, out, full_size, error);
+    } catch (const std::bad_alloc&) {
+        ok = detail::set_error(error, "out of memory");
+    }
+    if (!ok) out.destroy();
+    return ok;
+}
+
 bool encode(const pixel_image& image, image_format format, std::vector<std::uint8_t>& out,
             const encode_options& options, std::string* error) {
     out.clear();
@@ -181,6 +201,15 @@ bool load_file(const std::string& path, image_format format, pixel_image& out, s
     std::vector<std::uint8_t> data;
     if (!read_file(path, data)) return detail::set_error(error, "cannot read the file");
     return decode(data, format, out, error);
+}
+
+bool load_file_reduced(const std::string& path, image_format format, const size_check& enough, pixel_image& out,
+                       image_size* full_size, std::string* error) {
+    out.destroy();
+    if (full_size) *full_size = {};
+    std::vector<std::uint8_t> data;
+    if (!read_file(path, data)) return detail::set_error(error, "cannot read the file");
+    return decode_reduced(data, format, enough, out, full_size, error);
 }
 
 bool write_file_atomically(const std::string& path, std::span<const std::uint8_t> data) {

@@ -3,6 +3,7 @@
 // checks sizes before it allocates, reads only inside the buffer, and answers false for anything it
 // cannot decode. No codec library may end the process: their errors become false.
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -50,6 +51,19 @@ void install_metafile_reader(metafile_reader reader);
 // files are 24 bits; transparency arrives as an alpha plane.
 bool decode(std::span<const std::uint8_t> data, image_format format, pixel_image& out, std::string* error = nullptr);
 
+// Whether a decoded size is enough for what the caller draws from it.
+using size_check = std::function<bool(int width, int height)>;
+struct image_size {
+    int width = 0;
+    int height = 0;
+};
+
+// Decodes at the smallest size, down to 1/8 of the file's, that the check still accepts: JPEG scales
+// while it decodes, which costs less than decoding whole; other formats come whole. full_size, when
+// given, gets the file's own size (0 by 0 when unknown).
+bool decode_reduced(std::span<const std::uint8_t> data, image_format format, const size_check& enough, pixel_image& out,
+                    image_size* full_size = nullptr, std::string* error = nullptr);
+
 // Encodes with that format; false for unknown, WMF (metafiles are only read) or an empty image. An image of a depth the format
 // cannot hold is converted first (GIF: quantised to a fixed palette).
 bool encode(const pixel_image& image, image_format format, std::vector<std::uint8_t>& out,
@@ -59,6 +73,8 @@ bool encode(const pixel_image& image, image_format format, std::vector<std::uint
 // file beside the target and renames it over the target, so a failed save leaves the old file as it was.
 bool read_file(const std::string& path, std::vector<std::uint8_t>& out);
 bool load_file(const std::string& path, image_format format, pixel_image& out, std::string* error = nullptr);
+bool load_file_reduced(const std::string& path, image_format format, const size_check& enough, pixel_image& out,
+                       image_size* full_size = nullptr, std::string* error = nullptr);
 bool save_file(const std::string& path, image_format format, const pixel_image& image,
                const encode_options& options = {}, std::string* error = nullptr);
 bool write_file_atomically(const std::string& path, std::span<const std::uint8_t> data);

@@ -62,13 +62,16 @@ void read_component_name_file(const std::string& path, const std::string& p0, co
                 // Relative folders lie below SketchUp's components folder and are never looked at.
                 accepted = !is_absolute_path(folder) || does_folder_exist(normalized_path(folder));
             }
-            {
-                ZLN_TRACE(fill_where_cclt, 0, 0);
+            // Two lines for every line of the file: the log's alone, so a large library costs nothing here
+            // while the log is off.
+            const bool traced = log_trace_wanted();
+            if (traced) {
+                ZLN_TRACE(fill_where_cclt, 9, 0);
                 trace("%d. %s,  last: %s <> %s found: %d", line_number, part_number, previous, folder, accepted ? 1 : 0);
             }
             if (position > 0 || !accepted) continue;
-            {
-                ZLN_TRACE(fill_where_cclt, 0, 0);
+            if (traced) {
+                ZLN_TRACE(fill_where_cclt, 9, 0);
                 trace("  -->  continue %s in  %s", part_number, folder);
             }
             if (category < 0) {

@@ -314,6 +314,7 @@ const message_map* cl_skp_lib_select_dlg::GetMessageMap() const {
         on_control(BN_CLICKED, id_home, &self::select_in_model_category),
         on_control_range(BN_CLICKED, id_list_radio, id_thumbs_radio, &self::on_view_radio),
         on_notify(LVN_ITEMCHANGED, id_list, &self::on_list_item_changed),
+        on_notify(LVN_GETDISPINFOA, id_list, &self::on_list_display_info),
         on_notify(NM_DBLCLK, id_list, &self::on_list_double_click),
         on_notify(NM_RCLICK, id_list, &self::on_list_right_click),
         on_control(BN_CLICKED, IDCANCEL, &self::on_close),

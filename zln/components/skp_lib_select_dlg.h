@@ -4,6 +4,7 @@
 // Place and Close along the bottom. Each call of the Ruby method makes a new one; Close destroys the
 // window and frees the object.
 #include <array>
+#include <deque>
 #include <map>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/win/afx/afx_list_controls.h"
 #include "zln/components/component_data.h"
 #include "zln/dialog_runtime/items/hover_button.h"
+#include "zln/dialog_runtime/xlist/list_picture_painter.h"
 #include "zln/dialog_runtime/xlist/my_list_ctrl.h"
 #include "zln/imaging/ximage.h"
 
@@ -106,8 +108,15 @@ public:
     void on_list_double_click(NMHDR* header, LRESULT* result);
     void on_list_right_click(NMHDR* header, LRESULT* result);
     void on_view_radio(UINT id);
-    // The component's thumbnail; kept for the browser's life by path and modification time.
+    // The component's thumbnail, whole (the preview's): asked of the extension's scripts unless one of
+    // the last few made is still current by path and modification time. Its 66 x 66 drawing is kept
+    // for the list at the same time.
     cl_ximage make_skp_thumbnail(bool from_model, const std::string& path);
+    // The slot in thumbnail_images of the component's 66 x 66 drawing, made when missing or out of date.
+    int thumbnail_slot(bool from_model, const std::string& path);
+    // The thumbnail view's row: its drawing made, and the row redrawn (the list asks for its image).
+    void draw_list_thumbnail(int row);
+    void on_list_display_info(NMHDR* header, LRESULT* result);
 
     void enable_place_button();
     void on_close();
@@ -117,7 +126,11 @@ public:
     CTreeCtrl tree;
     CImageList tree_images;
     CMyListCtrl list;
+    // Every thumbnail drawn in the browser's life, one slot per component; the thumbnail view's rows ask
+    // for theirs when they are drawn (row_slots, by item data; -1 until made).
     CImageList thumbnail_images;
+    std::vector<int> row_slots;
+    cl_list_picture_painter thumbnail_painter;
     CToolTipCtrl tool_tip;
     std::string current_part_number;
     std::string status_text;
@@ -142,9 +155,16 @@ public:
     cl_ximage preview_image;
     struct thumbnail_entry {
         long long modified = 0;
+        int slot = -1;
+    };
+    std::map<std::string, thumbnail_entry> thumbnail_cache;  // by component: its drawing's slot
+    struct whole_thumbnail {
+        std::string key;
+        long long modified = 0;
         cl_ximage image;
     };
-    std::map<std::string, thumbnail_entry> thumbnail_cache;
+    std::deque<whole_thumbnail> recent_thumbnails;  // the last few whole ones made, the newest first
+    static constexpr size_t recent_thumbnail_count = 8;
 
 protected:
     void OnSize(UINT type, int cx, int cy) override;

@@ -1,6 +1,8 @@
 // The component browser's list: a category's components by name or as thumbnails, the selection and its
 // preview, placing through the extension's Ruby scripts, the "In Model" category, the list's pop-up
-// menu, the 3D Warehouse search and Home.
+// menu, the 3D Warehouse search and Home. A category may hold thousands of components: the thumbnail
+// view shows those in view at once and draws the rest while the user does nothing; each thumbnail is
+// kept drawn (66 x 66) in one image list for the browser's life, and only the last few whole ones.
 #include <algorithm>
 #include <filesystem>
 #include <system_error>
@@ -61,6 +63,11 @@ std::string percent_encode_sll(const std::string& text) {
         }
     }
     return out;
+}
+
+// The key of a component's thumbnail and the time it must carry: a definition's is made once.
+std::string thumbnail_key_sll(bool from_model, const std::string& path) {
+    return from_model ? "model:" + file_part_sll(path) : "file:" + path;
 }
 
 long long modified_time_sll(const std::string& path) {
@@ -131,6 +138,7 @@ void cl_skp_lib_select_dlg::show_component_list(int category_index) {
     }
     auto& data = zln::component_data().libtree_data;
     list_ready = false;
+    thumbnail_painter.stop();
     if (list.m_hWnd) list.DeleteAllItems();
     data.current_list.clear();
     if (category_index == -1 || filling_tree) return;
@@ -156,16 +164,19 @@ void cl_skp_lib_select_dlg::fill_list_control() {
     } else {
         list.SetExtendedStyle(list.GetExtendedStyle() & ~DWORD(LVS_EX_BORDERSELECT));
     }
+    thumbnail_painter.stop();
     list.SendMessage(WM_SETREDRAW, FALSE, 0);
-    thumbnail_images.SetImageCount(static_cast<unsigned>(count));
     list.DeleteAllItems();
+    row_slots.assign(static_cast<size_t>(count), -1);
     if (!thumbnails) insert_full_width_column(list, "Name");
     int remembered = -1;
     for (int i = 0; i < count; ++i) {
         const bool selected = !selection_key.empty() && parts[i].label == selection_key;
-        // Every thumbnail carries its name below it, as in a desktop's icon view.
+        // Every thumbnail carries its name below it, as in a desktop's icon view; a thumbnail row asks for
+        // its image when drawn: the drawing may come later.
         list.InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM | LVIF_STATE, i, parts[i].label.c_str(),
-                        selected ? LVIS_SELECTED | LVIS_FOCUSED : 0, LVIS_SELECTED | LVIS_FOCUSED, i, i);
+                        selected ? LVIS_SELECTED | LVIS_FOCUSED : 0, LVIS_SELECTED | LVIS_FOCUSED,
+                        thumbnails ? I_IMAGECALLBACK : i, i);
         if (selected && remembered < 0) remembered = i;
     }
     list.SendMessage(WM_SETREDRAW, TRUE, 0);
@@ -174,31 +185,7 @@ void cl_skp_lib_select_dlg::fill_list_control() {
         selection_key.clear();
         remembered = 0;
     }
-    if (thumbnails) {
-        const std::string& folder = zln::component_data().skp_component_folder;
-        for (int i = 0; i < count; ++i) {
-            const std::string path = component_full_path(folder, parts[i].folder, parts[i].file_name);
-            cl_ximage image = make_skp_thumbnail(path.find(in_model_folder_sll) != std::string::npos, path);
-            CDC memory;
-            memory.CreateCompatibleDC(nullptr);
-            CBitmap bitmap;
-            bitmap.Attach(::CreateBitmap(thumbnail_side_sll, thumbnail_side_sll, 1, 32, nullptr));
-            CBitmap* old_bitmap = memory.SelectObject(&bitmap);
-            memory.FillSolidRect(0, 0, thumbnail_side_sll, thumbnail_side_sll, RGB(255, 255, 255));
-            const thumbnail_place place = fit_thumbnail(image.width(), image.height(), thumbnail_side_sll);
-            if (place.width > 0 && place.height > 0) {
-                const int old_mode = memory.SetStretchBltMode(HALFTONE);
-                draw_pixels_stretched(&memory, image.pixels(), place.x, place.y, place.width, place.height);
-                memory.SetStretchBltMode(old_mode);
-            }
-            memory.SelectObject(old_bitmap);
-            memory.DeleteDC();
-            thumbnail_images.Replace(i, &bitmap, nullptr);
-            list.RedrawItems(i, i);
-        }
-    } else if (count > 0) {
-        list.RedrawItems(0, count - 1);
-    }
+    if (!thumbnails && count > 0) list.RedrawItems(0, count - 1);
     if (count > 0) {
         list_ready = true;
         list.SetFocus();
@@ -212,14 +199,59 @@ void cl_skp_lib_select_dlg::fill_list_control() {
     list.EnsureVisible(remembered, FALSE);
     // A row selected while the list was built did not become the selection: it does now.
     if (was_selected) OnPartListCheckbox(remembered, 0);
+    // The thumbnails: those in view now (the selection's made already), the others while idle.
+    if (thumbnails && list.m_hWnd) thumbnail_painter.start(list.m_hWnd, count, [this](int row) { draw_list_thumbnail(row); });
+}
+
+void cl_skp_lib_select_dlg::draw_list_thumbnail(int row) {
+    const auto& parts = zln::component_data().libtree_data.current_list;
+    if (!list.m_hWnd || row < 0 || row >= list.GetItemCount()) return;
+    const auto index = static_cast<size_t>(list.GetItemData(row));
+    if (index >= parts.size() || index >= row_slots.size()) return;
+    const std::string path =
+        component_full_path(zln::component_data().skp_component_folder, parts[index].folder, parts[index].file_name);
+    const int slot = thumbnail_slot(path.find(in_model_folder_sll) != std::string::npos, path);
+    if (index < row_slots.size()) row_slots[index] = slot;
+    if (list.m_hWnd && row < list.GetItemCount()) list.RedrawItems(row, row);
+}
+
+void cl_skp_lib_select_dlg::on_list_display_info(NMHDR* header, LRESULT* result) {
+    *result = 0;
+    auto* info = reinterpret_cast<NMLVDISPINFOA*>(header);
+    if (!(info->item.mask & LVIF_IMAGE)) return;
+    const auto index = static_cast<size_t>(info->item.lParam);
+    info->item.iImage = I_IMAGENONE;
+    if (index >= row_slots.size()) return;
+    if (row_slots[index] >= 0) {
+        info->item.iImage = row_slots[index];
+        return;
+    }
+    // Not drawn for the list yet, but perhaps made already (the selection's preview): shown until the
+    // painter comes to the row and looks at the file again.
+    const auto& parts = zln::component_data().libtree_data.current_list;
+    if (index >= parts.size()) return;
+    const std::string path =
+        component_full_path(zln::component_data().skp_component_folder, parts[index].folder, parts[index].file_name);
+    auto found = thumbnail_cache.find(thumbnail_key_sll(path.find(in_model_folder_sll) != std::string::npos, path));
+    if (found != thumbnail_cache.end()) info->item.iImage = found->second.slot;
+}
+
+int cl_skp_lib_select_dlg::thumbnail_slot(bool from_model, const std::string& path) {
+    const std::string key = thumbnail_key_sll(from_model, path);
+    const long long modified = from_model ? 0 : modified_time_sll(path);
+    if (auto found = thumbnail_cache.find(key); found != thumbnail_cache.end() && found->second.modified == modified)
+        return found->second.slot;
+    make_skp_thumbnail(from_model, path);
+    auto made = thumbnail_cache.find(key);
+    return made == thumbnail_cache.end() ? -1 : made->second.slot;
 }
 
 cl_ximage cl_skp_lib_select_dlg::make_skp_thumbnail(bool from_model, const std::string& path) {
     const std::string name = file_part_sll(path);
-    const std::string key = (from_model ? "model:" : "file:") + (from_model ? name : path);
+    const std::string key = thumbnail_key_sll(from_model, path);
     const long long modified = from_model ? 0 : modified_time_sll(path);
-    if (auto found = thumbnail_cache.find(key); found != thumbnail_cache.end() && found->second.modified == modified)
-        return cl_ximage::construct_copy(found->second.image);
+    for (const whole_thumbnail& recent : recent_thumbnails)
+        if (recent.key == key && recent.modified == modified) return cl_ximage::construct_copy(recent.image);
     cl_ximage image;
     if (from_model) {
         set_global_String_value("sff_skp_scomponent", name, 0);
@@ -237,7 +269,30 @@ cl_ximage cl_skp_lib_select_dlg::make_skp_thumbnail(bool from_model, const std::
         run_rb_command("make_skp_thumbnail()");
         image.load_file(file, 0);
     }
-    thumbnail_cache[key] = {modified, cl_ximage::construct_copy(image)};
+    recent_thumbnails.push_front({key, modified, cl_ximage::construct_copy(image)});
+    if (recent_thumbnails.size() > recent_thumbnail_count) recent_thumbnails.pop_back();
+
+    // The list's 66 x 66 drawing: white, the picture fitted keeping its proportions.
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    bitmap.Attach(::CreateBitmap(thumbnail_side_sll, thumbnail_side_sll, 1, 32, nullptr));
+    CBitmap* old_bitmap = memory.SelectObject(&bitmap);
+    memory.FillSolidRect(0, 0, thumbnail_side_sll, thumbnail_side_sll, RGB(255, 255, 255));
+    const thumbnail_place place = fit_thumbnail(image.width(), image.height(), thumbnail_side_sll);
+    if (place.width > 0 && place.height > 0) {
+        const int old_mode = memory.SetStretchBltMode(HALFTONE);
+        draw_pixels_stretched(&memory, image.pixels(), place.x, place.y, place.width, place.height);
+        memory.SetStretchBltMode(old_mode);
+    }
+    memory.SelectObject(old_bitmap);
+    memory.DeleteDC();
+    if (thumbnail_images.GetSafeHandle()) {
+        thumbnail_entry& entry = thumbnail_cache[key];
+        entry.modified = modified;
+        if (entry.slot >= 0) thumbnail_images.Replace(entry.slot, &bitmap, nullptr);
+        else entry.slot = thumbnail_images.Add(&bitmap, static_cast<CBitmap*>(nullptr));
+    }
     return image;
 }
 

@@ -176,8 +176,10 @@ std::string name_file_text_skpnf(const name_file_kind_skpnf& kind, const std::ve
     return text;
 }
 
+// Seven lines a record: the log's alone.
 void trace_first_folder_records_skpnf(const std::vector<cl_skp_file>& files) {
-    ZLN_TRACE("get_skp_files", 0, 0);
+    if (!log_trace_wanted()) return;
+    ZLN_TRACE("get_skp_files", 9, 0);
     int count = static_cast<int>(files.size());
     for (int i = 0; i < count; ++i) {
         const auto& r = files[i];

@@ -1,16 +1,22 @@
 // The thumbnail list of the Saved Views dialog: the views of one category as a report list of small
-// pictures or as icons of the box's thumbnail size, each picture drawn from its view image.
+// pictures or as icons of the box's thumbnail size, each picture drawn from its view image. A category
+// may hold thousands of views: the list is filled at once, the pictures in view are drawn before the
+// dialog answers and the rest while the user does nothing; each picture is decoded at the size it is
+// drawn, and the drawn pictures are kept by file, modification time and size for the next time.
 #include <algorithm>
+#include <filesystem>
+#include <list>
+#include <unordered_map>
 
 #include "platform/gfx/afx_gdi.h"
 #include "platform/gfx/gfx_constants.h"
+#include "platform/image/image_codec.h"
 #include "platform/win/common_controls/common_controls.h"
 #include "zln/dialog_language/items/dynamic_dialog.h"
 #include "zln/dialog_runtime/items/dialog_item_classes.h"
 #include "zln/dialog_runtime/xlist/my_list_ctrl.h"
 #include "zln/foundation/files/file_operations.h"
 #include "zln/foundation/globals/global_variable_table.h"
-#include "zln/foundation/image/fast_image.h"
 #include "zln/foundation/text/text_utilities.h"
 #include "zln/foundation/text/url_encoding.h"
 #include "zln/foundation/trace/trace.h"
@@ -80,22 +86,42 @@ RECT camera_picture_place(int width, int height, int box_width, int box_height) 
     return {0, top, box_width, top + drawn};
 }
 
+// The view image decoded at the smallest size that still gives every pixel drawn (a JPEG down to an
+// eighth of its size, as its decoder scales), and the place of the picture in the box, worked out
+// from the file's own size; false when it cannot be loaded or has no pixels.
+bool load_camera_picture(const std::string& image_file, bool small, int box_width, int box_height,
+                         ::platform::image::pixel_image& pixels, RECT& place) {
+    auto fits = [&](int width, int height) {
+        if (small) return std::min(width, height) >= std::max(box_width, box_height);
+        const RECT drawn = camera_picture_place(width, height, box_width, box_height);
+        return drawn.right - drawn.left <= width && drawn.bottom - drawn.top <= height;
+    };
+    ::platform::image::image_size full;
+    if (!::platform::image::load_file_reduced(image_file, ::platform::image::image_format::unknown, fits, pixels, &full))
+        return false;
+    if (pixels.width() <= 0 || pixels.height() <= 0 || full.width <= 0 || full.height <= 0) return false;
+    if (small) {
+        // The file's top-left square, in the decoded picture's scale.
+        const int full_side = std::min(full.width, full.height);
+        const long scaled = std::lround(static_cast<double>(full_side) * pixels.width() / full.width);
+        const int side = std::max(1, std::min({pixels.width(), pixels.height(), static_cast<int>(scaled)}));
+        pixels = pixels.cropped(0, 0, side, side);
+        full.width = full.height = full_side;
+    }
+    place = camera_picture_place(full.width, full.height, box_width, box_height);
+    return true;
+}
+
 // Draws the picture into the bitmap; false when the image cannot be loaded or has no pixels.
 bool draw_camera_picture(CDC& memory, const std::string& image_file, bool small, int box_width, int box_height,
                          bool border) {
-    cl_fast_image image;
-    if (image.Load(image_file) < 0) {
+    ::platform::image::pixel_image pixels;
+    RECT place{};
+    if (!load_camera_picture(image_file, small, box_width, box_height, pixels, place)) {
         ZLN_TRACE("zln_skp_cameras::draw_camera_thumbnail", 0, 0);
         trace("Cannot get bitmap, sfile_name: %s ", image_file);
         return false;
     }
-    ::platform::image::pixel_image pixels = image.pixels();
-    if (small) {
-        const int side = std::min(pixels.width(), pixels.height());
-        pixels = pixels.cropped(0, 0, side, side);
-    }
-    if (pixels.width() <= 0 || pixels.height() <= 0) return false;
-    const RECT place = camera_picture_place(pixels.width(), pixels.height(), box_width, box_height);
     const int old_mode = memory.SetStretchBltMode(HALFTONE);
     draw_pixels_stretched(&memory, pixels, place.left, place.top, place.right - place.left, place.bottom - place.top);
     memory.SetStretchBltMode(old_mode);
@@ -106,12 +132,99 @@ bool draw_camera_picture(CDC& memory, const std::string& image_file, bool small,
     return true;
 }
 
+// When a view image was last written, and its size: a drawn picture is used again only while both stay.
+struct file_stamp {
+    bool known = false;  // the file could be asked
+    long long modified = 0;
+    long long size = 0;
+    bool operator==(const file_stamp&) const = default;
+};
+
+file_stamp stamp_of(const std::string& path) {
+    std::error_code error;
+    file_stamp stamp;
+    const auto time = std::filesystem::last_write_time(path, error);
+    if (error) return stamp;
+    const auto size = std::filesystem::file_size(path, error);
+    if (error) return stamp;
+    stamp.known = true;
+    stamp.modified = static_cast<long long>(time.time_since_epoch().count());
+    stamp.size = static_cast<long long>(size);
+    return stamp;
+}
+
+// The pictures drawn lately, by file and the way they were drawn, the most recent first; the oldest go
+// when they take more than the limit. A dialog opened again, or a view switched back, draws from here.
+class drawn_camera_pictures {
+public:
+    static constexpr size_t limit_bytes = size_t{32} << 20;
+
+    // The picture's pixels (32 bits, rows from the top) when kept and its file is unchanged.
+    const std::vector<std::uint32_t>* find(const std::string& key, const file_stamp& stamp) {
+        auto found = entries_.find(key);
+        if (found == entries_.end()) return nullptr;
+        if (!(found->second.stamp == stamp)) {
+            forget(found);
+            return nullptr;
+        }
+        order_.splice(order_.begin(), order_, found->second.place);
+        return &found->second.pixels;
+    }
+    void keep(const std::string& key, const file_stamp& stamp, std::vector<std::uint32_t> pixels) {
+        if (auto found = entries_.find(key); found != entries_.end()) forget(found);
+        bytes_ += pixels.size() * sizeof(std::uint32_t);
+        order_.push_front(key);
+        entries_.emplace(key, entry{stamp, std::move(pixels), order_.begin()});
+        while (bytes_ > limit_bytes && order_.size() > 1) forget(entries_.find(order_.back()));
+    }
+
+private:
+    struct entry {
+        file_stamp stamp;
+        std::vector<std::uint32_t> pixels;
+        std::list<std::string>::iterator place;
+    };
+    void forget(std::unordered_map<std::string, entry>::iterator at) {
+        bytes_ -= at->second.pixels.size() * sizeof(std::uint32_t);
+        order_.erase(at->second.place);
+        entries_.erase(at);
+    }
+    std::list<std::string> order_;
+    std::unordered_map<std::string, entry> entries_;
+    size_t bytes_ = 0;
+};
+
+drawn_camera_pictures& drawn_pictures() {
+    static drawn_camera_pictures* pictures = new drawn_camera_pictures;  // kept until the process ends
+    return *pictures;
+}
+
+// Draws the thumbnail box's picture of the file into the bitmap: white, the picture, its border and the
+// frame of the box; false when the image could not be drawn.
+bool draw_camera_bitmap(CBitmap& bitmap, const std::string& name, bool icons, int width, int height, bool border) {
+    CDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    CBitmap* old_bitmap = memory.SelectObject(&bitmap);
+    memory.FillSolidRect(0, 0, width, height, RGB(255, 255, 255));
+    bool drawn = true;
+    if (!name.empty() && name != "none" && name != "(null)") drawn = draw_camera_picture(memory, name, !icons, width, height, border);
+    if (drawn && icons) {
+        CBrush frame(thumbnail_box_frame);
+        RECT whole{0, 0, width, height};
+        memory.FrameRect(&whole, &frame);
+    }
+    memory.SelectObject(old_bitmap);
+    memory.DeleteDC();
+    return drawn;
+}
+
 }  // namespace
 
 void display_cameras(cl_dynamic_dialog* dialog, CWnd* window, const std::string& category) {
     const std::string folder = get_model_views_folder(category);
     cl_thumbnail_box* box = dialog ? dialog->get_thumbnail_box("thumbnail") : nullptr;
     if (!box || !box->list.m_hWnd) return;
+    box->painter.stop();
     const bool icons = cameras_shown_as_icons();
     set_camera_list_view(*box, icons);
     box->thumbnails.SetImageCount(0);
@@ -134,8 +247,9 @@ void display_cameras(cl_dynamic_dialog* dialog, CWnd* window, const std::string&
                              i, i);
     box->list.SendMessage(WM_SETREDRAW, TRUE);
     box->list.Invalidate();
-    box->list.UpdateWindow();
-    for (int i = 0; i < count; ++i) draw_camera_thumbnail(i, files[i], dialog, window, true);
+    // The pictures in view now, the others while the user does nothing.
+    box->painter.start(box->list.m_hWnd, count,
+                       [dialog, window, files](int i) { draw_camera_thumbnail(i, files[static_cast<size_t>(i)], dialog, window, true); });
 }
 
 void draw_camera_thumbnail(int index, const std::string& image_file, cl_dynamic_dialog* dialog, CWnd*, bool border) {
@@ -146,29 +260,29 @@ void draw_camera_thumbnail(int index, const std::string& image_file, cl_dynamic_
     const int height = icons ? box->attributes.thumbnail_height : small_thumbnail_side;
     if (width <= 0 || height <= 0) return;
 
-    CDC memory;
-    memory.CreateCompatibleDC(nullptr);
+    const std::string name = trim_blanks(image_file);
+    const std::string key = name + (icons ? "|icon|" : "|small|") + std::to_string(width) + "x" + std::to_string(height) +
+                            (border ? "|border" : "");
+    const file_stamp stamp = stamp_of(name);
+    BITMAPINFO info = top_down_32_bit_info(width, height);
     CBitmap bitmap;
     bitmap.Attach(CreateBitmap(width, height, 1, 32, nullptr));
-    CBitmap* old_bitmap = memory.SelectObject(&bitmap);
-    memory.FillSolidRect(0, 0, width, height, RGB(255, 255, 255));
-    const std::string name = trim_blanks(image_file);
-    bool drawn = true;
-    if (!name.empty() && name != "none" && name != "(null)")
-        drawn = draw_camera_picture(memory, name, !icons, width, height, border);
-    if (drawn && icons) {
-        CBrush frame(thumbnail_box_frame);
-        RECT whole{0, 0, width, height};
-        memory.FrameRect(&whole, &frame);
+    if (const std::vector<std::uint32_t>* kept = stamp.known ? drawn_pictures().find(key, stamp) : nullptr) {
+        SetDIBits(nullptr, static_cast<HBITMAP>(bitmap.m_hObject), 0, static_cast<unsigned>(height), kept->data(), &info,
+                  DIB_RGB_COLORS);
+    } else {
+        // An image that could not be drawn leaves the item's picture as it was.
+        if (!draw_camera_bitmap(bitmap, name, icons, width, height, border)) return;
+        if (stamp.known) {
+            std::vector<std::uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+            GetDIBits(nullptr, static_cast<HBITMAP>(bitmap.m_hObject), 0, static_cast<unsigned>(height), pixels.data(), &info,
+                      DIB_RGB_COLORS);
+            drawn_pictures().keep(key, stamp, std::move(pixels));
+        }
     }
-    memory.SelectObject(old_bitmap);
-    memory.DeleteDC();
-    // An image that could not be drawn leaves the item's picture as it was.
-    if (!drawn) return;
     CImageList& list = icons ? box->thumbnails : box->small_images;
     list.Replace(index, &bitmap, nullptr);
     box->list.RedrawItems(index, index);
-    box->list.UpdateWindow();
 }
 
 }  // namespace zln

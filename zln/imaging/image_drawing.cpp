@@ -25,6 +25,17 @@ HBITMAP make_dib_section(const cl_ximage& image) {
     return bitmap;
 }
 
+BITMAPINFO top_down_32_bit_info(int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
 void draw_pixels_stretched(CDC* dc, const ::platform::image::pixel_image& pixels, int x, int y, int width, int height) {
     if (!dc || pixels.empty() || width == 0 || height == 0) return;
     int w = pixels.width(), h = pixels.height();
@@ -35,13 +46,7 @@ void draw_pixels_stretched(CDC* dc, const ::platform::image::pixel_image& pixels
             std::uint8_t* p = &bits[(static_cast<std::size_t>(row) * static_cast<std::size_t>(w) + static_cast<std::size_t>(col)) * 4];
             p[0] = c.blue, p[1] = c.green, p[2] = c.red, p[3] = 0;
         }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = w;
-    info.bmiHeader.biHeight = -h;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = top_down_32_bit_info(w, h);
     StretchDIBits(dc->m_hDC, x, y, width, height, 0, 0, w, h, bits.data(), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 

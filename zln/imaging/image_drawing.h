@@ -11,6 +11,9 @@ namespace zln {
 // A 24-bit device-independent bitmap section holding a copy of the image's pixels.
 HBITMAP make_dib_section(const cl_ximage& image);
 
+// The header of a top-down 32-bit bitmap of that size (blue, green, red and a spare byte a pixel).
+BITMAPINFO top_down_32_bit_info(int width, int height);
+
 // Top-down pixels of any depth into (x, y, width, height); a negative width mirrors.
 void draw_pixels_stretched(CDC* dc, const ::platform::image::pixel_image& pixels, int x, int y, int width, int height);
 

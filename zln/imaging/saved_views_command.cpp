@@ -152,6 +152,7 @@ int run_cameras_init(cl_dynamic_dialog* dialog) {
 void clear_camera_list(cl_dynamic_dialog* dialog) {
     cl_thumbnail_box* box = dialog->get_thumbnail_box("thumbnail");
     if (!box || !box->list.m_hWnd) return;
+    box->painter.stop();
     box->thumbnails.SetImageCount(0);
     box->small_images.SetImageCount(0);
     box->list.DeleteAllItems();

@@ -10,6 +10,7 @@ void cl_material_libtree_material::copy_values(const cl_material_libtree_materia
     xml_file_name = other.xml_file_name;
     is_model_material = other.is_model_material;
     has_image = other.has_image;
+    textured = other.textured;
     x_scale = other.x_scale;
     y_scale = other.y_scale;
     color = other.color;

@@ -27,6 +27,7 @@ public:
     std::string xml_file_name;  // renderer XML file
     bool is_model_material = false;
     bool has_image = false;     // image_path names an existing file
+    bool textured = false;      // a model material with a texture
     double x_scale = 0;         // texture width
     double y_scale = 0;         // texture height
     COLORREF color = 0;         // red in the low byte

@@ -334,6 +334,13 @@ void cl_select_material_dlg::select_current_material_in_list(int list_index) {
     if (ok) ::EnableWindow(ok, TRUE);
 }
 
+void cl_select_material_dlg::fill_replace_list_once() {
+    if (replace_list_filled) return;
+    replace_list_filled = true;
+    show_replace_list_ctrl();
+    update_replace_buttons();
+}
+
 void cl_select_material_dlg::show_replace_list_ctrl() {
     replace_list_ready = false;
     const int n = static_cast<int>(model_material_list.size());
@@ -364,6 +371,11 @@ void cl_select_material_dlg::show_replace_list_ctrl() {
     std::string folder = normalized_path(get_temporary_directory() + "/ZLN_SKP_MATERIAL_THUMBNAIL");
     for (auto& e : model_material_list) {
         if (e.name == default_material_mth) continue;
+        // Only a texture gives a thumbnail; a plain colour is drawn as its swatch without asking Ruby.
+        if (!e.textured) {
+            redraw_replace_swatch(e);
+            continue;
+        }
         // Ruby leaves the colourised thumbnail of one material at a time in the emptied folder.
         zln_mkdir(folder);
         clear_folder(folder, true, "");

@@ -121,6 +121,7 @@ void fill_model_materials_array(std::vector<cl_material_libtree_material>& mater
             m.x_scale = m.y_scale = 0;
             if (view_mode == 1 && textured) m.file_name = make_thumbnail_mmat(folder, m.name, m.x_scale, m.y_scale);
             m.is_model_material = true;
+            m.textured = textured;
             m.set_daylight = cl_ruby::get_skp_attribute_bool(material, material_dictionary, "set_daylight", false);
             m.glow_power = m.glow_intensity * 1700;
             m.light_channel = cl_ruby::get_skp_attribute_int(material, material_dictionary, "LightChannel", 0);

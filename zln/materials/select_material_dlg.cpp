@@ -210,7 +210,7 @@ BOOL cl_select_material_dlg::OnInitDialog() {
         replace_list.SetImageList(&replace_image_list, LVSIL_SMALL);
         replace_list.SetHoverTime(hover_time_smd);
     }
-    show_replace_list_ctrl();
+    if (current_tab == 1) fill_replace_list_once();
     std::string reset = with_trailing_separator(get_temporary_directory()) + "ZLN_SKP_MATERIAL_RESET";
     zln_mkdir(reset);
     clear_folder(reset, true, "");
@@ -360,6 +360,7 @@ void cl_select_material_dlg::OnTcnSelchangeTabs(NMHDR*, LRESULT* result) {
         set_global_int_value("izl_cur_select_material_tab", page, 0);
     }
     if (current_tab == 1 && (!search_text.empty() || class_filter != "All")) reset_model_material_view();
+    if (current_tab == 1) fill_replace_list_once();
     layout_controls();
     if (current_list_index >= 0) OnMaterialListCheckbox(current_list_index, 0);
 }

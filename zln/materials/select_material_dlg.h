@@ -129,6 +129,9 @@ public:
     void select_current_material_in_list(int list_index);
     // Refills the Replace list with the model's materials and their 32 x 16 swatches.
     void show_replace_list_ctrl();
+    // The Replace list is filled when its page is first shown, not when the browser opens.
+    void fill_replace_list_once();
+    bool replace_list_filled = false;
     // True when the first file was changed later than the second (a missing file counts as never).
     static bool is_file_newer(const std::string& first, const std::string& second);
     // Loads the image from a member of a zip pack; the pack stays open for the next call.

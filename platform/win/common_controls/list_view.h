@@ -31,6 +31,9 @@ public:
     HWND header() const { return header_; }
     // The text shown in the cell, a callback text asked of the parent.
     std::string display_text(int item, int sub_item) const;
+    // The item's image index; an item given I_IMAGECALLBACK asks its parent each time it is drawn
+    // (I_IMAGENONE when the parent gives none).
+    int display_image(int item) const;
     int column_count() const;
     int sub_item_of_column(int column) const;
     // Where a user clicks the item's cell (its icon in the icon view), or its state image.
@@ -68,6 +71,14 @@ private:
     bool tracking_mouse_ = false;
     bool own_vertical_bar_ = false;  // shown by the list itself while its rows do not fit
     bool adjusting_bars_ = false;
+    // While an owner fills the list with its redraw off (WM_SETREDRAW), the scroll bars are worked out
+    // once, when the redraw comes back, instead of after every item.
+    bool redraw_off_ = false;
+    bool layout_pending_ = false;
+    // The order the items' texts are known to stand in: 1 ascending, -1 descending, 0 not known. Sorted
+    // inserts into a list in that order find their place by halving.
+    int text_order_ = 0;
+    mutable int widest_label_ = -1;  // the widest item text, -1 until measured after a change
 
     DWORD view() const { return style() & LVS_TYPEMASK; }
     bool has(DWORD ex) const { return (ex_style_ & ex) != 0; }
@@ -80,6 +91,11 @@ private:
     void apply_changes(const std::vector<state_change>& changes);
     bool set_state(int index, UINT state, UINT mask);
     LRESULT insert_item(const LVITEMA& given);
+    long long sorted_position(const list_view_item& item, bool descending) const;
+    // The items or their texts changed: measures forgotten, the scroll bars worked out (now, or when
+    // the redraw comes back).
+    void items_changed();
+    void set_redraw(bool on);
     bool delete_item(int index);
     void delete_all_items();
     bool get_item(LVITEMA& out) const;
@@ -117,6 +133,11 @@ private:
     RECT icon_parts(int index, int kind) const;
     RECT row_parts(int index, int kind) const;
     RECT view_rect() const;
+    // Outside the report view the items are laid out in their order (the list view by columns, the
+    // others by rows): the first that reaches into the client area, found by halving, and whether an
+    // item lies wholly past it.
+    int first_item_in_view() const;
+    bool is_past_view(const RECT& bounds) const;
     list_hit hit_test(POINT p, bool sub_items) const;
     void ensure_visible(int index);
     void scroll(int dx, int dy);
@@ -126,6 +147,10 @@ private:
     int count_per_page() const;
     int next_in_direction(int start, LPARAM flags) const;
     int string_width(const std::string& text) const;
+    // The item's own text's width, measured once while neither it nor the font changes.
+    int label_width(int index) const;
+    int widest_label() const;
+    void forget_label_widths();
 
     // list_view_painting.cpp.
     void paint_report(HDC dc, LRESULT cycle);

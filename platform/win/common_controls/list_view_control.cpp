@@ -40,6 +40,19 @@ std::string list_view::display_text(int item, int sub_item) const {
     return text_from_buffer(info.item.pszText, info.item.pszText == buffer ? static_cast<int>(sizeof buffer) : 1024);
 }
 
+int list_view::display_image(int item) const {
+    if (!items_.valid(item)) return I_IMAGENONE;
+    const list_view_item& it = items_.items[static_cast<size_t>(item)];
+    if (it.image != I_IMAGECALLBACK) return it.image;
+    NMLVDISPINFOA info{};
+    info.item.mask = LVIF_IMAGE;
+    info.item.iItem = item;
+    info.item.iImage = I_IMAGENONE;
+    info.item.lParam = it.param;
+    send_notify(hwnd, LVN_GETDISPINFOA, info.hdr);
+    return info.item.iImage;
+}
+
 LRESULT list_view::notify_list(UINT code, int item, int sub_item, UINT new_state, UINT old_state, UINT changed,
                                POINT at) const {
     NMLISTVIEW nm{};
@@ -104,24 +117,59 @@ LRESULT list_view::insert_item(const LVITEMA& given) {
     if (given.mask & LVIF_STATE) item.state = given.state & given.stateMask;
     if (has(LVS_EX_CHECKBOXES) && !(item.state & LVIS_STATEIMAGEMASK)) item.state |= INDEXTOSTATEIMAGEMASK(1);
     long long at = given.iItem;
-    if (style() & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) {
-        bool descending = style() & LVS_SORTDESCENDING;
-        at = 0;
-        while (at < items_.count()) {
-            int c = compare_without_case(items_.items[static_cast<size_t>(at)].text(0), item.text(0));
-            if (descending ? c < 0 : c > 0) break;
-            ++at;
-        }
-    }
+    const bool sorted = style() & (LVS_SORTASCENDING | LVS_SORTDESCENDING);
+    const int order = !sorted ? 0 : (style() & LVS_SORTDESCENDING) ? -1 : 1;
+    if (sorted) at = sorted_position(item, order < 0);
+    // An empty list is in every order; a sorted insert keeps the list's, any other insert loses it.
+    text_order_ = items_.count() == 0 || text_order_ == order ? order : 0;
     UINT wanted = item.state;
     item.state &= ~(LVIS_SELECTED | LVIS_FOCUSED);
     int index = items_.insert(at, std::move(item));
     if (anchor_ >= index) ++anchor_;
     notify_list(LVN_INSERTITEM, index);
     if (wanted & (LVIS_SELECTED | LVIS_FOCUSED)) set_state(index, wanted, LVIS_SELECTED | LVIS_FOCUSED);
-    update_scroll_bars();
+    items_changed();
     redraw();
     return index;
+}
+
+// After the last item whose text sorts before or with the new one's (ASCII, without case): the items
+// are walked from the top unless their texts are known to be in the list's order, when the place is
+// found by halving.
+long long list_view::sorted_position(const list_view_item& item, bool descending) const {
+    auto goes_after = [&](const list_view_item& other) {
+        int c = compare_without_case(other.text(0), item.text(0));
+        return descending ? c < 0 : c > 0;
+    };
+    const auto& all = items_.items;
+    if (text_order_ == (descending ? -1 : 1)) {
+        auto at = std::partition_point(all.begin(), all.end(), [&](const list_view_item& other) { return !goes_after(other); });
+        return at - all.begin();
+    }
+    auto at = std::find_if(all.begin(), all.end(), goes_after);
+    return at - all.begin();
+}
+
+void list_view::items_changed() {
+    widest_label_ = -1;
+    if (items_.count() == 0) text_order_ = 0;
+    if (redraw_off_) {
+        layout_pending_ = true;
+        return;
+    }
+    update_scroll_bars();
+}
+
+// WM_SETREDRAW: off, the list takes items without laying itself out; on again, it does so once and
+// repaints.
+void list_view::set_redraw(bool on) {
+    redraw_off_ = !on;
+    if (!on) return;
+    if (layout_pending_) {
+        layout_pending_ = false;
+        update_scroll_bars();
+    }
+    redraw();
 }
 
 bool list_view::delete_item(int index) {
@@ -131,7 +179,7 @@ bool list_view::delete_item(int index) {
     items_.remove(index);
     anchor_ = list_items::after_removal(anchor_, index);
     top_ = std::max(0, std::min(top_, items_.count() - 1));
-    update_scroll_bars();
+    items_changed();
     redraw();
     return true;
 }
@@ -144,7 +192,7 @@ void list_view::delete_all_items() {
     items_.items.clear();
     anchor_ = -1;
     top_ = scroll_x_ = scroll_y_ = 0;
-    update_scroll_bars();
+    items_changed();
     redraw();
 }
 
@@ -188,6 +236,9 @@ bool list_view::set_item(const LVITEMA& given) {
         if (given.mask & LVIF_TEXT) {
             it.text_callback = given.pszText == LPSTR_TEXTCALLBACKA;
             if (!it.text_callback) it.set_text(0, given.pszText ? given.pszText : "");
+            it.label_width = -1;
+            text_order_ = 0;
+            widest_label_ = -1;
         }
         if (given.mask & LVIF_IMAGE) it.image = given.iImage;
         if (given.mask & LVIF_PARAM) it.param = given.lParam;
@@ -287,7 +338,8 @@ bool list_view::set_column_width(int column, int width) {
     if (width == LVSCW_AUTOSIZE || width == LVSCW_AUTOSIZE_USEHEADER) {
         int sub = sub_item_of_column(column);
         int widest = 0;
-        for (int i = 0; i < items_.count(); ++i) widest = std::max(widest, string_width(display_text(i, sub)));
+        for (int i = 0; i < items_.count(); ++i)
+            widest = std::max(widest, sub == 0 ? label_width(i) : string_width(display_text(i, sub)));
         if (sub == 0) widest += image_size(LVSIL_SMALL).cx + image_size(LVSIL_STATE).cx;
         if (width == LVSCW_AUTOSIZE_USEHEADER) {
             char text[260] = "";
@@ -369,8 +421,10 @@ LRESULT list_view::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
     case WM_SETFONT:
         if (header_) SendMessage(header_, WM_SETFONT, wparam, lparam);
+        forget_label_widths();
         sync_header();
         return 0;
+    case WM_SETREDRAW: set_redraw(wparam != 0); return 0;
     case WM_STYLECHANGED:
         // The list keeps its own scroll bars: one its owner switched on or off takes its place at once.
         if (static_cast<int>(wparam) == GWL_STYLE && !adjusting_bars_ && lparam) {
@@ -478,6 +532,7 @@ LRESULT list_view::handle_items(UINT message, WPARAM wparam, LPARAM lparam, bool
     case LVM_FINDITEMA: return lparam ? items_.find(index, *reinterpret_cast<const LVFINDINFOA*>(lparam)) : -1;
     case LVM_SORTITEMS:
         items_.sort(reinterpret_cast<PFNLVCOMPARE>(lparam), static_cast<LPARAM>(wparam));
+        text_order_ = 0;
         redraw();
         return TRUE;
     case LVM_GETSELECTIONMARK: return anchor_;
@@ -518,7 +573,7 @@ LRESULT list_view::handle_items(UINT message, WPARAM wparam, LPARAM lparam, bool
         auto cx = static_cast<SHORT>(LOWORD(static_cast<std::uintptr_t>(lparam)));
         auto cy = static_cast<SHORT>(HIWORD(static_cast<std::uintptr_t>(lparam)));
         spacing_ = SIZE{cx < 0 ? 0 : cx, cy < 0 ? 0 : cy};
-        update_scroll_bars();
+        items_changed();
         redraw();
         return MAKELONG(unsigned(old.cx), unsigned(old.cy));
     }

@@ -65,11 +65,30 @@ SIZE list_view::icon_spacing() const {
 
 int list_view::string_width(const std::string& text) const { return text_width(text); }
 
+int list_view::label_width(int index) const {
+    const list_view_item& item = items_.items[static_cast<size_t>(index)];
+    if (item.text_callback) return string_width(display_text(index, 0));
+    if (item.label_width < 0) item.label_width = string_width(item.text(0));
+    return item.label_width;
+}
+
+int list_view::widest_label() const {
+    if (widest_label_ < 0) {
+        int widest = 0;
+        for (int i = 0; i < items_.count(); ++i) widest = std::max(widest, label_width(i));
+        widest_label_ = widest;
+    }
+    return widest_label_;
+}
+
+void list_view::forget_label_widths() {
+    for (const auto& item : items_.items) item.label_width = -1;
+    widest_label_ = -1;
+}
+
 int list_view::list_cell_width() const {
     if (list_column_width_ > 0) return list_column_width_;
-    int widest = 0;
-    for (int i = 0; i < items_.count(); ++i) widest = std::max(widest, string_width(display_text(i, 0)));
-    return widest + image_size(LVSIL_SMALL).cx + image_size(LVSIL_STATE).cx + 4 * label_margin + 4;
+    return widest_label() + image_size(LVSIL_SMALL).cx + image_size(LVSIL_STATE).cx + 4 * label_margin + 4;
 }
 
 int list_view::icon_columns() const {
@@ -145,7 +164,7 @@ RECT list_view::icon_parts(int index, int kind) const {
     if (icon.cx == 0) icon = SIZE{GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)};
     RECT icon_rect{x + (spacing.cx - icon.cx) / 2, y + icon_top_gap, x + (spacing.cx - icon.cx) / 2 + icon.cx,
                    y + icon_top_gap + icon.cy};
-    int text = std::min(string_width(display_text(index, 0)) + 2 * label_margin, static_cast<int>(spacing.cx));
+    int text = std::min(label_width(index) + 2 * label_margin, static_cast<int>(spacing.cx));
     RECT label{x + (spacing.cx - text) / 2, icon_rect.bottom + label_gap, x + (spacing.cx - text) / 2 + text,
                icon_rect.bottom + label_gap + font_height() + 2};
     if (kind == LVIR_ICON || kind == state_image_part) return icon_rect;
@@ -169,7 +188,7 @@ RECT list_view::row_parts(int index, int kind) const {
     }
     RECT state{x, y, x + image_size(LVSIL_STATE).cx, y + h};
     RECT icon{state.right, y, state.right + image_size(LVSIL_SMALL).cx, y + h};
-    int text = string_width(display_text(index, 0)) + 2 * label_margin;
+    int text = label_width(index) + 2 * label_margin;
     RECT label{icon.right, y, std::min(icon.right + text, x + width), y + h};
     switch (kind) {
     case state_image_part: return state;
@@ -206,12 +225,36 @@ RECT list_view::sub_item_rect(int index, int sub_item, int kind) const {
 
 RECT list_view::view_rect() const {
     RECT all{0, 0, 0, 0};
+    if (items_.count() == 0) return all;
+    if (view() == LVS_REPORT) {
+        // Rows are alike: the first one's width, from its top to the last one's bottom.
+        all = item_rect(0, LVIR_BOUNDS);
+        all.bottom = item_rect(items_.count() - 1, LVIR_BOUNDS).bottom;
+        return all;
+    }
     for (int i = 0; i < items_.count(); ++i) {
         RECT r = item_rect(i, LVIR_BOUNDS);
         if (i == 0) all = r;
         else UnionRect(&all, &all, &r);
     }
     return all;
+}
+
+int list_view::first_item_in_view() const {
+    const bool by_columns = view() == LVS_LIST;
+    int low = 0, high = items_.count();
+    while (low < high) {
+        const int middle = low + (high - low) / 2;
+        RECT r = item_rect(middle, LVIR_BOUNDS);
+        if (by_columns ? r.right <= 0 : r.bottom <= 0) low = middle + 1;
+        else high = middle;
+    }
+    return low;
+}
+
+bool list_view::is_past_view(const RECT& bounds) const {
+    RECT c = client();
+    return view() == LVS_LIST ? bounds.left >= c.right : bounds.top >= c.bottom;
 }
 
 POINT list_view::click_point(int item, int sub_item, bool state_image) const {

@@ -16,6 +16,7 @@ void list_view_item::set_text(int sub_item, std::string text) {
     if (sub_item < 0) return;
     if (static_cast<int>(texts.size()) <= sub_item) texts.resize(static_cast<size_t>(sub_item) + 1);
     texts[static_cast<size_t>(sub_item)] = std::move(text);
+    if (sub_item == 0) label_width = -1;
 }
 
 int list_view_item::sub_image(int sub_item) const {

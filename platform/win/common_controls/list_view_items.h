@@ -12,6 +12,9 @@ namespace zln::win::detail {
 struct list_view_item {
     std::vector<std::string> texts;  // by sub-item; missing ones are empty
     bool text_callback = false;
+    // The width of the item's own text in the list's font, measured once (-1: not yet); a new text or
+    // font forgets it. Layouts ask it for every item.
+    mutable int label_width = -1;
     int image = 0;
     LPARAM param = 0;
     int indent = 0;

@@ -140,7 +140,7 @@ void list_view::paint_report_cell(HDC dc, int item, int column, int sub_item, co
             draw_image(images_[LVSIL_STATE], static_cast<int>((it.state & LVIS_STATEIMAGEMASK) >> 12), dc,
                        report_parts(item, state_image_part), ILD_TRANSPARENT);
         if (images_[LVSIL_SMALL])
-            draw_image(images_[LVSIL_SMALL], it.image, dc, report_parts(item, LVIR_ICON),
+            draw_image(images_[LVSIL_SMALL], display_image(item), dc, report_parts(item, LVIR_ICON),
                        highlight && has_focus() ? ILD_BLEND50 : ILD_TRANSPARENT);
     } else if (sub_image) {
         draw_image(images_[LVSIL_SMALL], it.sub_image(sub_item), dc, sub_item_rect(item, sub_item, LVIR_ICON), ILD_TRANSPARENT);
@@ -176,8 +176,9 @@ void list_view::paint_icons(HDC dc, LRESULT cycle) {
     RECT c = client();
     bool large = view() == LVS_ICON;
     HIMAGELIST icons = images_[large ? LVSIL_NORMAL : LVSIL_SMALL];
-    for (int i = 0; i < items_.count(); ++i) {
+    for (int i = first_item_in_view(); i < items_.count(); ++i) {
         RECT bounds = item_rect(i, LVIR_BOUNDS);
+        if (is_past_view(bounds)) break;
         if (bounds.bottom <= 0 || bounds.top >= c.bottom || bounds.right <= 0 || bounds.left >= c.right) continue;
         LRESULT answer = (cycle & CDRF_NOTIFYITEMDRAW) ? custom_draw(dc, CDDS_ITEMPREPAINT, i, 0, bounds, nullptr) : 0;
         if (answer & CDRF_SKIPDEFAULT) continue;
@@ -190,7 +191,7 @@ void list_view::paint_icons(HDC dc, LRESULT cycle) {
                        item_rect(i, state_image_part), ILD_TRANSPARENT);
         if (icons) {
             RECT icon = item_rect(i, LVIR_ICON);
-            draw_image(icons, it.image, dc, icon, selected && has_focus() ? ILD_BLEND50 : ILD_TRANSPARENT);
+            draw_image(icons, display_image(i), dc, icon, selected && has_focus() ? ILD_BLEND50 : ILD_TRANSPARENT);
         }
         // An item without text has no label to highlight: its picture alone shows the selection.
         const std::string text = display_text(i, 0);

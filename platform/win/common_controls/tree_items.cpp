@@ -29,27 +29,49 @@ std::vector<HTREEITEM>& tree_items::siblings_of(HTREEITEM parent) {
     return parent ? nodes_.at(parent).children : roots_;
 }
 
+bool& tree_items::in_order_flag(HTREEITEM parent) { return parent ? nodes_.at(parent).children_in_order : roots_in_order_; }
+
+// After the last sibling whose text sorts before or with the new one (ASCII, without case): the
+// siblings are walked from the first unless they are known to be in order, when the place is found by
+// halving.
+size_t tree_items::sorted_position(const std::vector<HTREEITEM>& siblings, bool in_order, const std::string& text) const {
+    auto before_or_with = [&](HTREEITEM sibling) { return compare_without_case(nodes_.at(sibling).text, text) <= 0; };
+    if (in_order) return static_cast<size_t>(std::partition_point(siblings.begin(), siblings.end(), before_or_with) - siblings.begin());
+    return static_cast<size_t>(std::find_if_not(siblings.begin(), siblings.end(), before_or_with) - siblings.begin());
+}
+
 HTREEITEM tree_items::insert(HTREEITEM parent, HTREEITEM after, tree_node n) {
     parent = top_level_or(parent);
     if (parent && !valid(parent)) return nullptr;
     auto& siblings = siblings_of(parent);
+    bool& in_order = in_order_flag(parent);
     size_t at = siblings.size();
     if (after == TVI_FIRST) {
         at = 0;
     } else if (after == TVI_SORT) {
-        at = 0;
-        while (at < siblings.size() && compare_without_case(nodes_.at(siblings[at]).text, n.text) <= 0) ++at;
+        at = sorted_position(siblings, in_order, n.text);
     } else if (after && after != TVI_LAST) {
         auto it = std::find(siblings.begin(), siblings.end(), after);
         if (it == siblings.end()) return nullptr;
         at = static_cast<size_t>(it - siblings.begin()) + 1;
     }
+    // An item put in place by its caller keeps the order only when it sorts between its neighbours.
+    if (in_order && after != TVI_SORT) {
+        bool after_previous = at == 0 || compare_without_case(nodes_.at(siblings[at - 1]).text, n.text) <= 0;
+        bool before_next = at == siblings.size() || compare_without_case(n.text, nodes_.at(siblings[at]).text) <= 0;
+        in_order = after_previous && before_next;
+    }
     auto handle = reinterpret_cast<HTREEITEM>(++last_id_);
     n.parent = parent;
     n.children.clear();
+    n.children_in_order = true;
     nodes_.emplace(handle, std::move(n));
     siblings.insert(siblings.begin() + static_cast<std::ptrdiff_t>(at), handle);
     return handle;
+}
+
+void tree_items::text_changed(HTREEITEM item) {
+    if (const tree_node* n = node(item)) in_order_flag(n->parent) = false;
 }
 
 void tree_items::add_branch(HTREEITEM item, std::vector<HTREEITEM>& out) const {
@@ -73,6 +95,7 @@ std::vector<HTREEITEM> tree_items::remove(HTREEITEM item) {
         siblings.erase(std::find(siblings.begin(), siblings.end(), item));
     } else if (!item) {
         roots_.clear();
+        roots_in_order_ = true;
     }
     for (HTREEITEM h : gone) nodes_.erase(h);
     return gone;
@@ -154,6 +177,7 @@ void tree_items::sort_children(HTREEITEM parent, bool recurse) {
     std::stable_sort(siblings.begin(), siblings.end(), [&](HTREEITEM a, HTREEITEM b) {
         return compare_without_case(nodes_.at(a).text, nodes_.at(b).text) < 0;
     });
+    in_order_flag(parent) = true;
     if (recurse)
         for (HTREEITEM child : siblings) sort_children(child, true);
 }
@@ -165,6 +189,7 @@ void tree_items::sort_children(HTREEITEM parent, PFNTVCOMPARE compare, LPARAM co
     std::stable_sort(siblings.begin(), siblings.end(), [&](HTREEITEM a, HTREEITEM b) {
         return compare(nodes_.at(a).param, nodes_.at(b).param, context) < 0;
     });
+    in_order_flag(parent) = false;
 }
 
 }  // namespace zln::win::detail

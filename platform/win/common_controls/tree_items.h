@@ -21,6 +21,7 @@ struct tree_node {
     int children_flag = 0;  // cChildren as given: 1 (or I_CHILDRENCALLBACK) shows a button without children
     HTREEITEM parent = nullptr;  // null: a top-level item
     std::vector<HTREEITEM> children;
+    bool children_in_order = true;  // the children's texts are known to be in ascending order
 };
 
 class tree_items {
@@ -60,13 +61,18 @@ public:
     // The children's order by their texts (ASCII, without case) or the caller's comparison of params.
     void sort_children(HTREEITEM parent, bool recurse);
     void sort_children(HTREEITEM parent, PFNTVCOMPARE compare, LPARAM context);
+    // The item's text was changed: its siblings are no longer known to be in order.
+    void text_changed(HTREEITEM item);
 
 private:
     std::map<HTREEITEM, tree_node> nodes_;
     std::vector<HTREEITEM> roots_;
+    bool roots_in_order_ = true;
     std::uintptr_t last_id_ = 0;
 
     std::vector<HTREEITEM>& siblings_of(HTREEITEM parent);
+    bool& in_order_flag(HTREEITEM parent);
+    size_t sorted_position(const std::vector<HTREEITEM>& siblings, bool in_order, const std::string& text) const;
     HTREEITEM sibling(HTREEITEM item, int step) const;
     HTREEITEM visible_step(HTREEITEM item, int step) const;
     void add_visible(HTREEITEM parent, std::vector<HTREEITEM>& out) const;

@@ -259,6 +259,7 @@ bool tree_view::set_item(const TVITEMA& t) {
     if (t.mask & TVIF_TEXT) {
         n->text_callback = t.pszText == LPSTR_TEXTCALLBACKA;
         if (!n->text_callback) n->text = t.pszText ? t.pszText : "";
+        items_.text_changed(t.hItem);
     }
     if (t.mask & TVIF_IMAGE) n->image = t.iImage;
     if (t.mask & TVIF_SELECTEDIMAGE) n->selected_image = t.iSelectedImage;

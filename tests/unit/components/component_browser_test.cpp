@@ -11,11 +11,13 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 
 #include "dialog_runtime/dialog_fixture.h"
 #include "platform/win/core/scripted_user.h"
+#include "platform/win/core/virtual_clock.h"
 #include "platform/gfx/system_values.h"
 #include "platform/gfx/window_painting.h"
 #include "extension/tarn_plan_app.h"
@@ -69,15 +71,25 @@ TEST_F(libtree_reading, a_file_without_level_columns_gives_orphans_only) {
 
 TEST_F(libtree_reading, a_missing_absolute_folder_drops_its_parts_and_a_relative_one_is_kept) {
     const std::string gone = tree.path("gone");
-    read("Lev_1,Lev_2,P/N,Desc,Folder,Name,\r\nChairs,,,,,,\r\n,,C-1,Oak,Chairs,c1.skp,\r\n,,C-2,Ash," + gone +
-         ",c2.skp,\r\n,,C-3,Elm," + gone + ",c3.skp,\r\n,,C-4,Fir," + tree.folder("here") + ",c4.skp,\r\n");
+    const std::string text = "Lev_1,Lev_2,P/N,Desc,Folder,Name,\r\nChairs,,,,,,\r\n,,C-1,Oak,Chairs,c1.skp,\r\n,,C-2,Ash," +
+                             gone + ",c2.skp,\r\n,,C-3,Elm," + gone + ",c3.skp,\r\n,,C-4,Fir," + tree.folder("here") +
+                             ",c4.skp,\r\n";
+    read(text);
     ASSERT_EQ(1u, data.libtree_items.size());
     const auto& parts = data.libtree_items[0].parts;
     ASSERT_EQ(2u, parts.size());
     EXPECT_EQ("C-1 - Oak", parts[0].label);
     EXPECT_EQ("C-4", parts[1].part_number);
+    // Each line's trace is the log's alone: with the log off nothing is written.
+    EXPECT_TRUE(capture.lines.empty());
+
+    trace_state().use_log_file = true;
+    data = {};
+    read(text);
+    trace_state().use_log_file = false;
     // The second line of the missing folder takes the first one's judgement: its folder equals the last.
     EXPECT_EQ(1, count(",  last: " + gone + " <> " + gone + " found: 0"));
+    EXPECT_EQ(1, count("continue C-4"));
     EXPECT_EQ(0, count("continue C-2"));
 }
 
@@ -535,7 +547,7 @@ TEST_F(component_list_test, in_model_lists_the_shown_definitions_and_places_them
     EXPECT_FALSE(browser->hover_loop_active);
 
     // A definition gone from the model empties the key and keeps the rest.
-    zln_test::ruby("Sketchup.active_model.definitions.instance_variable_get(:@items).reject! { |d| d.name == 'Table' }");
+    zln_test::ruby("definitions = Sketchup.active_model.definitions; definitions.remove(definitions['Table'])");
     EXPECT_EQ(0, browser->OnPartListCheckbox(1, 0));
     EXPECT_EQ("", browser->selection_key);
     EXPECT_EQ("Chair", browser->full_path);
@@ -687,6 +699,53 @@ TEST(part_search_matches, upper_case_containment_in_labels_once_per_line) {
     const auto chairs = search_part_matches(items, "chair");
     EXPECT_EQ("Seats\\chair.skp", chairs[0].file_path);
     EXPECT_EQ("D:\\Lounge\\arm.skp", chairs[2].file_path);
+}
+
+// A category of many components: "Shelves", sixty files of the fixture folder.
+class many_parts_test : public component_list_test {
+protected:
+    static constexpr int count = 60;
+    std::string extra_rows() override {
+        std::string rows = "Shelves,,,,,\r\n";
+        for (int i = 0; i < count; ++i) {
+            const std::string file = "shelf" + std::to_string(i) + ".skp";
+            folders.file("parts/" + file, "skp");
+            rows += ",S-" + std::to_string(i) + ",Shelf," + parts + "," + file + ",\r\n";
+        }
+        return rows;
+    }
+};
+
+TEST_F(many_parts_test, thumbnails_in_view_come_at_once_the_rest_when_idle_and_a_changed_file_is_asked_for_again) {
+    ::CheckRadioButton(browser->m_hWnd, 31004, 31005, 31005);
+    click(31005);
+    const int asked_before = calls("make_skp_thumbnail");
+    show("Shelves");
+    ASSERT_EQ(count, browser->list.GetItemCount());
+    const list_item_range shown = items_in_view(browser->list.m_hWnd);
+    ASSERT_EQ(0, shown.first);
+    ASSERT_LT(shown.last, count - 1) << "the list must be longer than its view";
+    EXPECT_EQ(asked_before + shown.last + 1, calls("make_skp_thumbnail")) << "only the rows in view";
+    for (int row = 0; row <= shown.last; ++row) EXPECT_GE(browser->row_slots[static_cast<size_t>(row)], 0) << row;
+    EXPECT_EQ(-1, browser->row_slots.back());
+
+    win::advance_time(count * cl_list_picture_painter::tick_milliseconds);
+    EXPECT_EQ(asked_before + count, calls("make_skp_thumbnail"));
+    std::set<int> slots(browser->row_slots.begin(), browser->row_slots.end());
+    EXPECT_EQ(static_cast<size_t>(count), slots.size()) << "one drawing each";
+    EXPECT_EQ(0u, slots.count(-1));
+
+    // Shown again: every drawing is kept; a file written since is asked for again, in its old slot.
+    const std::string first = parts + "/shelf0.skp";
+    std::filesystem::last_write_time(first, std::filesystem::last_write_time(first) + std::chrono::seconds(5));
+    const int slot = browser->row_slots[0];
+    click(31004);
+    ::CheckRadioButton(browser->m_hWnd, 31004, 31005, 31005);
+    click(31005);
+    win::advance_time(count * cl_list_picture_painter::tick_milliseconds);
+    EXPECT_EQ(asked_before + count + 1, calls("make_skp_thumbnail"));
+    EXPECT_EQ(slot, browser->row_slots[0]);
+    EXPECT_EQ(count, browser->thumbnail_images.GetImageCount()) << "one drawing per component, kept";
 }
 
 // The part search over a name file with a second category "Seating" (the same chair again, an armchair

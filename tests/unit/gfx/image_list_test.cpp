@@ -109,5 +109,35 @@ TEST_F(image_lists, a_list_without_masks_draws_every_pixel) {
     EXPECT_EQ(at(1, 1), red);
 }
 
+TEST_F(image_lists, counted_slots_are_black_until_filled_and_a_filled_one_keeps_its_picture) {
+    for (unsigned flags : {ILC_COLOR24, ILC_COLOR24 | ILC_MASK}) {
+        CImageList list;
+        list.Create(4, 4, flags, 0, 1);
+        ASSERT_TRUE(list.SetImageCount(3));
+        CBitmap b;
+        b.Attach(strip({blue}));
+        ASSERT_TRUE(list.Replace(1, &b, nullptr));
+        CDC* d = CDC::FromHandle(dc);
+        for (int i = 0; i < 3; ++i) list.Draw(d, i, CPoint(10 * i, 0), ILD_NORMAL);
+        EXPECT_EQ(at(1, 1), black) << flags;
+        EXPECT_EQ(at(21, 1), black) << flags;
+        EXPECT_EQ(at(11, 1), blue) << flags;
+        EXPECT_EQ(at(10, 0), magenta) << flags;  // replaced without a mask: every pixel drawn
+        IMAGEINFO info;
+        ASSERT_TRUE(list.GetImageInfo(2, &info));
+        HDC mem = CreateCompatibleDC(dc);
+        HGDIOBJ old = SelectObject(mem, info.hbmImage);
+        EXPECT_EQ(GetPixel(mem, 6, 2), blue) << flags;
+        EXPECT_EQ(GetPixel(mem, 9, 2), black) << flags;
+        SelectObject(mem, old);
+        DeleteDC(mem);
+        // Counting down and up again leaves the new slots blank.
+        ASSERT_TRUE(list.SetImageCount(1));
+        ASSERT_TRUE(list.SetImageCount(2));
+        list.Draw(d, 1, CPoint(10, 10), ILD_NORMAL);
+        EXPECT_EQ(at(11, 11), black) << flags;
+    }
+}
+
 }  // namespace
 }  // namespace zln::test

@@ -119,6 +119,48 @@ TEST(image_round_trip, jpeg_stays_within_its_quality_bound) {
     EXPECT_GE(psnr(back, pattern::gray), 30.0);
 }
 
+TEST(image_round_trip, a_reduced_decode_gives_the_smallest_scale_the_caller_accepts_and_the_files_own_size) {
+    // An 800 x 500 picture: its left half red, its right half blue.
+    pixel_image picture;
+    ASSERT_TRUE(picture.create(800, 500, 24));
+    for (int y = 0; y < 500; ++y)
+        for (int x = 0; x < 800; ++x)
+            picture.set_color(x, y, x < 400 ? ::platform::image::rgb_quad{0, 0, 230, 0} : ::platform::image::rgb_quad{230, 0, 0, 0});
+    std::vector<std::uint8_t> jpeg, png;
+    ASSERT_TRUE(::platform::image::encode(picture, image_format::jpeg, jpeg));
+    ASSERT_TRUE(::platform::image::encode(picture, image_format::png, png));
+    struct reduce_case {
+        const char* name;
+        const std::vector<std::uint8_t>* data;
+        int at_least_width, at_least_height;
+        int width, height;  // decoded
+    };
+    const reduce_case cases[] = {
+        {"an eighth", &jpeg, 100, 60, 100, 63},
+        {"a quarter: an eighth is not tall enough", &jpeg, 100, 100, 200, 125},
+        {"a half", &jpeg, 300, 10, 400, 250},
+        {"whole: no scale is enough", &jpeg, 801, 1, 800, 500},
+        {"a PNG always whole", &png, 1, 1, 800, 500},
+    };
+    for (const auto& c : cases) {
+        pixel_image back;
+        ::platform::image::image_size full;
+        auto enough = [&](int width, int height) { return width >= c.at_least_width && height >= c.at_least_height; };
+        ASSERT_TRUE(::platform::image::decode_reduced(*c.data, image_format::unknown, enough, back, &full)) << c.name;
+        EXPECT_EQ(c.width, back.width()) << c.name;
+        EXPECT_EQ(c.height, back.height()) << c.name;
+        EXPECT_EQ(800, full.width) << c.name;
+        EXPECT_EQ(500, full.height) << c.name;
+        EXPECT_GT(back.color(back.width() / 4, back.height() / 2).red, 180) << c.name;
+        EXPECT_GT(back.color(back.width() * 3 / 4, back.height() / 2).blue, 180) << c.name;
+    }
+    // A file cut short fails as a whole decode does, and leaves nothing.
+    std::vector<std::uint8_t> cut(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2));
+    pixel_image back;
+    EXPECT_FALSE(::platform::image::decode_reduced(cut, image_format::jpeg, [](int, int) { return true; }, back));
+    EXPECT_TRUE(back.empty());
+}
+
 TEST(image_round_trip, colour_gif_takes_the_nearest_fixed_colour_and_transparent_pixels_the_last_entry) {
     auto palette = ::platform::image::fixed_gif_palette();
     pixel_image original = make_pattern(pattern::color, 24, true);

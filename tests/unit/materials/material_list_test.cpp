@@ -400,11 +400,19 @@ TEST_F(material_list_test, file_ages_and_image_packs) {
     }
 }
 
-// The Replace list: the model's materials but the default one, each with its 32 x 16 swatch; a textured
-// material's swatch shows the thumbnail the extension's Ruby made.
-TEST_F(material_list_test, the_replace_list_shows_the_models_materials_with_their_swatches) {
-    dlg->show_replace_list_ctrl();
+// The Replace list: made when its page is first shown, with the model's materials but the default one,
+// each with its 32 x 16 swatch; a textured material's swatch shows the thumbnail the extension's Ruby
+// made, and only a textured one asks Ruby for it.
+TEST_F(material_list_test, the_replace_list_shows_the_models_materials_with_their_swatches_once_its_page_shows) {
     auto& list = dlg->replace_list;
+    EXPECT_EQ(0, list.GetItemCount()) << "the browser opened on the Place page";
+    auto show_page = [this](int page) {
+        HWND tabs = ::GetDlgItem(dlg->m_hWnd, 45075);
+        ::SendMessage(tabs, TCM_SETCURSEL, static_cast<WPARAM>(page), 0);
+        NMHDR change{tabs, 45075, static_cast<UINT>(TCN_SELCHANGE)};
+        dlg->SendMessage(WM_NOTIFY, 45075, reinterpret_cast<LPARAM>(&change));
+    };
+    show_page(1);
     ASSERT_EQ(4, list.GetItemCount());
     const char* names[] = {"Brick", "Glass", "Chrome", "Lamp"};
     for (int i = 0; i < 4; ++i) {
@@ -414,15 +422,17 @@ TEST_F(material_list_test, the_replace_list_shows_the_models_materials_with_thei
         EXPECT_EQ(names[i], list.tool_tip_texts[list.GetItemData(i)]);
     }
     EXPECT_EQ(4, dlg->replace_image_list.GetImageCount());
-    EXPECT_EQ(4, ruby_int("ExtensionScripts.calls.count { |c| c[0] == :save_colorized_texture_thumbnail0 }"));
+    EXPECT_EQ(1, ruby_int("ExtensionScripts.calls.count { |c| c[0] == :save_colorized_texture_thumbnail0 }"));
     EXPECT_EQ("Brick", zln_test::ruby_text("ExtensionScripts.calls.find { |c| c[0] == :save_colorized_texture_thumbnail0 }[1]"));
     EXPECT_TRUE(dlg->model_material_list[1].image.is_valid()) << "Brick's thumbnail from Ruby";
     EXPECT_FALSE(dlg->model_material_list[2].image.is_valid());
     EXPECT_EQ(RGB(255, 250, 200), pixel_at(dlg->replace_image_list, 3, 2, 8)) << "Lamp's swatch in its colour";
     EXPECT_TRUE(dlg->replace_list_ready);
+    show_page(0);
+    show_page(1);
+    EXPECT_EQ(1, ruby_int("ExtensionScripts.calls.count { |c| c[0] == :save_colorized_texture_thumbnail0 }"))
+        << "made once";
 
-    dlg->current_tab = 1;
-    dlg->layout_controls();
     RECT r{};
     ::GetWindowRect(list.m_hWnd, &r);
     HBITMAP drawing = zln::gfx::render_window_to_bitmap(list.m_hWnd);

@@ -19,6 +19,7 @@
 #include "zln/foundation/ui/message_box_hook.h"
 #include "zln/imaging/camera_records.h"
 #include "zln/imaging/saved_views.h"
+#include "platform/win/core/virtual_clock.h"
 #include "zln/skp_ruby/methods/global_methods.h"
 
 namespace zln {
@@ -443,6 +444,68 @@ TEST_F(saved_views_test, thumbnails_keep_their_proportions_and_a_small_one_takes
         dialog->DestroyWindow();
     }
     EXPECT_TRUE(traces.has_line("Cannot get bitmap, sfile_name: " + broken + " "));
+}
+
+// A category of many views opens with the pictures in view drawn; the rest are drawn while the user
+// does nothing, a few on each tick of the timer.
+TEST_F(saved_views_test, a_long_category_shows_its_first_screen_at_once_and_draws_the_rest_when_idle) {
+    const int count = 80;
+    for (int i = 0; i < count; ++i) view("Garden Shed/View " + std::to_string(100 + i) + ".jpg", 30, 20, false);
+    global_variables().set_global_int("ilu_cameras_mode", 1, 0);
+    cl_dynamic_dialog* dialog = open_saved_views();
+    ASSERT_NE(nullptr, dialog);
+    cl_thumbnail_box* box = dialog->get_thumbnail_box("thumbnail");
+    ASSERT_EQ(count, box->list.GetItemCount());
+    const COLORREF red = RGB(220, 40, 40), black = RGB(0, 0, 0);
+    const list_item_range shown = items_in_view(box->list.m_hWnd);
+    ASSERT_EQ(0, shown.first);
+    ASSERT_GE(shown.last, 1);
+    ASSERT_LT(shown.last, count - 1) << "the list must be longer than its view";
+    for (int i = shown.first; i <= shown.last; ++i)
+        EXPECT_TRUE(is_near(list_pixel(box->thumbnails, i, 50, 60), red)) << "in view, drawn at once: " << i;
+    EXPECT_EQ(black, list_pixel(box->thumbnails, count - 1, 50, 60)) << "out of view: not drawn yet";
+    EXPECT_FALSE(box->painter.done());
+    win::advance_time(count / cl_list_picture_painter::batch * cl_list_picture_painter::tick_milliseconds);
+    EXPECT_TRUE(box->painter.done());
+    for (int i = 0; i < count; ++i) EXPECT_TRUE(is_near(list_pixel(box->thumbnails, i, 50, 60), red)) << i;
+    // A view that takes the list away stops the drawing.
+    ::SendMessage(control_of(*dialog, "mode_list"), BM_CLICK, 0, 0);
+    dialog->DestroyWindow();
+    win::advance_time(1000);
+}
+
+// A drawn picture is kept by its file's name, modification time and size: a dialog opened again draws
+// it from there until the file changes.
+TEST_F(saved_views_test, a_drawn_picture_is_used_again_until_its_file_changes) {
+    // Uncompressed pictures of one size: the file's size stays whatever its colour.
+    auto write_picture = [&](const std::string& path, platform::image::rgb_quad colour) {
+        platform::image::pixel_image image;
+        image.create(40, 20, 24);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 40; ++x) image.set_color(x, y, colour);
+        std::vector<std::uint8_t> bytes;
+        platform::image::encode(image, platform::image::image_format::bmp, bytes);
+        std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()),
+                                                                       static_cast<std::streamsize>(bytes.size()));
+    };
+    const std::string path = (fs::path(root) / "Garden Shed" / "Kept.jpg").string();
+    fs::create_directories(fs::path(path).parent_path());
+    write_picture(path, {40, 40, 220, 0});
+    global_variables().set_global_int("ilu_cameras_mode", 1, 0);
+    auto shown_colour = [&] {
+        cl_dynamic_dialog* dialog = open_saved_views();
+        COLORREF c = dialog ? list_pixel(dialog->get_thumbnail_box("thumbnail")->thumbnails, 0, 50, 60) : CLR_INVALID;
+        if (dialog) dialog->DestroyWindow();
+        return c;
+    };
+    const COLORREF red = RGB(220, 40, 40), blue = RGB(40, 40, 220);
+    EXPECT_EQ(red, shown_colour());
+    const auto written = fs::last_write_time(path);
+    write_picture(path, {220, 40, 40, 0});
+    fs::last_write_time(path, written);
+    EXPECT_EQ(red, shown_colour()) << "unchanged time and size: the kept picture";
+    fs::last_write_time(path, written + std::chrono::seconds(5));
+    EXPECT_EQ(blue, shown_colour()) << "a new time: drawn from the file again";
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "zln/dialog_language/items/dialog_item.h"
 #include "zln/dialog_runtime/window/dialog_table.h"
 #include "zln/dialog_runtime/items/item_control_parts.h"
+#include "zln/dialog_runtime/xlist/list_picture_painter.h"
 #include "zln/foundation/image/fast_image.h"
 #include "zln/imaging/ximage.h"
 
@@ -161,6 +162,9 @@ public:
     std::vector<std::string> labels;
     std::vector<std::string> tool_tips;
     std::vector<int> image_indexes;
+    // Draws the items' pictures of a long list while the user does nothing (the saved views'); it stops
+    // when the box goes.
+    cl_list_picture_painter painter;
 };
 
 // The item's layout rectangle in pixels of the dialog.

@@ -134,6 +134,11 @@ std::vector<cl_trace_source>& error_suppression_list() {
 }
 
 trace_output_state& trace_state() { return globals().output; }
+
+bool log_trace_wanted() {
+    const trace_output_state& state = trace_state();
+    return state.use_log_file || state.error_list.is_active;
+}
 trace_hooks& get_trace_hooks() { return globals().hooks; }
 
 void set_library_started(bool started) {
@@ -285,6 +290,8 @@ void cl_trace::call(std::string_view fmt, std::span<const format_arg> args) {
 
 void cl_trace::format_and_dispatch(std::string_view fmt, std::span<const format_arg> args) {
     if (!is_library_started() || busy_) return;
+    // A log-only line that no output takes is not even formatted.
+    if (kind_ == 9 && !log_trace_wanted()) return;
     struct busy_guard {
         bool& flag;
         explicit busy_guard(bool& f) : flag(f) { flag = true; }
