@@ -24,15 +24,15 @@ bool get_skp_thumbnail(cl_ximage& image, const std::string& skp_path, int width,
         trace("get_skp_thumbnail sfile: %s spath: %s", slash == std::string::npos ? path : path.substr(slash + 1),
               slash == std::string::npos ? std::string() : path.substr(0, slash));
     }
-    platform::image::pixel_image pixels;
-    const platform::image::model_thumbnail_size size{width, height};
-    if (!platform::image::get_model_thumbnail(path, size, pixels)) {
+    ::platform::image::pixel_image pixels;
+    const ::platform::image::model_thumbnail_size size{width, height};
+    if (!::platform::image::get_model_thumbnail(path, size, pixels)) {
         ZLN_TRACE("get_skp_thumbnail", 4, 0);
         trace("pIExtract is NULL for: %s", skp_path);
         return true;
     }
     // Every back end fits its picture; a picture of any other provider is fitted here.
-    platform::image::fit_model_thumbnail(pixels, size);
+    ::platform::image::fit_model_thumbnail(pixels, size);
     image.pixels() = std::move(pixels);
     return true;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "extension/image_operations/image_operations.h"
+#include "platform/gfx/win_types.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/text/hls_color.h"
 #include "zln/skp_ruby/call_core/ruby_frame.h"
