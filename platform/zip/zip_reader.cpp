@@ -1,9 +1,14 @@
 #include "platform/zip/zip_reader.h"
 
+#include <unistd.h>
 #include <zip.h>
 
+#include <cerrno>
+#include <cstring>
 #include <new>
 #include <utility>
+
+#include "platform/folders/regular_file.h"
 
 namespace platform::zip {
 
@@ -41,9 +46,16 @@ bool zip_reader::is_safe_member_name(const std::string& name) {
 
 bool zip_reader::open(const std::string& path, const std::string& password, std::string* error) {
     close();
+    // Only a regular file is opened, and without waiting for a writer, as every outside file is.
+    const int fd = zln::platform::open_regular_file(path);
+    if (fd < 0) {
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
     int code = 0;
-    archive_ = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    archive_ = zip_fdopen(fd, 0, &code);
     if (!archive_) {
+        ::close(fd);
         if (error) {
             zip_error_t e;
             zip_error_init_with_code(&e, code);

@@ -22,7 +22,8 @@ public:
     zip_reader(const zip_reader&) = delete;
     zip_reader& operator=(const zip_reader&) = delete;
 
-    // Opens the archive read-only; the password, when not empty, is the default for its members.
+    // Opens the archive read-only; the password, when not empty, is the default for its members. Only a
+    // regular file is opened.
     bool open(const std::string& path, const std::string& password, std::string* error = nullptr);
     void close();
     bool is_open() const { return archive_ != nullptr; }

@@ -11,6 +11,7 @@
 #include "zln/jpeg_comments/jpeg_exif.h"
 #include "zln/jpeg_comments/jpeg_file_state.h"
 #include "platform/folders/replace_file.h"
+#include "platform/folders/regular_file.h"
 #include "zln/foundation/files/path_text.h"
 #include "zln/foundation/trace/trace.h"
 
@@ -98,7 +99,7 @@ bool jpeg_process::ProcessFile(const std::string& file_name) {
 }
 
 bool jpeg_process::read_sections(const std::string& file_name) {
-    std::unique_ptr<std::FILE, file_closer> file(std::fopen(normalized_path(file_name).c_str(), "rb"));
+    std::unique_ptr<std::FILE, file_closer> file(platform::fopen_regular_file(normalized_path(file_name)));
     if (!file) {
         jpeg_report::write_line(format("can't open '%s'\n", file_name));
         return false;
