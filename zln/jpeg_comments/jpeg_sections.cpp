@@ -51,6 +51,8 @@ public:
 
     // False when a fatal error ended the run; the file is then as it was.
     bool ProcessFile(const std::string& file_name);
+    // True once the file has been rewritten whole.
+    bool rewritten() const { return rewritten_; }
 
 private:
     bool read_sections(const std::string& file_name);
@@ -62,12 +64,13 @@ private:
     }
     void put_new_exif_section();
     void place_comment();
-    void write_file(const std::string& file_name) const;
+    void write_file(const std::string& file_name);
 
     std::vector<jpeg_section> sections_;
     bool all_read_ = false;
     bool has_comment_ = false;
     bool modified_ = false;
+    bool rewritten_ = false;
     jpeg_image_info info_;
     jpeg_report report_;
 };
@@ -213,7 +216,7 @@ void jpeg_process::place_comment() {
 }
 
 // SOI, then each section behind its marker, then the image data as it was read.
-void jpeg_process::write_file(const std::string& file_name) const {
+void jpeg_process::write_file(const std::string& file_name) {
     if (!all_read_ || sections_.empty()) report_.fatal("Can't write back - didn't read all");
     std::string bytes = "\xFF\xD8";
     for (std::size_t i = 0; i + 1 < sections_.size(); ++i) {
@@ -224,6 +227,7 @@ void jpeg_process::write_file(const std::string& file_name) const {
     bytes.append(sections_.back().data.begin(), sections_.back().data.end());
     // The file is replaced only once the new one is whole: a failed write leaves it as it was.
     if (!platform::replace_file_contents(normalized_path(file_name), bytes)) report_.fatal("Could not open file for write");
+    rewritten_ = true;
 }
 
 }  // namespace
@@ -233,11 +237,11 @@ std::string read_jpeg_comment(const std::string& file_name) {
     return process.ProcessFile(file_name) ? process.comment_result : std::string();
 }
 
-void write_jpeg_comment(const std::string& file_name, const std::string& comment) {
+bool write_jpeg_comment(const std::string& file_name, const std::string& comment) {
     jpeg_process process;
     process.pending_comment = comment;
     process.make_exif_request = true;
-    process.ProcessFile(file_name);
+    return process.ProcessFile(file_name) && process.rewritten();
 }
 
 }  // namespace zln
