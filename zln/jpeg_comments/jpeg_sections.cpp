@@ -198,7 +198,11 @@ void jpeg_process::place_comment() {
     auto section = first_of_type(jpeg_type_comment);
     if (section == sections_.end()) {
         if (sections_.size() < 2) report_.fatal("Too few sections!");
-        section = sections_.insert(sections_.begin() + 2, jpeg_section{jpeg_type_comment, {0, 2}});  // empty: length 2
+        // After the first two sections, but never past the start of the scan: what follows it is image data,
+        // where no reader would find the comment.
+        const auto scan = first_of_type(0xDA);
+        const auto at = std::min(scan, sections_.begin() + 2);
+        section = sections_.insert(at, jpeg_section{jpeg_type_comment, {0, 2}});  // empty: length 2
     }
     const std::size_t found = section->data.size() - 2;
     if (found > max_jpeg_comment) trace("Truncating comment at %d chars from %d\n", max_jpeg_comment, found);
