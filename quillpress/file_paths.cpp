@@ -2,8 +2,9 @@
 
 #include <sys/stat.h>
 
-#include <fstream>
 #include <iterator>
+
+#include "platform/folders/regular_file.h"
 
 namespace quillpress {
 
@@ -25,9 +26,7 @@ bool file_exists(const std::string& path) {
 }
 
 std::optional<std::string> read_file_bytes(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
+    zln::platform::regular_file_stream in(path);
     if (!in) return std::nullopt;
     std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) return std::nullopt;

@@ -1,7 +1,5 @@
 #include "quillpress/quillpress_app.h"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -9,6 +7,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/folders/regular_file.h"
 #include "quillpress/argument_file.h"
 #include "quillpress/command_line.h"
 #include "quillpress/document_info.h"
@@ -41,14 +40,7 @@ struct rtf_file {
 };
 
 // Opens the report for reading; a folder is refused as the error it is, not read as an empty report.
-std::FILE* open_rtf(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        errno = EISDIR;
-        return nullptr;
-    }
-    return std::fopen(path.c_str(), "rb");
-}
+std::FILE* open_rtf(const std::string& path) { return zln::platform::fopen_regular_file(path); }
 
 // An RTF document begins with "{\rtf"; anything else would come out as a page of control words.
 bool begins_as_rtf(std::FILE* file) {

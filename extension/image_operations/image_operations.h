@@ -7,7 +7,6 @@
 // trace (kind 2, which shows the error dialog) under the operation's traced name, such as
 // "Tarnplan_calls::dll_call_add_alpha" or "RUZU_calls::dll_call_make_alpha", and the method answers false
 // (nil where the method says so). A failure reported before the output is saved leaves no output file.
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -65,26 +64,29 @@ enum class image_save_format { png, by_extension };
 bool save_image(const cl_fast_image& image, const std::string& path, image_save_format format);
 
 // An error text with the place that reports it, so that each report keeps its own source line (which
-// the error dialog shows and the user may ask not to see again).
+// the error dialog shows and the user may ask not to see again). The place comes from the built-ins that
+// both compilers the project builds with give a default argument, the caller's file and line; not every
+// standard library they meet has std::source_location.
 struct located_text {
-    located_text(const char* text, std::source_location where = std::source_location::current())
-        : text(text), where(where) {}
+    located_text(const char* text, const char* file = __builtin_FILE(), int line = __builtin_LINE())
+        : text(text), file(file), line(line) {}
     std::string_view text;
-    std::source_location where;
+    const char* file;
+    int line;
 };
 
 // The error report under the operation's traced name; answers false, so that a method can return it.
 template <class... A>
 bool report_image_error(const char* traced_name, located_text fmt, const A&... args) {
-    cl_trace trace(fmt.where.file_name(), static_cast<int>(fmt.where.line()), traced_name, 2, 0);
+    cl_trace trace(fmt.file, fmt.line, traced_name, 2, 0);
     trace(fmt.text, args...);
     return false;
 }
 
 // "Nothing to trim in image: %s" with the input path, for a box without content pixels.
 inline bool report_nothing_to_trim(const char* traced_name, const std::string& input_path,
-                                   std::source_location where = std::source_location::current()) {
-    return report_image_error(traced_name, located_text("Nothing to trim in image: %s", where), input_path);
+                                   const char* file = __builtin_FILE(), int line = __builtin_LINE()) {
+    return report_image_error(traced_name, located_text("Nothing to trim in image: %s", file, line), input_path);
 }
 
 // Saves a trimmed output and, when it was written, records its size as the trimmed-image size.

@@ -5,6 +5,7 @@
 #include "extension/image_operations/image_operations.h"
 #include "zln/skp_ruby/call_core/ruby_call.h"
 #include "zln/skp_ruby/call_core/ruby_frame.h"
+#include "zln/skp_ruby/call_core/ruby_out_arguments.h"
 #include "zln/skp_ruby/method_table/ruby_methods.h"
 #include "zln/skp_ruby/call_core/ruby_values.h"
 
@@ -118,8 +119,10 @@ VALUE dll_call_trim_image2(VALUE, const VALUE* argv) {
 }
 
 VALUE dll_call_get_image_size(VALUE, const VALUE* argv) {
-    return ZLN_FRAMED("RUZU_calls::dll_call_get_image_size",
-                      { return bool_to_value(get_image_size(value_to_charp(argv[0]), argv[1])); });
+    return ZLN_FRAMED("RUZU_calls::dll_call_get_image_size", {
+        check_object_to_fill(argv[1], "object", {"width", "height", "xmin", "ymin", "xmax", "ymax"});
+        return bool_to_value(get_image_size(value_to_charp(argv[0]), argv[1]));
+    });
 }
 
 }  // namespace zln

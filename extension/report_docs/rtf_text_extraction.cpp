@@ -110,7 +110,16 @@ private:
             return;
         }
         if (t.size() > 1 && t[0] == 'u' && (t[1] == '-' || (t[1] >= '0' && t[1] <= '9'))) {
-            unicode_character(atoi_text(std::string_view(t).substr(1)));
+            std::size_t end = 2;
+            while (end < t.size() && t[end] >= '0' && t[end] <= '9') ++end;
+            unicode_character(atoi_text(std::string_view(t).substr(1, end - 1)));
+            // One fallback character follows the number (\uc1, as the library writes it); what comes after
+            // it, up to the next blank or control word, is text.
+            if (end < t.size()) {
+                append(std::string_view(t).substr(end + 1));
+                after_text(d);
+                return;
+            }
         } else if (t == "fonttbl") {
             in_font_table_ = true;
             append("fonttbl");

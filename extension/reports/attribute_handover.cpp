@@ -8,6 +8,7 @@
 #include "extension/tarn_plan_common.h"
 #include "zln/skp_ruby/call_core/ruby_call.h"
 #include "zln/skp_ruby/call_core/ruby_frame.h"
+#include "zln/skp_ruby/call_core/ruby_out_arguments.h"
 #include "zln/skp_ruby/call_core/ruby_protect.h"
 #include "zln/skp_ruby/call_core/ruby_values.h"
 #include "zln/foundation/text/text_utilities.h"
@@ -78,12 +79,13 @@ void cl_report_data::save_report_data_to_ruby_class(VALUE array, int mode, VALUE
     ZLN_TRACE("cl_report_data::save_report_data_to_ruby_class", 0, 0);
     trace("save_report_data_to_ruby_class: %d", report_fields.get_size());
     static const ID new_id = rb_intern("new");
-    static const ID push_id = rb_intern("push");
+    // The objects are made first and joined to the array in one step: a failure leaves it as it was.
+    VALUE made = protect([] { return rb_ary_new(); });
     auto hand_over = [&](const cl_report_field& field) {
         if (!is_selected(field, mode)) return;
         VALUE object = protect([&] { return rb_funcall(object_class, new_id, 0); });
         field.save_to_ruby_object(object);
-        protect([&] { return rb_funcall(array, push_id, 1, object); });
+        protect([&] { return rb_ary_push(made, object); });
     };
     if (mode == report_columns) {
         // The report order is that of the one list the report is made from.
@@ -93,10 +95,14 @@ void cl_report_data::save_report_data_to_ruby_class(VALUE array, int mode, VALUE
     } else {
         for (const auto& field : report_fields) hand_over(field);
     }
+    protect([&] { return rb_ary_concat(array, made); });
+    RB_GC_GUARD(made);
 }
 
 VALUE dll_call_tplan_get_attribute_settings(VALUE, const VALUE* argv) {
     return ZLN_FRAMED("Tarnplan_calls::dll_call_tplan_get_attribute_settings", {
+        check_array_to_fill(argv[0], "array");
+        check_class_to_instantiate(argv[2], "class");
         std::string word = value_to_CString(argv[1]);
         ZLN_TRACE("Tarnplan_calls::dll_call_tplan_get_attribute_settings", 0, 0);
         trace("dll_call_tplan_get_attribute_settings: %s", word);

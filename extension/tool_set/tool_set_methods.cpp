@@ -16,6 +16,7 @@
 #include "zln/skp_ruby/call_core/ruby_call.h"
 #include "zln/skp_ruby/host_calls/ruby_commands.h"
 #include "zln/skp_ruby/call_core/ruby_frame.h"
+#include "zln/skp_ruby/call_core/ruby_out_arguments.h"
 #include "zln/skp_ruby/method_table/ruby_methods.h"
 #include "zln/skp_ruby/call_core/ruby_protect.h"
 #include "zln/skp_ruby/call_core/ruby_values.h"
@@ -42,9 +43,10 @@ fpt read_vector_buffer(VALUE buffer, const char* role) {
     return {xyz[0], xyz[1], xyz[2]};
 }
 
-// Checks that the output buffer can be written (a frozen one raises FrozenError); write it afterwards.
+// Checks that the output buffer can take a vector (a frozen one raises ArgumentError too), and makes its
+// bytes its own; write it afterwards.
 void prepare_output_buffer(VALUE buffer, const char* role) {
-    check_vector_buffer(buffer, role);
+    check_string_to_fill(buffer, role, vector_buffer_bytes);
     protect([&]() -> VALUE {
         rb_str_modify(buffer);
         return Qnil;
@@ -121,6 +123,7 @@ VALUE dll_call_get_dialog_size(VALUE, const VALUE* argv) {
 
 VALUE dll_call_get_bezier_pts(VALUE, const VALUE* argv) {
     return ZLN_FRAMED("Tarnplan_calls::dll_call_get_bezier_pts", {
+        check_array_to_fill(argv[2], "out");
         cl_bezier_curve_data curve;
         curve.pt1 = cl_ruby::value_to_fpt(cl_ruby::get_class_member(argv[0], "pt1"));
         curve.pt2 = cl_ruby::value_to_fpt(cl_ruby::get_class_member(argv[0], "pt2"));
@@ -130,16 +133,19 @@ VALUE dll_call_get_bezier_pts(VALUE, const VALUE* argv) {
         std::vector<fpt> points;
         curve.sample(n, points);
         VALUE out = argv[2];
-        protect([&]() -> VALUE { return rb_ary_clear(out); });
+        // The points are made first: out changes in one step, or not at all.
+        VALUE made = protect([] { return rb_ary_new(); });
         if (n < 1) {
             ZLN_TRACE("Tarnplan_calls::dll_call_get_bezier_pts", 1, 0);
             trace("Bezier point count below 1: %d", n);
-            return Qtrue;
+        } else {
+            for (const fpt& point : points) {
+                VALUE ruby_point = fpt_to_ruby_point(point);
+                protect([&]() -> VALUE { return rb_ary_push(made, ruby_point); });
+            }
         }
-        for (const fpt& point : points) {
-            VALUE ruby_point = fpt_to_ruby_point(point);
-            protect([&]() -> VALUE { return rb_ary_push(out, ruby_point); });
-        }
+        protect([&]() -> VALUE { return rb_ary_replace(out, made); });
+        RB_GC_GUARD(made);
         return Qtrue;
     });
 }

@@ -11,6 +11,7 @@
 #include <new>
 
 #include "platform/image/codec_internal.h"
+#include "platform/folders/regular_file.h"
 
 namespace platform::image {
 
@@ -169,11 +170,10 @@ bool encode(const pixel_image& image, image_format format, std::vector<std::uint
 
 bool read_file(const std::string& path, std::vector<std::uint8_t>& out) {
     out.clear();
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = zln::platform::open_regular_file(path);
     if (fd < 0) return false;
     struct stat st {};
-    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-              static_cast<std::uint64_t>(st.st_size) <= max_image_bytes;
+    bool ok = ::fstat(fd, &st) == 0 && static_cast<std::uint64_t>(st.st_size) <= max_image_bytes;
     if (ok) {
         try {
             out.resize(static_cast<std::size_t>(st.st_size));

@@ -4,9 +4,10 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <fstream>
+#include <istream>
 #include <vector>
 
+#include "platform/folders/regular_file.h"
 #include "platform/image/image_codec.h"
 #include "platform/image/model_thumbnail.h"
 
@@ -18,7 +19,7 @@ constexpr std::array<std::uint8_t, 8> embedded_png_signature = {0x89, 'P', 'N', 
 constexpr std::size_t embedded_png_cap = std::size_t(4) << 20;
 
 // Scans the stream for the signature; true with the stream just past it.
-bool seek_embedded_png_signature(std::ifstream& in) {
+bool seek_embedded_png_signature(std::istream& in) {
     constexpr std::size_t block = 64 * 1024;
     const std::size_t keep = embedded_png_signature.size() - 1;
     std::vector<char> buffer(block + keep);
@@ -47,7 +48,7 @@ std::uint32_t embedded_png_be32(const std::uint8_t* p) {
 }
 
 // Reads the chunks after the signature up to and with IEND; false when the cap or the file ends first.
-bool read_embedded_png_chunks(std::ifstream& in, std::vector<std::uint8_t>& png) {
+bool read_embedded_png_chunks(std::istream& in, std::vector<std::uint8_t>& png) {
     png.assign(embedded_png_signature.begin(), embedded_png_signature.end());
     for (;;) {
         std::uint8_t header[8];
@@ -67,7 +68,7 @@ bool read_embedded_png_chunks(std::ifstream& in, std::vector<std::uint8_t>& png)
 }  // namespace
 
 bool model_thumbnail_from_embedded_png(const std::string& path, model_thumbnail_size size, pixel_image& out) {
-    std::ifstream in(path, std::ios::binary);
+    zln::platform::regular_file_stream in(path);
     if (!in || !seek_embedded_png_signature(in)) return false;
     std::vector<std::uint8_t> png;
     if (!read_embedded_png_chunks(in, png)) return false;

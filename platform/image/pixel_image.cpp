@@ -24,8 +24,9 @@ bool is_size_allowed(int width, int height, int bits_per_pixel) {
     std::size_t row = row_bytes_for(width, bits_per_pixel);
     if (row == 0 || height < 1 || height > max_image_side) return false;
     if (row > max_image_bytes / static_cast<std::size_t>(height)) return false;
-    // The alpha plane adds one byte per pixel.
     std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    if (pixels > max_image_pixels) return false;
+    // The alpha plane adds one byte per pixel.
     return row * static_cast<std::size_t>(height) + pixels <= max_image_bytes + max_image_bytes / 4;
 }
 

@@ -35,6 +35,10 @@ constexpr std::uint32_t colorref_from_rgb(rgb_quad q) {
 // The largest pixel buffer any image may have; a header asking for more is refused before allocation.
 constexpr std::size_t max_image_bytes = std::size_t(512) << 20;
 constexpr int max_image_side = 1 << 20;
+// The most pixels any image may have, whatever its depth: as many as fit the buffer limit at 32 bits, so
+// that a picture of few bits per pixel can still be converted to full colour (which every drawing and
+// image operation does) without growing past the limit.
+constexpr std::size_t max_image_pixels = max_image_bytes / 4;
 
 // Bytes per row for a width and depth, or 0 when the width or depth is out of range.
 std::size_t row_bytes_for(int width, int bits_per_pixel);

@@ -8,6 +8,7 @@
 
 #include "platform/folders/file_lock.h"
 #include "platform/folders/known_folders.h"
+#include "platform/folders/regular_file.h"
 #include "platform/folders/replace_file.h"
 #include "platform/registry/registry_image.h"
 
@@ -24,7 +25,7 @@ std::string trimmed(const std::string& text) {
 
 std::vector<std::string> read_lines(const std::string& path) {
     std::vector<std::string> lines;
-    std::ifstream in(path, std::ios::binary);
+    regular_file_stream in(path);
     for (std::string line; std::getline(in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         lines.push_back(line);

@@ -14,6 +14,7 @@
 #include <sstream>
 
 #include "platform/folders/known_folders.h"
+#include "platform/folders/regular_file.h"
 #include "platform/folders/replace_file.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/registry_image.h"
@@ -51,7 +52,7 @@ private:
 };
 
 std::optional<std::string> read_file(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    regular_file_stream in(path);
     if (!in) return std::nullopt;
     std::ostringstream content;
     content << in.rdbuf();

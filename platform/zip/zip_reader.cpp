@@ -1,9 +1,14 @@
 #include "platform/zip/zip_reader.h"
 
+#include <unistd.h>
 #include <zip.h>
 
+#include <cerrno>
+#include <cstring>
 #include <new>
 #include <utility>
+
+#include "platform/folders/regular_file.h"
 
 namespace platform::zip {
 
@@ -20,6 +25,11 @@ bool same_name(const std::string& a, const char* b) {
     for (; i < a.size() && b[i]; ++i)
         if (fold(a[i]) != fold(b[i])) return false;
     return i == a.size() && b[i] == 0;
+}
+
+std::string too_large_text(std::uint64_t size, std::uint64_t max_bytes) {
+    return "the member unpacks to " + std::to_string(size) + " bytes or more, more than the limit of " +
+           std::to_string(max_bytes) + " bytes";
 }
 
 }  // namespace
@@ -39,11 +49,24 @@ bool zip_reader::is_safe_member_name(const std::string& name) {
     return true;
 }
 
+std::string zip_reader::folded_name(const std::string& name) {
+    std::string folded = name;
+    for (char& c : folded) c = fold(c);
+    return folded;
+}
+
 bool zip_reader::open(const std::string& path, const std::string& password, std::string* error) {
     close();
+    // Only a regular file is opened, and without waiting for a writer, as every outside file is.
+    const int fd = zln::platform::open_regular_file(path);
+    if (fd < 0) {
+        if (error) *error = std::strerror(errno);
+        return false;
+    }
     int code = 0;
-    archive_ = zip_open(path.c_str(), ZIP_RDONLY, &code);
+    archive_ = zip_fdopen(fd, 0, &code);
     if (!archive_) {
+        ::close(fd);
         if (error) {
             zip_error_t e;
             zip_error_init_with_code(&e, code);
@@ -94,10 +117,18 @@ bool zip_reader::list(std::vector<member_entry>& out) const {
     return true;
 }
 
-bool zip_reader::read(long long index, const std::string& password, std::vector<std::uint8_t>& out, std::string* error) {
+bool zip_reader::read(long long index, const std::string& password, std::vector<std::uint8_t>& out, std::string* error,
+                      std::uint64_t max_bytes) {
     out.clear();
     if (!archive_ || index < 0) {
         if (error) *error = "no such member";
+        return false;
+    }
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE) &&
+        stat.size > max_bytes) {
+        if (error) *error = too_large_text(stat.size, max_bytes);
         return false;
     }
     zip_file_t* file = zip_fopen_index_encrypted(archive_, static_cast<zip_uint64_t>(index), 0,
@@ -117,6 +148,12 @@ bool zip_reader::read(long long index, const std::string& password, std::vector<
                 break;
             }
             if (n == 0) break;
+            // The directory's size is only what the archive claims.
+            if (static_cast<std::uint64_t>(n) > max_bytes - out.size()) {
+                ok = false;
+                if (error) *error = too_large_text(out.size() + static_cast<std::uint64_t>(n), max_bytes);
+                break;
+            }
             out.insert(out.end(), buffer.begin(), buffer.begin() + n);
         }
     } catch (const std::bad_alloc&) {

@@ -22,7 +22,8 @@ public:
     zip_reader(const zip_reader&) = delete;
     zip_reader& operator=(const zip_reader&) = delete;
 
-    // Opens the archive read-only; the password, when not empty, is the default for its members.
+    // Opens the archive read-only; the password, when not empty, is the default for its members. Only a
+    // regular file is opened.
     bool open(const std::string& path, const std::string& password, std::string* error = nullptr);
     void close();
     bool is_open() const { return archive_ != nullptr; }
@@ -30,13 +31,17 @@ public:
     // The index of the member whose whole stored name equals the name, ignoring ASCII letter case and
     // taking '\' and '/' as the same; -1 when there is none or either name is unsafe.
     long long find(const std::string& name) const;
-    // The member's bytes, whole; false (and the reason) when it cannot be read or its data is damaged.
-    bool read(long long index, const std::string& password, std::vector<std::uint8_t>& out, std::string* error = nullptr);
+    // The member's bytes, whole; false (and the reason) when it cannot be read, its data is damaged, or it
+    // unpacks to more than max_bytes (judged by the directory first, and by the bytes as they come).
+    bool read(long long index, const std::string& password, std::vector<std::uint8_t>& out, std::string* error = nullptr,
+              std::uint64_t max_bytes = UINT64_MAX);
 
     // Every member, in stored order; false when the central directory cannot be read.
     bool list(std::vector<member_entry>& out) const;
 
     static bool is_safe_member_name(const std::string& name);
+    // The name as find compares it: ASCII letters in lower case, '\' as '/'.
+    static std::string folded_name(const std::string& name);
 
 private:
     ::zip* archive_ = nullptr;

@@ -1,10 +1,10 @@
 // RTF files embedded in the report ("ZLN_rtf_file:" paragraphs), converted in place through the same
 // reader and writer, their paragraphs laid out line by line.
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <utility>
 
+#include "platform/folders/regular_file.h"
 #include "quillpress/file_paths.h"
 #include "quillpress/message_box.h"
 #include "quillpress/reader/rtf_destinations.h"
@@ -62,11 +62,7 @@ struct embedded_file {
     }
 };
 
-std::FILE* open_embedded(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return nullptr;
-    return std::fopen(path.c_str(), "rb");
-}
+std::FILE* open_embedded(const std::string& path) { return zln::platform::fopen_regular_file(path); }
 
 }  // namespace
 

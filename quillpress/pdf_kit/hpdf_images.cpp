@@ -1,9 +1,9 @@
 // Pictures of the libharu kit: JPEG goes to libharu as it is; every other format is decoded by the
 // installed decoder (the platform's) and reaches libharu as raw RGB with an alpha soft mask. A picture
 // loaded twice (a page background on every page) is stored once.
-#include <fstream>
 #include <iterator>
 
+#include "platform/folders/regular_file.h"
 #include "quillpress/pdf_kit/hpdf_document.h"
 #include "quillpress/pdf_kit/kit_image_decoder.h"
 
@@ -11,7 +11,7 @@ namespace quillpress {
 namespace {
 
 bool read_whole_file(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
+    zln::platform::regular_file_stream in(path);
     if (!in) return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();

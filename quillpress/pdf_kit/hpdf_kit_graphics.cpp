@@ -1,9 +1,9 @@
 // The libharu kit: pictures, lines and boxes, web links and 3-D annotations.
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <string_view>
 
+#include "platform/folders/regular_file.h"
 #include "quillpress/pdf_kit/hpdf_kit_class.h"
 #include "quillpress/pdf_kit/kit_paths.h"
 
@@ -77,7 +77,7 @@ int cl_hpdf_kit::AddU3DAnnotationFromFile(int instance, double x, double y, doub
     return run(instance, "AddU3DAnnotationFromFile", [&](cl_hpdf_document& d) {
         // libharu frees twice when the file is no U3D stream: only a file that begins so goes to it.
         const std::string file = kit_path(path);
-        std::ifstream in(file, std::ios::binary);
+        zln::platform::regular_file_stream in(file);
         char magic[3] = {};
         if (!in.read(magic, sizeof magic) || std::string_view(magic, sizeof magic) != "U3D") return 0;
         HPDF_Page page = d.page();

@@ -1,12 +1,12 @@
 // The CSV tables of a report: the table file read into the writer's row list, the fonts of the header
 // and body rows settled from the report fonts, every column's alignment and width worked out from its
 // header, and the cells handed to a kit table drawn at the paragraph position.
-#include <sys/stat.h>
 
 #include <array>
 #include <cstdio>
 #include <string_view>
 
+#include "platform/folders/regular_file.h"
 #include "quillpress/tables/csv_fields.h"
 #include "quillpress/file_paths.h"
 #include "quillpress/tables/kit_tables.h"
@@ -36,11 +36,7 @@ struct table_file {
     }
 };
 
-std::FILE* open_table_file(const std::string& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return nullptr;
-    return std::fopen(path.c_str(), "r");
-}
+std::FILE* open_table_file(const std::string& path) { return zln::platform::fopen_regular_file(path); }
 
 // Whether the table is UTF-8: the library marks it with a byte-order mark, which is passed over. A
 // table without it is Windows-1252.

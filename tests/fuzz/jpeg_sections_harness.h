@@ -1,8 +1,8 @@
 #pragma once
 // One input as a JPEG file in a folder: its comment read, a comment written into it, and the file read
-// again. Besides the absence of faults: a file that was rewritten holds the written comment,
-// and one that was not is unchanged. Shared by the fuzz target and the unit test that replays its
-// findings.
+// again. Besides the absence of faults: a write that answered true left a file that holds the written
+// comment, and one that answered false left the file unchanged. Shared by the fuzz target and the unit
+// test that replays its findings.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -31,8 +31,8 @@ inline void read_and_rewrite_jpeg(const std::string& folder, const std::uint8_t*
     }
     zln::read_jpeg_comment(path);
     const std::string comment = "fuzz\r\ncomment";
-    zln::write_jpeg_comment(path, comment);
-    if (jpeg_file_bytes(path) != bytes && zln::read_jpeg_comment(path) != comment) std::abort();
+    const bool written = zln::write_jpeg_comment(path, comment);
+    if (written ? zln::read_jpeg_comment(path) != comment : jpeg_file_bytes(path) != bytes) std::abort();
 }
 
 }  // namespace fuzz

@@ -1,5 +1,6 @@
 // Ready-made component lists: the list file, its parser, the freshness check and the tree.
 #include "zln/components/component_list.h"
+#include "platform/folders/regular_file.h"
 
 #include <sys/stat.h>
 
@@ -53,7 +54,7 @@ std::optional<std::int64_t> component_file_time(const std::string& path) {
 }
 
 bool read_component_list_bytes(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
+    platform::regular_file_stream in(path);
     if (!in) return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();

@@ -1,5 +1,6 @@
 #include "zln/imaging/camera_records.h"
 
+#include <cmath>
 #include <string_view>
 
 #include "zln/jpeg_comments/jpeg_sections.h"
@@ -32,7 +33,12 @@ struct camera_reading {
     double fov = 0;
     double height = 0;
     std::string name, persp_text, pixels, eye_text, dir_text, fov_text;
+    // A value that is no finite number ("nan", "inf" or beyond a double's range): no camera can be made of
+    // the record.
+    bool damaged = false;
 };
+
+bool is_finite_point(const fpt& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 class camera_record_reader {
 public:
@@ -77,6 +83,8 @@ camera_reading camera_record_reader::read(std::string comment) {
         if (colon == std::string::npos || colon == 0) continue;
         read_key(line.substr(0, colon), trim_blanks(std::string_view(line).substr(colon + 1)));
     }
+    reading_.damaged = !is_finite_point(reading_.eye) || !is_finite_point(reading_.dir) || !is_finite_point(reading_.up) ||
+                       !std::isfinite(reading_.fov) || !std::isfinite(reading_.height);
     return reading_;
 }
 
@@ -162,7 +170,7 @@ std::string record_line(std::string_view key, const std::string& value) {
 
 }  // namespace
 
-void save_camera_to_image(const std::string& image_file) {
+bool save_camera_to_image(const std::string& image_file) {
     const bool perspective = get_camera_is_perspective();
     const double fov = cl_ruby::get_sketchup_view_fov();
     const fpt32 eye = get_camera_eye(), dir = get_camera_direction(), up = get_camera_up();
@@ -179,11 +187,12 @@ void save_camera_to_image(const std::string& image_file) {
         record += format("*@vYq;%s %fm (%f\")\r\n", "Height:", height * metres_per_inch, height);
     }
     record += format("*@vYq;%s\r\n", "");
-    write_jpeg_comment(image_file, record);
+    return write_jpeg_comment(image_file, record);
 }
 
 bool set_globals_from_image_file(const std::string& image_file, const std::string& view_name,
-                                 cl_dynamic_dialog* dialog) {
+                                 cl_dynamic_dialog* dialog, bool* damaged) {
+    if (damaged) *damaged = false;
     const std::string file =
         view_name == "*Current View" ? get_temporary_directory() + "zln_temp_camera_image.jpg" : image_file;
     const bool metric = dialog != nullptr && is_metric_length_unit(get_length_unit());
@@ -193,6 +202,16 @@ bool set_globals_from_image_file(const std::string& image_file, const std::strin
     }
     const camera_reading reading = camera_record_reader(view_name, metric).read(read_jpeg_comment(file));
     camera_reading shown = reading;
+    if (reading.has_persp && reading.damaged) {
+        // The camera globals keep what they held; the view shows without a camera to use.
+        {
+            ZLN_TRACE("set_globals_from_image_file", 1, 0);
+            trace("Camera record with a value that is not a number: %s", file);
+        }
+        if (damaged) *damaged = true;
+        set_text_globals(camera_reading{}, file);
+        return false;
+    }
     if (!reading.has_persp) {
         shown.name.clear();
         shown.persp_text.clear();
@@ -208,7 +227,7 @@ bool set_globals_from_image_file(const std::string& image_file, const std::strin
 
 camera_record_kind read_camera_record_kind(const std::string& image_file) {
     const camera_reading reading = camera_record_reader("", false).read(read_jpeg_comment(image_file));
-    return {reading.has_persp, reading.perspective, reading.height};
+    return {reading.has_persp, reading.perspective, reading.height, reading.has_persp && reading.damaged};
 }
 
 fpt parse_camera_point(const std::string& text) {

@@ -38,17 +38,6 @@ std::string camera_item_text(const std::string& path, bool icons) {
     return (icons ? "" : "  ") + url_decode(saved_view_name_of(path));
 }
 
-// The views of the category folder itself; a view of a category below it lives in that category's
-// folder, where the panel would not look for it.
-std::vector<std::string> camera_files_in(const std::string& folder) {
-    std::vector<std::string> files;
-    const std::string prefix = folder + "/";
-    for (const std::string& path : saved_view_image_files())
-        if (path.compare(0, prefix.size(), prefix) == 0 && path.find('/', prefix.size()) == std::string::npos)
-            files.push_back(path);
-    return files;
-}
-
 void set_camera_list_view(cl_thumbnail_box& box, bool icons) {
     CListCtrl& list = box.list;
     const DWORD extended = list.GetExtendedStyle();
@@ -231,7 +220,7 @@ void display_cameras(cl_dynamic_dialog* dialog, CWnd* window, const std::string&
     box->small_images.SetImageCount(0);
     box->list.DeleteAllItems();
     if (!does_folder_exist(folder)) return;
-    const std::vector<std::string> files = camera_files_in(folder);
+    const std::vector<std::string> files = saved_view_files_in(folder);
     {
         ZLN_TRACE("zln_skp_cameras::display_cameras", 0, 0);
         trace("image_files.GetCount: %d", static_cast<int>(files.size()));

@@ -98,6 +98,15 @@ std::vector<std::string>& saved_view_image_files() {
     return files;
 }
 
+std::vector<std::string> saved_view_files_in(const std::string& folder) {
+    std::vector<std::string> files;
+    const std::string prefix = folder + "/";
+    for (const std::string& path : saved_view_image_files())
+        if (path.compare(0, prefix.size(), prefix) == 0 && path.find('/', prefix.size()) == std::string::npos)
+            files.push_back(path);
+    return files;
+}
+
 cl_tree_item_record_array& camera_tree_items() {
     static cl_tree_item_record_array items;
     return items;

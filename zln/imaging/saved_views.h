@@ -42,6 +42,10 @@ std::vector<std::string>& saved_view_image_files();
 cl_tree_item_record_array& camera_tree_items();
 // False after "init" until the first "tree_select".
 bool& camera_first_selection_done();
+// The view images of the category folder itself, in the order of saved_view_image_files: the thumbnail
+// list's rows, whose item data are positions here. A view of a category below lives in that category's
+// folder.
+std::vector<std::string> saved_view_files_in(const std::string& folder);
 
 // Rebuilds the dialog's tree box "tree_select" from saved_view_image_files: category nodes only.
 void fill_camera_tree(cl_dynamic_dialog* dialog);

@@ -1,7 +1,9 @@
 // The Saved Views dialog's command dc_skp_cameras: its sub-commands, and the view panel that shows the
 // selected view's picture and camera.
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <unistd.h>
 
 #include "platform/win/common_controls/common_controls.h"
@@ -59,6 +61,21 @@ void show_no_record_message(cl_dynamic_dialog* dialog, const std::string& image_
                                                   "is only saved in images rendered with vYq."),
                                    image_file),
                             "Use Saved View");
+}
+
+void show_damaged_record_message(cl_dynamic_dialog* dialog, const std::string& image_file) {
+    show_saved_view_message(dialog,
+                            format(translate_text("The Saved View information in:\n\n%s\n\nis damaged: a camera value "
+                                                  "is not a number. The view's camera cannot be used."),
+                                   image_file),
+                            "Use Saved View");
+}
+
+// A view whose camera record is damaged is never loaded or used, whatever asks for it.
+bool refuse_damaged_view(cl_dynamic_dialog* dialog, const std::string& image_file) {
+    if (!read_camera_record_kind(image_file).damaged) return false;
+    show_damaged_record_message(dialog, image_file);
+    return true;
 }
 
 void enable_view_buttons(cl_dynamic_dialog* dialog, bool enable) {
@@ -184,8 +201,11 @@ int run_cameras_thumb_select(cl_dynamic_dialog* dialog) {
         ZLN_TRACE("cl_dialog_command::dc_skp_cameras", 0, 0);
         trace("index: %d", index);
     }
-    if (index < 0) return 1;
-    set_saved_view_text("slu_selected_camera_name", trim_blanks(box->list.GetItemText(row, 0)));
+    // The row's text is the view's name with its escapes decoded; the view is found by the row's place in
+    // the category's files, so a name whose file holds "%41" or spaces at its ends opens its own file.
+    const std::vector<std::string> files = saved_view_files_in(get_model_views_folder(current_camera_category(dialog)));
+    if (index < 0 || index >= static_cast<int>(files.size())) return 1;
+    set_saved_view_text("slu_selected_camera_name", saved_view_name_of(files[static_cast<std::size_t>(index)]));
     show_selected_camera(dialog);
     return 1;
 }
@@ -211,6 +231,17 @@ int run_cameras_view_mode(cl_dynamic_dialog* dialog) {
     return 1;
 }
 
+// The image of the named view in the category: "<name>.jpg" in its folder, else the listed image of that
+// name whose extension is written in other letters ("North.JPG").
+std::string saved_view_image_of(const std::string& category, const std::string& view_name) {
+    const std::string folder = get_model_views_folder(category);
+    const std::string image_file = folder + "/" + view_name + ".jpg";
+    if (does_file_exist(image_file, "", true)) return image_file;
+    for (const std::string& listed : saved_view_files_in(folder))
+        if (saved_view_name_of(listed) == view_name) return listed;
+    return image_file;
+}
+
 // The first "View N" that the category folder does not hold yet.
 std::string proposed_view_name(const std::string& category) {
     const std::string folder = get_model_views_folder(category);
@@ -222,17 +253,23 @@ std::string proposed_view_name(const std::string& category) {
 }
 
 // SketchUp's view and its camera go to a fresh image beside the target, which replaces the old view only
-// once it is complete; false (the old view untouched) when the host saved nothing.
-bool save_view_image_over(const std::string& image_file) {
+// once it is complete: a picture that decodes whole, with the camera written into it. "" when the view
+// was saved; otherwise why not, and the old view is as it was.
+std::string save_view_image_over(const std::string& image_file) {
     const std::string fresh =
         format("%s/.%s.saving-%d.jpg", parent_of_path(image_file), saved_view_name_of(image_file), static_cast<int>(::getpid()));
     remove_file(fresh);
     cl_ruby::save_model_image(fresh);
-    if (!does_file_exist(fresh, "", true)) return false;
-    save_camera_to_image(fresh);
-    if (std::rename(fresh.c_str(), image_file.c_str()) == 0) return true;
-    remove_file(fresh);
-    return false;
+    std::string why;
+    if (!does_file_exist(fresh, "", true)) why = translate_text("SketchUp saved no picture of the view.");
+    else if (!is_whole_picture_file(fresh))
+        why = translate_text("The picture SketchUp saved is incomplete; the disk may be full.");
+    else if (!save_camera_to_image(fresh))
+        why = translate_text("The camera could not be written into the picture; the disk may be full.");
+    else if (std::rename(fresh.c_str(), image_file.c_str()) != 0)
+        why = format(translate_text("The picture could not take the old one's place: %s"), std::strerror(errno));
+    if (!why.empty()) remove_file(fresh);
+    return why;
 }
 
 // The category a save goes to: the one proposed, else the one shown, else the model title. An image
@@ -275,10 +312,11 @@ int run_cameras_save(cl_dialog_command& command) {
         show_saved_view_message(dialog, format(translate_text("Saved View: '%s' already exists. OK to Overwrite?"), name),
                                 "Saved View exists", MB_OKCANCEL) != IDOK)
         return 0;
-    if (!save_view_image_over(image_file)) {
+    if (const std::string why = save_view_image_over(image_file); !why.empty()) {
         ZLN_TRACE("cl_dialog_command::dc_skp_cameras", 4, 0);
-        trace("Could not save the view: %s", image_file);
-        show_saved_view_message(dialog, format(translate_text("Could not save the view:\n\n%s"), image_file), "Saved Views");
+        trace("Could not save the view: %s: %s", image_file, why);
+        show_saved_view_message(dialog, format(translate_text("Could not save the view:\n\n%s\n\n%s"), image_file, why),
+                                "Saved Views");
         return 0;
     }
     set_saved_view_text("slu_new_camera_name", name);
@@ -291,7 +329,8 @@ int run_cameras_save(cl_dialog_command& command) {
     return 1;
 }
 
-int run_cameras_load() {
+int run_cameras_load(cl_dynamic_dialog* dialog) {
+    if (refuse_damaged_view(dialog, saved_view_text("slu_camera_image_full"))) return 0;
     cl_global_variable_array& globals = global_variables();
     const fpt eye = globals.get_global_fpt("plu_cur_camera_eye", 0, 0);
     const fpt dir = globals.get_global_fpt("plu_cur_camera_dir", 0, 0);
@@ -319,6 +358,7 @@ int run_cameras_use(cl_dynamic_dialog* dialog) {
         show_saved_view_message(dialog, translate_text("Select a Saved View to use for rendering."), "Saved Views");
         return 0;
     }
+    if (refuse_damaged_view(dialog, image_file)) return 0;
     set_global_bool_value("blu_use_saved_camera", true, 0);
     set_saved_view_text("slu_saved_camera", name);
     set_saved_view_text("slu_saved_camera_full", image_file);
@@ -347,7 +387,8 @@ int run_cameras_browse(cl_dynamic_dialog* dialog) {
         show_no_record_message(dialog, image_file);
         return 0;
     }
-    if (!kind.perspective && kind.height == 0) show_parallel_view_notice(dialog);
+    // A damaged record is told of once, by the view panel below.
+    if (!kind.damaged && !kind.perspective && kind.height == 0) show_parallel_view_notice(dialog);
     // Deselecting runs the list's command, which takes the tree's category: done before the choice is set.
     if (cl_thumbnail_box* box = dialog->get_thumbnail_box("thumbnail"); box && box->list.m_hWnd) {
         const int row = box->list.GetNextItem(-1, LVNI_SELECTED);
@@ -369,13 +410,13 @@ void show_selected_camera(cl_dynamic_dialog* dialog) {
     if (!dialog) return;
     const std::string model_name = saved_view_text("selected_model_name");
     const std::string view_name = saved_view_text("slu_selected_camera_name");
-    const std::string image_file = ends_with_ignoring_case(model_name, ".jpg")
-                                       ? model_name
-                                       : get_model_views_folder(model_name) + "/" + view_name + ".jpg";
-    const bool found = set_globals_from_image_file(image_file, view_name, dialog);
+    const std::string image_file =
+        ends_with_ignoring_case(model_name, ".jpg") ? model_name : saved_view_image_of(model_name, view_name);
+    bool damaged = false;
+    const bool found = set_globals_from_image_file(image_file, view_name, dialog, &damaged);
     const std::string read_file = saved_view_text("slu_camera_image_full");
     bool shown = false;
-    if (found) {
+    if (found || damaged) {
         cl_fast_image image;
         if (image.Load(read_file) >= 0 && image.GetWidth() > 0) {
             if (cl_image_box* box = dialog->get_image_box("model_image")) box->set_image_from_fast_image(image);
@@ -383,9 +424,13 @@ void show_selected_camera(cl_dynamic_dialog* dialog) {
         }
     }
     dialog->hide_control("model_image", !shown);
-    enable_view_buttons(dialog, shown);
+    enable_view_buttons(dialog, shown && found);
     update_disabled_controls(dialog);
-    if (!found && does_file_exist(read_file, "", true)) show_no_record_message(dialog, read_file);
+    // The current view's picture is the library's own work file: a record missing there (a disk too full
+    // to write it) is no image of the user's to tell about.
+    if (damaged) show_damaged_record_message(dialog, read_file);
+    else if (!found && view_name != current_view_name && does_file_exist(read_file, "", true))
+        show_no_record_message(dialog, read_file);
 }
 
 int dc_skp_cameras(cl_dialog_command& command) {
@@ -403,7 +448,7 @@ int dc_skp_cameras(cl_dialog_command& command) {
     if (action == "thumb_select") return run_cameras_thumb_select(dialog);
     if (action == "view_mode") return run_cameras_view_mode(dialog);
     if (action == "save_camera") return run_cameras_save(command);
-    if (action == "load_camera") return run_cameras_load();
+    if (action == "load_camera") return run_cameras_load(dialog);
     if (action == "use_camera") return run_cameras_use(dialog);
     if (action == "browse") return run_cameras_browse(dialog);
     return 1;

@@ -11,6 +11,7 @@
 #include "zln/jpeg_comments/jpeg_exif.h"
 #include "zln/jpeg_comments/jpeg_file_state.h"
 #include "platform/folders/replace_file.h"
+#include "platform/folders/regular_file.h"
 #include "zln/foundation/files/path_text.h"
 #include "zln/foundation/trace/trace.h"
 
@@ -50,6 +51,8 @@ public:
 
     // False when a fatal error ended the run; the file is then as it was.
     bool ProcessFile(const std::string& file_name);
+    // True once the file has been rewritten whole.
+    bool rewritten() const { return rewritten_; }
 
 private:
     bool read_sections(const std::string& file_name);
@@ -61,12 +64,13 @@ private:
     }
     void put_new_exif_section();
     void place_comment();
-    void write_file(const std::string& file_name) const;
+    void write_file(const std::string& file_name);
 
     std::vector<jpeg_section> sections_;
     bool all_read_ = false;
     bool has_comment_ = false;
     bool modified_ = false;
+    bool rewritten_ = false;
     jpeg_image_info info_;
     jpeg_report report_;
 };
@@ -98,7 +102,7 @@ bool jpeg_process::ProcessFile(const std::string& file_name) {
 }
 
 bool jpeg_process::read_sections(const std::string& file_name) {
-    std::unique_ptr<std::FILE, file_closer> file(std::fopen(normalized_path(file_name).c_str(), "rb"));
+    std::unique_ptr<std::FILE, file_closer> file(platform::fopen_regular_file(normalized_path(file_name)));
     if (!file) {
         jpeg_report::write_line(format("can't open '%s'\n", file_name));
         return false;
@@ -194,7 +198,11 @@ void jpeg_process::place_comment() {
     auto section = first_of_type(jpeg_type_comment);
     if (section == sections_.end()) {
         if (sections_.size() < 2) report_.fatal("Too few sections!");
-        section = sections_.insert(sections_.begin() + 2, jpeg_section{jpeg_type_comment, {0, 2}});  // empty: length 2
+        // After the first two sections, but never past the start of the scan: what follows it is image data,
+        // where no reader would find the comment.
+        const auto scan = first_of_type(0xDA);
+        const auto at = std::min(scan, sections_.begin() + 2);
+        section = sections_.insert(at, jpeg_section{jpeg_type_comment, {0, 2}});  // empty: length 2
     }
     const std::size_t found = section->data.size() - 2;
     if (found > max_jpeg_comment) trace("Truncating comment at %d chars from %d\n", max_jpeg_comment, found);
@@ -212,7 +220,7 @@ void jpeg_process::place_comment() {
 }
 
 // SOI, then each section behind its marker, then the image data as it was read.
-void jpeg_process::write_file(const std::string& file_name) const {
+void jpeg_process::write_file(const std::string& file_name) {
     if (!all_read_ || sections_.empty()) report_.fatal("Can't write back - didn't read all");
     std::string bytes = "\xFF\xD8";
     for (std::size_t i = 0; i + 1 < sections_.size(); ++i) {
@@ -223,6 +231,7 @@ void jpeg_process::write_file(const std::string& file_name) const {
     bytes.append(sections_.back().data.begin(), sections_.back().data.end());
     // The file is replaced only once the new one is whole: a failed write leaves it as it was.
     if (!platform::replace_file_contents(normalized_path(file_name), bytes)) report_.fatal("Could not open file for write");
+    rewritten_ = true;
 }
 
 }  // namespace
@@ -232,11 +241,11 @@ std::string read_jpeg_comment(const std::string& file_name) {
     return process.ProcessFile(file_name) ? process.comment_result : std::string();
 }
 
-void write_jpeg_comment(const std::string& file_name, const std::string& comment) {
+bool write_jpeg_comment(const std::string& file_name, const std::string& comment) {
     jpeg_process process;
     process.pending_comment = comment;
     process.make_exif_request = true;
-    process.ProcessFile(file_name);
+    return process.ProcessFile(file_name) && process.rewritten();
 }
 
 }  // namespace zln

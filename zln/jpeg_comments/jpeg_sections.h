@@ -13,8 +13,8 @@ namespace zln {
 std::string read_jpeg_comment(const std::string& file_name);
 
 // Replaces the file's comment with the text (its first 32767 bytes) and renews its EXIF section, also
-// when the comment is unchanged. A file that cannot be read as a JPEG, or cannot be written, stays as it
-// was.
-void write_jpeg_comment(const std::string& file_name, const std::string& comment);
+// when the comment is unchanged; true once the file is rewritten. A file that cannot be read as a JPEG,
+// or cannot be written, stays as it was (false).
+bool write_jpeg_comment(const std::string& file_name, const std::string& comment);
 
 }  // namespace zln

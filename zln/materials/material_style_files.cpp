@@ -4,10 +4,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
+#include <cstdint>
+#include <cstdio>
 #include <system_error>
 #include <vector>
 
+#include "platform/folders/replace_file.h"
 #include "platform/win/core/win_constants.h"
 #include "zln/dialog_language/layout/dialog_loading.h"
 #include "zln/dialog_runtime/special_windows/progress_window.h"
@@ -17,6 +19,7 @@
 #include "zln/foundation/files/zip_archive.h"
 #include "zln/foundation/files/zip_file.h"
 #include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/image/fast_image.h"
 #include "zln/foundation/system/application_hooks.h"
 #include "zln/foundation/text/ascii_text.h"
 #include "zln/foundation/text/format.h"
@@ -96,33 +99,78 @@ bool is_archive_thumbnail_member_msf(const std::string& member) {
     return in_ref && (member.ends_with(".png") || member.ends_with(".jpg"));
 }
 
-// The texture images inside the material file become the material's thumbnail; true when one was written.
-bool write_thumbnail_from_material_file_msf(const std::string& material_file, const std::string& folder,
-                                             const std::string& file_part) {
+// The texture images inside the material file become the material's thumbnail: written, none (the
+// material file has no texture, or is no archive that can be read), or failed (a thumbnail that could not
+// be written whole).
+enum class thumbnail_result_msf { written, none, failed };
+
+thumbnail_result_msf write_thumbnail_from_material_file_msf(const std::string& material_file, const std::string& folder,
+                                                            const std::string& file_part) {
     cl_zip_file& zip = get_skp_dll_app().zip_reader;
     if (zip.is_open()) zip.close();
-    if (zip.open_zip(material_file, true, "") != 0) return false;
-    std::vector<std::string> members;
-    for (long long i = 0;; ++i) {
-        std::string member = zip.get_member_name(i);
-        if (member.empty()) break;
-        members.push_back(std::move(member));
-    }
-    bool written = false;
-    for (const std::string& member : members) {
+    if (zip.open_zip(material_file, true, "") != 0) return thumbnail_result_msf::none;
+    thumbnail_result_msf result = thumbnail_result_msf::none;
+    for (std::size_t i = 0; i < zip.members().size() && result != thumbnail_result_msf::failed; ++i) {
+        const std::string member = zip.members()[i].name;
         if (!is_archive_thumbnail_member_msf(member)) continue;
-        if (zip.open_member(member, true, "") != 0 || zip.member_data().empty()) continue;
+        if (zip.open_member_at(static_cast<long long>(i), true, "") != 0 || zip.member_data().empty()) continue;
         for (const char* extension : {".jpg", ".png"}) remove_file(format("%s/%s%s", folder, file_part, extension));
         const std::string thumbnail = format("%s/%s%s", folder, file_part, member.substr(member.size() - 4));
-        std::ofstream out(thumbnail, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(zip.member_data().data()), static_cast<std::streamsize>(zip.member_length()));
-        written = written || static_cast<bool>(out);
+        const std::string bytes(zip.member_data().begin(), zip.member_data().end());
+        result = platform::replace_file_contents(thumbnail, bytes) ? thumbnail_result_msf::written : thumbnail_result_msf::failed;
     }
     zip.close();
-    return written;
+    return result;
+}
+
+// A file a script of the extension wrote into the work folder is taken only whole: an archive that can be
+// read, a picture that decodes. A file it did not write at all is no failure of ours (its script traced
+// why), and the save goes on without it.
+bool is_written_whole_msf(const std::string& path, bool is_picture) {
+    if (!does_file_exist(path, "", true)) return true;
+    if (is_picture) return is_whole_picture_file(path);
+    cl_zip_file archive;
+    return archive.open_zip(path, true, "") == 0;
+}
+
+// The model picture goes to a fresh file first and takes the place of the one the old style had only when
+// it is whole.
+std::string save_model_picture_msf(const std::string& folder) {
+    const std::string image = folder + "/" + style_image_member;
+    const std::string fresh = folder + "/.saving-" + style_image_member;
+    remove_file(fresh);
+    cl_ruby::save_model_image(fresh);
+    if (!does_file_exist(fresh, "", true)) return "";
+    if (!is_whole_picture_file(fresh)) {
+        remove_file(fresh);
+        return translate_text("The model picture SketchUp saved is incomplete; the disk may be full.");
+    }
+    if (std::rename(fresh.c_str(), image.c_str()) != 0) {
+        remove_file(fresh);
+        return translate_text("The model picture could not be put in place.");
+    }
+    return "";
+}
+
+// Why the style file is refused as a style ("" when it may be read), with the reader's own failure when
+// it cannot be opened.
+std::string style_file_problem_msf(const std::string& style_path) {
+    cl_zip_file archive;
+    if (archive.open_zip(style_path, true, "") != 0) return translate_text("it is no archive that can be read");
+    return style_archive_problem(archive);
 }
 
 }  // namespace
+
+std::string style_archive_problem(const cl_zip_file& archive) {
+    const std::vector<zip_member>& members = archive.members();
+    if (members.size() > max_style_members)
+        return format(translate_text("it holds %d members, more than the %d a Material Style may hold"),
+                      static_cast<long long>(members.size()), static_cast<long long>(max_style_members));
+    std::uint64_t unpacked = 0;
+    for (const zip_member& member : members) unpacked += std::min<std::uint64_t>(member.size, UINT64_MAX - unpacked);
+    return unpacked_size_reason(archive.archive_path(), unpacked);
+}
 
 std::string get_material_style_folder() {
     const std::string folder = get_appdata_zln_folder() + "/Material Styles";
@@ -203,35 +251,41 @@ void save_material_style() {
             close_progress_window();
             return;
         }
-        save_material_style_files_to_folder(temp, style_path, name);
-
-        update_progress_window(99, title, "Saving Material Image");
-        const std::string image = temp + "/" + style_image_member;
-        remove_file(image);
-        cl_ruby::save_model_image(image);
-
-        // The archive is packed afresh and only then put in place of the old one, so a failure keeps it.
-        const bool zipped = create_zip_file_from_folder(temp, style_path);
+        std::string why = save_material_style_files_to_folder(temp, style_path, name);
+        if (why.empty()) {
+            update_progress_window(99, title, "Saving Material Image");
+            why = save_model_picture_msf(temp);
+        }
+        // The archive is packed afresh, only from a work folder that is complete, and only then put in
+        // place of the old one: any failure keeps the old style whole.
+        if (why.empty() && !create_zip_file_from_folder(temp, style_path))
+            why = translate_text("The archive could not be written; the disk may be full.");
         close_progress_window();
-        if (zipped && does_file_exist(style_path, "", true)) {
+        if (why.empty() && does_file_exist(style_path, "", true)) {
             show_style_message_msf(format(translate_text("Material Style '%s' saved."), name), "Save Material Style");
-        } else if (!zipped) {
+        } else if (!why.empty()) {
             {
                 ZLN_TRACE("save_material_style", 1, 0);
-                trace("Material Style '%s' could not be saved.", name);
+                trace("Material Style '%s' could not be saved: %s", name, why);
             }
-            show_style_message_msf(format(translate_text("Material Style '%s' could not be saved."), name),
+            show_style_message_msf(format(translate_text("Material Style '%s' could not be saved.\n\n%s"), name, why),
                                    "Save Material Style");
         }
     }
     set_style_text_msf("slu_material_style_name", proposed_name);
 }
 
-void save_material_style_files_to_folder(const std::string& folder, const std::string& style_path,
-                                         const std::string& style_name) {
+std::string save_material_style_files_to_folder(const std::string& folder, const std::string& style_path,
+                                                const std::string& style_name) {
     ZLN_TRACE("save_material_style_files_to_folder", 0, 0);
-    // The old style's members stay unless this save writes them anew.
-    if (does_file_exist(style_path, "", true)) create_folder_from_zip_file(style_path, folder);
+    // The old style's members stay unless this save writes them anew: a style that cannot be unpacked
+    // whole is not saved over.
+    if (does_file_exist(style_path, "", true)) {
+        std::string why = style_file_problem_msf(style_path);
+        if (why.empty() && !create_folder_from_zip_file(style_path, folder))
+            why = translate_text("the old style could not be unpacked");
+        if (!why.empty()) return format(translate_text("The old Material Style could not be read: %s."), why);
+    }
     fill_wizard_app_materials_array();
     const cl_app_material_array& materials = application_material_array();
     const int n_total = materials.count();
@@ -248,13 +302,25 @@ void save_material_style_files_to_folder(const std::string& folder, const std::s
         if (material.name.empty()) continue;
         run_rb_command(format("save_model_matl_to_folder('%s', '%s')", ruby_quote(material.name), ruby_quote(ruby_folder)));
         const std::string encoded = url_encode(material.name);
+        const std::string file_part = safe_file_name_part(encoded);
         const std::string material_file = format("%s/%s.skm", folder, encoded);
-        const bool has_thumbnail = does_file_exist(material_file, "", true) &&
-                                   write_thumbnail_from_material_file_msf(material_file, folder, safe_file_name_part(encoded));
-        if (!has_thumbnail)
+        if (!is_written_whole_msf(material_file, false))
+            return format(translate_text("The material '%s' could not be written whole; the disk may be full."), material.name);
+        thumbnail_result_msf thumbnail = thumbnail_result_msf::none;
+        if (does_file_exist(material_file, "", true))
+            thumbnail = write_thumbnail_from_material_file_msf(material_file, folder, file_part);
+        if (thumbnail == thumbnail_result_msf::none) {
             run_rb_command(format("save_model_matl_thumbnail_to_folder('%s', '%s')", ruby_quote(material.name),
                                   ruby_quote(ruby_folder)));
+            for (const char* extension : {".png", ".jpg"})
+                if (!is_written_whole_msf(format("%s/%s%s", folder, file_part, extension), true))
+                    thumbnail = thumbnail_result_msf::failed;
+        }
+        if (thumbnail == thumbnail_result_msf::failed)
+            return format(translate_text("The thumbnail of the material '%s' could not be written whole; the disk may be full."),
+                          material.name);
     }
+    return "";
 }
 
 bool load_material_style(const std::string& style_path) {
@@ -268,9 +334,15 @@ bool load_material_style(const std::string& style_path) {
     VALUE model = get_active_model();
     call_model_msf(model, "start_operation", "ZLN - Load Material Style");
 
-    // Only the checked extraction may unpack an archive that came from someone else; a refused one
-    // imports nothing, and its empty operation is taken back rather than left as an undo step.
-    if (!create_folder_from_zip_file(style_path, temp)) {
+    // Only the checked extraction may unpack an archive that came from someone else, and only one within
+    // what a style may hold; a refused one imports nothing, and its empty operation is taken back rather
+    // than left as an undo step.
+    const std::string why = style_file_problem_msf(style_path);
+    if (!why.empty()) {
+        ZLN_TRACE("load_material_style", 2, 0);
+        trace("Cannot load Material Style %s: %s", style_path, why);
+    }
+    if (!why.empty() || !create_folder_from_zip_file(style_path, temp)) {
         call_model_msf(model, "abort_operation");
         close_progress_window();
         show_style_message_msf(format(translate_text("Could not load Material Style:\n\n%s"), style_path),

@@ -1,9 +1,20 @@
 #pragma once
 // Material styles on disk: named sets of a model's materials kept as archives in category folders below
 // the user's application data.
+#include <cstddef>
 #include <string>
 
 namespace zln {
+
+class cl_zip_file;
+
+// The most members a style archive may hold: a material file and a thumbnail for each of 5,000 materials,
+// and the model picture.
+inline constexpr std::size_t max_style_members = 10001;
+
+// Why the open archive is refused as a style: more members than a style may hold, or members that add up
+// to more than an archive may unpack to (zip_archive.h); "" when it is within both.
+std::string style_archive_problem(const cl_zip_file& archive);
 
 // The folder of the style tree ("ZLN/Material Styles" below the roaming application data), made when
 // missing and stored in `slu_material_style_folder`.
@@ -20,9 +31,11 @@ std::string material_style_path(const std::string& category, const std::string& 
 // Saves the model's materials as a style, asking for its name and category first.
 void save_material_style();
 
-// Writes the model's materials (and their thumbnails) into the folder for the style at the path.
-void save_material_style_files_to_folder(const std::string& folder, const std::string& style_path,
-                                         const std::string& style_name);
+// Writes the model's materials (and their thumbnails) into the folder for the style at the path, after the
+// members of the style's old file there; "" when every file was written whole, otherwise why not (an old
+// style that cannot be unpacked, a file cut short).
+std::string save_material_style_files_to_folder(const std::string& folder, const std::string& style_path,
+                                                const std::string& style_name);
 
 // Loads the style at the path into the model; always false.
 bool load_material_style(const std::string& style_path);

@@ -1,10 +1,12 @@
 // A material style's thumbnails in the style dialog's list and its model picture in the image box, both
 // read from the style archive.
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/gfx/afx_gdi.h"
 #include "platform/gfx/gfx_constants.h"
+#include "platform/win/core/win_constants.h"
 #include "platform/win/common_controls/common_controls.h"
 #include "zln/dialog_language/items/dynamic_dialog.h"
 #include "zln/dialog_runtime/items/dialog_item_classes.h"
@@ -12,16 +14,19 @@
 #include "zln/foundation/files/path_text.h"
 #include "zln/foundation/files/zip_file.h"
 #include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/system/application_hooks.h"
 #include "zln/foundation/image/fast_image.h"
 #include "zln/foundation/text/ascii_text.h"
 #include "zln/foundation/text/text_utilities.h"
 #include "zln/foundation/text/url_encoding.h"
+#include "zln/foundation/text/format.h"
 #include "zln/foundation/trace/trace.h"
+#include "zln/foundation/ui/window_utilities.h"
 #include "zln/imaging/image_drawing.h"
 #include "zln/imaging/ximage.h"
 #include "zln/dialog_runtime/window/control_access.h"
-#include "zln/foundation/system/application_hooks.h"
 #include "zln/materials/app_material_array.h"
+#include "zln/materials/material_style_files.h"
 #include "zln/materials/material_styles.h"
 #include "zln/skp_ruby/host_calls/model_queries.h"
 
@@ -53,6 +58,18 @@ std::string style_member_stem(const std::string& member) {
 
 bool model_has_style_material(const std::string& name) { return !NIL_P(get_model_material(name)); }
 
+void draw_style_thumbnail(int index, cl_zip_file& zip, const std::string& member_name, cl_dynamic_dialog* dialog,
+                          bool framed);
+
+void refuse_style_archive(cl_dynamic_dialog* dialog, const std::string& style_path, const std::string& why) {
+    {
+        ZLN_TRACE("display_materials", 1, 0);
+        trace("Material Style not shown: %s: %s", style_path, why);
+    }
+    show_message_box(format(translate_text("Could not show Material Style:\n\n%s\n\n%s"), style_path, why),
+                     translate_text("Material Styles"), MB_OK, dialog);
+}
+
 void clear_style_thumbnails(cl_thumbnail_box& box) {
     box.thumbnails.SetImageCount(0);
     box.small_images.SetImageCount(0);
@@ -81,31 +98,30 @@ void set_style_list_column(CListCtrl& list, int rows) {
     if (rows > list.GetCountPerPage()) list.SetColumnWidth(0, width - scroll_bar_width_mst);
 }
 
-// The thumbnail members to list, one per material, and the model picture when the archive has one.
-std::vector<std::string> read_style_members(const std::string& style_path, cl_ximage& model_picture) {
+// The thumbnail members to list, one per material, in one pass over the archive's member list; the model
+// picture when the archive has one.
+std::vector<std::string> read_style_members(cl_zip_file& zip, cl_ximage& model_picture) {
     std::vector<std::string> listed;
-    cl_zip_file zip;
-    if (zip.open_zip(style_path, true, "") != 0) return listed;
+    std::unordered_set<std::string> listed_stems;
     const bool only_model_materials = get_global_int_value("ilu_material_load_mode", 0, 0) == 0;
-    for (long long i = 0;; ++i) {
-        const std::string member = zip.get_member_name(i);
+    const std::vector<zip_member>& members = zip.members();
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        const std::string& member = members[i].name;
         if (member.empty()) break;
         if (member == model_picture_member_mst) {
-            if (zip.open_member(member, true, "") == 0)
+            if (zip.open_member_at(static_cast<long long>(i), true, "") == 0)
                 model_picture.load_image_buffer(zip.member_data().data(), zip.member_data().size(), member);
+            zip.free_member();
             continue;
         }
         if (!ends_with_exactly_mst(member, ".png") && !ends_with_exactly_mst(member, ".jpg")) continue;
-        const std::string stem = style_member_stem(member);
-        if (std::any_of(listed.begin(), listed.end(),
-                        [&stem](const std::string& other) { return style_member_stem(other) == stem; }))
-            continue;
+        if (listed_stems.count(style_member_stem(member)) != 0) continue;
         if (only_model_materials && !model_has_style_material(url_decode(style_member_title(member)))) continue;
         listed.push_back(member);
+        listed_stems.insert(style_member_stem(member));
         ZLN_TRACE("display_materials", 0, 0);
         trace("sname: %s", member);
     }
-    zip.close();
     return listed;
 }
 
@@ -244,7 +260,16 @@ void display_materials(cl_dynamic_dialog* dialog, CWnd* window, const std::strin
     if (!box) return;
     cl_ximage model_picture;
     std::vector<std::string> members;
-    if (does_file_exist(style_path, "", true)) members = read_style_members(style_path, model_picture);
+    // One reader for the whole display, closed at its end, so no reader stays open on the style file.
+    cl_zip_file zip;
+    if (does_file_exist(style_path, "", true) && zip.open_zip(style_path, true, "") == 0) {
+        if (const std::string why = style_archive_problem(zip); !why.empty()) {
+            zip.close();
+            refuse_style_archive(dialog, style_path, why);
+        } else {
+            members = read_style_members(zip, model_picture);
+        }
+    }
     const int count = static_cast<int>(members.size());
     {
         ZLN_TRACE("display_materials", 0, 0);
@@ -258,13 +283,22 @@ void display_materials(cl_dynamic_dialog* dialog, CWnd* window, const std::strin
             ZLN_TRACE("display_materials", 0, 0);
             trace("draw_material_thumbnail: %d %s", j, members[j]);
         }
-        draw_material_thumbnail(j, style_path, members[j], dialog, window, true);
+        draw_style_thumbnail(j, zip, members[j], dialog, true);
     }
     show_model_picture(dialog, model_picture);
 }
 
 void draw_material_thumbnail(int index, const std::string& style_path, const std::string& member_name,
                              cl_dynamic_dialog* dialog, CWnd*, bool framed) {
+    cl_zip_file zip;
+    if (zip.open_zip(style_path, true, "") != 0 || !style_archive_problem(zip).empty()) zip.close();
+    draw_style_thumbnail(index, zip, member_name, dialog, framed);
+}
+
+namespace {
+
+void draw_style_thumbnail(int index, cl_zip_file& zip, const std::string& member_name, cl_dynamic_dialog* dialog,
+                          bool framed) {
     cl_thumbnail_box* box = dialog ? dialog->get_thumbnail_box("thumbnail") : nullptr;
     if (!box || !box->list.m_hWnd) return;
     const bool small = get_global_int_value("izl_sel_txtr_list_mode", 0, 0) == 1;
@@ -277,14 +311,13 @@ void draw_material_thumbnail(int index, const std::string& style_path, const std
     if (has_member && !ends_with_exactly_mst(member, ".png") && !ends_with_exactly_mst(member, ".jpg")) member += ".png";
     cl_ximage picture;
     if (has_member) {
-        cl_zip_file zip;
-        if (zip.open_zip(style_path, true, "") == 0 && zip.open_member(member, true, "") == 0) {
+        if (zip.is_open() && zip.open_member(member, true, "") == 0) {
             picture = load_style_picture(zip, member);
         } else {
             ZLN_TRACE("draw_material_thumbnail", 0, 0);
             trace("Cannot get bitmap, sfile_name: %s ", member);
         }
-        zip.close();
+        zip.free_member();
     }
     // One cell for each image list, each of its list's size: the list view's 16 by 16 pictures are the
     // whole material scaled down, never a corner of the large cell.
@@ -295,5 +328,7 @@ void draw_material_thumbnail(int index, const std::string& style_path, const std
     put_style_cell(box->small_images, index, small_cell_side_mst, small_cell_side_mst, framed, draw);
     box->list.RedrawItems(index, index);
 }
+
+}  // namespace
 
 }  // namespace zln

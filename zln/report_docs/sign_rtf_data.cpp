@@ -2,6 +2,7 @@
 
 #include <zlib.h>
 
+#include <cmath>
 #include <vector>
 
 #include "zln/foundation/files/text_file.h"
@@ -56,18 +57,29 @@ bool delete_attribute(VALUE entity, const std::string& key) {
     return RTEST(done);
 }
 
-// A size from the model: nil is 0; an Integer too large for the library is -1, which no check lets pass.
+// A size from the model: nil is 0; a whole number within the library's range is itself, a Float its whole
+// part; anything else (an Integer too large, a Float beyond the range, not a number at all, a value of
+// another kind) is -1, which no check lets pass.
 long long read_size(VALUE value) {
     if (NIL_P(value)) return 0;
     if (FIXNUM_P(value)) return FIX2LONG(value);
-    if (RB_TYPE_P(value, T_BIGNUM)) return -1;
-    return cl_ruby::value_to_int(value);
+    if (RB_FLOAT_TYPE_P(value)) {
+        const double number = RFLOAT_VALUE(value);
+        return std::isfinite(number) && std::fabs(number) < 0x1p62 ? static_cast<long long>(number) : -1;
+    }
+    if (RB_TYPE_P(value, T_STRING) || value == Qtrue || value == Qfalse) return cl_ruby::value_to_int(value);
+    return -1;
 }
 
+// Nil, false and a zero count as plain text; any other value as compressed, which a text that is not
+// compressed then fails to read as.
 bool read_compressed_flag(VALUE value) {
     if (NIL_P(value) || value == Qfalse) return false;
     if (value == Qtrue) return true;
-    return cl_ruby::value_to_int(value) != 0;
+    if (FIXNUM_P(value)) return FIX2LONG(value) != 0;
+    if (RB_FLOAT_TYPE_P(value)) return RFLOAT_VALUE(value) != 0;
+    if (RB_TYPE_P(value, T_STRING)) return cl_ruby::value_to_int(value) != 0;
+    return true;
 }
 
 }  // namespace

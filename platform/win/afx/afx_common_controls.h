@@ -9,6 +9,7 @@
 class CToolTipCtrl : public CWnd {
 public:
     // A pop-up tip window owned by the parent's top-level window.
+    using CWnd::Create;
     BOOL Create(CWnd* parent, DWORD style = 0) {
         return CWnd::CreateEx(WS_EX_TOPMOST, TOOLTIPS_CLASS, nullptr, WS_POPUP | style, 0, 0, 0, 0,
                               parent ? parent->m_hWnd : nullptr, nullptr);
@@ -87,6 +88,7 @@ private:
 
 class CTabCtrl : public CWnd {
 public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
         return CWnd::Create(WC_TABCONTROL, nullptr, style, rect, parent, id);
     }
@@ -133,6 +135,7 @@ public:
 
 class CDateTimeCtrl : public CWnd {
 public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
         return CWnd::Create(DATETIMEPICK_CLASS, nullptr, style, rect, parent, id);
     }
@@ -151,6 +154,7 @@ public:
 
 class CRichEditCtrl : public CWnd {
 public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
         return CWnd::Create(RICHEDIT_CLASSA, nullptr, style, rect, parent, id);
     }

@@ -8,6 +8,7 @@
 
 class CButton : public CWnd {
 public:
+    using CWnd::Create;
     BOOL Create(const char* caption, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
         return CWnd::Create(WC_BUTTON, caption, style, rect, parent, id);
     }
@@ -43,6 +44,7 @@ public:
 
 class CStatic : public CWnd {
 public:
+    using CWnd::Create;
     BOOL Create(const char* text, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0xFFFF) {
         return CWnd::Create(WC_STATIC, text, style, rect, parent, id);
     }
@@ -54,6 +56,7 @@ public:
 
 class CEdit : public CWnd {
 public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
         return CWnd::Create(WC_EDIT, nullptr, style, rect, parent, id);
     }
@@ -93,6 +96,7 @@ public:
 
 class CListBox : public CWnd {
 public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
         return CWnd::Create(WC_LISTBOX, nullptr, style, rect, parent, id);
     }
@@ -145,6 +149,7 @@ private:
 
 class CComboBox : public CWnd {
 public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
         return CWnd::Create(WC_COMBOBOX, nullptr, style, rect, parent, id);
     }
@@ -187,6 +192,7 @@ private:
 
 class CScrollBar : public CWnd {
 public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
         return CWnd::Create(WC_SCROLLBAR, nullptr, style, rect, parent, id);
     }
@@ -207,6 +213,7 @@ public:
 
 class CSpinButtonCtrl : public CWnd {
 public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
         return CWnd::Create(UPDOWN_CLASS, nullptr, style, rect, parent, id);
     }
@@ -234,6 +241,7 @@ public:
 
 class CSliderCtrl : public CWnd {
 public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
         return CWnd::Create(TRACKBAR_CLASS, nullptr, style, rect, parent, id);
     }
@@ -262,6 +270,7 @@ public:
 
 class CProgressCtrl : public CWnd {
 public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
         return CWnd::Create(PROGRESS_CLASS, nullptr, style, rect, parent, id);
     }

@@ -16,6 +16,7 @@ public:
         : m_nIDHelp(template_id), m_nIDTemplate(template_id), m_pParentWnd(parent) {}
 
     // Modeless: the window is made (and shown when the template says WS_VISIBLE).
+    using CWnd::Create;
     virtual BOOL Create(UINT template_id, CWnd* parent = nullptr);
     virtual BOOL CreateIndirect(LPCDLGTEMPLATE dialog_template, CWnd* parent = nullptr);
     // Modal: the template to run, kept by the caller until DoModal returns.

@@ -10,6 +10,7 @@
 
 class CHeaderCtrl : public CWnd {
 public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
         return CWnd::Create(WC_HEADER, nullptr, style, rect, parent, id);
     }
@@ -44,6 +45,7 @@ private:
 
 class CListCtrl : public CWnd {
 public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
         return CWnd::Create(WC_LISTVIEW, nullptr, style, rect, parent, id);
     }
@@ -228,9 +230,11 @@ private:
 
 class CTreeCtrl : public CWnd {
 public:
+    using CWnd::Create;
     BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
         return CWnd::Create(WC_TREEVIEW, nullptr, style, rect, parent, id);
     }
+    using CWnd::CreateEx;
     BOOL CreateEx(DWORD ex_style, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
         return CWnd::CreateEx(ex_style, WC_TREEVIEW, nullptr, style, rect, parent, id);
     }

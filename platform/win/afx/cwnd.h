@@ -52,6 +52,8 @@ public:
                           int y, int width, int height, HWND parent, HMENU menu_or_id, void* param = nullptr);
     BOOL CreateEx(DWORD ex_style, const char* class_name, const char* window_name, DWORD style, const RECT& rect,
                   CWnd* parent, UINT id, void* param = nullptr);
+    // Controls and dialogs add Create forms of their own beside this one with `using CWnd::Create`, so
+    // that theirs do not hide it.
     virtual BOOL Create(const char* class_name, const char* window_name, DWORD style, const RECT& rect,
                         CWnd* parent, UINT id);
     virtual BOOL DestroyWindow();

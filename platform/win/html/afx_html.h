@@ -9,6 +9,7 @@
 
 class CHtmlEditCtrl : public CWnd {
 public:
+    using CWnd::Create;
     BOOL Create(const char* window_name, DWORD style, const RECT& rect, CWnd* parent, int id) {
         return CWnd::Create(HTMLEDIT_CLASSA, window_name, style, rect, parent, static_cast<UINT>(id));
     }
@@ -27,6 +28,7 @@ public:
 
 class CHtmlView : public CWnd {
 public:
+    using CWnd::Create;
     BOOL Create(const char* window_name, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
         return CWnd::Create(HTMLVIEW_CLASSA, window_name, style, rect, parent, id);
     }

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "platform/net/http_transfer.h"
+#include "platform/folders/regular_file.h"
 #include "platform/win/html/html_surface.h"
 
 namespace zln::win::detail {
@@ -109,7 +110,7 @@ private:
 bool html_view::load(const html_navigation& n, std::string& bytes, std::string& why) const {
     if (scheme_of(n.url) == "file") {
         std::string path = path_of_file_url(n.url);
-        std::ifstream in(path, std::ios::binary);
+        zln::platform::regular_file_stream in(path);
         if (path.empty() || !in) {
             why = "cannot read the file " + path;
             return false;

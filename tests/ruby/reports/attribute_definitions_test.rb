@@ -95,8 +95,12 @@ class AttributeDefinitionsTest < Minitest::Test
 
   def test_failures_reach_the_caller_as_ruby_errors
     store(STORED)
-    assert_raises(NoMethodError) { dll.dll_call_tplan_get_attribute_settings(nil, 'all', SETTING) }
-    assert_raises(NoMethodError) { dll.dll_call_tplan_get_attribute_settings([], 'all', 42) }
+    assert_raises(TypeError) { dll.dll_call_tplan_get_attribute_settings(nil, 'all', SETTING) }
+    assert_raises(TypeError) { dll.dll_call_tplan_get_attribute_settings([], 'all', 42) }
+    refusing = Class.new { def initialize = raise(ArgumentError, 'not made here') }
+    filled = [:kept]
+    assert_raises(ArgumentError) { dll.dll_call_tplan_get_attribute_settings(filled, 'all', refusing) }
+    assert_equal [:kept], filled, 'nothing joined to the array when an object cannot be made'
     assert_equal 3, dll.method(:dll_call_tplan_get_attribute_settings).arity
     assert_equal 0, dll.method(:dll_call_fill_report_fields_array).arity
   end

@@ -32,6 +32,26 @@ TEST(pixel_core, indices_pack_from_the_high_bits_and_rows_are_padded_to_four_byt
     EXPECT_EQ(rgb24.pitch(), 16u);
 }
 
+// A picture of few bits per pixel may hold many pixels in a small buffer; the library turns every picture
+// into full colour, so the size is capped by its pixels as well as by its buffer.
+TEST(pixel_core, sizes_are_refused_past_the_pixel_limit_whatever_the_depth) {
+    using namespace ::platform::image;
+    struct size_case {
+        int width, height, bits;
+        bool allowed;
+    };
+    const size_case cases[] = {
+        {11585, 11585, 32, true},  {11585, 11585, 1, true},   {11586, 11586, 1, false},
+        {60000, 60000, 1, false},  {1 << 20, 1, 32, true},    {1 << 20, 200, 1, false},
+        {8192, 16384, 32, true},   {8192, 16385, 1, false},   {0, 10, 24, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.allowed, is_size_allowed(c.width, c.height, c.bits)) << c.width << " x " << c.height << " at " << c.bits;
+    pixel_image image;
+    EXPECT_FALSE(image.create(30000, 30000, 1)) << "refused before any memory is taken";
+    EXPECT_TRUE(image.empty());
+}
+
 TEST(pixel_core, outside_reads_give_zero_and_outside_writes_are_ignored) {
     pixel_image img = make_pattern(pattern::color, 24);
     pixel_image before = img;

@@ -1,6 +1,9 @@
 // cl_zip_file: members by name in any letter case, unsafe names refused, failures reported by kind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 
 #include "image_test_support.h"
@@ -23,6 +26,33 @@ TEST(zip_file, members_are_found_in_any_letter_case_and_the_data_is_whole) {
     EXPECT_EQ(zip.member_length(), static_cast<std::int64_t>(expected.size()));
     EXPECT_EQ(zip.open_member("SUB\\Nested.BMP", false, ""), 0);  // either separator
     EXPECT_TRUE(env.traced("FindFile: file_name: PATTERN.png, index: 0"));
+}
+
+// A member whose directory claims more than a member may unpack to is refused before a byte is read (the
+// claim is all a small archive needs to make the reader take gigabytes); a member within it reads whole.
+TEST(zip_file, a_member_past_the_member_limit_is_refused_before_it_is_read) {
+    image_environment env;
+    const std::string archive = (env.root / "claims.zip").string();
+    const std::string command =
+        "python3 -c \"import struct, sys, zipfile\n"
+        "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+        "    z.writestr('small.txt', 'x' * 100)\n"
+        "    z.writestr('claims.bin', 'y' * 100)\n"
+        "data = bytearray(open(sys.argv[1], 'rb').read())\n"
+        "at = data.rfind(b'PK\\x01\\x02')\n"
+        "data[at + 24:at + 28] = struct.pack('<I', 1500 << 20)\n"
+        "open(sys.argv[1], 'wb').write(data)\" '" + archive + "'";
+    ASSERT_EQ(0, std::system(command.c_str())) << command;
+    cl_zip_file zip;
+    ASSERT_EQ(zip.open_zip(archive, true, ""), 0);
+    ASSERT_EQ(2u, zip.members().size());
+    EXPECT_EQ(std::uint64_t(1500) << 20, zip.members()[1].size);
+    EXPECT_EQ(std::min<std::uint64_t>(512u << 20, 1000 * std::filesystem::file_size(archive)), zip.member_limit());
+    EXPECT_EQ(zip.open_member("claims.bin", true, ""), -1);
+    EXPECT_EQ(zip.member_length(), 0);
+    EXPECT_TRUE(env.traced("the member unpacks to 1572864000 bytes or more, more than the limit of "));
+    EXPECT_EQ(zip.open_member_at(0, true, ""), 0);
+    EXPECT_EQ(std::string(zip.member_data().begin(), zip.member_data().end()), std::string(100, 'x'));
 }
 
 TEST(zip_file, a_missing_member_is_only_traced_and_unsafe_names_are_never_found) {

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "file_size_limit.h"
 #include "material_browser_fixture.h"
 #include "platform/gfx/window_painting.h"
 #include "png_reference.h"
@@ -289,9 +290,59 @@ TEST_F(material_style_test, a_zip_that_fails_keeps_the_old_style_and_says_so) {
     set_text("slu_selected_style_name", "Kept");
     queue_message_box_answer(IDOK);
     save();
-    EXPECT_EQ("Save Material Style: Material Style 'Kept' could not be saved.", message_texts().back());
-    EXPECT_TRUE(capture.has_line("Material Style 'Kept' could not be saved."));
+    EXPECT_EQ("Save Material Style: Material Style 'Kept' could not be saved.\n\n"
+              "The archive could not be written; the disk may be full.",
+              message_texts().back());
+    EXPECT_TRUE(capture.has_line("Material Style 'Kept' could not be saved: "));
     EXPECT_EQ(before, zln_test::read_bytes(style));
+}
+
+// A full disk anywhere along the save (the old style unpacked, the model picture, the new archive): the old
+// style stays whole, with the members the save would not have rewritten, and the user is told why. The
+// host's picture is cut short by the host itself where the work folder alone would be full.
+TEST_F(material_style_test, a_full_disk_keeps_the_old_style_whole_and_says_why) {
+    const std::string style = style_folder + "/Kept.MatlStyle";
+    const auto host_picture = fs::file_size(fs::path(ZLN_SOURCE_DIR) / "host_sim/models/model_view.jpg");
+    ruby("alias zln_host_save_model_image save_model_image");
+    struct full_disk {
+        const char* what;
+        std::string old_member;  // bytes of the old style's member the model has no material for
+        std::size_t room;        // 0: as much as the disk has
+        const char* picture;     // the host's save_model_image for the case
+        const char* why;
+    };
+    const full_disk cases[] = {
+        {"an old member with no room to unpack", std::string(40000, 'o'), 30000, "def save_model_image(path) = false",
+         "The old Material Style could not be read: the old style could not be unpacked."},
+        {"the model picture cut short", "old paint", 0,
+         "def save_model_image(path) = File.binwrite(path, File.binread(File.join(HostSim::MODELS_DIR, "
+         "'model_view.jpg'))[0, 4096]).positive?",
+         "The model picture SketchUp saved is incomplete; the disk may be full."},
+        {"no room for the new archive", "old paint", host_picture + 512,
+         "def save_model_image(path) = zln_host_save_model_image(path)",
+         "The archive could not be written; the disk may be full."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(style);
+        python_zip(style, {{"Old%20Paint.skm", c.old_member}, {"Brick.skm", "old brick"}});
+        const std::string before = zln_test::read_bytes(style);
+        ruby(c.picture);
+        set_text("slu_selected_style_name", "Kept");
+        clear_message_box_record();
+        queue_message_box_answer(IDOK);
+        {
+            std::optional<zln_test::file_size_limit> disk;
+            if (c.room > 0) disk.emplace(c.room);
+            save();
+        }
+        EXPECT_EQ(before, zln_test::read_bytes(style));
+        EXPECT_EQ("Save Material Style: Material Style 'Kept' could not be saved.\n\n" + std::string(c.why),
+                  message_texts().back());
+        for (const auto& entry : fs::directory_iterator(style_folder))
+            EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".zln-")) << entry.path();
+    }
+    ruby("def save_model_image(path) = zln_host_save_model_image(path)");
 }
 
 TEST_F(material_style_test, loading_imports_the_models_materials_in_mode_0_and_every_material_otherwise) {

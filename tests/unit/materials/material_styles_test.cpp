@@ -2,6 +2,7 @@
 // tree, a style's thumbnails and model picture, and its command's sub-commands driven as the controls
 // drive them, with scripted answers to its questions and to the save dialog that renaming opens.
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -276,6 +277,66 @@ TEST_F(material_styles_test, a_style_shows_each_material_once_and_in_load_mode_0
     }
     EXPECT_TRUE(traces.has_line("theApp.txtr_array, icnt: 2"));
     EXPECT_TRUE(traces.has_line("draw_material_thumbnail: 1 Roof%20Felt.jpg"));
+}
+
+// A style archive made by Python's zipfile: count stored members "m<n>.png" of one byte, then the named
+// members; a member given a claimed size has that size written into the central directory instead of its own.
+std::string python_style(const std::string& path, int count, const std::vector<std::pair<std::string, std::string>>& members,
+                         long long claimed_size = -1) {
+    const std::string script = path + ".py";
+    std::ofstream(script) << "import sys, struct, zipfile\n"
+                             "path, count, claimed = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])\n"
+                             "with zipfile.ZipFile(path, 'w') as z:\n"
+                             "    for i in range(count): z.writestr('m%05d.png' % i, 'x')\n"
+                             "    for pair in sys.argv[4:]:\n"
+                             "        name, _, data = pair.partition('=')\n"
+                             "        z.writestr(name, data)\n"
+                             "if claimed >= 0:\n"
+                             "    data = bytearray(open(path, 'rb').read())\n"
+                             "    at = data.rfind(b'PK\\x01\\x02')\n"
+                             "    data[at + 24:at + 28] = struct.pack('<I', claimed)\n"
+                             "    open(path, 'wb').write(data)\n";
+    std::string command = "python3 '" + script + "' '" + path + "' " + std::to_string(count) + " " + std::to_string(claimed_size);
+    for (const auto& [name, data] : members) command += " '" + name + "=" + data + "'";
+    EXPECT_EQ(0, std::system(command.c_str())) << command;
+    fs::remove(script);
+    return path;
+}
+
+// The member list is read once, so a large style lists in linear time; what a style may hold is capped,
+// and a style beyond it is refused with the reason before any member is unpacked.
+TEST_F(material_styles_test, a_style_beyond_what_a_style_may_hold_is_refused_before_anything_is_unpacked) {
+    global_variables().set_global_int("ilu_material_load_mode", 1, 0);
+    global_variables().set_global_int("ilu_material_styles_mode", 0, 0);
+    python_style(root + "/Crowded.MatlStyle", static_cast<int>(max_style_members) + 1, {});
+    python_style(root + "/Bomb.MatlStyle", 0, {{"Brick.png", "b"}, {"zln_model_style_image.jpg", "j"}}, 0xC0000000LL);
+    python_style(root + "/Many.MatlStyle", 300, {{"zln_model_style_image.jpg", "not a picture"}});
+    struct refused {
+        const char* name;
+        const char* why;
+    };
+    const refused cases[] = {
+        {"Crowded", "it holds 10002 members, more than the 10001 a Material Style may hold"},
+        {"Bomb", "its members unpack to 3221225473 bytes, more than the limit of 2147483648 bytes"},
+    };
+    cl_dynamic_dialog* dialog = open_styles();
+    ASSERT_NE(nullptr, dialog);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_message_box_record();
+        tree(dialog).SelectItem(style_item("", c.name));
+        EXPECT_TRUE(list_texts(dialog).empty());
+        EXPECT_FALSE(is_visible(dialog, "model_image"));
+        ASSERT_EQ(1u, recorded_message_boxes().size());
+        EXPECT_EQ("Could not show Material Style:\n\n" + root + "/" + c.name + ".MatlStyle\n\n" + c.why,
+                  recorded_message_boxes()[0].text);
+        EXPECT_FALSE(traces.has_line("FindFile: file_name: zln_model_style_image.jpg")) << "nothing unpacked";
+    }
+    // Within the cap, every member is listed once.
+    clear_message_box_record();
+    tree(dialog).SelectItem(style_item("", "Many"));
+    EXPECT_EQ(300u, list_texts(dialog).size());
+    EXPECT_TRUE(recorded_message_boxes().empty());
 }
 
 TEST_F(material_styles_test, thumbnails_take_the_pictures_top_left_square_framed_on_a_grey_cell) {

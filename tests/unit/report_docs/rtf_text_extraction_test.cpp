@@ -27,6 +27,8 @@ TEST(rtf_text_listing_cases, listings_of_fonts_and_text) {
          "fonttbl\n*@f0;A;\n/fonttbl\n\n*@f0;a\xC2\xA0" "b c"},
         {"u words are characters, two halves one", "{\\rtf1\\viewkind4\\f0 \\u1050?\\u-10179?\\u-8704?}",
          "\n*@f0;\xD0\x9A\xF0\x9F\x98\x80"},
+        {"text right after a u word's fallback character stays", "{\\rtf1\\viewkind4\\f0 \\u1050?ab c\\u858?~}",
+         "\n*@f0;\xD0\x9A" "ab c\xCD\x9A~"},
         {"escapes below a blank give nothing, bad ones end like a word", "{\\rtf1\\viewkind4\\f0 a\\'0ab\\'zz c}",
          "\n*@f0;abc"},
         {"escaped braces and backslash are text outside the table",

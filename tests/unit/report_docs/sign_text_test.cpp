@@ -240,6 +240,11 @@ TEST_F(sign_text_test, damaged_components_read_as_false_with_an_empty_text_at_on
          "Sign text in the model is not valid: chunks 1 length 2147483647"},
         {"10^9 chunks", "s(10**9, 10, false)", "Sign text in the model is not valid: chunks 1000000000 length 10"},
         {"negative length", "s(1, -5, false); c(0, 'x')", "Sign text in the model is not valid: chunks 1 length -5"},
+        {"1e300 chunks", "s(1e300, 10, false); c(0, 'x')", "Sign text in the model is not valid: chunks -1 length 10"},
+        {"NaN chunks", "s(Float::NAN, 10, false); c(0, 'x')", "Sign text in the model is not valid: chunks -1 length 10"},
+        {"infinite length", "s(1, -Float::INFINITY, false)", "Sign text in the model is not valid: chunks 1 length -1"},
+        {"a Hash for a count", "s({}, 10, false)", "Sign text in the model is not valid: chunks -1 length 10"},
+        {"NaN for the flag", "s(1, 10, Float::NAN); c(0, 'plain')", "Cannot uncompress RTF file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

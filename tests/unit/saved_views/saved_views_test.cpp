@@ -3,10 +3,12 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <set>
 #include <fstream>
 #include <sstream>
 
 #include "dialog_runtime/dialog_fixture.h"
+#include "file_size_limit.h"
 #include "jpeg_fixtures.h"
 #include "product_dialogs/product_dialog_sources.h"
 #include "ruby_code.h"
@@ -312,6 +314,131 @@ TEST_F(saved_views_test, a_saved_view_holds_the_camera_and_an_existing_one_is_re
     EXPECT_EQ((fpt{1, 2, 3}.to_string()), global_variables().get_global_fpt("plu_cur_camera_eye", 0, 0).to_string());
     for (const auto& entry : fs::recursive_directory_iterator(root))
         EXPECT_EQ(std::string::npos, entry.path().string().find(".saving")) << entry.path();
+}
+
+TEST_F(saved_views_test, a_full_disk_keeps_the_old_view_and_says_why) {
+    cl_dynamic_dialog* dialog = open_saved_views();
+    ASSERT_NE(nullptr, dialog);
+    set_text("slu_view_category", "Site");
+    set_text("slu_view_name", "Corner");
+    win::queue_key_press(VK_RETURN);
+    ASSERT_EQ(1, run(dialog, "save_camera"));
+    const std::string saved = root + "/Site/Corner.jpg";
+    const std::string before = zln_test::read_bytes(saved);
+    const auto host_picture = fs::file_size(fs::path(ZLN_SOURCE_DIR) / "host_sim/models/model_view.jpg");
+    struct full_disk {
+        const char* what;
+        std::size_t room;
+        const char* why;
+    };
+    const full_disk cases[] = {
+        {"the host's picture cut short", 4096, "The picture SketchUp saved is incomplete; the disk may be full."},
+        {"no room for the camera", host_picture + 16,
+         "The camera could not be written into the picture; the disk may be full."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_camera("[1, 2, 3]", "[1, 3, 3]", true);
+        set_text("slu_view_category", "Site");
+        set_text("slu_view_name", "Corner");
+        clear_message_box_record();
+        win::queue_key_press(VK_RETURN);
+        queue_message_box_answer(IDOK);
+        {
+            zln_test::file_size_limit disk(c.room);
+            EXPECT_EQ(0, run(dialog, "save_camera"));
+        }
+        EXPECT_EQ(before, zln_test::read_bytes(saved));
+        EXPECT_EQ("Saved Views: Could not save the view:\n\n" + saved + "\n\n" + c.why, message_texts().back());
+        for (const auto& entry : fs::recursive_directory_iterator(root))
+            EXPECT_EQ(std::string::npos, entry.path().string().find(".saving")) << entry.path();
+    }
+}
+
+// The list shows each name with its escapes decoded ("%zz" reads as no number, a zero byte, which ends the
+// shown text); the view opened is always the row's own file.
+TEST_F(saved_views_test, every_listed_view_opens_its_own_image_whatever_its_name) {
+    struct named_view {
+        const char* file;
+        const char* shown;
+    };
+    const named_view views[] = {
+        {"50%25 off.jpg", "50% off"}, {"a+b.jpg", "a+b"},      {" spaced  out .jpg", " spaced  out "},
+        {"Größe.jpg", "Größe"},       {"%zz%.jpg", ""},        {"%41bc.jpg", "Abc"},
+        {"Upper.JPG", "Upper"},       {"Abc.jpg", "Abc"},
+    };
+    for (const auto& v : views) view(std::string("Garden Shed/") + v.file);
+    cl_dynamic_dialog* dialog = open_saved_views();
+    ASSERT_NE(nullptr, dialog);
+    const std::vector<std::string> texts = list_texts(dialog);
+    ASSERT_EQ(std::size(views), texts.size());
+    CListCtrl& list = dialog->get_thumbnail_box("thumbnail")->list;
+    std::set<std::string> opened;
+    clear_message_box_record();
+    for (int row = 0; row < static_cast<int>(texts.size()); ++row) {
+        select_view(dialog, "Garden Shed", row);
+        const std::string image = text("slu_camera_image_full");
+        const auto shown = std::find_if(std::begin(views), std::end(views), [&](const named_view& v) {
+            return image == root + "/Garden Shed/" + v.file;
+        });
+        ASSERT_NE(std::end(views), shown) << "row " << row << " opened " << image;
+        EXPECT_EQ(std::string("  ") + shown->shown, texts[static_cast<std::size_t>(row)]);
+        EXPECT_EQ(static_cast<int>(list.GetItemData(row)), row);
+        EXPECT_TRUE(is_visible(dialog, "model_image")) << shown->file;
+        EXPECT_TRUE(is_enabled(dialog, "load_camera")) << shown->file;
+        opened.insert(image);
+    }
+    EXPECT_EQ(std::size(views), opened.size()) << "each row its own file";
+    EXPECT_TRUE(recorded_message_boxes().empty()) << message_texts().front();
+}
+
+TEST_F(saved_views_test, a_camera_that_is_not_a_number_shows_the_view_and_leaves_the_camera) {
+    const std::string camera_check = "c = Sketchup.active_model.active_view.camera; \"#{c.eye.to_a} #{c.fov}\"";
+    const std::string camera_before = ruby_text(camera_check);
+    struct damaged_record {
+        const char* what;
+        const char* lines;
+    };
+    const damaged_record cases[] = {
+        {"NaN and infinities", "*@vYq;Eye: (nan, inf, -inf)\r\n*@vYq;Dir: (0, 1, 0)\r\n*@vYq;FOV: 35.0\r\n"},
+        {"a field of view beyond any double", "*@vYq;Eye: (1, 2, 3)\r\n*@vYq;Dir: (0, 1, 0)\r\n*@vYq;FOV: 1e999\r\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(root + "/Garden Shed");
+        const std::string image = root + "/Garden Shed/bad.jpg";
+        fs::create_directories(root + "/Garden Shed");
+        std::ofstream(image, std::ios::binary) << zln_test::with_segments(
+            view_picture(30, 20), {zln_test::comment_segment(std::string("*@vYq;View:\r\n*@vYq;Persp: 1\r\n") + c.lines +
+                                                             "*@vYq;Up: (0, 0, 1)\r\n*@vYq;\r\n")});
+        const fpt eye_before = global_variables().get_global_fpt("plu_cur_camera_eye", 0, 0);
+        cl_dynamic_dialog* dialog = open_saved_views();
+        ASSERT_NE(nullptr, dialog);
+        clear_message_box_record();
+        select_view(dialog, "Garden Shed", 0);
+        EXPECT_TRUE(is_visible(dialog, "model_image"));
+        EXPECT_FALSE(is_enabled(dialog, "load_camera"));
+        EXPECT_FALSE(is_enabled(dialog, "use_camera"));
+        const std::string told = "Use Saved View: The Saved View information in:\n\n" + image +
+                                 "\n\nis damaged: a camera value is not a number. The view's camera cannot be used.";
+        EXPECT_EQ((std::vector<std::string>{told}), message_texts());
+        EXPECT_EQ(eye_before.to_string(), global_variables().get_global_fpt("plu_cur_camera_eye", 0, 0).to_string());
+
+        // Asked all the same, the load and the choice for rendering are refused.
+        EXPECT_EQ(0, run(dialog, "load_camera"));
+        EXPECT_EQ(0, run(dialog, "use_camera"));
+        EXPECT_EQ(camera_before, ruby_text(camera_check));
+        EXPECT_EQ(0, get_global_int_value("blu_use_saved_camera", 0, 0));
+
+        // Picked with Browse: told once, by the panel.
+        clear_message_box_record();
+        win::queue_answer(win::answer_kind::file_picker, 1, image);
+        EXPECT_EQ(1, run(dialog, "browse"));
+        EXPECT_EQ((std::vector<std::string>{told}), message_texts());
+        EXPECT_FALSE(is_enabled(dialog, "load_camera"));
+        EXPECT_EQ(camera_before, ruby_text(camera_check));
+        dialog->DestroyWindow();
+    }
 }
 
 TEST_F(saved_views_test, a_blank_name_stops_and_an_outside_category_or_quoting_name_stays_inside) {

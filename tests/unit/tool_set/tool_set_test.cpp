@@ -133,10 +133,10 @@ TEST(tool_set_methods, vectors_through_buffers) {
         const char* error;
     } rows[] = {
         {"short word buffer", dll_call_get_aim_parameters, {rb_str_new_cstr("x+"), rb_str_new_cstr("short")}, "ArgumentError"},
-        {"frozen", dll_call_get_aim_parameters, {rb_str_new_cstr("x+"), frozen}, "FrozenError"},
+        {"frozen", dll_call_get_aim_parameters, {rb_str_new_cstr("x+"), frozen}, "ArgumentError"},
         {"integer", dll_call_get_aim_parameters, {rb_str_new_cstr("x+"), INT2NUM(12)}, "ArgumentError"},
         {"short input", dll_call_get_up_and_in_vectors, {p, rb_str_new_cstr("short"), p, out2, out2}, "ArgumentError"},
-        {"frozen output", dll_call_get_up_and_in_vectors, {p, p, p, out2, frozen}, "FrozenError"},
+        {"frozen output", dll_call_get_up_and_in_vectors, {p, p, p, out2, frozen}, "ArgumentError"},
         {"integer input", dll_call_get_up_and_in_vectors, {INT2NUM(12), p, p, out2, out2}, "ArgumentError"},
     };
     for (row& r : rows) EXPECT_EQ(raised_class(r.body, r.argv), r.error) << r.what;

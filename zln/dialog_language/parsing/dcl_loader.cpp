@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "dialog_parser.h"
+#include "platform/folders/regular_file.h"
 #include "zln/dialog_language/items/dynamic_dialog.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/text/format.h"
@@ -48,9 +49,7 @@ cl_dcl_loader* current_dcl_loader() { return running_loader; }
 cl_dcl_input_file::~cl_dcl_input_file() { close(); }
 
 bool cl_dcl_input_file::open_plain(const std::string& path) {
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error)) return false;
-    file_ = std::fopen(path.c_str(), "rb");
+    file_ = platform::fopen_regular_file(path);
     return file_ != nullptr;
 }
 

@@ -83,7 +83,6 @@ private:
     int capacity_;
     std::string pending_;  // characters read but not yet consumed
     bool input_ended_ = false;
-    int previous_char_ = '\n';
     dcl_token_value value_;
 };
 

@@ -21,7 +21,6 @@
 namespace zln {
 namespace {
 
-constexpr int type_image_box = 9;
 constexpr int type_image_button = 10;
 constexpr int type_icon_button = 28;
 constexpr int type_cmenu = 38;

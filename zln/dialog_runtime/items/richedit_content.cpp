@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "platform/folders/regular_file.h"
 #include "platform/win/afx/afx_common_controls.h"
 #include "zln/dialog_language/items/dynamic_dialog.h"
 #include "zln/dialog_runtime/items/dialog_item_classes.h"
@@ -51,7 +52,7 @@ std::string rtf_exchange_path(const std::string& sid) {
 }
 
 void dlg_richedit_ctrl::load_rtf_file(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = platform::fopen_regular_file(path);
     if (!file) return;
     EDITSTREAM stream;
     stream.dwCookie = reinterpret_cast<DWORD_PTR>(file);

@@ -34,7 +34,7 @@ public:
     // Only a label counts: the item is -1 where the point is beside it.
     int SubItemHitTest(LVHITTESTINFO* info);
     INT_PTR OnToolHitTest(CPoint point, TOOLINFOA* info) const override;
-    virtual void DrawItem(DRAWITEMSTRUCT* draw);
+    void DrawItem(DRAWITEMSTRUCT* draw) override;
     // The info-tip request (answered, and left for the parent too) and owner drawing.
     BOOL OnChildNotify(UINT message, WPARAM wparam, LPARAM lparam, LRESULT* result) override;
     // Tool-tip text requests of any id.

@@ -10,6 +10,7 @@
 #include <exception>
 #include <vector>
 
+#include "platform/folders/regular_file.h"
 #include "platform/folders/replace_file.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/files/path_text.h"
@@ -51,7 +52,7 @@ bool cl_stdio_file::open_with_flags(const std::string& path, unsigned flags, std
 
     int fd = -1;
     if ((flags & mode_write) == 0) {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = platform::open_regular_file(path);
     } else if (platform::is_special_file(platform::replacement_target(path))) {
         fd = platform::open_special_file_for_writing(platform::replacement_target(path));
     } else if (flags & mode_no_truncate) {

@@ -30,22 +30,6 @@ namespace {
 constexpr std::size_t command_line_buffer = 4096;
 constexpr std::size_t folder_buffer = 272;
 
-// A small archive can hold members that unpack to far more than the disk has: judged by the sizes
-// its directory lists, before anything is unpacked.
-std::string unpacked_size_reason(const std::string& zip, std::uint64_t unpacked) {
-    std::uint64_t limit = get_unpack_size_limit();
-    if (unpacked > limit)
-        return format("its members unpack to %llu bytes, more than the limit of %llu bytes",
-                      static_cast<unsigned long long>(unpacked), static_cast<unsigned long long>(limit));
-    std::error_code error;
-    std::uint64_t packed = std::filesystem::file_size(zip, error);
-    if (!error && unpacked / max_unpack_ratio > packed)
-        return format("its members unpack to %llu bytes, more than %llu times its size of %llu bytes",
-                      static_cast<unsigned long long>(unpacked), static_cast<unsigned long long>(max_unpack_ratio),
-                      static_cast<unsigned long long>(packed));
-    return "";
-}
-
 // Why the archive must not be unpacked; "" when every member stays inside the target folder and their
 // sizes are within bounds.
 std::string unsafe_archive_reason(const std::string& zip) {
@@ -143,6 +127,22 @@ bool move_unpacked_content(const std::string& from, const std::string& folder) {
 }
 
 }  // namespace
+
+// A small archive can hold members that unpack to far more than the disk has: judged by the sizes its
+// directory lists, before anything is unpacked.
+std::string unpacked_size_reason(const std::string& zip, std::uint64_t unpacked) {
+    std::uint64_t limit = get_unpack_size_limit();
+    if (unpacked > limit)
+        return format("its members unpack to %llu bytes, more than the limit of %llu bytes",
+                      static_cast<unsigned long long>(unpacked), static_cast<unsigned long long>(limit));
+    std::error_code error;
+    std::uint64_t packed = std::filesystem::file_size(zip, error);
+    if (!error && unpacked / max_unpack_ratio > packed)
+        return format("its members unpack to %llu bytes, more than %llu times its size of %llu bytes",
+                      static_cast<unsigned long long>(unpacked), static_cast<unsigned long long>(max_unpack_ratio),
+                      static_cast<unsigned long long>(packed));
+    return "";
+}
 
 std::string get_7Zip() {
     std::string beside = with_trailing_separator(get_dll_folder()) + "7z";

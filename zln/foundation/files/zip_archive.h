@@ -1,8 +1,13 @@
 #pragma once
 // Whole folders packed into and unpacked from zip files by the outside program 7z, run hidden.
+#include <cstdint>
 #include <string>
 
 namespace zln {
+
+// Why members that add up to that many bytes may not be unpacked from the archive: more than the
+// profile's unpack limit, or more than max_unpack_ratio times the archive's own size; "" when they may.
+std::string unpacked_size_reason(const std::string& zip, std::uint64_t unpacked);
 
 // The 7z program: the one beside the library when there is one, else the system's. An error names it
 // when none is found; the path beside the library is returned then.

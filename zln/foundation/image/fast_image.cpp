@@ -6,6 +6,7 @@
 #include "zln/foundation/text/format.h"
 #include "platform/gfx/gfx_constants.h"
 #include "platform/gfx/system_values.h"
+#include "platform/image/image_codec.h"
 #include "zln/foundation/ui/message_box_hook.h"
 #include "zln/foundation/trace/trace.h"
 
@@ -255,6 +256,11 @@ long cl_fast_image::Load(const std::string& path) {
     reset_cache();
     if (GetBPP() < 24) make_high_color();
     return status;
+}
+
+bool is_whole_picture_file(const std::string& path) {
+    ::platform::image::pixel_image pixels;
+    return ::platform::image::load_file(path, ::platform::image::image_format::unknown, pixels) && !pixels.empty();
 }
 
 double get_pixel_intensity(COLORREF color, int mode) {

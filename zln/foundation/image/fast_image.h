@@ -78,6 +78,11 @@ private:
 bool copy_fast_image(cl_fast_image& target, cl_fast_image& source);
 void set_pixel(cl_fast_image& image, int x, int y, COLORREF color);
 
+// A picture file that decodes whole, with at least one pixel: what a picture another program has just
+// saved must be before it may take the place of an older one (a disk that filled up leaves an empty or
+// cut-off file behind).
+bool is_whole_picture_file(const std::string& path);
+
 // Free helpers that live with the pixel operations.
 double get_pixel_intensity(COLORREF color, int mode);
 

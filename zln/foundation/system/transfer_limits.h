@@ -15,4 +15,8 @@ std::uint64_t get_unpack_size_limit();
 // An archive whose members add up to more than this many times its own size is refused too.
 inline constexpr std::uint64_t max_unpack_ratio = 1000;
 
+// The most one archive member may unpack to when it is read into memory (a dialog, a picture, a material
+// file): as much as the largest picture file the image decoders take, and within the two rules above.
+inline constexpr std::uint64_t max_member_in_memory = std::uint64_t(512) << 20;
+
 }  // namespace zln

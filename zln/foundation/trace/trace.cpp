@@ -1,5 +1,7 @@
 #include "zln/foundation/trace/trace.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -220,11 +222,8 @@ void write_log_file_line(const std::string& text) {
     if (g.first_log_line) {
         // Keep the previous process's log once, so a user who restarts to send it still has it.
         std::string old = previous_log_path(g.log_path);
-        std::FILE* probe = std::fopen(g.log_path.c_str(), "rb");
-        if (probe) {
-            std::fclose(probe);
-            std::rename(g.log_path.c_str(), old.c_str());
-        }
+        // Asked without opening it: an open could wait for ever on a FIFO someone put there.
+        if (::access(g.log_path.c_str(), F_OK) == 0) std::rename(g.log_path.c_str(), old.c_str());
         double now = now_seconds();
         std::string header =
             format("LOGFL: %s: %s\n", call_text_hook(hooks.edition_display_name), call_text_hook(hooks.application_code)) +

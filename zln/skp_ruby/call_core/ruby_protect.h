@@ -1,6 +1,10 @@
 #pragma once
 // Every call into Ruby from C++ runs under rb_protect; a Ruby exception caught there becomes a
 // ruby_exception, so Ruby's non-local exit never jumps over C++ frames.
+#include <pthread.h>
+
+#include <csignal>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -20,7 +24,14 @@ private:
     int state_;
 };
 
+// Throws the error as a ruby_exception; a signal is not thrown but ends the process (below).
 [[noreturn]] void throw_ruby_exception(VALUE error, int state);
+
+// Ruby turns a signal that no script traps (SIGTERM, SIGINT, ...) into a SignalException, raised wherever
+// Ruby code next runs: often inside a call the library makes and protects, whose errors the library
+// catches and goes on from. A signal is never one of them: for such an error this ends the process as the
+// signal's default action does (Ruby's standard streams flushed first); for any other error it returns.
+void end_process_on_signal(VALUE error);
 
 // Runs fn (returning VALUE) under rb_protect; throws ruby_exception when Ruby raised.
 template <class F>

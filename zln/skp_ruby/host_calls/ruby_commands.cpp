@@ -2,6 +2,7 @@
 
 #include "zln/skp_ruby/call_core/ruby_call.h"
 #include "zln/skp_ruby/call_core/ruby_lifetime.h"
+#include "zln/skp_ruby/call_core/ruby_protect.h"
 #include "zln/skp_ruby/call_core/ruby_quoting.h"
 #include "zln/skp_ruby/call_core/ruby_values.h"
 #include "zln/skp_ruby/application/skp_dll_app.h"
@@ -17,6 +18,7 @@ bool eval_ruby_string_protected(const char* text, VALUE* result) {
     int state = 0;
     VALUE value = rb_eval_string_protect(text, &state);
     if (state != 0) {
+        end_process_on_signal(rb_errinfo());
         rb_set_errinfo(Qnil);
         return false;
     }
