@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "platform/gfx/gdi_internal.h"
+#include "platform/text/utf8.h"
 
 namespace zln::gfx {
 
@@ -110,24 +111,8 @@ PangoContext* pango_context() {
 }
 
 std::string to_utf8(std::string_view text) {
-    // The 0x80..0x9F block of Windows-1252; the rest of the upper half is Latin-1.
-    static constexpr char16_t high[32] = {0x20AC, 0x81, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                          0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D, 0x017D, 0x8F,
-                                          0x90, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                          0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D, 0x017E, 0x0178};
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char c : text) {
-        char32_t u = c >= 0x80 && c < 0xA0 ? high[c - 0x80] : c;
-        if (u == 0) continue;
-        if (u < 0x80) {
-            out += char(u);
-        } else if (u < 0x800) {
-            out += char(0xC0 | u >> 6), out += char(0x80 | (u & 0x3F));
-        } else {
-            out += char(0xE0 | u >> 12), out += char(0x80 | (u >> 6 & 0x3F)), out += char(0x80 | (u & 0x3F));
-        }
-    }
+    std::string out = zln::platform::lenient_utf8(text);
+    std::erase(out, '\0');  // Pango takes no zero characters
     return out;
 }
 

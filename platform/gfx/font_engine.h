@@ -31,7 +31,7 @@ const char* mapped_face(const char* face);
 // The one Pango context for measuring and drawing.
 PangoContext* pango_context();
 
-// Single-byte text (Windows-1252) as UTF-8 for Pango.
+// ANSI text (UTF-8, a byte that is not UTF-8 read as Windows-1252) as valid UTF-8 for Pango.
 std::string to_utf8(std::string_view text);
 
 // A layout of one line of UTF-8 text in the font; the caller unrefs it.

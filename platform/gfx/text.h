@@ -1,7 +1,8 @@
 #pragma once
 // Text on a device context with the selected font, text colour and background: formatted drawing with
-// the DrawText flags, plain text output, and the measures callers lay out with. Texts are single-byte
-// (Windows-1252); lengths below 0 mean "up to the terminating zero".
+// the DrawText flags, plain text output, and the measures callers lay out with. Texts are in the ANSI
+// code page, UTF-8 (a byte that is not UTF-8 stands for its Windows-1252 character), and drawn and
+// measured by characters; lengths count bytes, below 0 "up to the terminating zero".
 #include "platform/gfx/gdi_objects.h"
 
 struct TEXTMETRIC {

@@ -74,11 +74,35 @@ void append_utf16_character(std::u16string& out, char32_t c) {
 std::u16string utf16_of_utf8(std::string_view text) {
     std::u16string out;
     out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t at = pos;
-        const long c = next_utf8_character(text, pos);
-        append_utf16_character(out, c < 0 ? windows_1252_character(static_cast<unsigned char>(text[at])) : static_cast<char32_t>(c));
+    for (std::size_t pos = 0; pos < text.size();) append_utf16_character(out, next_lenient_character(text, pos));
+    return out;
+}
+
+char32_t next_lenient_character(std::string_view text, std::size_t& pos) {
+    const std::size_t at = pos;
+    const long c = next_utf8_character(text, pos);
+    return c < 0 ? windows_1252_character(static_cast<unsigned char>(text[at])) : static_cast<char32_t>(c);
+}
+
+std::size_t lenient_character_start(std::string_view text, std::size_t pos) {
+    if (pos >= text.size()) return text.size();
+    // A character is at most four bytes: the lead of one that covers pos lies at most three before it.
+    for (std::size_t back = 1; back <= 3 && back <= pos; ++back) {
+        std::size_t start = pos - back;
+        const auto lead = static_cast<unsigned char>(text[start]);
+        if ((lead & 0xC0) == 0x80) continue;
+        std::size_t end = start;
+        if (next_utf8_character(text, end) >= 0 && end > pos) return start;
+        break;
     }
+    return pos;
+}
+
+std::string lenient_utf8(std::string_view text) {
+    if (is_valid_utf8(text)) return std::string(text);
+    std::string out;
+    out.reserve(text.size() + text.size() / 2);
+    for (std::size_t pos = 0; pos < text.size();) append_utf8_character(out, next_lenient_character(text, pos));
     return out;
 }
 

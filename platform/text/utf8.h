@@ -29,6 +29,15 @@ void append_utf16_character(std::u16string& out, char32_t c);
 std::u16string utf16_of_utf8(std::string_view text);
 std::string utf8_of_utf16(std::u16string_view text);
 
+// Texts read by that rule (valid UTF-8 sequences are characters, any other byte is its Windows-1252
+// character), taken a character at a time: the character at pos, advancing pos past its bytes.
+char32_t next_lenient_character(std::string_view text, std::size_t& pos);
+// The start of the character whose bytes hold pos (pos itself when a character starts there; the size
+// for a pos past the end).
+std::size_t lenient_character_start(std::string_view text, std::size_t pos);
+// The same text in valid UTF-8.
+std::string lenient_utf8(std::string_view text);
+
 // The character of a Windows-1252 byte; the five bytes it leaves unassigned stand for themselves.
 char32_t windows_1252_character(unsigned char byte);
 // The Windows-1252 byte of a character, or -1 when Windows-1252 has none.

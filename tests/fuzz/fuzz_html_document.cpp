@@ -11,7 +11,7 @@ using namespace zln::win::html;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    for (source_encoding e : {source_encoding::single_byte, source_encoding::detect}) {
+    for (source_encoding e : {source_encoding::ansi, source_encoding::detect}) {
         html_document doc = html_document::parse(bytes, e);
         html_document again = html_document::parse(doc.save());
         (void)again.text();

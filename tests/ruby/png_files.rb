@@ -1,5 +1,7 @@
 # Tiny PNG files for the image operation tests: written from rows of [r, g, b] or [r, g, b, a] pixels, and
-# read back (8-bit RGB and RGBA, not interlaced, every filter type) as the same rows.
+# read back (8-bit RGB and RGBA, not interlaced, every filter type) as the same rows; and a drawing
+# compared with its reviewed reference picture.
+require 'fileutils'
 require 'zlib'
 
 module PngFiles
@@ -16,6 +18,27 @@ module PngFiles
   # A width x height picture of one colour.
   def self.write_filled(path, width, height, pixel)
     write(path, Array.new(height) { Array.new(width) { pixel } })
+  end
+
+  # nil when the drawing matches its reviewed reference picture as the unit tests compare theirs (each
+  # channel within 48, at most 1% of the pixels off), else why not. ZLN_UPDATE_REFERENCES=1 makes the
+  # drawing the reference instead (to be looked at before it is committed).
+  def self.reference_mismatch(drawing, reference)
+    if ENV['ZLN_UPDATE_REFERENCES'] == '1'
+      FileUtils.mkdir_p(File.dirname(reference))
+      FileUtils.cp(drawing, reference)
+      return nil
+    end
+    return "no reference picture #{reference}" unless File.exist?(reference)
+
+    a = read(drawing)
+    b = read(reference)
+    return "the sizes differ (#{drawing})" unless a[:width] == b[:width] && a[:height] == b[:height]
+
+    off = a[:rows].each_with_index.sum do |row, y|
+      row.each_with_index.count { |pixel, x| (0..2).any? { |c| (pixel[c] - b[:rows][y][x][c]).abs > 48 } }
+    end
+    off > 0.01 * a[:width] * a[:height] ? "#{off} pixels differ (#{drawing})" : nil
   end
 
   def self.chunk(type, data)

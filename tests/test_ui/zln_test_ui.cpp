@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/gfx/window_painting.h"
+#include "platform/text/utf8.h"
 #include "platform/win/core/clipboard.h"
 #include "platform/win/common_controls/common_controls.h"
 #include "platform/win/afx/common_dialogs.h"
@@ -92,8 +93,17 @@ VALUE from_handle(HWND hwnd) {
     return hwnd ? ULL2NUM(static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(hwnd))) : Qnil;
 }
 
+// A text of the window system, in its ANSI code page: a UTF-8 string when it is valid UTF-8, else its
+// bytes as they are (a binary string).
 VALUE ruby_text(const std::string& text) {
+    if (zln::platform::is_valid_utf8(text))
+        return zln::protect([&] { return rb_utf8_str_new(text.data(), static_cast<long>(text.size())); });
     return zln::protect([&] { return rb_str_new(text.data(), static_cast<long>(text.size())); });
+}
+
+// Bytes of a stored format (RTF, saved markup): a binary string.
+VALUE ruby_bytes(const std::string& bytes) {
+    return zln::protect([&] { return rb_str_new(bytes.data(), static_cast<long>(bytes.size())); });
 }
 
 VALUE symbol(const char* name) { return ID2SYM(rb_intern(name)); }
@@ -632,14 +642,11 @@ VALUE ui_picker_text(VALUE, VALUE handle) {
 
 // The rich edit's text is UTF-8, whatever its script.
 VALUE ui_rich_edit_text(VALUE, VALUE handle) {
-    return guarded([&] {
-        const std::string text = rich_edit_text(to_handle(handle));
-        return zln::protect([&] { return rb_utf8_str_new(text.data(), static_cast<long>(text.size())); });
-    });
+    return guarded([&] { return ruby_text(rich_edit_text(to_handle(handle))); });
 }
 
 VALUE ui_rich_edit_rtf(VALUE, VALUE handle) {
-    return guarded([&] { return ruby_text(rich_edit_rtf(to_handle(handle))); });
+    return guarded([&] { return ruby_bytes(rich_edit_rtf(to_handle(handle))); });
 }
 
 VALUE ui_html_text(VALUE, VALUE handle) {
@@ -647,7 +654,7 @@ VALUE ui_html_text(VALUE, VALUE handle) {
 }
 
 VALUE ui_html_markup(VALUE, VALUE handle) {
-    return guarded([&] { return ruby_text(html_saved_markup(to_handle(handle))); });
+    return guarded([&] { return ruby_bytes(html_saved_markup(to_handle(handle))); });
 }
 
 // [[text, href], ...]

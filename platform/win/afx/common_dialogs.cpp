@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 
+#include "platform/win/core/code_page.h"
 #include "platform/win/dialogs/message_box.h"
 #include "platform/win/dialogs/picker_dialog.h"
 
@@ -130,8 +131,7 @@ bool write_result(OPENFILENAME& request, const std::vector<std::string>& paths, 
     request.lpstrFile[out.size()] = 0;
     request.lpstrFile[out.size() + 1] = 0;
     if (request.lpstrFileTitle && request.nMaxFileTitle > 0) {
-        std::string title = name_of(paths[0]).substr(0, request.nMaxFileTitle - 1);
-        std::memcpy(request.lpstrFileTitle, title.c_str(), title.size() + 1);
+        copy_ansi_text(name_of(paths[0]), request.lpstrFileTitle, request.nMaxFileTitle);
     }
     return true;
 }
@@ -328,8 +328,7 @@ LPITEMIDLIST SHBrowseForFolder(BROWSEINFO* request) {
         result = new ITEMIDLIST{selection.path};
         rec().items.insert(result);
         if (request->pszDisplayName) {
-            std::string name = name_of(selection.path).substr(0, MAX_PATH - 1);
-            std::memcpy(request->pszDisplayName, name.c_str(), name.size() + 1);
+            copy_ansi_text(name_of(selection.path), request->pszDisplayName, MAX_PATH);
         }
     }
     rec().folders.push_back(record);

@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 
+#include "platform/win/core/code_page.h"
 #include "platform/win/core/scripted_user.h"
 #include "platform/win/core/window_store.h"
 
@@ -246,10 +247,7 @@ int GetMenuString(HMENU menu, UINT item, char* buffer, int size, UINT flags) {
     menu_item* i = find_item(menu, item, flags);
     if (!i) return 0;
     if (!buffer || size <= 0) return static_cast<int>(i->text.size());
-    int n = std::min<int>(static_cast<int>(i->text.size()), size - 1);
-    std::memcpy(buffer, i->text.data(), static_cast<size_t>(n));
-    buffer[n] = 0;
-    return n;
+    return static_cast<int>(copy_ansi_text(i->text, buffer, static_cast<size_t>(size)));
 }
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND window, const RECT*) {

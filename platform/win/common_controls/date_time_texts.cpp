@@ -4,6 +4,7 @@
 #include <ctime>
 #include <mutex>
 
+#include "platform/win/core/code_page.h"
 #include "platform/win/core/virtual_clock.h"
 
 namespace zln::win {
@@ -70,9 +71,9 @@ std::string format_strftime(const std::string& format, const SYSTEMTIME& t, cons
         case 'Y': out += std::to_string(t.wYear); break;
         case 'y': out += two(t.wYear % 100); break;
         case 'B': out += texts.month_names[(t.wMonth + 11) % 12]; break;
-        case 'b': out += texts.month_names[(t.wMonth + 11) % 12].substr(0, 3); break;
+        case 'b': out += first_ansi_characters(texts.month_names[(t.wMonth + 11) % 12], 3); break;
         case 'A': out += texts.day_names[t.wDayOfWeek % 7]; break;
-        case 'a': out += texts.day_names[t.wDayOfWeek % 7].substr(0, 3); break;
+        case 'a': out += first_ansi_characters(texts.day_names[t.wDayOfWeek % 7], 3); break;
         case 'H': number(t.wHour); break;
         case 'I': number(twelve_hour(t.wHour)); break;
         case 'M': number(t.wMinute); break;
@@ -99,8 +100,8 @@ std::string format_picture(const std::string& picture, const SYSTEMTIME& t, cons
         while (i + n < picture.size() && picture[i + n] == c) ++n;
         std::string month = texts.month_names[(t.wMonth + 11) % 12], day = texts.day_names[t.wDayOfWeek % 7];
         switch (c) {
-        case 'd': out += n == 1 ? std::to_string(t.wDay) : n == 2 ? two(t.wDay) : n == 3 ? day.substr(0, 3) : day; break;
-        case 'M': out += n == 1 ? std::to_string(t.wMonth) : n == 2 ? two(t.wMonth) : n == 3 ? month.substr(0, 3) : month; break;
+        case 'd': out += n == 1 ? std::to_string(t.wDay) : n == 2 ? two(t.wDay) : n == 3 ? first_ansi_characters(day, 3) : day; break;
+        case 'M': out += n == 1 ? std::to_string(t.wMonth) : n == 2 ? two(t.wMonth) : n == 3 ? first_ansi_characters(month, 3) : month; break;
         case 'y': out += n <= 2 ? (n == 1 ? std::to_string(t.wYear % 100) : two(t.wYear % 100)) : std::to_string(t.wYear); break;
         case 'h': out += n == 1 ? std::to_string(twelve_hour(t.wHour)) : two(twelve_hour(t.wHour)); break;
         case 'H': out += n == 1 ? std::to_string(t.wHour) : two(t.wHour); break;
@@ -108,7 +109,7 @@ std::string format_picture(const std::string& picture, const SYSTEMTIME& t, cons
         case 's': out += n == 1 ? std::to_string(t.wSecond) : two(t.wSecond); break;
         case 't': {
             const std::string& marker = t.wHour < 12 ? texts.am : texts.pm;
-            out += n == 1 ? marker.substr(0, 1) : marker;
+            out += n == 1 ? first_ansi_characters(marker, 1) : marker;
             break;
         }
         default: out += std::string(n, c); break;

@@ -123,11 +123,8 @@ bool header_control::get(int index, HDITEMA& out) const {
     if (!items_.valid(index)) return false;
     const header_item& item = items_.items[static_cast<size_t>(index)];
     if (out.mask & HDI_WIDTH) out.cxy = item.width;
-    if ((out.mask & HDI_TEXT) && out.pszText && out.cchTextMax > 0) {
-        size_t n = std::min(item.text.size(), static_cast<size_t>(out.cchTextMax - 1));
-        std::memcpy(out.pszText, item.text.data(), n);
-        out.pszText[n] = '\0';
-    }
+    if ((out.mask & HDI_TEXT) && out.pszText && out.cchTextMax > 0)
+        copy_ansi_text(item.text, out.pszText, static_cast<size_t>(out.cchTextMax));
     if (out.mask & HDI_FORMAT) out.fmt = item.format;
     if (out.mask & HDI_LPARAM) out.lParam = item.param;
     if (out.mask & HDI_BITMAP) out.hbm = item.bitmap;

@@ -87,9 +87,7 @@ info_tip_shower& shower() {
 
 void copy_info_tip_text(NMLVGETINFOTIPA& tip, const std::string& text) {
     if (!tip.pszText || tip.cchTextMax <= 0) return;
-    size_t n = std::min(text.size(), static_cast<size_t>(tip.cchTextMax - 1));
-    std::memcpy(tip.pszText, text.data(), n);
-    tip.pszText[n] = '\0';
+    copy_ansi_text(text, tip.pszText, static_cast<size_t>(tip.cchTextMax));
 }
 
 void set_info_tip_shower(info_tip_shower s) { shower() = std::move(s); }

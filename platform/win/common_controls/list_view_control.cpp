@@ -198,11 +198,7 @@ void list_view::delete_all_items() {
 
 int list_view::copy_text(int item, int sub_item, char* buffer, int size) const {
     if (!buffer || size <= 0) return 0;
-    std::string t = display_text(item, sub_item);
-    size_t n = std::min(t.size(), static_cast<size_t>(size - 1));
-    std::memcpy(buffer, t.data(), n);
-    buffer[n] = '\0';
-    return static_cast<int>(n);
+    return static_cast<int>(copy_ansi_text(display_text(item, sub_item), buffer, static_cast<size_t>(size)));
 }
 
 bool list_view::get_item(LVITEMA& out) const {

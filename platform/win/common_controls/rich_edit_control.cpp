@@ -31,15 +31,6 @@ constexpr LONG default_limit = 32767;
 constexpr int margin = 2;
 
 bool is_high_half(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
-bool is_low_half(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// The length of the UTF-8 sequence a byte begins (0 for a byte that begins none).
-size_t utf8_sequence_length(unsigned char lead) {
-    if (lead >= 0xC2 && lead <= 0xDF) return 2;
-    if (lead >= 0xE0 && lead <= 0xEF) return 3;
-    if (lead >= 0xF0 && lead <= 0xF4) return 4;
-    return 0;
-}
 
 // Paragraph marks as the document holds them: "\r\n" and a lone "\n" become "\r".
 std::u16string without_lf(std::u16string_view text) {
@@ -88,8 +79,7 @@ private:
     size_t limit_ = default_limit;
     LPARAM event_mask_ = ENM_NONE;
     bool modified_ = false;
-    std::string typed_bytes_;   // the UTF-8 bytes of a character being typed, while it is unfinished
-    char16_t typed_high_half_ = 0;  // the first half of a character beyond the basic plane, typed
+    typed_characters typing_;
 
     bool is_read_only() const { return style() & ES_READONLY; }
     size_t sel_from() const { return std::min(sel_start_, sel_end_); }
@@ -137,9 +127,13 @@ private:
     LRESULT set_selection(long long from, long long to);
     LRESULT text_length(const GETTEXTLENGTHEX* how) const;
     void key(WPARAM key);
-    void typed(WPARAM code);
-    void typed_byte(unsigned char byte);
-    void settle_typing();
+    // A WM_CHAR: an ASCII character, a byte of a UTF-8 character, or a UTF-16 code unit.
+    void typed(WPARAM code) {
+        typing_.add(code, [this](char32_t c) { character(c); });
+    }
+    void settle_typing() {
+        typing_.settle([this](char32_t c) { character(c); });
+    }
     void character(char32_t c);
 };
 
@@ -265,66 +259,6 @@ void rich_edit::key(WPARAM vk) {
         if (sel_start_ != sel_end_) replace_selection({}, true);
         break;
     default: break;
-    }
-}
-
-// A WM_CHAR: an ASCII character, a byte of a UTF-8 character, or a UTF-16 code unit.
-void rich_edit::typed(WPARAM code) {
-    if (code >= 0x80 && code <= 0xFF) {
-        typed_byte(static_cast<unsigned char>(code));
-        return;
-    }
-    char16_t high = typed_high_half_;
-    typed_high_half_ = 0;
-    if (high && is_low_half(code)) {
-        character(0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) + (static_cast<char32_t>(code) - 0xDC00));
-        return;
-    }
-    if (high) character(platform::replacement_character);
-    settle_typing();
-    if (is_high_half(code)) {
-        typed_high_half_ = static_cast<char16_t>(code);
-        return;
-    }
-    character(is_low_half(code) || code > 0xFFFF ? platform::replacement_character : static_cast<char32_t>(code));
-}
-
-// The bytes of a UTF-8 character come one message each; a byte that cannot belong to one is taken as
-// its Windows-1252 character, so nothing typed is lost.
-void rich_edit::typed_byte(unsigned char byte) {
-    if (typed_high_half_) {
-        typed_high_half_ = 0;
-        character(platform::replacement_character);
-    }
-    typed_bytes_ += static_cast<char>(byte);
-    while (!typed_bytes_.empty()) {
-        size_t need = utf8_sequence_length(static_cast<unsigned char>(typed_bytes_[0]));
-        bool continues = true;
-        for (size_t i = 1; i < typed_bytes_.size(); ++i) continues = continues && (typed_bytes_[i] & 0xC0) == 0x80;
-        if (need && continues && typed_bytes_.size() < need) return;  // wait for the next byte
-        if (need && continues && typed_bytes_.size() == need) {
-            size_t pos = 0;
-            long c = platform::next_utf8_character(typed_bytes_, pos);
-            if (c >= 0) {
-                typed_bytes_.clear();
-                character(static_cast<char32_t>(c));
-                return;
-            }
-        }
-        unsigned char first = static_cast<unsigned char>(typed_bytes_[0]);
-        typed_bytes_.erase(0, 1);
-        character(platform::windows_1252_character(first));
-    }
-}
-
-// An unfinished character is taken as the Windows-1252 characters of its bytes.
-void rich_edit::settle_typing() {
-    std::string bytes;
-    bytes.swap(typed_bytes_);
-    for (char b : bytes) character(platform::windows_1252_character(static_cast<unsigned char>(b)));
-    if (typed_high_half_) {
-        typed_high_half_ = 0;
-        character(platform::replacement_character);
     }
 }
 

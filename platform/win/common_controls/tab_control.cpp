@@ -164,11 +164,8 @@ LRESULT tab_control::insert(long long index, const TCITEMA* item) {
 LRESULT tab_control::get_item(long long index, TCITEMA* item) const {
     if (!item || !valid(index)) return FALSE;
     const tab_item& t = items_[static_cast<size_t>(index)];
-    if ((item->mask & TCIF_TEXT) && item->pszText && item->cchTextMax > 0) {
-        size_t n = std::min(t.text.size(), static_cast<size_t>(item->cchTextMax - 1));
-        std::copy_n(t.text.begin(), n, item->pszText);
-        item->pszText[n] = '\0';
-    }
+    if ((item->mask & TCIF_TEXT) && item->pszText && item->cchTextMax > 0)
+        copy_ansi_text(t.text, item->pszText, static_cast<size_t>(item->cchTextMax));
     if (item->mask & TCIF_IMAGE) item->iImage = t.image;
     if (item->mask & TCIF_PARAM) item->lParam = t.param;
     if (item->mask & TCIF_STATE) item->dwState = t.state & item->dwStateMask;

@@ -239,12 +239,8 @@ bool tree_view::remove(HTREEITEM item) {
 bool tree_view::get_item(TVITEMA& out) const {
     const tree_node* n = items_.node(out.hItem);
     if (!n) return false;
-    if ((out.mask & TVIF_TEXT) && out.pszText && out.cchTextMax > 0) {
-        std::string t = display_text(out.hItem);
-        size_t len = std::min(t.size(), static_cast<size_t>(out.cchTextMax - 1));
-        std::memcpy(out.pszText, t.data(), len);
-        out.pszText[len] = '\0';
-    }
+    if ((out.mask & TVIF_TEXT) && out.pszText && out.cchTextMax > 0)
+        copy_ansi_text(display_text(out.hItem), out.pszText, static_cast<size_t>(out.cchTextMax));
     if (out.mask & TVIF_IMAGE) out.iImage = n->image;
     if (out.mask & TVIF_SELECTEDIMAGE) out.iSelectedImage = n->selected_image;
     if (out.mask & TVIF_PARAM) out.lParam = n->param;

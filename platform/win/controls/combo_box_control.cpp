@@ -34,6 +34,7 @@ private:
     bool extended_ui_ = false;
     HWND edit_ = nullptr;
     bool setting_edit_text_ = false;
+    typed_characters typing_;  // without a field to type in, a typed character jumps to an entry
 
     DWORD kind() const { return style() & 3; }
     bool has_edit() const { return kind() == CBS_DROPDOWN || kind() == CBS_SIMPLE; }
@@ -353,9 +354,11 @@ LRESULT combo_box::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         if (wparam == VK_DOWN || wparam == VK_UP) key(static_cast<int>(wparam));
         return 0;
     case WM_CHAR: {
-        if (edit_ || wparam < 0x20) return 0;
-        int found = list_.find(current_, std::string(1, static_cast<char>(wparam)), false);
-        if (found >= 0 && select(found)) notify(CBN_SELCHANGE);
+        if (edit_) return 0;
+        typing_.add(wparam, [this](char32_t c) {
+            int found = c < 0x20 ? -1 : list_.find(current_, list_items::character_text(c), false);
+            if (found >= 0 && select(found)) notify(CBN_SELCHANGE);
+        });
         return 0;
     }
     case WM_SETFOCUS:

@@ -8,6 +8,7 @@
 #include "platform/gfx/window_painting.h"
 #include "platform/win/controls/control_api.h"
 #include "platform/win/controls/owner_draw.h"
+#include "platform/win/core/code_page.h"
 #include "platform/win/core/win_api.h"
 
 namespace zln::win::detail {

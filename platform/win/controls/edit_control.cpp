@@ -1,9 +1,18 @@
 // The edit control: single-line and multi-line text with a selection, typing, the clipboard commands,
 // one level of undo, a text limit, scrolling and the notifications of changes and focus.
+//
+// Its text is in the ANSI code page (UTF-8). Positions (the selection, EM_ messages, line indexes) and
+// the text limit count bytes, as an ANSI edit control of a multi-byte code page counts them, so that the
+// lengths and offsets callers take from the text itself select what they mean; the control works by
+// characters: the caret, Backspace, Delete, wrapping and painting never part a character, a position
+// given inside one moves to its start (the far end of a selection to its end), and a text that does not
+// fit the limit is cut between characters. A typed character comes as its bytes one WM_CHAR each.
 #include <algorithm>
 #include <cstring>
 
+#include "platform/text/utf8.h"
 #include "platform/win/core/clipboard.h"
+#include "platform/win/core/code_page.h"
 #include "platform/win/controls/control_support.h"
 
 namespace zln::win::detail {
@@ -37,12 +46,16 @@ private:
     size_t undo_anchor_ = 0, undo_caret_ = 0;
     bool selecting_with_mouse_ = false;
     int left_margin_ = margin, right_margin_ = margin;
+    typed_characters typing_;
 
     bool is_multi_line() const { return style() & ES_MULTILINE; }
     bool is_read_only() const { return style() & ES_READONLY; }
     size_t sel_start() const { return std::min(anchor_, caret_); }
     size_t sel_end() const { return std::max(anchor_, caret_); }
-    std::string shown(const std::string& t) const { return password_char_ ? std::string(t.size(), password_char_) : t; }
+    // What the text looks like: a password shows one mark per character.
+    std::string shown(const std::string& t) const {
+        return password_char_ ? std::string(ansi_character_count(t), password_char_) : t;
+    }
 
     int width_of(const std::string& t) const { return text_width(t); }
     int line_height() const { return font_height(); }
@@ -64,7 +77,11 @@ private:
     void undo();
     void copy() const;
     void paste();
-    void type_character(unsigned char c);
+    // A character begun and never finished is taken as the Windows-1252 characters of its bytes.
+    void settle_typing() {
+        typing_.settle([this](char32_t c) { type_character(c); });
+    }
+    void type_character(char32_t c);
     void press_key(int key);
     void paint(HDC dc) override;
     LRESULT dialog_code(const MSG* msg) const;
@@ -96,8 +113,11 @@ std::vector<line_span> edit::lines() const {
         size_t hard_end = lf == std::string::npos ? t.size() : (lf > start && t[lf - 1] == '\r' ? lf - 1 : lf);
         size_t at = start;
         while (wraps() && width > 0 && width_of(t.substr(at, hard_end - at)) > width) {
-            size_t fit = at + 1;
-            while (fit < hard_end && width_of(t.substr(at, fit + 1 - at)) <= width) ++fit;
+            // The most whole characters that fit (at least one), then back to the last blank among them.
+            size_t fit = next_ansi_character(t, at);
+            for (size_t next = next_ansi_character(t, fit); fit < hard_end && width_of(t.substr(at, next - at)) <= width;
+                 next = next_ansi_character(t, next))
+                fit = next;
             size_t blank = t.rfind(' ', fit);
             size_t cut = blank != std::string::npos && blank >= at && blank < fit ? blank + 1 : fit;
             out.push_back({at, cut});
@@ -133,6 +153,7 @@ int edit::line_x(const std::string& line_text) const {
 
 POINT edit::position_of(size_t index) const {
     std::string t = text();
+    index = ansi_character_start(t, index);
     auto spans = lines();
     int line = line_of(index, spans);
     const line_span& s = spans[static_cast<size_t>(line)];
@@ -156,17 +177,26 @@ size_t edit::char_in_line(const std::vector<line_span>& spans, int line, int x_w
     const line_span& s = spans[static_cast<size_t>(line)];
     size_t from = is_multi_line() ? s.start : first_char_;
     int x = line_x(t.substr(from, s.end - from));
-    for (size_t i = from; i < s.end; ++i) {
-        int mid = x + (width_of(shown(t.substr(from, i - from))) + width_of(shown(t.substr(from, i + 1 - from)))) / 2;
-        if (x_wanted < mid) return i;
+    int before = 0;
+    for (size_t i = from; i < s.end;) {
+        size_t next = next_ansi_character(t, i);
+        int after = width_of(shown(t.substr(from, next - from)));
+        if (x_wanted < x + (before + after) / 2) return i;
+        before = after;
+        i = next;
     }
     return s.end;
 }
 
 void edit::set_selection(size_t anchor, size_t caret) {
-    size_t n = text().size();
-    anchor = std::min(anchor, n);
-    caret = std::min(caret, n);
+    std::string t = text();
+    anchor = std::min(anchor, t.size());
+    caret = std::min(caret, t.size());
+    // Inside a character: a caret stands before it, a selection takes it whole.
+    size_t& far_end = anchor < caret ? caret : anchor;
+    if (anchor != caret && ansi_character_start(t, far_end) != far_end) far_end = next_ansi_character(t, far_end);
+    anchor = ansi_character_start(t, anchor);
+    caret = ansi_character_start(t, caret);
     if (anchor == anchor_ && caret == caret_) return;
     anchor_ = anchor;
     caret_ = caret;
@@ -187,7 +217,7 @@ void edit::replace_selection(const std::string& insert, bool by_user, bool can_u
     if (!is_multi_line()) piece = piece.substr(0, piece.find_first_of("\r\n"));
     size_t room = limit_ > t.size() - (b - a) ? limit_ - (t.size() - (b - a)) : 0;
     bool truncated = piece.size() > room;
-    if (truncated) piece.resize(room);
+    if (truncated) piece.resize(ansi_fit(piece, room));
     if (piece.empty() && a == b) {
         if (truncated) notify(EN_MAXTEXT);
         return;
@@ -224,7 +254,8 @@ void edit::scroll_caret_into_view() {
     std::string t = text();
     RECT r = format_rect();
     size_t first = std::min(first_char_, caret_);
-    while (first < caret_ && width_of(shown(t.substr(first, caret_ - first))) > r.right - r.left) ++first;
+    while (first < caret_ && width_of(shown(t.substr(first, caret_ - first))) > r.right - r.left)
+        first = next_ansi_character(t, first);
     if (first != first_char_) {
         first_char_ = first;
         redraw();
@@ -290,7 +321,7 @@ void edit::paste() {
     if (!piece.empty()) replace_selection(piece, true);
 }
 
-void edit::type_character(unsigned char c) {
+void edit::type_character(char32_t c) {
     switch (c) {
     case 0x01: set_selection(0, text().size()); return;  // Ctrl+A
     case 0x03: copy(); return;                            // Ctrl+C
@@ -306,8 +337,7 @@ void edit::type_character(unsigned char c) {
         if (is_read_only()) return;
         if (sel_start() == sel_end() && caret_ > 0) {
             std::string t = text();
-            size_t back = caret_ >= 2 && t.compare(caret_ - 2, 2, "\r\n") == 0 ? 2 : 1;
-            anchor_ = caret_ - back;
+            anchor_ = caret_ >= 2 && t.compare(caret_ - 2, 2, "\r\n") == 0 ? caret_ - 2 : previous_ansi_character(t, caret_);
         }
         replace_selection("", true);
         return;
@@ -322,9 +352,11 @@ void edit::type_character(unsigned char c) {
     }
     if (c < 0x20 || c == 0x7F) return;
     if ((style() & ES_NUMBER) && (c < '0' || c > '9')) return;
-    if ((style() & ES_UPPERCASE) && c >= 'a' && c <= 'z') c = static_cast<unsigned char>(c - 32);
-    if ((style() & ES_LOWERCASE) && c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + 32);
-    replace_selection(std::string(1, static_cast<char>(c)), true);
+    if ((style() & ES_UPPERCASE) && c >= 'a' && c <= 'z') c -= 32;
+    if ((style() & ES_LOWERCASE) && c >= 'A' && c <= 'Z') c += 32;
+    std::string bytes;
+    platform::append_utf8_character(bytes, c);
+    replace_selection(bytes, true);
 }
 
 void edit::press_key(int key) {
@@ -336,11 +368,11 @@ void edit::press_key(int key) {
     switch (key) {
     case VK_LEFT:
         if (!shift && sel_start() != sel_end()) to = sel_start();
-        else if (to > 0) to -= to >= 2 && t.compare(to - 2, 2, "\r\n") == 0 ? 2 : 1;
+        else if (to > 0) to = to >= 2 && t.compare(to - 2, 2, "\r\n") == 0 ? to - 2 : previous_ansi_character(t, to);
         break;
     case VK_RIGHT:
         if (!shift && sel_start() != sel_end()) to = sel_end();
-        else if (to < t.size()) to += t.compare(to, 2, "\r\n") == 0 ? 2 : 1;
+        else if (to < t.size()) to = t.compare(to, 2, "\r\n") == 0 ? to + 2 : next_ansi_character(t, to);
         break;
     case VK_HOME: to = control ? 0 : spans[static_cast<size_t>(line)].start; break;
     case VK_END: to = control ? t.size() : spans[static_cast<size_t>(line)].end; break;
@@ -358,7 +390,8 @@ void edit::press_key(int key) {
             type_character(0x18);
             return;
         }
-        if (sel_start() == sel_end() && caret_ < t.size()) anchor_ = caret_ + (t.compare(caret_, 2, "\r\n") == 0 ? 2 : 1);
+        if (sel_start() == sel_end() && caret_ < t.size())
+            anchor_ = t.compare(caret_, 2, "\r\n") == 0 ? caret_ + 2 : next_ansi_character(t, caret_);
         replace_selection("", true);
         return;
     case VK_INSERT:
@@ -411,7 +444,8 @@ void edit::paint(HDC dc) {
         size_t from = is_multi_line() ? s.start : first_char_;
         std::string line_text = t.substr(from, s.end - from);
         int x = line_x(line_text);
-        TextOut(dc, x, y, shown(line_text).c_str(), static_cast<int>(line_text.size()));
+        std::string look = shown(line_text);
+        TextOut(dc, x, y, look.c_str(), static_cast<int>(look.size()));
         size_t a = std::max(sel_start(), from), b = std::min(sel_end(), s.end);
         if (show_selection && a < b) {
             int x1 = x + width_of(shown(t.substr(from, a - from)));
@@ -430,11 +464,35 @@ void edit::paint(HDC dc) {
     SelectObject(dc, old_font);
 }
 
+// Whether the message moves the caret or changes the text otherwise than by typing: a character being
+// typed ends first. Keys that neither move nor delete (the key that carries the next byte among them)
+// leave it be.
+bool ends_typing(UINT message, WPARAM wparam) {
+    switch (message) {
+    case WM_KEYDOWN:
+        return wparam == VK_LEFT || wparam == VK_RIGHT || wparam == VK_UP || wparam == VK_DOWN || wparam == VK_HOME ||
+               wparam == VK_END || wparam == VK_DELETE || wparam == VK_INSERT;
+    case WM_SETTEXT:
+    case WM_LBUTTONDOWN:
+    case WM_KILLFOCUS:
+    case WM_COPY:
+    case WM_CUT:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+    case EM_SETSEL:
+    case EM_REPLACESEL: return true;
+    default: return false;
+    }
+}
+
 LRESULT edit::handle(UINT message, WPARAM wparam, LPARAM lparam) {
+    if (typing_.is_pending() && ends_typing(message, wparam)) settle_typing();
     switch (message) {
     case WM_GETDLGCODE: return dialog_code(reinterpret_cast<const MSG*>(lparam));
     case WM_SETTEXT: set_text(lparam ? reinterpret_cast<const char*>(lparam) : ""); return TRUE;
-    case WM_CHAR: type_character(static_cast<unsigned char>(wparam)); return 0;
+    case WM_CHAR: typing_.add(wparam, [this](char32_t c) { type_character(c); }); return 0;
     case WM_KEYDOWN: press_key(static_cast<int>(wparam)); return 0;
     case WM_LBUTTONDOWN: {
         SetFocus(hwnd);
@@ -516,8 +574,9 @@ LRESULT edit::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         WORD room = 0;
         std::memcpy(&room, buffer, sizeof room);
         const line_span& s = spans[wparam];
-        size_t n = std::min<size_t>(room, s.end - s.start);
-        std::memcpy(buffer, text().data() + s.start, n);
+        std::string t = text();
+        size_t n = ansi_fit(std::string_view(t).substr(s.start, s.end - s.start), room);
+        std::memcpy(buffer, t.data() + s.start, n);
         return static_cast<LRESULT>(n);
     }
     case EM_LIMITTEXT:

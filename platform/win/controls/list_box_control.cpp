@@ -18,6 +18,7 @@ public:
 
 private:
     list_items list_;
+    typed_characters typing_;  // a typed character jumps to the next entry that begins with it
     int current_ = -1;  // the selection of a single-selection list
     int caret_ = 0;     // the entry with the focus rectangle
     int anchor_ = 0;
@@ -343,16 +344,17 @@ LRESULT list_box::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case WM_KEYDOWN: key(static_cast<int>(wparam)); return 0;
     case WM_CHAR: {
-        if (wparam < 0x20) return 0;
-        int found = list_.find(is_multiple() ? caret_ : current_, std::string(1, static_cast<char>(wparam)), false);
-        if (found < 0) return 0;
-        if (is_multiple()) {
-            caret_ = found;
-            ensure_visible(found);
-            redraw();
-        } else if (select_single(found)) {
-            user_selected();
-        }
+        typing_.add(wparam, [this](char32_t c) {
+            int found = c < 0x20 ? -1 : list_.find(is_multiple() ? caret_ : current_, list_items::character_text(c), false);
+            if (found < 0) return;
+            if (is_multiple()) {
+                caret_ = found;
+                ensure_visible(found);
+                redraw();
+            } else if (select_single(found)) {
+                user_selected();
+            }
+        });
         return 0;
     }
     case WM_VSCROLL: {

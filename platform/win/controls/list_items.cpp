@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/text/utf8.h"
+
 namespace zln::win::detail {
 
 int compare_without_case(const std::string& a, const std::string& b) {
@@ -54,6 +56,12 @@ int list_items::find(long long start, const std::string& text, bool exact) const
         if (matches) return i;
     }
     return -1;
+}
+
+std::string list_items::character_text(char32_t c) {
+    std::string text;
+    platform::append_utf8_character(text, c);
+    return text;
 }
 
 int list_items::after_removal(int index, int removed) {

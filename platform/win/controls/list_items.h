@@ -1,6 +1,7 @@
 #pragma once
 // Inside the list and combo boxes: their entries (text, item data, selection), kept sorted when the
-// control sorts, and the searches of both (prefix or whole text, without case, wrapping round).
+// control sorts, and the searches of both (prefix or whole text, without case, wrapping round). Texts
+// are in the ANSI code page (UTF-8); letter case is ASCII's.
 #include <string>
 #include <vector>
 
@@ -31,6 +32,8 @@ public:
     // The index the selected or focused entry has after an entry was removed at removed (-1 when the
     // entry itself went).
     static int after_removal(int index, int removed);
+    // A typed character as the text searched for.
+    static std::string character_text(char32_t c);
 };
 
 // ASCII comparison without case, as sorting and searching compare entries.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/gfx/window_painting.h"
+#include "platform/win/core/code_page.h"
 #include "platform/win/core/resources.h"
 #include "platform/win/core/window_store.h"
 
@@ -34,13 +35,9 @@ void shrink_to_client(RECT& r, DWORD style, DWORD ex_style) {
 
 namespace {
 
+// The text in a buffer of size bytes: as much as fits, cut between characters.
 LRESULT copy_text(const std::string& text, WPARAM size, LPARAM buffer) {
-    if (size == 0 || !buffer) return 0;
-    size_t n = std::min(text.size(), static_cast<size_t>(size) - 1);
-    auto* out = reinterpret_cast<char*>(buffer);
-    std::memcpy(out, text.data(), n);
-    out[n] = 0;
-    return static_cast<LRESULT>(n);
+    return static_cast<LRESULT>(zln::win::copy_ansi_text(text, reinterpret_cast<char*>(buffer), static_cast<size_t>(size)));
 }
 
 }  // namespace

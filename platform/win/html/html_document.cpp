@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "platform/win/core/code_page.h"
+#include "platform/text/utf8.h"
 
 namespace zln::win::html {
 namespace {
@@ -65,12 +65,7 @@ char32_t next_utf8(std::string_view s, size_t& at) {
 }
 
 // The single-byte code of a character, or -1.
-int single_byte_of(char32_t c) {
-    if (c < 0x80) return int(c);
-    if (c > 0xFFFF) return -1;
-    std::string b = zln::win::utf16_to_ansi(std::u16string(1, char16_t(c)));
-    return b == "?" ? -1 : static_cast<unsigned char>(b[0]);
-}
+int single_byte_of(char32_t c) { return zln::platform::windows_1252_byte(c); }
 
 std::string xml_text(const xmlChar* s) { return s ? std::string(reinterpret_cast<const char*>(s)) : std::string(); }
 
@@ -202,7 +197,7 @@ public:
         while (!lines_.empty() && lines_.back().empty()) lines_.pop_back();
         std::string out;
         for (size_t i = 0; i < lines_.size(); ++i) out += (i ? "\r\n" : "") + lines_[i];
-        return single_byte_from_utf8(out, false);
+        return out;
     }
 
 private:
@@ -221,7 +216,7 @@ void collect_links(const html_node& n, std::vector<html_link>& out) {
     if (n.name == "a" && n.has_attribute("href")) {
         text_collector t;
         for (const auto& c : n.children) t.add(*c);
-        out.push_back({t.finish(), single_byte_from_utf8(n.attribute("href"), false)});
+        out.push_back({t.finish(), n.attribute("href")});
         return;
     }
     for (const auto& c : n.children) collect_links(*c, out);
@@ -284,8 +279,8 @@ html_document html_document::parse(std::string_view bytes, source_encoding encod
     const char* encoding_name = nullptr;
     int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET;
     bool has_mark = bytes.substr(0, 3) == "\xEF\xBB\xBF";
-    if (encoding == source_encoding::single_byte) {
-        input = utf8_from_single_byte(has_mark ? bytes.substr(3) : bytes);
+    if (encoding == source_encoding::ansi) {
+        input = zln::platform::lenient_utf8(has_mark ? bytes.substr(3) : bytes);
         encoding_name = "UTF-8";
         options |= HTML_PARSE_IGNORE_ENC;
     } else {
@@ -354,7 +349,7 @@ std::string html_document::title() const {
     std::string s;
     for (const auto& c : t->children)
         if (c->kind == node_kind::text) s += c->text;
-    return single_byte_from_utf8(s, false);
+    return s;
 }
 
 bool is_void_element(std::string_view name) { return is_listed(void_elements, name); }
@@ -364,8 +359,7 @@ bool is_hidden_element(std::string_view name) { return is_listed(hidden_elements
 std::string utf8_from_single_byte(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    std::u16string wide = zln::win::ansi_to_utf16(text);
-    for (char16_t c : wide) append_utf8(out, c);
+    for (unsigned char b : text) append_utf8(out, zln::platform::windows_1252_character(b));
     return out;
 }
 

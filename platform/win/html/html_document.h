@@ -1,9 +1,9 @@
 #pragma once
 // The HTML document model behind the HTML edit control and the browser view: a small tree of elements,
 // attributes, text and comments, read by libxml2's forgiving HTML parser and written back by our own
-// writer as the platform's editing document saves: a byte-order mark, then the markup. Inside the tree
-// texts are UTF-8; at the edges they are the system's single-byte texts (Windows-1252), and characters
-// outside that code page travel as character references.
+// writer as the platform's editing document saves: a byte-order mark, then the markup in single-byte
+// text (Windows-1252), characters outside that code page as character references. Inside the tree, and
+// in what the windows show and answer, texts are UTF-8, the window system's ANSI code page.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -35,21 +35,23 @@ std::unique_ptr<html_node> make_element(std::string name);
 std::unique_ptr<html_node> make_text(std::string utf8);
 
 struct html_link {
-    std::string text;  // the link's visible text, single-byte
-    std::string href;  // as written, single-byte
+    std::string text;  // the link's visible text, UTF-8
+    std::string href;  // as written, UTF-8
 };
 
 // Where the bytes come from decides how they are decoded.
 enum class source_encoding {
-    single_byte,  // the system's texts: Windows-1252; a leading UTF-8 byte-order mark is skipped
-    detect,       // pages: a byte-order mark or the page's own charset declaration, else Windows-1252
+    ansi,    // the system's texts, in the ANSI code page: UTF-8, a byte that is not UTF-8 read as
+             // Windows-1252 (so the single-byte save stream reads back too); a leading byte-order mark
+             // is skipped
+    detect,  // pages: a byte-order mark or the page's own charset declaration, else Windows-1252
 };
 
 class html_document {
 public:
     html_document();
     // Parses any bytes; never fails: broken markup is repaired as a browser would.
-    static html_document parse(std::string_view bytes, source_encoding encoding = source_encoding::single_byte);
+    static html_document parse(std::string_view bytes, source_encoding encoding = source_encoding::ansi);
 
     bool is_empty() const { return root_->children.empty(); }
     html_node& root() { return *root_; }
@@ -63,7 +65,7 @@ public:
     std::string save() const;
     // The markup alone.
     std::string markup() const;
-    // The text a reader sees, blocks separated by line ends; single-byte.
+    // The text a reader sees, blocks separated by line ends; UTF-8, as the window system's texts.
     std::string text() const;
     std::vector<html_link> links() const;
     std::string title() const;
@@ -79,8 +81,8 @@ bool is_block_element(std::string_view name);
 // Elements whose content is never shown (head, script, style, title ...).
 bool is_hidden_element(std::string_view name);
 
-// UTF-8 and the system's single-byte texts; characters outside the code page become "&#N;" when
-// as_references is set, else '?'.
+// UTF-8 and the single-byte texts (Windows-1252) of the stored documents; characters outside the code
+// page become "&#N;" when as_references is set, else '?'.
 std::string utf8_from_single_byte(std::string_view text);
 std::string single_byte_from_utf8(std::string_view utf8, bool as_references);
 

@@ -1,5 +1,8 @@
 // The HTML edit control: a document the user edits by typing at a caret. The caret stands at the end
-// of the body until a click places it; Enter starts a paragraph, Backspace deletes.
+// of the body until a click places it; Enter starts a paragraph, Backspace deletes. A typed character
+// comes as WM_CHAR, one outside ASCII as its bytes in the ANSI code page (UTF-8), one message each.
+#include "platform/text/utf8.h"
+#include "platform/win/core/code_page.h"
 #include "platform/win/html/html_editing.h"
 #include "platform/win/html/html_surface.h"
 
@@ -18,11 +21,12 @@ private:
         if (!caret_.node) caret_ = html::caret_at_end(document());
         return caret_;
     }
-    void character(char c);
+    void character(char32_t c);
     HRESULT load(const html_bytes* bytes);
     HRESULT save(std::string* out) const;
 
     html::caret_position caret_;  // no node: the end of the body
+    typed_characters typing_;
 };
 
 HRESULT html_edit::load(const html_bytes* bytes) {
@@ -38,14 +42,16 @@ HRESULT html_edit::save(std::string* out) const {
     return S_OK;
 }
 
-void html_edit::character(char c) {
+void html_edit::character(char32_t c) {
     if (style() & ES_READONLY) return;
     if (c == '\r' || c == '\n') {
         html::split_block(document(), caret());
     } else if (c == '\b') {
         html::delete_backward(document(), caret());
-    } else if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') {
-        html::insert_text(caret(), std::string_view(&c, 1));
+    } else if (c >= 0x20 || c == '\t') {
+        std::string bytes;
+        platform::append_utf8_character(bytes, c);
+        html::insert_text(caret(), bytes);
     } else {
         return;
     }
@@ -77,7 +83,7 @@ LRESULT html_edit::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         redraw();
         return 0;
     }
-    case WM_CHAR: character(static_cast<char>(wparam)); return 0;
+    case WM_CHAR: typing_.add(wparam, [this](char32_t c) { character(c); }); return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: redraw(); return html_surface::handle(message, wparam, lparam);
     default: return html_surface::handle(message, wparam, lparam);

@@ -3,6 +3,8 @@
 
 #include <functional>
 
+#include "platform/text/utf8.h"
+
 namespace zln::win::html {
 namespace {
 
@@ -80,9 +82,9 @@ caret_position caret_at_end(html_document& doc) {
     return {t, 0};
 }
 
-void insert_text(caret_position& caret, std::string_view single_byte) {
+void insert_text(caret_position& caret, std::string_view text) {
     if (!caret.node) return;
-    std::string utf8 = utf8_from_single_byte(single_byte);
+    std::string utf8 = zln::platform::lenient_utf8(text);
     caret.offset = std::min(caret.offset, caret.node->text.size());
     caret.node->text.insert(caret.offset, utf8);
     caret.offset += utf8.size();

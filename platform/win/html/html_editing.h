@@ -15,8 +15,8 @@ struct caret_position {
 
 // The end of the body: the end of its last text, or a new empty paragraph when it has none.
 caret_position caret_at_end(html_document& doc);
-// Inserts single-byte text at the caret and moves the caret behind it.
-void insert_text(caret_position& caret, std::string_view single_byte);
+// Inserts text in the ANSI code page at the caret and moves the caret behind it.
+void insert_text(caret_position& caret, std::string_view text);
 // Splits the caret's block into two; the caret goes to the start of the second. A heading's second
 // half is a paragraph.
 void split_block(html_document& doc, caret_position& caret);

@@ -42,10 +42,10 @@ public:
     font_cache& operator=(const font_cache&) = delete;
 
     void select(const text_style& style) { SelectObject(dc_, entry(style).handle); }
-    int width(const text_style& style, const std::string& single_byte) {
+    int width(const text_style& style, const std::string& text) {
         select(style);
         SIZE s{};
-        GetTextExtentPoint32(dc_, single_byte.c_str(), static_cast<int>(single_byte.size()), &s);
+        GetTextExtentPoint32(dc_, text.c_str(), static_cast<int>(text.size()), &s);
         return s.cx;
     }
     int ascent(const text_style& style) { return entry(style).ascent; }
@@ -91,7 +91,7 @@ public:
         const std::string& e = n.name;
         std::string link = href;
         if (e == "a" && n.has_attribute("href")) {
-            link = single_byte_from_utf8(n.attribute("href"), false);
+            link = n.attribute("href");
             style.colour = link_colour;
             style.underline = true;
         }
@@ -233,7 +233,7 @@ private:
     void word(const html_node& n, size_t from, size_t to, const text_style& style, const std::string& href, int indent) {
         placed p;
         p.piece.kind = piece_kind::text;
-        p.piece.text = single_byte_from_utf8(std::string_view(n.text).substr(from, to - from), false);
+        p.piece.text = n.text.substr(from, to - from);
         p.piece.style = style;
         p.piece.node = &n;
         p.piece.start = from;
@@ -270,7 +270,7 @@ private:
     }
 
     void image(const html_node& n, const text_style& style, const std::string& href, int indent) {
-        std::string alt = single_byte_from_utf8(n.attribute("alt"), false);
+        std::string alt = n.attribute("alt");
         placed p;
         p.piece.kind = piece_kind::image_frame;
         p.piece.text = alt;
@@ -373,7 +373,7 @@ const layout_piece* nearest_text_piece(const document_layout& layout, POINT poin
 
 int prefix_width(font_cache& fonts, const layout_piece& p, size_t offset) {
     size_t upto = std::clamp(offset, p.start, p.end);
-    std::string part = single_byte_from_utf8(std::string_view(p.node->text).substr(p.start, upto - p.start), false);
+    std::string part = p.node->text.substr(p.start, upto - p.start);
     return part.empty() ? 0 : fonts.width(p.style, part);
 }
 

@@ -26,14 +26,14 @@ enum class piece_kind { text, image_frame, rule, cell_frame, bullet };
 struct layout_piece {
     piece_kind kind = piece_kind::text;
     RECT rect{};
-    std::string text;  // single-byte, as drawn
+    std::string text;  // UTF-8, as drawn
     text_style style;
     int ascent = 0;
     // Text pieces: the text node and the UTF-8 byte range of the node's text they show.
     const html_node* node = nullptr;
     size_t start = 0;
     size_t end = 0;
-    std::string href;  // of the link the piece lies in, single-byte
+    std::string href;  // of the link the piece lies in
 };
 
 struct document_layout {

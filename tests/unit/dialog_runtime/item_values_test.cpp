@@ -381,6 +381,7 @@ TEST(path_compaction, middle_folders_give_way_and_the_file_name_stays) {
         {"/home/anna/documents/projects/report.rtf", 15, ".../report.rtf"},
         {"/home/anna/a_very_long_report_name.rtf", 12, "a_very_l..."},
         {"a_very_long_report_name.rtf", 10, "a_very..."},
+        {"/home/anna/\xD0\xBE\xD1\x82\xD1\x87\xD1\x91\xD1\x82.rtf", 9, "\xD0\xBE\xD1\x82..."},  // cut between characters
         {"C:\\x\\report.rtf", 3, ".."},
         {"C:\\x\\report.rtf", 0, ""},
     };

@@ -295,4 +295,41 @@ TEST_F(select_material_dlg_test, a_control_shows_its_tool_tip_when_the_mouse_res
     dlg->DestroyWindow();
 }
 
+// Materials named in any script: the list and the thumbnails show every name in its own letters, and the
+// Place page names the chosen one.
+TEST_F(select_material_dlg_test, names_of_any_script_show_in_the_list_thumbnails_and_place_page) {
+    const std::vector<std::string> names = {"Ziegel B\xC3\xA9ton", "\xD0\xA1\xD1\x82\xD0\xB5\xD0\xBA\xD0\xBB\xD0\xBE",
+                                            "\xCE\xA7\xCF\x81\xCF\x8E\xCE\xBC\xCE\xB9\xCE\xBF", "\xE7\x81\xAF \xF0\x9F\x98\x80"};
+    zln_test::ruby("m = Sketchup.active_model.materials; %w[Brick Glass Chrome Lamp].zip(['" + names[0] + "', '" + names[1] +
+                   "', '" + names[2] + "', '" + names[3] + "']).each { |old, name| m[old].name = name }");
+    auto dlg = open(96, 700, 420);
+    dlg->ShowWindow(SW_SHOW);
+    zln::win::queue_list_click(zln::win::window_with_id(31013, dlg->m_hWnd), -1, 0, zln::win::list_click::click, 0, names[1]);
+    while (zln::win::perform_next_action()) zln::win::pump_pending_messages();
+    auto& list = dlg->material_list;
+    std::vector<std::string> shown_names;
+    for (int item = 0; item < list.GetItemCount(); ++item) shown_names.push_back(std::string(list.GetItemText(item, 0)));
+    std::sort(shown_names.begin(), shown_names.end());
+    std::vector<std::string> sorted = names;
+    sorted.push_back("*Default Material");
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(sorted, shown_names);
+    char chosen[128] = "";
+    ::GetDlgItemText(dlg->m_hWnd, 31018, chosen, sizeof chosen);
+    EXPECT_EQ(names[1], chosen);
+    for (const char* view : {"list", "thumbnails"}) {
+        if (std::string(view) == "thumbnails") {
+            zln::win::queue_click(zln::win::window_with_id(31005, dlg->m_hWnd));
+            while (zln::win::perform_next_action()) zln::win::pump_pending_messages();
+            ASSERT_EQ(LVS_ICON, list.GetStyle() & LVS_TYPEMASK);
+        }
+        HBITMAP drawing = zln::gfx::render_window_to_bitmap(dlg->m_hWnd);
+        ASSERT_NE(nullptr, drawing);
+        EXPECT_TRUE(zln::test::matches_reference(drawing, std::string("tests/unit/materials/references/material_browser_any_script_") +
+                                                              view + ".png"));
+        ::DeleteObject(drawing);
+    }
+    dlg->DestroyWindow();
+}
+
 }  // namespace

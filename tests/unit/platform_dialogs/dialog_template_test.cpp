@@ -10,7 +10,7 @@ namespace {
 class DialogTemplateTest : public DialogTest {};
 
 dialog_template sample() {
-    dialog_template t = dialog_of("Caf\xE9 \x80", {item("Button", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 7, 60, 50, 14),
+    dialog_template t = dialog_of("Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", {item("Button", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 7, 60, 50, 14),
                                                    item("msctls_progress32", "P", 12093, 0, 7, 40, 100, 9)});
     t.items[1].creation_data = {4, 0, 0xAB, 0xCD};
     return t;
@@ -18,18 +18,20 @@ dialog_template sample() {
 
 TEST_F(DialogTemplateTest, BuiltTemplateReadsBackWithItsTextsAtomsAndCreationData) {
     std::vector<std::uint8_t> bytes = build_dialog_template(sample());
-    // The header, no menu, the dialog class, then the title as 16-bit characters (the euro sign of the
-    // code page becoming U+20AC).
+    // The header, no menu, the dialog class, then the title as 16-bit characters: the UTF-8 of the ANSI
+    // code page as UTF-16, the emoji as its two halves.
     DLGTEMPLATE header;
     std::memcpy(&header, bytes.data(), sizeof header);
     EXPECT_EQ(2, header.cdit);
     EXPECT_EQ(200, header.cx);
-    const std::uint8_t title_euro[] = {0xAC, 0x20};
+    const std::uint8_t title_accent[] = {0xE9, 0x00}, title_euro[] = {0xAC, 0x20}, title_emoji[] = {0x3D, 0xD8, 0x00, 0xDE, 0, 0};
+    EXPECT_EQ(0, std::memcmp(bytes.data() + 18 + 4 + 2 * 3, title_accent, 2));
     EXPECT_EQ(0, std::memcmp(bytes.data() + 18 + 4 + 2 * 5, title_euro, 2));
+    EXPECT_EQ(0, std::memcmp(bytes.data() + 18 + 4 + 2 * 7, title_emoji, 6));
 
     dialog_template back;
     ASSERT_TRUE(read_dialog_template(bytes.data(), bytes.size(), back));
-    EXPECT_EQ("Caf\xE9 \x80", back.title);
+    EXPECT_EQ("Caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", back.title);
     EXPECT_EQ(8, back.point_size);
     EXPECT_EQ("MS Shell Dlg", back.face_name);
     ASSERT_EQ(2u, back.items.size());
@@ -38,6 +40,13 @@ TEST_F(DialogTemplateTest, BuiltTemplateReadsBackWithItsTextsAtomsAndCreationDat
     EXPECT_EQ("msctls_progress32", back.items[1].class_name);
     EXPECT_EQ(12093, back.items[1].id);
     EXPECT_EQ((std::vector<std::uint8_t>{4, 0, 0xAB, 0xCD}), back.items[1].creation_data);
+
+    // A Windows-1252 byte that is not UTF-8 is its character: it reads back as that character's UTF-8.
+    dialog_template old_text = sample();
+    old_text.title = "Caf\xE9 \x80";
+    std::vector<std::uint8_t> old_bytes = build_dialog_template(old_text);
+    ASSERT_TRUE(read_dialog_template(old_bytes.data(), old_bytes.size(), back));
+    EXPECT_EQ("Caf\xC3\xA9 \xE2\x82\xAC", back.title);
 }
 
 TEST_F(DialogTemplateTest, TemplateCutShortAnywhereIsRefused) {

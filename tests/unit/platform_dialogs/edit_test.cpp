@@ -1,5 +1,5 @@
 // Edit controls: typing and its notifications, selection, replacing, the clipboard, limits, styles,
-// multi-line scrolling and undo.
+// multi-line scrolling and undo; text of any script, edited by characters while positions count bytes.
 #include "dialog_test_support.h"
 
 namespace zln::win::testing {
@@ -23,6 +23,13 @@ protected:
     void type_into(int id, const std::string& text) {
         SetFocus(edit(id));
         queue_typing(text);
+        MSG m;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+            if (!IsDialogMessage(d, &m)) TranslateMessage(&m), DispatchMessage(&m);
+    }
+    void press(int id, int key, unsigned modifiers = 0) {
+        SetFocus(edit(id));
+        queue_key_press(key, modifiers);
         MSG m;
         while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
             if (!IsDialogMessage(d, &m)) TranslateMessage(&m), DispatchMessage(&m);
@@ -106,6 +113,101 @@ TEST_F(EditTest, MultiLineEditTakesEnterAndScrollsTheCaretIntoView) {
     EXPECT_EQ(9, SendMessage(edit(13), EM_LINEINDEX, 3, 0));
     EXPECT_EQ(3, SendMessage(edit(13), EM_LINEFROMCHAR, 10, 0));
     EXPECT_TRUE(ids_with(BN_CLICKED).empty());  // Enter did not reach the dialog
+}
+
+// "B\u00e9ton \u0427\u0430\u0439 \u4e2d \U0001F600": 13 characters in 22 bytes, typed as the scripted user types
+// them, a character outside ASCII as its UTF-8 bytes one WM_CHAR each.
+TEST_F(EditTest, TextOfAnyScriptIsTypedWholeOneChangePerCharacter) {
+    const std::string typed = "B\xC3\xA9ton \xD0\xA7\xD0\xB0\xD0\xB9 \xE4\xB8\xAD \xF0\x9F\x98\x80";
+    type_into(10, typed);
+    EXPECT_EQ(typed, text_of(edit(10)));
+    EXPECT_EQ(13u, ids_with(EN_CHANGE).size());
+    EXPECT_EQ((std::pair<DWORD, DWORD>{22, 22}), selection(10));
+    EXPECT_EQ(22, GetWindowTextLength(edit(10)));
+    // A byte that is no part of UTF-8 is its Windows-1252 character; so are the bytes of a character cut
+    // short by a key that moves the caret.
+    SetWindowText(edit(10), "");
+    for (WPARAM b : {WPARAM{0xE9}, WPARAM{'x'}, WPARAM{0xD0}}) SendMessage(edit(10), WM_CHAR, b, 0);
+    EXPECT_EQ("\xC3\xA9x", text_of(edit(10))) << "the last byte waits for the rest of its character";
+    press(10, VK_HOME);
+    EXPECT_EQ("\xC3\xA9x\xC3\x90", text_of(edit(10)));
+}
+
+// "a\u00e9\u4e2d\U0001F600b": characters start at bytes 0, 1, 3, 6, 10 and the text ends at 11.
+TEST_F(EditTest, CaretKeysAndSelectionsNeverPartACharacter) {
+    const std::string text = "a\xC3\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80" "b";
+    struct row {
+        const char* what;
+        DWORD from, to;  // the selection given
+        std::function<void()> act;
+        std::string after;
+        DWORD start, end;  // the selection after
+    };
+    const row rows[] = {
+        {"Left twice from the end", 11, 11, [this] { press(10, VK_LEFT), press(10, VK_LEFT); }, text, 6, 6},
+        {"Right takes the accent", 1, 1, [this] { press(10, VK_RIGHT); }, text, 3, 3},
+        {"Shift+Left selects the emoji", 10, 10, [this] { press(10, VK_LEFT, key_shift); }, text, 6, 10},
+        {"Backspace takes the emoji", 10, 10, [this] { type_into(10, "\b"); },
+         "a\xC3\xA9\xE4\xB8\xAD" "b", 6, 6},
+        {"Delete takes the accent", 1, 1, [this] { press(10, VK_DELETE); },
+         "a\xE4\xB8\xAD\xF0\x9F\x98\x80" "b", 1, 1},
+        {"a caret inside a character stands before it", 2, 2, nullptr, text, 1, 1},
+        {"a selection's end inside one takes it whole", 0, 4, nullptr, text, 0, 6},
+        {"both ends inside, given backwards", 8, 2, nullptr, text, 1, 10},
+        {"typing over such a selection", 2, 8, [this] { type_into(10, "-"); }, "a-b", 2, 2},
+    };
+    for (const row& r : rows) {
+        SetWindowText(edit(10), text.c_str());
+        SendMessage(edit(10), EM_SETSEL, r.from, r.to);
+        if (r.act) r.act();
+        EXPECT_EQ(r.after, text_of(edit(10))) << r.what;
+        EXPECT_EQ((std::pair<DWORD, DWORD>{r.start, r.end}), selection(10)) << r.what;
+    }
+}
+
+// Limits and buffers count bytes and are never met inside a character.
+TEST_F(EditTest, LimitsAndBuffersCutBetweenCharacters) {
+    SendMessage(edit(10), EM_LIMITTEXT, 4, 0);
+    notifications().clear();
+    type_into(10, "\xC3\xA9\xE4\xB8\xAD");  // 2 + 3 bytes: the second does not fit whole
+    EXPECT_EQ("\xC3\xA9", text_of(edit(10)));
+    EXPECT_EQ((std::vector<int>{10}), ids_with(EN_MAXTEXT));
+    SendMessage(edit(10), EM_LIMITTEXT, 7, 0);
+    SendMessage(edit(10), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>("\xE4\xB8\xAD\xE4\xB8\xAD"));
+    EXPECT_EQ("\xC3\xA9\xE4\xB8\xAD", text_of(edit(10)));
+    char small[5];
+    EXPECT_EQ(2, GetWindowText(edit(10), small, sizeof small));
+    EXPECT_STREQ("\xC3\xA9", small);
+    // A multi-line edit's line read into a buffer of 4 bytes (its first word gives the room).
+    SetWindowText(edit(13), "\xD0\x96\xD0\x96\xD0\x96");
+    char line[8] = {4, 0};
+    EXPECT_EQ(4, SendMessage(edit(13), EM_GETLINE, 0, reinterpret_cast<LPARAM>(line)));
+    line[4] = 0;
+    EXPECT_STREQ("\xD0\x96\xD0\x96", line);
+}
+
+// A wrapping edit breaks Chinese between characters; a password shows one mark per character.
+TEST_F(EditTest, WrappingAndPasswordsCountCharacters) {
+    std::string chinese;
+    for (int i = 0; i < 30; ++i) chinese += "\xE6\x9D\x90";
+    HWND wrapping = CreateWindowEx(0, "Edit", chinese.c_str(), WS_CHILD | WS_VISIBLE | ES_MULTILINE, 10, 10, 120, 80, d,
+                                   reinterpret_cast<HMENU>(std::uintptr_t{20}), nullptr, nullptr);
+    LRESULT lines = SendMessage(wrapping, EM_GETLINECOUNT, 0, 0);
+    EXPECT_GT(lines, 2);
+    std::string joined;
+    for (LRESULT i = 0; i < lines; ++i) {
+        LRESULT start = SendMessage(wrapping, EM_LINEINDEX, static_cast<WPARAM>(i), 0);
+        EXPECT_EQ(0, start % 3) << "line " << i << " starts inside a character";
+        char buffer[256] = {static_cast<char>(sizeof buffer - 1), 0};
+        LRESULT n = SendMessage(wrapping, EM_GETLINE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(buffer));
+        joined.append(buffer, static_cast<size_t>(n));
+    }
+    EXPECT_EQ(chinese, joined);
+    HWND password = CreateWindowEx(0, "Edit", "\xD0\x96\xD0\x96", WS_CHILD | WS_VISIBLE | ES_PASSWORD, 10, 100, 120, 20, d,
+                                   reinterpret_cast<HMENU>(std::uintptr_t{21}), nullptr, nullptr);
+    HWND plain = CreateWindowEx(0, "Edit", "**", WS_CHILD | WS_VISIBLE, 10, 130, 120, 20, d,
+                                reinterpret_cast<HMENU>(std::uintptr_t{22}), nullptr, nullptr);
+    EXPECT_EQ(SendMessage(plain, EM_POSFROMCHAR, 2, 0), SendMessage(password, EM_POSFROMCHAR, 4, 0));
 }
 
 }  // namespace

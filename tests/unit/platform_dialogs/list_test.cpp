@@ -162,5 +162,27 @@ TEST_F(ListTest, ComboIsAsHighAsItsFieldAndDropDownEditTypingNotifiesEditChange)
     EXPECT_TRUE(ids_with(CBN_EDITCHANGE).empty());
 }
 
+// A character typed into a list or a drop-down list goes to the next entry that begins with it, however
+// many bytes it has (these Cyrillic letters share their first); typed into a drop-down's field, it is
+// kept whole with one change each.
+TEST_F(ListTest, TypedCharactersOfAnyScriptChooseEntriesAndFillTheComboField) {
+    const char* woods[] = {"\xD0\x91\xD0\xB5\xD1\x82\xD0\xBE\xD0\xBD", "\xD0\x94\xD0\xB5\xD1\x80\xD0\xB5\xD0\xB2\xD0\xBE",
+                           "\xD0\xA2\xD1\x8E\xD0\xBB\xD1\x8C"};
+    for (const char* t : woods) send(10, LB_ADDSTRING, 0, t), send(12, CB_ADDSTRING, 0, t);
+    for (auto [id, get] : {std::pair{10, LB_GETCURSEL}, std::pair{12, CB_GETCURSEL}}) {
+        SetFocus(control(id));
+        queue_typing("\xD0\x94");
+        act();
+        EXPECT_EQ(1, send(id, get)) << id;
+    }
+    const std::string typed = std::string(woods[1]) + " \xE6\x9D\x90 \xF0\x9F\x98\x80";
+    SetFocus(control(13));
+    notifications().clear();
+    queue_typing(typed);
+    act();
+    EXPECT_EQ(typed, text_of(control(13)));
+    EXPECT_EQ(10u, ids_with(CBN_EDITCHANGE).size());
+}
+
 }  // namespace
 }  // namespace zln::win::testing

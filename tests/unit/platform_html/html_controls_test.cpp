@@ -55,6 +55,26 @@ TEST_F(HtmlControlsTest, AClickPlacesTheCaretWhereTypingGoes) {
     EXPECT_EQ("XHello world!", html_document_text(edit.m_hWnd));
 }
 
+// The document the library hands in is its UTF-8 (an older single-byte text reads as Windows-1252);
+// typed characters come as their UTF-8 bytes; the save stream stays single-byte with references, and
+// reads back as it was.
+TEST_F(HtmlControlsTest, TextOfAnyScriptIsLoadedTypedAndSavedWithReferences) {
+    CHtmlEditCtrl edit;
+    ASSERT_TRUE(edit.Create(nullptr, WS_CHILD | WS_VISIBLE, {10, 10, 300, 200}, CWnd::FromHandle(top), 5));
+    edit.LoadDocument("<p>\xD0\x91\xD0\xB5\xD1\x82\xD0\xBE\xD0\xBD caf\xE9</p>");
+    SetFocus(edit.m_hWnd);
+    queue_typing(" \xE6\x9D\x90 \xF0\x9F\x98\x80");
+    run_script();
+    const std::string text = "\xD0\x91\xD0\xB5\xD1\x82\xD0\xBE\xD0\xBD caf\xC3\xA9 \xE6\x9D\x90 \xF0\x9F\x98\x80";
+    EXPECT_EQ(text, html_document_text(edit.m_hWnd));
+    const std::string markup = html_saved_markup(edit.m_hWnd);
+    EXPECT_EQ("<html><body><p>&#1041;&#1077;&#1090;&#1086;&#1085; caf\xE9 &#26448; &#128512;</p></body></html>", markup);
+    std::string saved;
+    edit.SaveDocument(saved);
+    edit.LoadDocument(saved);
+    EXPECT_EQ(text, html_document_text(edit.m_hWnd));
+}
+
 TEST_F(HtmlControlsTest, LongDocumentsShowAScrollBar) {
     CHtmlEditCtrl edit;
     ASSERT_TRUE(edit.Create(nullptr, WS_CHILD | WS_VISIBLE, {10, 10, 300, 100}, CWnd::FromHandle(top), 5));

@@ -63,9 +63,10 @@ TEST(HtmlDocument, TextAndLinksAreWhatAReaderSees) {
 TEST(HtmlDocument, PagesKeepTheirDeclaredEncoding) {
     html_document utf8 = html_document::parse(
         "<html><head><meta charset=\"utf-8\"></head><body><p>caf\xC3\xA9</p></body></html>", source_encoding::detect);
-    EXPECT_EQ("caf\xE9", utf8.text());
+    EXPECT_EQ("caf\xC3\xA9", utf8.text());
+    // A page that names no charset is Windows-1252; the text a reader sees is the window system's UTF-8.
     html_document plain = html_document::parse("<p>caf\xE9</p>", source_encoding::detect);
-    EXPECT_EQ("caf\xE9", plain.text());
+    EXPECT_EQ("caf\xC3\xA9", plain.text());
 }
 
 // The parser gives up below its depth limit; what came before stays, and nothing recurses without end.

@@ -194,13 +194,15 @@ BOOL cl_dynamic_dialog::on_tool_tip_text(NMHDR* request, LRESULT* result) {
         if (!item || item->bskip || !item->m_hWnd || item->m_hWnd != tool) continue;
         std::string text = !item->attributes.tool_tip.empty() ? item->attributes.tool_tip : item->attributes.help_label;
         if (text.empty()) return FALSE;
-        text = text.substr(0, 79);
+        // The tip's buffer holds 79 characters and a zero; the text is cut between characters, so that
+        // the wide form (never more units than bytes) fits as well.
+        text.resize(win::ansi_fit(text, 79));
         if (request->code == TTN_NEEDTEXTA) {
             auto* tip = reinterpret_cast<NMTTDISPINFOA*>(request);
             std::memcpy(tip->szText, text.c_str(), text.size() + 1);
         } else {
             auto* tip = reinterpret_cast<NMTTDISPINFOW*>(request);
-            std::u16string wide = win::ansi_to_utf16(text).substr(0, 79);
+            std::u16string wide = win::ansi_to_utf16(text);
             std::copy(wide.begin(), wide.end(), tip->szText);
             tip->szText[wide.size()] = 0;
         }

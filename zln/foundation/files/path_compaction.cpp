@@ -1,6 +1,7 @@
 // Path compaction for controls that show a path in fewer characters than it has.
 #include "zln/foundation/files/path_compaction.h"
 
+#include "platform/text/utf8.h"
 
 namespace zln {
 
@@ -21,7 +22,8 @@ std::string compact_path_text(const std::string& path, int buffer_size) {
         if (tail.size() <= limit) return tail;
     }
     if (limit <= ellipsis.size()) return ellipsis.substr(0, limit);
-    return name.substr(0, limit - ellipsis.size()) + ellipsis;
+    // The buffer counts bytes; the name is cut between characters.
+    return name.substr(0, platform::lenient_character_start(name, limit - ellipsis.size())) + ellipsis;
 }
 
 }  // namespace zln
