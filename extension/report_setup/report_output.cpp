@@ -1,6 +1,7 @@
 // The output sub-commands of the report set-up command: making and previewing the report through the
-// Create Report dialog, the output file's name and folder, the output-format strip's buttons, the 3D
-// quality values, the transparent 3D background, the trace log and the 3D-PDF tutorial page.
+// Create Report dialog, the output file's name and folder, the output-format strip's buttons (opening the
+// report's output file among them), the 3D quality values, the transparent 3D background, the trace log
+// and the 3D-PDF tutorial page.
 #include <string>
 
 #include "extension/report_setup/report_setup_handlers.h"
@@ -45,25 +46,30 @@ void report_output_name_steps(report_setup_call& call) {
     update_disabled_controls(call.dialog);
 }
 
+// The strip's buttons by output format; the open button names the file kind its error messages give.
 struct report_output_captions {
     const char* create;
     const char* open;
     bool open_enabled;
+    const char* open_description;
 };
 
 report_output_captions report_output_captions_for(int mode) {
     switch (mode) {
-    case 1: return {"Create U3D", "Open PDF", false};
-    case 2: return {"Create HTML", "Open HTML", true};
-    case 3: return {"Create 3JS", "Open HTML", true};
-    default: return {"Create PDF", "Open PDF", true};
+    case 1: return {"Create U3D", "Open PDF", false, "PDF file"};
+    case 2: return {"Create HTML", "Open HTML", true, "HTML file"};
+    case 3: return {"Create 3JS", "Open HTML", true, "HTML file"};
+    default: return {"Create PDF", "Open PDF", true, "PDF file"};
     }
+}
+
+report_output_captions report_output_current_captions() {
+    return report_output_captions_for(global_variables().get_global_int("i3dpdf_create_mode", 0, 0));
 }
 
 void report_output_label_buttons(cl_dynamic_dialog* dialog) {
     if (!dialog) return;
-    const report_output_captions captions =
-        report_output_captions_for(global_variables().get_global_int("i3dpdf_create_mode", 0, 0));
+    const report_output_captions captions = report_output_current_captions();
     if (dialog->get_control("create_3dpdf")) set_control_text(dialog, "create_3dpdf", captions.create);
     if (dialog->get_control("open")) {
         set_control_text(dialog, "open", captions.open);
@@ -114,6 +120,15 @@ int rs_3dpdf_file_type(report_setup_call& call) {
 
 int rs_init_file_type_subdlg(report_setup_call& call) {
     report_output_label_buttons(call.dialog);
+    return 1;
+}
+
+// The strip's open button: the report's output file opened as a finished report is, by its associated
+// program without waiting; a missing file is reported by the opening itself. Nothing in the format whose
+// button is disabled.
+int rs_open_report_file(report_setup_call&) {
+    const report_output_captions captions = report_output_current_captions();
+    if (captions.open_enabled) (void)launch_file(get_report_output_file_path(), captions.open_description, true, true, 0);
     return 1;
 }
 

@@ -8,6 +8,8 @@
 #include "platform/win/core/dialog_template.h"
 #include "platform/win/core/resources.h"
 #include "zln/foundation/files/file_operations.h"
+#include "zln/foundation/files/folders.h"
+#include "zln/foundation/files/path_text.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/globals/report_global_presets.h"
 #include "zln/foundation/text/text_utilities.h"
@@ -188,7 +190,9 @@ void Czlr2pdfDlg::set_dlg_members_from_tplan_globals() {
     m_bNoToggleButtons = 0;
     m_bCenterTrailer = 0;
     m_sUserImageFile.clear();
-    m_sTemplateFolder.clear();
+    // The preview's pictures are installed beside the library, in the application folder: found there
+    // whatever the working folder is.
+    m_sTemplateFolder = with_trailing_separator(get_application_folder());
 
     table.preset_global_bool("blu_apply_metric_25_4_factor", 7, false, 0, 0, 0, 0);
     table.preset_global_String("qjd_last_skp_file", 2, "", 0, 0, 0, 0);

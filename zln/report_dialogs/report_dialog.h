@@ -203,7 +203,7 @@ public:
     BOOL m_bNoToggleButtons = 0;
     BOOL m_bCenterTrailer = 0;
     int m_nOutputFormat = 0;  // 0 PDF, 1 U3D, 2 HTML, 3 3JS
-    std::string m_sTemplateFolder;
+    std::string m_sTemplateFolder;  // the application folder, with its separator: the preview's pictures
     std::string m_sTitle, m_sHeading, m_sIntro, m_sCaption, m_sBody, m_sTrailer;
     std::string m_sLogoFile;
     std::string m_sUserImageFile;

@@ -1,5 +1,5 @@
-// The bottom strip beside the output file: whether the report opens when it is made, the 3D quality
-// and the button that makes the report. The dialog does not collect this strip, so the box writes its
+// The bottom strip beside the output file: whether the report opens when it is made, the 3D quality,
+// the button that opens the report's output file and the button that makes the report. The dialog does not collect this strip, so the box writes its
 // global as it is clicked, and the options page, which shows the same choice, shows it at once. The
 // buttons are labelled by the output format when the strip is loaded.
 tplan_file_type_subdlg : dialog {
@@ -12,7 +12,8 @@ tplan_file_type_subdlg : dialog {
         row {
             push_button { sid = "u3d_quality"; label = "3D Quality";
                 command { dc_report_setup("%dlg%", "", "u3d_quality"); } }
-            push_button { sid = "open"; label = "Open PDF"; }
+            push_button { sid = "open"; label = "Open PDF";
+                command { dc_report_setup("%dlg%", "", "open_report_file"); } }
             push_button { sid = "create_3dpdf"; label = "Create PDF";
                 command { dc_report_setup("%dlg%", "", "create_3dpdf"); } }
         }

@@ -63,6 +63,37 @@ class ReportDialogUserTest < Minitest::Test
     assert_empty err.lines.grep(/\*\*\* ERROR/), 'opening, visiting every page and creating trace no error'
   end
 
+  # Open in the output strip, after Create made the report, hands that PDF to the program of PDF files (the
+  # stub opener of the tests); the converter and the library opened nothing before it.
+  def test_open_in_the_output_strip_opens_the_report_create_made
+    out = File.join(ZLN_TEST_ROOT, 'open')
+    FileUtils.mkdir_p(out)
+    pdf = File.join(out, 'shed.pdf')
+    opened = File.join(ZLN_TEST_ROOT, 'opened.txt')
+    FileUtils.rm_f(opened)
+    code = ReportDialogSession::PRELUDE + <<~RUBY
+      dll = ExtensionScripts.start_edition(ZLN_Tarnplan.new)
+      HostSim.load_model('garden_shed')
+      dll.dll_call_set_global_String('tplan_report_output_folder', #{out.inspect})
+      dll.dll_call_set_global_String('tplan_report_file_name', 'shed.pdf')
+      dll.dll_call_set_global_bool('btplan_launch_report', true)
+      dll.dll_call_set_global_int('izlreports_page_image_type', 1)
+      steps = [
+        -> { ZlnTestUi.queue_click(sid: 'create_3dpdf') },
+        -> { p ['made', File.file?(#{pdf.inspect}), File.exist?(#{opened.inspect})]; ZlnTestUi.queue_click(sid: 'open') },
+        -> { ZlnTestUi.queue_close(class: 'Czlr2pdfDlg') }
+      ]
+      ZlnTestUi.queue_callback('start') { run_steps(steps) }
+      dll.dll_call_load_dialog('tplan_report_tabs')
+    RUBY
+    stdout, err, status = ZlnTestEnv.run_child(code, library: 'zln_tarnplan_test')
+    assert status.success?, err
+    assert_equal '["made", true, false]', stdout.lines.first&.chomp, 'Create made the PDF and opened nothing'
+    50.times { break if File.exist?(opened); sleep 0.1 }
+    assert_equal [pdf], File.exist?(opened) ? File.readlines(opened, chomp: true) : [], 'Open handed the PDF to its program'
+    assert_empty err.lines.grep(/\*\*\* ERROR/)
+  end
+
   # The pages that hold no setting of the library give the ways to what belongs there: the support page
   # opens the support dialog, the partner's attribute page the Define Attributes window and the quick guide.
   def test_the_support_and_attribute_settings_pages_open_their_windows

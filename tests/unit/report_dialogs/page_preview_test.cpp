@@ -37,6 +37,13 @@ protected:
         return POINT{window.left, window.top};
     }
     static UINT cursor_id() { return cursor_resource_id(::GetCursor()); }
+    // The application folder as installed: the product's descriptions (its "appl" folder) beside the
+    // library and the pictures each test installs there. The dialog finds the pictures there whatever
+    // the working folder is.
+    void start_in_the_installation_folder() {
+        std::filesystem::create_directory_symlink(std::string(ZLN_SOURCE_DIR) + "/appl", installed("appl"));
+        get_application_hooks().application_folder_override = [this] { return installed(""); };
+    }
     // Opens the report dialog on the page layout; each step gets the dialog after the scripted user
     // performed what the previous step queued.
     void run_steps(std::vector<std::function<void(Czlr2pdfDlg&)>> steps) {
@@ -201,6 +208,7 @@ TEST_F(page_preview, the_model_image_height_follows_handle_nine_and_stays_positi
     set("izlreports_page_image_type", 3);
     set("b3dpdf_include_page_data", true);
     set("rtplan_image_height", 4.0);
+    start_in_the_installation_folder();
     std::filesystem::create_directories(installed("u3d_template_files"));
     install_picture("u3d_template_files/u3d_image_area.jpg");
     int image_height = 0;
@@ -212,7 +220,6 @@ TEST_F(page_preview, the_model_image_height_follows_handle_nine_and_stays_positi
     };
     run_steps({
         [&](Czlr2pdfDlg& dialog) {
-            dialog.m_sTemplateFolder = installed("");
             dialog.m_dImageHeight = 4.0;
             ::InvalidateRect(::GetDlgItem(dialog.m_pPageSetupDlg->m_hWnd, page_setup_preview_id), nullptr, TRUE);
         },
@@ -271,6 +278,7 @@ TEST_F(page_preview, the_preview_draws_the_placeholders_inside_the_frame_as_revi
         {"page_preview_landscape", true, "Lower Right", false},
         {"page_preview_just_image", false, "Upper Left", true},
     };
+    start_in_the_installation_folder();
     const std::string logo = install_picture("logo.png");
     const std::string paper = install_picture("paper.png");
     std::filesystem::create_directories(installed("u3d_template_files"));
@@ -292,7 +300,8 @@ TEST_F(page_preview, the_preview_draws_the_placeholders_inside_the_frame_as_revi
         set("b3dpdf_no_toggle_buttons", false);
         run_steps({
             [&](Czlr2pdfDlg& dialog) {
-                dialog.m_sTemplateFolder = installed("");
+                EXPECT_EQ(installed(""), dialog.m_sTemplateFolder);
+                dialog.m_LogoCornerImage = cl_ximage();
                 dialog.m_sTitle = dialog.m_sHeading = dialog.m_sIntro = dialog.m_sCaption = "text";
                 dialog.m_sBody = dialog.m_sTrailer = "text";
                 dialog.m_bCenterTrailer = TRUE;
@@ -309,6 +318,7 @@ TEST_F(page_preview, the_preview_draws_the_placeholders_inside_the_frame_as_revi
             },
             [&](Czlr2pdfDlg& dialog) {
                 HWND preview = ::GetDlgItem(dialog.m_pPageSetupDlg->m_hWnd, page_setup_preview_id);
+                EXPECT_TRUE(dialog.m_LogoCornerImage.is_valid()) << "the logo position's corner picture is loaded";
                 HBITMAP drawing = gfx::render_window_to_bitmap(preview);
                 EXPECT_TRUE(test::matches_reference(drawing, std::string("tests/unit/report_dialogs/references/") + c.name + ".png"));
                 ::DeleteObject(drawing);

@@ -1,8 +1,8 @@
 // The output strips, the 3D quality dialog and the report pages as the product describes them, opened by
 // name under the stand-in report dialog and clicked as a user clicks them: the strips' buttons labelled by
 // the output format and reaching the report dialog, Reset in the quality dialog, the output name's
-// Browse, the substitution table shown after Collect, the document page's edition texts, and the 3D-PDF
-// page's format, background, preview and tutorial buttons.
+// Browse, the substitution table shown after Collect, the document page's edition texts, the strip's Open
+// button, and the 3D-PDF page's format, background, preview and tutorial buttons.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -54,6 +54,13 @@ protected:
     static std::string text_of(const std::string& global) { return global_variables().get_global_String(global, 0, 0); }
     static void set_int(const std::string& global, int value) { global_variables().set_global_int(global, value, 0); }
     static int int_of(const std::string& global) { return global_variables().get_global_int(global, 0, 0); }
+    // What a stand-in program wrote into its record, once it has written it.
+    static std::string recorded(const std::string& record) {
+        for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::ifstream in(record);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
 
     std::vector<std::string> events;
     std::optional<recording_report_dialog> report;
@@ -170,6 +177,64 @@ TEST_F(output_dialogs_test, the_document_page_opens_on_the_editions_texts_and_br
     global_variables().set_global_bool("btplan_is_qadro_5d", false, 0);
 }
 
+// The type strip's open button with a stand-in viewer as the PDF files' program: each start adds the
+// path it was given to the record.
+class open_button_test : public output_dialogs_test {
+protected:
+    void SetUp() override {
+        output_dialogs_test::SetUp();
+        record = folder.path("opened.txt");
+        platform::set_association(".pdf", process_test::write_program(folder.path("bin/viewer"),
+                                                                      "printf '[%s]\\n' \"$@\" >> '" + record + "'\n"));
+        set_text("tplan_report_output_folder", folder.folder("out"));
+        set_int("itplan_report_format", 0);
+    }
+    void TearDown() override {
+        platform::set_association(".pdf", "");
+        output_dialogs_test::TearDown();
+    }
+    std::string record;
+};
+
+TEST_F(open_button_test, open_opens_the_reports_output_file_and_a_missing_one_is_the_one_error) {
+    const std::string made = folder.file("out/Shed.pdf", "%PDF-1.4\n");
+    folder.file("out/Other.pdf", "%PDF-1.4\n");
+    struct case_row {
+        int mode;
+        const char* name;
+        const char* error;  // the one error shown, "" for none
+    };
+    // Mode 1 leaves the button disabled: its sub-command, run all the same, opens nothing.
+    const case_row cases[] = {{1, "Other.pdf", ""},
+                              {0, "Missing.pdf", "'PDF file' does not exist: "},
+                              {2, "Missing.pdf", "'HTML file' does not exist: "}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        set_int("i3dpdf_create_mode", c.mode);
+        set_text("tplan_report_file_name", c.name);
+        cl_dynamic_dialog& strip = load("tplan_file_type_subdlg");
+        traces.clear();
+        if (enabled(strip, "open")) click(strip, "open");
+        else EXPECT_EQ(1, run_setup(strip, "open_report_file", "tplan_file_type_subdlg"));
+        if (*c.error) {
+            ASSERT_EQ(1u, traces.errors.size());
+            EXPECT_EQ(2, traces.error_kind(std::string(c.error) + folder.path("out/Missing.pdf")));
+        } else {
+            EXPECT_TRUE(traces.errors.empty());
+        }
+        close_open_dialogs_last_first();
+    }
+
+    // The made report opens; a program started by the cases above, earlier, would have recorded first.
+    set_int("i3dpdf_create_mode", 0);
+    set_text("tplan_report_file_name", "Shed.pdf");
+    cl_dynamic_dialog& strip = load("tplan_file_type_subdlg");
+    traces.clear();
+    click(strip, "open");
+    EXPECT_EQ("[" + made + "]\n", recorded(record));
+    EXPECT_TRUE(traces.errors.empty());
+}
+
 class three_d_page_test : public output_dialogs_test {
 protected:
     void SetUp() override {
@@ -183,12 +248,7 @@ protected:
         output_dialogs_test::TearDown();
     }
     // The address the stand-in browser was given, once it has written it.
-    std::string opened() {
-        for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::ifstream in(record);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::string opened() const { return recorded(record); }
 
     zln_test::temp_tree tree;
     std::string record;
