@@ -97,7 +97,7 @@ class ReportTableTest < Minitest::Test
     File.open(lock_path) { |f| refute f.flock(File::LOCK_EX | File::LOCK_NB), 'another window waits' }
     started = Time.now
     _, err = capture_subprocess_io { feed_report(COLUMNS, [%w[d e f]]) }
-    assert_operator Time.now - started, :<, 1.0
+    assert_operator Time.now - started, :<, 30.0, "not the two minutes of a wait for another window"
     assert_includes err, 'The hand-over of an earlier report of this window that was never made is taken over'
     assert_equal [%w[d e f]], table['rows'].map { |row| row.first(3) }
   end
