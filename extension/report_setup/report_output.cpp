@@ -12,6 +12,7 @@
 #include "zln/dialog_language/items/dynamic_dialog.h"
 #include "zln/dialog_runtime/window/control_access.h"
 #include "zln/dialog_runtime/window/dialog_table.h"
+#include "zln/foundation/files/file_operations.h"
 #include "zln/foundation/files/path_text.h"
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/system/process_runner.h"
@@ -128,7 +129,12 @@ int rs_init_file_type_subdlg(report_setup_call& call) {
 // button is disabled.
 int rs_open_report_file(report_setup_call&) {
     const report_output_captions captions = report_output_current_captions();
-    if (captions.open_enabled) (void)launch_file(get_report_output_file_path(), captions.open_description, true, true, 0);
+    if (!captions.open_enabled) return 1;
+    // The report made last, while it is there: with unique names on, the output path already names the
+    // next free file, which no report has been written to yet.
+    std::string path = global_variables().get_global_String("spdf_full_path", 0, 0);
+    if (path.empty() || !does_file_exist(path, "", true)) path = get_report_output_file_path();
+    (void)launch_file(path, captions.open_description, true, true, 0);
     return 1;
 }
 

@@ -235,6 +235,22 @@ TEST_F(open_button_test, open_opens_the_reports_output_file_and_a_missing_one_is
     EXPECT_TRUE(traces.errors.empty());
 }
 
+// With unique names the output path names the next free file; Open shows the report made last.
+TEST_F(open_button_test, open_shows_the_report_made_last_when_names_are_made_unique) {
+    const std::string made = folder.file("out/Shed.pdf", "%PDF-1.4\n");
+    set_int("i3dpdf_create_mode", 0);
+    set_text("tplan_report_file_name", "Shed.pdf");
+    global_variables().set_global_bool("btplan_make_name_unique", true, 0);
+    set_text("spdf_full_path", made);
+    cl_dynamic_dialog& strip = load("tplan_file_type_subdlg");
+    traces.clear();
+    click(strip, "open");
+    EXPECT_EQ("[" + made + "]\n", recorded(record));
+    EXPECT_TRUE(traces.errors.empty());
+    global_variables().set_global_bool("btplan_make_name_unique", false, 0);
+    set_text("spdf_full_path", "");
+}
+
 class three_d_page_test : public output_dialogs_test {
 protected:
     void SetUp() override {
