@@ -19,7 +19,14 @@ using zln::platform::windows_1252_character;
 // The character at pos, advancing pos past it. A byte that starts no valid sequence is taken alone
 // and read as the replacement character.
 char32_t next_utf8(std::string_view text, std::size_t& pos);
-inline void append_utf8(std::string& out, char32_t c) { zln::platform::append_utf8_character(out, c); }
+// Most characters of a report are ASCII: those are appended here without a call into the platform library.
+inline void append_utf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out.push_back(static_cast<char>(c));
+        return;
+    }
+    zln::platform::append_utf8_character(out, c);
+}
 // The text with every byte that starts no valid sequence replaced by the replacement character.
 std::string valid_utf8(std::string_view text);
 std::size_t character_count(std::string_view text);

@@ -23,9 +23,10 @@ void append_text(int c) {
 int next_byte() {
     std::FILE* in = rtf_reader().input;
     if (!in) return EOF;
-    int c = std::getc(in);
+    // One reader per file: the stream's lock is not needed for each byte.
+    int c = getc_unlocked(in);
     if (c == '\r') {
-        int next = std::getc(in);
+        int next = getc_unlocked(in);
         if (next == '\n') return '\n';
         if (next != EOF) std::ungetc(next, in);
         return c;
@@ -301,10 +302,7 @@ void read_after_backslash() {
 
 }  // namespace
 
-rtf_reader_state& rtf_reader() {
-    static rtf_reader_state state;
-    return state;
-}
+rtf_reader_state rtf_reader_state_of_process;
 
 void set_rtf_input_file(std::FILE* input) { rtf_reader().input = input; }
 std::FILE* get_rtf_input_file() { return rtf_reader().input; }
@@ -455,15 +453,6 @@ std::string_view rtf_word_of(const rtf_token& t) {
     std::size_t end = 0;
     while (end < text.size() && is_letter(text[end])) ++end;
     return text.substr(0, end);
-}
-
-bool rtf_token_is(int token_class, int major) {
-    const rtf_token& t = rtf_current_token();
-    return t.token_class == token_class && t.major == major;
-}
-
-bool rtf_token_is(int token_class, int major, int minor) {
-    return rtf_token_is(token_class, major) && rtf_current_token().minor == minor;
 }
 
 bool rtf_token_has(int major, int minor) {

@@ -77,7 +77,9 @@ struct rtf_reader_state {
     rtf_decoding_state decoding;
 };
 
-rtf_reader_state& rtf_reader();
+// The reader's state is read for every byte: reached directly, without the guard of a function's static.
+extern rtf_reader_state rtf_reader_state_of_process;
+inline rtf_reader_state& rtf_reader() { return rtf_reader_state_of_process; }
 inline const rtf_token& rtf_current_token() { return rtf_reader().token; }
 
 void set_rtf_input_file(std::FILE* input);
@@ -103,8 +105,13 @@ void set_rtf_token(int token_class, int major, int minor, int parameter, std::st
 // The word of a control token's text, without the backslash and the parameter.
 std::string_view rtf_word_of(const rtf_token& t);
 
-bool rtf_token_is(int token_class, int major);
-bool rtf_token_is(int token_class, int major, int minor);
+inline bool rtf_token_is(int token_class, int major) {
+    const rtf_token& t = rtf_current_token();
+    return t.token_class == token_class && t.major == major;
+}
+inline bool rtf_token_is(int token_class, int major, int minor) {
+    return rtf_token_is(token_class, major) && rtf_current_token().minor == minor;
+}
 bool rtf_token_has(int major, int minor);
 
 }  // namespace quillpress

@@ -51,10 +51,6 @@ std::string local_time_text(const char* format) {
 
 }  // namespace
 
-bool is_visible_character(char32_t c) {
-    return c > ' ' && c != 0xA0 && !(c >= 0x2000 && c <= 0x200B) && c != 0x3000 && c != 0xFEFF;
-}
-
 rtf_field_instruction read_field_instruction() {
     rtf_field_instruction out;
     std::vector<instruction_group> groups{instruction_group::instruction};

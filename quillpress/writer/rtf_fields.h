@@ -37,8 +37,10 @@ rtf_field_kind field_kind_of(const std::string& instruction);
 // default text of a text field, today's date or time; empty for any other field.
 std::string field_fallback_text(const rtf_field_instruction& instruction);
 
-// Whether a character shows on the page: blanks of every width do not.
-bool is_visible_character(char32_t c);
+// Whether a character shows on the page: blanks of every width do not. Asked of every character read.
+inline bool is_visible_character(char32_t c) {
+    return c > ' ' && c != 0xA0 && !(c >= 0x2000 && c <= 0x200B) && c != 0x3000 && c != 0xFEFF;
+}
 
 // A field of the body being read: from its "field" word to the end of its group.
 struct rtf_field_frame {

@@ -62,7 +62,7 @@ void append_rtf_text_char() {
     if (w.para_state.list_override > 0) number_list_paragraph();
     if (is_visible_character(c)) {
         ++w.visible_text_count;
-        drop_note_mark_request();
+        if (w.document.notes.is_mark_requested) drop_note_mark_request();
     }
     append_utf8(w.pending_text, c);
 }

@@ -22,10 +22,7 @@ bool take_tab_control() {
 
 }  // namespace
 
-rtf_writer_state& writer() {
-    static rtf_writer_state state;
-    return state;
-}
+rtf_writer_state writer_state_of_process;
 
 void start_writer(cl_pdf_kit& kit, int instance, cl_conversion_settings& settings) {
     rtf_writer_state& w = writer();

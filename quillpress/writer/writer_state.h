@@ -117,7 +117,9 @@ struct rtf_writer_state {
     cl_conversion_settings& page() const { return *settings; }
 };
 
-rtf_writer_state& writer();
+// Read for every character: reached directly, without the guard of a function's static.
+extern rtf_writer_state writer_state_of_process;
+inline rtf_writer_state& writer() { return writer_state_of_process; }
 
 // A fresh writer for a document: the kit's text colour black, no fonts registered, the formatting at
 // its start, the position at the top left of the text area.
