@@ -178,14 +178,15 @@ TEST_F(output_dialogs_test, the_document_page_opens_on_the_editions_texts_and_br
 }
 
 // The type strip's open button with a stand-in viewer as the PDF files' program: each start adds the
-// path it was given to the record.
+// path it was given to the record, which it replaces whole, so a reader never sees it half written.
 class open_button_test : public output_dialogs_test {
 protected:
     void SetUp() override {
         output_dialogs_test::SetUp();
         record = folder.path("opened.txt");
-        platform::set_association(".pdf", process_test::write_program(folder.path("bin/viewer"),
-                                                                      "printf '[%s]\\n' \"$@\" >> '" + record + "'\n"));
+        const std::string viewer = "{ cat '" + record + "' 2>/dev/null; printf '[%s]\\n' \"$@\"; } > '" + record +
+                                   ".part' && mv '" + record + ".part' '" + record + "'\n";
+        platform::set_association(".pdf", process_test::write_program(folder.path("bin/viewer"), viewer));
         set_text("tplan_report_output_folder", folder.folder("out"));
         set_int("itplan_report_format", 0);
     }
