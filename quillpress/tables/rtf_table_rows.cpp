@@ -77,9 +77,8 @@ bool collect_rtf_table_cell_text() {
         cell->colour = current_run_colour();
     }
     // A cell has no tab stops: a tab (after a list's number, say) parts the words as a blank.
-    std::string text = w.pending_text;
-    std::replace(text.begin(), text.end(), '\t', ' ');
-    cell->text += cell_markup(text, w.char_state.style);
+    std::replace(w.pending_text.begin(), w.pending_text.end(), '\t', ' ');
+    cell->text += cell_markup(w.pending_text, w.char_state.style);
     w.pending_text.clear();
     return true;
 }

@@ -1,6 +1,7 @@
 #include "quillpress/writer/page_furniture.h"
 
 #include <algorithm>
+#include <limits>
 #include <string>
 #include <utility>
 
@@ -69,13 +70,19 @@ const furniture_section* section_of_page(std::size_t page) {
 int page_number_of(std::size_t page) {
     const document_furniture& f = furniture();
     int number = f.sections.empty() ? 1 : f.sections.front().first_page_number;
-    std::size_t counted = writer().document.first_page;
-    for (; counted < page; ++counted) {
-        number = saturating_add(number, 1);
-        for (const furniture_section& s : f.sections)
-            if (s.first_page == counted + 1 && s.restarts_numbering) number = s.first_page_number;
+    // Counted from the last page at or before this one where a section numbers anew (of sections begun on
+    // one page, the last), else from the document's first page: asked for every page, so never walked.
+    std::size_t counted_from = writer().document.first_page;
+    const std::size_t first = counted_from;
+    for (const furniture_section& s : f.sections) {
+        if (s.restarts_numbering && s.first_page > first && s.first_page <= page && s.first_page >= counted_from) {
+            number = s.first_page_number;
+            counted_from = s.first_page;
+        }
     }
-    return number;
+    if (page <= counted_from) return number;
+    const std::size_t pages_on = std::min<std::size_t>(page - counted_from, std::numeric_limits<std::int32_t>::max());
+    return saturating_add(number, static_cast<std::int32_t>(pages_on));
 }
 
 // The form a page shows, by its index: the first page's own in a section that has one, left and right

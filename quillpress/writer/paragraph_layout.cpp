@@ -196,12 +196,14 @@ void draw_text_box(std::size_t index, double x, double y) {
     const std::string wrapped = kit.GetWrappedText(k, width, std::string(overflow_separator), text);
     const std::vector<std::string_view> wrapped_lines = split_lines(wrapped);
     const double line_height = kit.GetTextHeight(k);
-    const double page_room = s.page_height - s.top_margin - s.bottom_margin;
-    // More lines than a page holds, so that the kit, not this estimate, decides how many are drawn.
-    const std::size_t page_lines =
-        line_height > 0 && page_room > 0 ? static_cast<std::size_t>(page_room / line_height) + 2 : wrapped_lines.size();
     for (std::size_t next = static_cast<std::size_t>(drawn); next < wrapped_lines.size();) {
         start_new_page();
+        // A page's room is known once it has begun: an embedded document's header may narrow it.
+        const double page_room = s.page_height - s.top_margin - s.bottom_margin;
+        // More lines than a page holds, so that the kit, not this estimate, decides how many are drawn.
+        const std::size_t page_lines = line_height > 0 && page_room > 0
+                                           ? static_cast<std::size_t>(page_room / line_height) + 2
+                                           : wrapped_lines.size();
         const std::size_t left = wrapped_lines.size() - next;
         const std::string page_text = joined_lines(wrapped_lines, next, std::min(left, page_lines));
         drawn = draw_box(s.top_margin, page_room, page_text, true);
