@@ -65,11 +65,11 @@ list_image cut_image(const image_list& l, bitmap_object& b, int column) {
     return img;
 }
 
-// Marks as transparent what the mask bitmap has white (a colour mask counts only pure white).
+// Marks as transparent what the mask bitmap has white (a colour mask counts only pure white). The image
+// comes from cut_image of a masked list, so its mask is already the image's size.
 void apply_mask_bitmap(const image_list& l, list_image& img, bitmap_object& mask, int column) {
     mask.load_from_dib();
     cairo_surface_flush(mask.surface);
-    img.transparent.resize(std::size_t(l.cx) * l.cy);
     for (int y = 0; y < l.cy && y < mask.height; ++y)
         for (int x = 0; x < l.cx && column * l.cx + x < mask.width; ++x)
             img.transparent[std::size_t(y) * l.cx + x] = (mask.row(y)[column * l.cx + x] & 0xFFFFFF) == 0xFFFFFF;
@@ -88,7 +88,6 @@ int add_images(HIMAGELIST h, HBITMAP image, HBITMAP mask, const COLORREF* mask_c
         if (l->has_mask() && m) apply_mask_bitmap(*l, img, *m, i);
         if (l->has_mask() && mask_colour) {
             std::uint32_t key = to_pixel(*mask_colour);
-            img.transparent.resize(img.size());
             for (std::size_t p = 0; p < img.size(); ++p) img.transparent[p] = img.pixel(p) == key;
         }
         l->images.push_back(std::move(img));

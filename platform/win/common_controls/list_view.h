@@ -133,6 +133,7 @@ private:
     RECT icon_parts(int index, int kind) const;
     RECT row_parts(int index, int kind) const;
     RECT view_rect() const;
+    int content_bottom() const;  // view_rect().bottom, found cheaply
     // Outside the report view the items are laid out in their order (the list view by columns, the
     // others by rows): the first that reaches into the client area, found by halving, and whether an
     // item lies wholly past it.

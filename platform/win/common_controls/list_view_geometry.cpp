@@ -240,6 +240,15 @@ RECT list_view::view_rect() const {
     return all;
 }
 
+// view_rect's bottom without a walk over every item: outside the list view the rows follow the items'
+// order and every item of a row ends at the same height (a label is one line), so the last item ends
+// lowest. The list view's columns start from the top item, so it walks them.
+int list_view::content_bottom() const {
+    if (items_.count() == 0) return 0;
+    if (view() == LVS_LIST) return view_rect().bottom;
+    return item_rect(items_.count() - 1, LVIR_BOUNDS).bottom;
+}
+
 int list_view::first_item_in_view() const {
     const bool by_columns = view() == LVS_LIST;
     int low = 0, high = items_.count();
@@ -321,8 +330,7 @@ void list_view::scroll(int dx, int dy) {
         set_top(top_ + (dx / std::max(1, list_cell_width())) * list_rows());
         dx = 0;
     } else {
-        RECT all = view_rect();
-        int most = std::max(0, static_cast<int>(all.bottom + scroll_y_ - client().bottom));
+        int most = std::max(0, static_cast<int>(content_bottom() + scroll_y_ - client().bottom));
         scroll_y_ = std::clamp(scroll_y_ + dy, 0, most);
     }
     int widest = 0;
@@ -354,7 +362,7 @@ void list_view::show_vertical_bar_as_needed() {
     if (adjusting_bars_ || (style() & LVS_NOSCROLL) || view() == LVS_LIST) return;
     if ((style() & WS_VSCROLL) && !own_vertical_bar_) return;
     bool needed = view() == LVS_REPORT ? items_.count() > rows_per_page()
-                                       : items_.count() > 0 && view_rect().bottom + scroll_y_ > client().bottom;
+                                       : items_.count() > 0 && content_bottom() + scroll_y_ > client().bottom;
     if (needed == own_vertical_bar_) return;
     adjusting_bars_ = true;
     own_vertical_bar_ = needed;
@@ -376,7 +384,7 @@ void list_view::update_scroll_bars() {
         si.nPage = static_cast<UINT>(rows_per_page());
         si.nPos = top_;
     } else {
-        si.nMax = std::max(0, static_cast<int>(view_rect().bottom + scroll_y_));
+        si.nMax = std::max(0, content_bottom() + scroll_y_);
         si.nPage = static_cast<UINT>(client().bottom);
         si.nPos = scroll_y_;
     }

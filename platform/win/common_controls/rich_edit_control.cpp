@@ -21,6 +21,7 @@
 #include "platform/win/common_controls/common_controls.h"
 #include "platform/win/controls/control_support.h"
 #include "platform/win/common_controls/rich_text.h"
+#include "platform/win/core/code_page.h"
 #include "platform/win/core/window_store.h"
 
 namespace zln::win::detail {
@@ -420,15 +421,8 @@ LRESULT rich_edit::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         set_content(lparam ? std::string_view(reinterpret_cast<const char*>(lparam)) : std::string_view(), true);
         return TRUE;
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(plain_text().size());
-    case WM_GETTEXT: {
-        if (wparam == 0 || !lparam) return 0;
-        std::string t = plain_text();
-        size_t n = std::min(t.size(), static_cast<size_t>(wparam - 1));
-        while (n > 0 && n < t.size() && (static_cast<unsigned char>(t[n]) & 0xC0) == 0x80) --n;  // whole characters only
-        std::copy_n(t.begin(), n, reinterpret_cast<char*>(lparam));
-        reinterpret_cast<char*>(lparam)[n] = '\0';
-        return static_cast<LRESULT>(n);
-    }
+    case WM_GETTEXT:
+        return static_cast<LRESULT>(copy_ansi_text(plain_text(), reinterpret_cast<char*>(lparam), static_cast<size_t>(wparam)));
     case EM_GETTEXTLENGTHEX: return text_length(reinterpret_cast<const GETTEXTLENGTHEX*>(wparam));
     case EM_REPLACESEL:
         replace_selection(document_text_of(lparam ? std::string_view(reinterpret_cast<const char*>(lparam)) : std::string_view()), false);

@@ -39,18 +39,21 @@ size_t rich_text::next_character(size_t at) const {
     return at + 1 < text_.size() && is_high_surrogate(text_[at]) && is_low_surrogate(text_[at + 1]) ? at + 2 : at + 1;
 }
 
-void rich_text::replace_units(size_t from, size_t to, std::u16string_view text, const std::vector<size_t>& format_of) {
+size_t rich_text::replace_units(size_t from, size_t to, std::u16string_view text) {
     from = character_start(from);
     to = std::max(from, to);
     if (to < text_.size() && character_start(to) != to) ++to;
     to = std::min(to, text_.size());
     text_.replace(from, to - from, text);
     format_of_.erase(format_of_.begin() + static_cast<std::ptrdiff_t>(from), format_of_.begin() + static_cast<std::ptrdiff_t>(to));
-    format_of_.insert(format_of_.begin() + static_cast<std::ptrdiff_t>(from), format_of.begin(), format_of.end());
+    return from;
 }
 
+// The RTF reader adds its text a character at a time: the formats go in without a list of their own.
 void rich_text::replace(size_t from, size_t to, std::u16string_view text, const char_format& format) {
-    replace_units(from, to, text, std::vector<size_t>(text.size(), index_of(format)));
+    const size_t index = index_of(format);
+    const size_t at = replace_units(from, to, text);
+    format_of_.insert(format_of_.begin() + static_cast<std::ptrdiff_t>(at), text.size(), index);
 }
 
 void rich_text::replace(size_t from, size_t to, const rich_text& piece) {
@@ -58,7 +61,8 @@ void rich_text::replace(size_t from, size_t to, const rich_text& piece) {
     for (size_t i = 0; i < piece.formats_.size(); ++i) mapped[i] = index_of(piece.formats_[i]);
     std::vector<size_t> format_of(piece.size());
     for (size_t i = 0; i < piece.size(); ++i) format_of[i] = mapped[piece.format_of_[i]];
-    replace_units(from, to, piece.text_, format_of);
+    const size_t at = replace_units(from, to, piece.text_);
+    format_of_.insert(format_of_.begin() + static_cast<std::ptrdiff_t>(at), format_of.begin(), format_of.end());
 }
 
 std::vector<rich_paragraph> rich_text::paragraphs(size_t from, size_t to) const {

@@ -61,7 +61,9 @@ private:
     std::vector<char_format> formats_;  // each distinct format once
 
     size_t index_of(const char_format& format);
-    void replace_units(size_t from, size_t to, std::u16string_view text, const std::vector<size_t>& format_of);
+    // Replaces the units of [from, to) (its ends moved out to whole characters) and drops their formats;
+    // answers where the new units' formats belong.
+    size_t replace_units(size_t from, size_t to, std::u16string_view text);
 };
 
 // Reads RTF into the document; the default format applies where the RTF sets none. Never fails: what

@@ -30,24 +30,6 @@ bool is_listed(const char* const (&list)[N], std::string_view name) {
     return std::any_of(std::begin(list), std::end(list), [&](const char* n) { return name == n; });
 }
 
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += char(c);
-    } else if (c < 0x800) {
-        out += char(0xC0 | (c >> 6));
-        out += char(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += char(0xE0 | (c >> 12));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    } else {
-        out += char(0xF0 | (c >> 18));
-        out += char(0x80 | ((c >> 12) & 0x3F));
-        out += char(0x80 | ((c >> 6) & 0x3F));
-        out += char(0x80 | (c & 0x3F));
-    }
-}
-
 // The next character of UTF-8 text; a broken sequence gives U+FFFD and moves one byte on.
 char32_t next_utf8(std::string_view s, size_t& at) {
     auto b = static_cast<unsigned char>(s[at]);
@@ -66,6 +48,29 @@ char32_t next_utf8(std::string_view s, size_t& at) {
 
 // The single-byte code of a character, or -1.
 int single_byte_of(char32_t c) { return zln::platform::windows_1252_byte(c); }
+
+// UTF-8 and the single-byte texts (Windows-1252) of the stored documents; characters outside the code
+// page become "&#N;" when as_references is set, else '?'.
+std::string utf8_from_single_byte(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char b : text) zln::platform::append_utf8_character(out, zln::platform::windows_1252_character(b));
+    return out;
+}
+
+std::string single_byte_from_utf8(std::string_view utf8, bool as_references) {
+    std::string out;
+    out.reserve(utf8.size());
+    size_t at = 0;
+    while (at < utf8.size()) {
+        char32_t c = next_utf8(utf8, at);
+        int b = single_byte_of(c);
+        if (b >= 0) out += char(b);
+        else if (as_references) out += "&#" + std::to_string(static_cast<unsigned long>(c)) + ";";
+        else out += '?';
+    }
+    return out;
+}
 
 std::string xml_text(const xmlChar* s) { return s ? std::string(reinterpret_cast<const char*>(s)) : std::string(); }
 
@@ -355,26 +360,5 @@ std::string html_document::title() const {
 bool is_void_element(std::string_view name) { return is_listed(void_elements, name); }
 bool is_block_element(std::string_view name) { return is_listed(block_elements, name); }
 bool is_hidden_element(std::string_view name) { return is_listed(hidden_elements, name); }
-
-std::string utf8_from_single_byte(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (unsigned char b : text) append_utf8(out, zln::platform::windows_1252_character(b));
-    return out;
-}
-
-std::string single_byte_from_utf8(std::string_view utf8, bool as_references) {
-    std::string out;
-    out.reserve(utf8.size());
-    size_t at = 0;
-    while (at < utf8.size()) {
-        char32_t c = next_utf8(utf8, at);
-        int b = single_byte_of(c);
-        if (b >= 0) out += char(b);
-        else if (as_references) out += "&#" + std::to_string(static_cast<unsigned long>(c)) + ";";
-        else out += '?';
-    }
-    return out;
-}
 
 }  // namespace zln::win::html

@@ -81,9 +81,4 @@ bool is_block_element(std::string_view name);
 // Elements whose content is never shown (head, script, style, title ...).
 bool is_hidden_element(std::string_view name);
 
-// UTF-8 and the single-byte texts (Windows-1252) of the stored documents; characters outside the code
-// page become "&#N;" when as_references is set, else '?'.
-std::string utf8_from_single_byte(std::string_view text);
-std::string single_byte_from_utf8(std::string_view utf8, bool as_references);
-
 }  // namespace zln::win::html

@@ -1,6 +1,6 @@
 // Lists and trees of many items: a sorted insert lands where a walk from the first item would put it,
-// however the items came to stand, and a list filled with its redraw off lays itself out as one filled
-// item by item does.
+// however the items came to stand, a list filled with its redraw off lays itself out as one filled
+// item by item does, and the vertical bar spans the items to the last one's row.
 #include "list_test_support.h"
 
 #include <random>
@@ -166,6 +166,42 @@ TEST_F(ListTest, AListFilledWithItsRedrawOffLaysItselfOutAsOneFilledItemByItem) 
         EXPECT_EQ(149u, deferred.items.size()) << c.name;
         EXPECT_EQ(c.bar, (deferred.style & WS_VSCROLL) != 0) << c.name;
         for (HWND list : lists) DestroyWindow(list);
+    }
+}
+
+// The vertical bar of a list laid out in rows spans the items to the last row's bottom, however full that
+// row is and however the labels' widths reflow the cells; scrolled to its end, that bottom meets the
+// client area's. The list view of columns keeps the bar asked for at its items' height.
+TEST_F(ListTest, AListsVerticalBarSpansItsItemsToTheBottomOfItsLastRow) {
+    struct view_case {
+        const char* name;
+        DWORD style;
+    };
+    for (const view_case& c : {view_case{"icons", LVS_ICON}, view_case{"small icons", LVS_SMALLICON},
+                               view_case{"list", LVS_LIST | WS_VSCROLL}}) {
+        const bool rows = (c.style & LVS_TYPEMASK) != LVS_LIST;
+        HWND list = make_list(c.style);
+        SendMessage(list, LVM_SETICONSPACING, 0, MAKELONG(70, 60));
+        attached<CListCtrl> ctrl(list);
+        bool spilled = false;
+        for (int i = 0; i < 40; ++i) {
+            ctrl->InsertItem(i, std::string(static_cast<size_t>(1 + i * 7 % 13), 'w').c_str());
+            list_layout now = layout_of(list);
+            const int bottom = now.view.bottom + now.bar.nPos;
+            const bool bar = (now.style & WS_VSCROLL) != 0;
+            spilled = spilled || bottom > now.client.bottom;
+            EXPECT_EQ(rows ? bottom > now.client.bottom : true, bar) << c.name << ", " << i + 1 << " items";
+            if (bar) EXPECT_EQ(bottom, now.bar.nMax) << c.name << ", " << i + 1 << " items";
+        }
+        EXPECT_EQ(rows, spilled) << c.name << ": the rows outgrow the client area";
+        if (rows) {
+            SendMessage(list, LVM_SCROLL, 0, 100000);
+            list_layout end = layout_of(list);
+            EXPECT_EQ(end.client.bottom, end.view.bottom) << c.name;
+            EXPECT_EQ(end.bar.nMax, end.view.bottom + end.bar.nPos) << c.name;
+            EXPECT_LT(0, end.bar.nPos) << c.name;
+        }
+        DestroyWindow(list);
     }
 }
 
