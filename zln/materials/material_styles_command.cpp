@@ -98,7 +98,7 @@ int run_styles_tree_select(cl_dynamic_dialog* dialog) {
         display_materials(dialog, path);
         dialog->enable_control("load_style", true);
     } else {
-        clear_style_thumbnail_list(dialog);
+        // end_with_style_selection empties the list before it lists the model's materials.
         dialog->enable_control("load_style", false);
     }
     return end_with_style_selection(dialog);
