@@ -104,7 +104,7 @@ std::vector<std::string> read_style_members(cl_zip_file& zip, cl_ximage& model_p
     const std::vector<zip_member>& members = zip.members();
     for (std::size_t i = 0; i < members.size(); ++i) {
         const std::string& member = members[i].name;
-        if (member.empty()) break;
+        if (member.empty()) continue;
         if (member == model_picture_member_mst) {
             if (zip.open_member_at(static_cast<long long>(i), true, "") == 0)
                 model_picture.load_image_buffer(zip.member_data().data(), zip.member_data().size(), member);
