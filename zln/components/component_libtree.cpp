@@ -62,15 +62,14 @@ void read_component_name_file(const std::string& path, const std::string& p0, co
                 // Relative folders lie below SketchUp's components folder and are never looked at.
                 accepted = !is_absolute_path(folder) || does_folder_exist(normalized_path(folder));
             }
-            // Two lines for every line of the file: the log's alone, so a large library costs nothing here
-            // while the log is off.
-            const bool traced = log_trace_wanted();
-            if (traced) {
+            // Two lines for every line of the file, the log's alone: with the log off the trace returns
+            // before it formats anything.
+            {
                 ZLN_TRACE(fill_where_cclt, 9, 0);
                 trace("%d. %s,  last: %s <> %s found: %d", line_number, part_number, previous, folder, accepted ? 1 : 0);
             }
             if (position > 0 || !accepted) continue;
-            if (traced) {
+            {
                 ZLN_TRACE(fill_where_cclt, 9, 0);
                 trace("  -->  continue %s in  %s", part_number, folder);
             }

@@ -176,9 +176,8 @@ std::string name_file_text_skpnf(const name_file_kind_skpnf& kind, const std::ve
     return text;
 }
 
-// Seven lines a record: the log's alone.
+// Seven lines a record, the log's alone: with the log off each returns before it is formatted.
 void trace_first_folder_records_skpnf(const std::vector<cl_skp_file>& files) {
-    if (!log_trace_wanted()) return;
     ZLN_TRACE("get_skp_files", 9, 0);
     int count = static_cast<int>(files.size());
     for (int i = 0; i < count; ++i) {

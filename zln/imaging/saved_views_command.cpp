@@ -222,8 +222,15 @@ int run_cameras_view_mode(cl_dynamic_dialog* dialog) {
     const std::string shown = saved_view_text("slu_selected_camera_name");
     cl_thumbnail_box* box = dialog->get_thumbnail_box("thumbnail");
     if (shown.empty() || !box || !box->list.m_hWnd) return 1;
+    // The row is found by its item data, the view's place in the category's files, as a selection finds
+    // its view: the row's text is decoded, so "50%25 off" or a name with blanks at its ends never matches it.
+    const std::vector<std::string> files = saved_view_files_in(get_model_views_folder(category));
+    const auto file = std::find_if(files.begin(), files.end(),
+                                   [&shown](const std::string& path) { return saved_view_name_of(path) == shown; });
+    if (file == files.end()) return 1;
+    const auto index = static_cast<DWORD_PTR>(file - files.begin());
     for (int row = 0; row < box->list.GetItemCount(); ++row)
-        if (trim_blanks(box->list.GetItemText(row, 0)) == shown) {
+        if (box->list.GetItemData(row) == index) {
             box->list.SetItemState(row, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
             box->list.EnsureVisible(row, FALSE);
             break;

@@ -58,9 +58,6 @@ std::string style_member_stem(const std::string& member) {
 
 bool model_has_style_material(const std::string& name) { return !NIL_P(get_model_material(name)); }
 
-void draw_style_thumbnail(int index, cl_zip_file& zip, const std::string& member_name, cl_dynamic_dialog* dialog,
-                          bool framed);
-
 void refuse_style_archive(cl_dynamic_dialog* dialog, const std::string& style_path, const std::string& why) {
     {
         ZLN_TRACE("display_materials", 1, 0);
@@ -107,7 +104,7 @@ std::vector<std::string> read_style_members(cl_zip_file& zip, cl_ximage& model_p
     const std::vector<zip_member>& members = zip.members();
     for (std::size_t i = 0; i < members.size(); ++i) {
         const std::string& member = members[i].name;
-        if (member.empty()) break;
+        if (member.empty()) continue;
         if (member == model_picture_member_mst) {
             if (zip.open_member_at(static_cast<long long>(i), true, "") == 0)
                 model_picture.load_image_buffer(zip.member_data().data(), zip.member_data().size(), member);
@@ -228,75 +225,7 @@ void size_style_list(cl_thumbnail_box& box, int count) {
     if ((box.list.GetStyle() & LVS_TYPEMASK) == LVS_REPORT) set_style_list_column(box.list, count);
 }
 
-}  // namespace
-
-void display_model_materials(cl_dynamic_dialog* dialog) {
-    cl_thumbnail_box* box = start_style_list(dialog, "Materials in the model");
-    if (!box) return;
-    fill_wizard_app_materials_array();
-    const std::vector<cl_material_info>& materials = application_material_array().materials;
-    const int count = static_cast<int>(materials.size());
-    size_style_list(*box, count);
-    const int width = box->attributes.thumbnail_width, height = box->attributes.thumbnail_height;
-    for (int j = 0; j < count; ++j) {
-        const cl_material_info& material = materials[static_cast<size_t>(j)];
-        box->list.InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, j, material.display_name.c_str(), 0, 0, j, j);
-        // A cell of the material's colour, framed as a style's thumbnails are.
-        auto colour = [&material](CDC& memory, int cell_width, int cell_height) {
-            const int side = std::max(1, std::min(cell_width, cell_height) - 2);
-            const RECT place{(cell_width - side) / 2, (cell_height - side) / 2, (cell_width + side) / 2,
-                             (cell_height + side) / 2};
-            memory.FillSolidRect(&place, material.material_properties.color);
-            return place;
-        };
-        put_style_cell(box->thumbnails, j, width, height, true, colour);
-        put_style_cell(box->small_images, j, small_cell_side_mst, small_cell_side_mst, true, colour);
-    }
-    box->list.Invalidate();
-}
-
-void display_materials(cl_dynamic_dialog* dialog, CWnd* window, const std::string& style_path) {
-    cl_thumbnail_box* box = start_style_list(dialog, "Materials");
-    if (!box) return;
-    cl_ximage model_picture;
-    std::vector<std::string> members;
-    // One reader for the whole display, closed at its end, so no reader stays open on the style file.
-    cl_zip_file zip;
-    if (does_file_exist(style_path, "", true) && zip.open_zip(style_path, true, "") == 0) {
-        if (const std::string why = style_archive_problem(zip); !why.empty()) {
-            zip.close();
-            refuse_style_archive(dialog, style_path, why);
-        } else {
-            members = read_style_members(zip, model_picture);
-        }
-    }
-    const int count = static_cast<int>(members.size());
-    {
-        ZLN_TRACE("display_materials", 0, 0);
-        trace("theApp.txtr_array, icnt: %d", count);
-    }
-    size_style_list(*box, count);
-    for (int j = 0; j < count; ++j)
-        box->list.InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, j, url_decode(style_member_title(members[j])).c_str(), 0, 0, j, j);
-    for (int j = 0; j < count; ++j) {
-        {
-            ZLN_TRACE("display_materials", 0, 0);
-            trace("draw_material_thumbnail: %d %s", j, members[j]);
-        }
-        draw_style_thumbnail(j, zip, members[j], dialog, true);
-    }
-    show_model_picture(dialog, model_picture);
-}
-
-void draw_material_thumbnail(int index, const std::string& style_path, const std::string& member_name,
-                             cl_dynamic_dialog* dialog, CWnd*, bool framed) {
-    cl_zip_file zip;
-    if (zip.open_zip(style_path, true, "") != 0 || !style_archive_problem(zip).empty()) zip.close();
-    draw_style_thumbnail(index, zip, member_name, dialog, framed);
-}
-
-namespace {
-
+// Draws the archive member's picture into both image lists of "thumbnail" at the index, on a grey cell.
 void draw_style_thumbnail(int index, cl_zip_file& zip, const std::string& member_name, cl_dynamic_dialog* dialog,
                           bool framed) {
     cl_thumbnail_box* box = dialog ? dialog->get_thumbnail_box("thumbnail") : nullptr;
@@ -330,5 +259,63 @@ void draw_style_thumbnail(int index, cl_zip_file& zip, const std::string& member
 }
 
 }  // namespace
+
+void display_model_materials(cl_dynamic_dialog* dialog) {
+    cl_thumbnail_box* box = start_style_list(dialog, "Materials in the model");
+    if (!box) return;
+    fill_wizard_app_materials_array();
+    const std::vector<cl_material_info>& materials = application_material_array().materials;
+    const int count = static_cast<int>(materials.size());
+    size_style_list(*box, count);
+    const int width = box->attributes.thumbnail_width, height = box->attributes.thumbnail_height;
+    for (int j = 0; j < count; ++j) {
+        const cl_material_info& material = materials[static_cast<size_t>(j)];
+        box->list.InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, j, material.display_name.c_str(), 0, 0, j, j);
+        // A cell of the material's colour, framed as a style's thumbnails are.
+        auto colour = [&material](CDC& memory, int cell_width, int cell_height) {
+            const int side = std::max(1, std::min(cell_width, cell_height) - 2);
+            const RECT place{(cell_width - side) / 2, (cell_height - side) / 2, (cell_width + side) / 2,
+                             (cell_height + side) / 2};
+            memory.FillSolidRect(&place, material.material_properties.color);
+            return place;
+        };
+        put_style_cell(box->thumbnails, j, width, height, true, colour);
+        put_style_cell(box->small_images, j, small_cell_side_mst, small_cell_side_mst, true, colour);
+    }
+    box->list.Invalidate();
+}
+
+void display_materials(cl_dynamic_dialog* dialog, const std::string& style_path) {
+    cl_thumbnail_box* box = start_style_list(dialog, "Materials");
+    if (!box) return;
+    cl_ximage model_picture;
+    std::vector<std::string> members;
+    // One reader for the whole display, closed at its end, so no reader stays open on the style file.
+    cl_zip_file zip;
+    if (does_file_exist(style_path, "", true) && zip.open_zip(style_path, true, "") == 0) {
+        if (const std::string why = style_archive_problem(zip); !why.empty()) {
+            zip.close();
+            refuse_style_archive(dialog, style_path, why);
+        } else {
+            members = read_style_members(zip, model_picture);
+        }
+    }
+    const int count = static_cast<int>(members.size());
+    {
+        ZLN_TRACE("display_materials", 0, 0);
+        trace("theApp.txtr_array, icnt: %d", count);
+    }
+    size_style_list(*box, count);
+    for (int j = 0; j < count; ++j)
+        box->list.InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, j, url_decode(style_member_title(members[j])).c_str(), 0, 0, j, j);
+    for (int j = 0; j < count; ++j) {
+        {
+            ZLN_TRACE("display_materials", 0, 0);
+            trace("draw_material_thumbnail: %d %s", j, members[j]);
+        }
+        draw_style_thumbnail(j, zip, members[j], dialog, true);
+    }
+    show_model_picture(dialog, model_picture);
+}
 
 }  // namespace zln

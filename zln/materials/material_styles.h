@@ -9,8 +9,6 @@
 #include "platform/win/core/control_constants.h"
 #include "zln/dialog_runtime/items/tree_item_record.h"
 
-class CWnd;
-
 namespace zln {
 
 class cl_dynamic_dialog;
@@ -46,12 +44,9 @@ void remove_material_style_tree_item(cl_tree_ctrl_box* box, HTREEITEM item);
 // Fills the thumbnail list "thumbnail" with the materials of the style (as icons when
 // ilu_material_styles_mode is 1, else as a one-column list; with ilu_material_load_mode 0 only those the
 // model has) and shows its model picture in "model_image".
-void display_materials(cl_dynamic_dialog* dialog, CWnd* window, const std::string& style_path);
+void display_materials(cl_dynamic_dialog* dialog, const std::string& style_path);
 // With no style chosen the list shows the model's own materials, as a colour cell each, under the label
 // "Materials in the model": what saving a style would keep.
 void display_model_materials(cl_dynamic_dialog* dialog);
-// Draws the archive member's picture into both image lists of "thumbnail" at the index, on a grey cell.
-void draw_material_thumbnail(int index, const std::string& style_path, const std::string& member_name,
-                             cl_dynamic_dialog* dialog, CWnd* window, bool framed);
 
 }  // namespace zln

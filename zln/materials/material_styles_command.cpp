@@ -95,10 +95,10 @@ int run_styles_tree_select(cl_dynamic_dialog* dialog) {
         const std::string path = material_style_files()[static_cast<size_t>(index)];
         set_selected_style_globals(path);
         update_disabled_controls(dialog);
-        display_materials(dialog, dialog, path);
+        display_materials(dialog, path);
         dialog->enable_control("load_style", true);
     } else {
-        clear_style_thumbnail_list(dialog);
+        // end_with_style_selection empties the list before it lists the model's materials.
         dialog->enable_control("load_style", false);
     }
     return end_with_style_selection(dialog);

@@ -114,7 +114,7 @@ void Czlr2pdfDlg::get_page_size() {
 // The copies go either way whether or not the margins tab was ever shown: the preview edits the working
 // set too, and a drag on it must reach the report as a typed margin does.
 void Czlr2pdfDlg::SetMarginText() {
-    page_size_copy_set(m_bIncludePageData ? page_size_margin_names : page_size_offset_names, page_size_working_names);
+    read_active_margins();
     if (cl_dynamic_dialog* margins_tab = m_pPageMarginsTab.get()) update_disabled_controls(margins_tab);
 }
 

@@ -19,18 +19,6 @@ constexpr int report_layout_default_position = 100;
 
 constexpr int report_layout_preview_gap = 6;
 
-// The height of the caption line a group box draws with its own font.
-int report_layout_caption_height(HWND group) {
-    HDC dc = ::GetDC(group);
-    HGDIOBJ font = reinterpret_cast<HGDIOBJ>(::SendMessage(group, WM_GETFONT, 0, 0));
-    HGDIOBJ old = font ? ::SelectObject(dc, font) : nullptr;
-    TEXTMETRIC metrics{};
-    ::GetTextMetrics(dc, &metrics);
-    if (old) ::SelectObject(dc, old);
-    ::ReleaseDC(group, dc);
-    return metrics.tmHeight;
-}
-
 // A size that would be negative in a window made too small is 0.
 int report_layout_extent(int size) { return std::max(size, 0); }
 
@@ -141,7 +129,7 @@ void Czlr2pdfDlg::layout_controls() {
         report_layout_move(group, c + 2, top, W - c - 6, a - top - 2);
         q = c + 2;
         const RECT frame = rect_of(group);
-        inside = {frame.left + 3, frame.top + report_layout_caption_height(group) + 1, frame.right - 3, frame.bottom - 3};
+        inside = {frame.left + 3, frame.top + get_window_text_height(group) + 1, frame.right - 3, frame.bottom - 3};
     }
     auto fill_down = [&](HWND window, int x, int y, int width) {
         report_layout_move(window, x, y, width, inside.bottom - y);

@@ -133,9 +133,10 @@ void Czlr2pdfDlg::refresh_output_choices() {
 }
 
 void Czlr2pdfDlg::get_globals_from_dcl_dialogs() {
+    // The text page's values were read with its documents; no other page holds its globals.
     collect_text_page();
     for (cl_dialog_holder* held :
-         {&m_pAttributeTab, &m_pReportTab, &m_pPageButtonsTab, &m_pFilterTab, &m_p3dpdfTab, &m_pTextTab, &m_pDocTab,
+         {&m_pAttributeTab, &m_pReportTab, &m_pPageButtonsTab, &m_pFilterTab, &m_p3dpdfTab, &m_pDocTab,
           &m_pSubstitutionsTab, &m_pProjectTab, &m_pOptionsTab, &m_pPageSetupTab, &m_pPageLayoutTab,
           &m_pPageMarginsTab, &m_pPageButtonsTab, &m_pPageImagesTab, &m_pFileNameSubdlg})
         if (cl_dynamic_dialog* subdlg = held->get()) subdlg->do_getvals(DO_DIALOG_ONLY);

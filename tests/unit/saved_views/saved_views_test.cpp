@@ -356,7 +356,8 @@ TEST_F(saved_views_test, a_full_disk_keeps_the_old_view_and_says_why) {
 }
 
 // The list shows each name with its escapes decoded ("%zz" reads as no number, a zero byte, which ends the
-// shown text); the view opened is always the row's own file.
+// shown text); the view opened is always the row's own file, and the row stays chosen when the list is
+// shown the other way.
 TEST_F(saved_views_test, every_listed_view_opens_its_own_image_whatever_its_name) {
     struct named_view {
         const char* file;
@@ -386,6 +387,11 @@ TEST_F(saved_views_test, every_listed_view_opens_its_own_image_whatever_its_name
         EXPECT_EQ(static_cast<int>(list.GetItemData(row)), row);
         EXPECT_TRUE(is_visible(dialog, "model_image")) << shown->file;
         EXPECT_TRUE(is_enabled(dialog, "load_camera")) << shown->file;
+        // Shown the other way, the list keeps this row chosen, whatever its decoded text.
+        const std::string chosen = text("slu_selected_camera_name");
+        ::SendMessage(control_of(*dialog, row % 2 == 0 ? "mode_thumbnails" : "mode_list"), BM_CLICK, 0, 0);
+        EXPECT_EQ(row, list.GetNextItem(-1, LVNI_SELECTED)) << shown->file;
+        EXPECT_EQ(chosen, text("slu_selected_camera_name")) << shown->file;
         opened.insert(image);
     }
     EXPECT_EQ(std::size(views), opened.size()) << "each row its own file";

@@ -137,10 +137,18 @@ std::vector<cl_trace_source>& error_suppression_list() {
 
 trace_output_state& trace_state() { return globals().output; }
 
+namespace {
+
+// Whether a line of the log-only kind (9) goes anywhere: the log file switch is on or the error list
+// is collecting. Without either such a line is dropped before it is formatted, so a loop may trace
+// every record with the log off at no more than the call's cost.
 bool log_trace_wanted() {
     const trace_output_state& state = trace_state();
     return state.use_log_file || state.error_list.is_active;
 }
+
+}  // namespace
+
 trace_hooks& get_trace_hooks() { return globals().hooks; }
 
 void set_library_started(bool started) {

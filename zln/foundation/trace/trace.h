@@ -95,11 +95,6 @@ struct trace_hooks {
 trace_output_state& trace_state();
 trace_hooks& get_trace_hooks();
 
-// Whether a line of the log-only kind (9) goes anywhere: the log file switch is on or the error list
-// is collecting. Loops that trace every record ask this first, so that with the log off nothing is
-// formatted or written.
-bool log_trace_wanted();
-
 void set_library_started(bool started);
 bool is_library_started();
 
