@@ -135,15 +135,10 @@ std::optional<img::pixel_image> decode_packed_bitmap(std::span<const std::uint8_
         if ((compression == bi_jpeg || compression == bi_png) && header_size <= packed.size())
             return decode_record_bitmap(packed.first(header_size), packed.subspan(header_size));
     }
-    // Bits offset 0: the bitmap reader finds them after the header and its colours.
-    std::vector<std::uint8_t> file{'B', 'M'};
-    const std::uint64_t total = 14 + static_cast<std::uint64_t>(packed.size());
-    if (total > img::max_image_bytes) return std::nullopt;
-    for (int shift = 0; shift < 32; shift += 8) file.push_back(static_cast<std::uint8_t>(total >> shift));
-    file.insert(file.end(), 8, 0);
-    file.insert(file.end(), packed.begin(), packed.end());
+    // No larger than its bitmap file (a 14-byte file header more) may be.
+    if (14 + static_cast<std::uint64_t>(packed.size()) > img::max_image_bytes) return std::nullopt;
     img::pixel_image picture;
-    if (!img::decode(file, img::image_format::bmp, picture) || picture.empty()) return std::nullopt;
+    if (!img::decode_packed_dib(packed, picture) || picture.empty()) return std::nullopt;
     return picture;
 }
 
