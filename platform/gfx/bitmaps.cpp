@@ -34,7 +34,7 @@ void row_from_dib(const std::uint8_t* src, std::uint32_t* dst, int width, int bi
     int step = bits_per_pixel / 8;
     for (int x = 0; x < width; ++x, src += step) {
         std::uint32_t p = std::uint32_t(src[0]) | std::uint32_t(src[1]) << 8 | std::uint32_t(src[2]) << 16;
-        dst[x] = monochrome ? to_pixel(to_monochrome(from_pixel(p))) : p;
+        dst[x] = monochrome ? pixel_of(to_monochrome(from_pixel(p))) : p;
     }
 }
 
@@ -86,10 +86,6 @@ HBITMAP create_bitmap_object(int width, int height, int bits_per_pixel) {
                 std::size_t(cairo_image_surface_get_stride(b->surface)) * height);
     cairo_surface_mark_dirty(b->surface);
     return static_cast<HBITMAP>(register_object(std::move(b)));
-}
-
-std::uint32_t to_pixel(COLORREF c) {
-    return std::uint32_t(GetRValue(c)) << 16 | std::uint32_t(GetGValue(c)) << 8 | std::uint32_t(GetBValue(c));
 }
 
 COLORREF from_pixel(std::uint32_t p) { return RGB(int(p >> 16 & 0xFF), int(p >> 8 & 0xFF), int(p & 0xFF)); }

@@ -7,28 +7,9 @@
 #include "platform/gfx/gdi_internal.h"
 #include "platform/gfx/pen_painter.h"
 
-namespace zln::gfx {
-
-std::uint32_t apply_rop3(std::uint32_t rop, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
-    unsigned table = rop >> 16 & 0xFF;
-    std::uint32_t out = 0;
-    for (unsigned i = 0; i < 8; ++i) {
-        if (!(table >> i & 1)) continue;
-        out |= (i & 4 ? p : ~p) & (i & 2 ? s : ~s) & (i & 1 ? d : ~d);
-    }
-    return out & 0xFFFFFF;
-}
-
-}  // namespace zln::gfx
-
 using namespace zln::gfx;
 
 namespace {
-
-bool uses_source(std::uint32_t rop) {
-    unsigned t = rop >> 16 & 0xFF;
-    return ((t ^ (t >> 2)) & 0x33) != 0;
-}
 
 // The source side of a copy: pixels read once into a buffer (so that a context may copy onto itself),
 // already converted for the destination's depth.
@@ -59,8 +40,8 @@ bool read_source(HDC source, RECT r, const dc_object& dest, source_pixels& out) 
     out.height = sr.bottom - sr.top;
     if (out.width <= 0 || out.height <= 0) return false;
     out.pixels.resize(std::size_t(out.width) * out.height);
-    std::uint32_t source_bk = to_pixel(d->a.bk_colour);
-    std::uint32_t text = to_pixel(dest.a.text_colour), bk = to_pixel(dest.a.bk_colour);
+    std::uint32_t source_bk = pixel_of(d->a.bk_colour);
+    std::uint32_t text = pixel_of(dest.a.text_colour), bk = pixel_of(dest.a.bk_colour);
     for (int y = 0; y < out.height; ++y)
         for (int x = 0; x < out.width; ++x) {
             int px = std::clamp<int>(sr.left + x, 0, b->width - 1), py = std::clamp<int>(sr.top + y, 0, b->height - 1);
@@ -77,7 +58,7 @@ bool read_source(HDC source, RECT r, const dc_object& dest, source_pixels& out) 
 template <class Sample>
 void write_dest(draw_scope& s, RECT r, std::uint32_t rop, Sample sample) {
     auto* brush = find_brush(s.dc().a.brush);
-    std::uint32_t pattern = brush && !brush->is_null() ? to_pixel(brush->current_colour()) : 0;
+    std::uint32_t pattern = brush && !brush->is_null() ? pixel_of(brush->current_colour()) : 0;
     RECT sr = s.dc().to_surface(r);
     bool mono = s.bitmap().bits_per_pixel == 1;
     for (const auto& c : s.clip().rects()) {
@@ -86,8 +67,8 @@ void write_dest(draw_scope& s, RECT r, std::uint32_t rop, Sample sample) {
         for (int y = cut.top; y < cut.bottom; ++y) {
             std::uint32_t* row = s.bitmap().row(y);
             for (int x = cut.left; x < cut.right; ++x) {
-                std::uint32_t v = apply_rop3(rop, pattern, sample(x - sr.left, y - sr.top), row[x] & 0xFFFFFF);
-                row[x] = mono ? to_pixel(to_monochrome(from_pixel(v))) : v;
+                std::uint32_t v = metafile::mix_rop3(rop, pattern, sample(x - sr.left, y - sr.top), row[x] & 0xFFFFFF) & 0xFFFFFF;
+                row[x] = mono ? pixel_of(to_monochrome(from_pixel(v))) : v;
             }
         }
     }
@@ -146,7 +127,7 @@ bool StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int x_s
     bool flip_x = (width < 0) != (width_source < 0), flip_y = (height < 0) != (height_source < 0);
     if (width < 0) x += width + 1;
     if (height < 0) y += height + 1;
-    if (!uses_source(rop)) return stretch(dc, x, y, width, height, nullptr, rop, false, false);
+    if (!metafile::rop3_uses_source(rop)) return stretch(dc, x, y, width, height, nullptr, rop, false, false);
     if (width_source == 0 || height_source == 0) return false;
     RECT sr = normalised(x_source, y_source, x_source + width_source, y_source + height_source);
     if (width_source < 0) OffsetRect(&sr, 1, 0);

@@ -37,16 +37,6 @@ void init_attributes(dc_object& d) {
     hold(d.a.pen), hold(d.a.brush), hold(d.a.font);
 }
 
-std::uint32_t apply_rop2(int rop2, std::uint32_t pen, std::uint32_t dest) {
-    unsigned table = unsigned(rop2 - 1) & 0xF;
-    std::uint32_t out = 0;
-    if (table & 1) out |= ~pen & ~dest;
-    if (table & 2) out |= ~pen & dest;
-    if (table & 4) out |= pen & ~dest;
-    if (table & 8) out |= pen & dest;
-    return out & 0xFFFFFF;
-}
-
 }  // namespace
 
 dc_object* find_dc(HDC dc) { return dcs().find(dc); }
@@ -95,19 +85,19 @@ void draw_scope::put(int sx, int sy, COLORREF colour) {
     if (!clip_.contains(sx, sy)) return;
     if (bitmap_->bits_per_pixel == 1) colour = to_monochrome(colour);
     std::uint32_t& p = bitmap_->row(sy)[sx];
-    p = apply_rop2(dc_->a.rop2, to_pixel(colour), p & 0xFFFFFF);
-    if (bitmap_->bits_per_pixel == 1) p = to_pixel(to_monochrome(from_pixel(p)));
+    p = metafile::mix_rop2(dc_->a.rop2, pixel_of(colour), p & 0xFFFFFF) & 0xFFFFFF;
+    if (bitmap_->bits_per_pixel == 1) p = pixel_of(to_monochrome(from_pixel(p)));
 }
 
 void draw_scope::put_plain(int sx, int sy, COLORREF colour) {
     if (!clip_.contains(sx, sy)) return;
     if (bitmap_->bits_per_pixel == 1) colour = to_monochrome(colour);
-    bitmap_->row(sy)[sx] = to_pixel(colour);
+    bitmap_->row(sy)[sx] = pixel_of(colour);
 }
 
 void draw_scope::fill(const RECT& surface_rect, COLORREF colour) {
     if (bitmap_->bits_per_pixel == 1) colour = to_monochrome(colour);
-    std::uint32_t p = to_pixel(colour);
+    std::uint32_t p = pixel_of(colour);
     for (const auto& c : clip_.rects()) {
         RECT r;
         if (!IntersectRect(&r, c, surface_rect)) continue;

@@ -12,6 +12,7 @@
 
 #include "platform/gfx/gdi_objects.h"
 #include "platform/gfx/gfx_constants.h"
+#include "platform/gfx/metafile/raster_ops.h"
 #include "platform/gfx/region.h"
 
 namespace zln::gfx {
@@ -180,10 +181,8 @@ private:
     cairo_t* cr_ = nullptr;
 };
 
-// A three-operand raster operation (the truth-table byte of a ROP code) on pattern, source and destination.
-std::uint32_t apply_rop3(std::uint32_t rop, std::uint32_t pattern, std::uint32_t source, std::uint32_t dest);
-
-std::uint32_t to_pixel(COLORREF c);
+// Pixels, mix modes and raster operations are the metafile player's, so that both draw alike.
+using metafile::pixel_of;
 COLORREF from_pixel(std::uint32_t p);
 // A monochrome target keeps black and white only.
 COLORREF to_monochrome(COLORREF c);

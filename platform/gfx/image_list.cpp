@@ -87,7 +87,7 @@ int add_images(HIMAGELIST h, HBITMAP image, HBITMAP mask, const COLORREF* mask_c
         list_image img = cut_image(*l, *b, i);
         if (l->has_mask() && m) apply_mask_bitmap(*l, img, *m, i);
         if (l->has_mask() && mask_colour) {
-            std::uint32_t key = to_pixel(*mask_colour);
+            std::uint32_t key = pixel_of(*mask_colour);
             for (std::size_t p = 0; p < img.size(); ++p) img.transparent[p] = img.pixel(p) == key;
         }
         l->images.push_back(std::move(img));
@@ -209,7 +209,7 @@ bool ImageList_Draw(HIMAGELIST h, int index, HDC dc, int x, int y, unsigned styl
     bool masked = l->has_mask() && !(style & ILD_IMAGE);
     bool see_through = l->bk == CLR_NONE || (style & ILD_TRANSPARENT);
     int parts = (style & ILD_BLEND50) ? 2 : (style & ILD_BLEND25) ? 1 : 0;
-    std::uint32_t highlight = to_pixel(GetSysColor(COLOR_HIGHLIGHT));
+    std::uint32_t highlight = pixel_of(GetSysColor(COLOR_HIGHLIGHT));
     for (int j = 0; j < l->cy; ++j)
         for (int i = 0; i < l->cx; ++i) {
             std::size_t p = std::size_t(j) * l->cx + i;
@@ -222,7 +222,7 @@ bool ImageList_Draw(HIMAGELIST h, int index, HDC dc, int x, int y, unsigned styl
             std::uint32_t v = img.pixel(p);
             if (clear) {
                 if (see_through) continue;
-                v = to_pixel(l->bk == CLR_NONE ? RGB(0, 0, 0) : l->bk);
+                v = pixel_of(l->bk == CLR_NONE ? RGB(0, 0, 0) : l->bk);
             }
             if (parts) v = blend(v, highlight, parts);
             s.put_plain(at.x, at.y, from_pixel(v));

@@ -107,29 +107,40 @@ const codec* find_codec(image_format format) {
 
 void install_metafile_reader(metafile_reader reader) { installed_metafile_reader = reader; }
 
-bool decode(std::span<const std::uint8_t> data, image_format format, pixel_image& out, std::string* error) {
-    out.destroy();
-    if (format == image_format::unknown) format = detect_format(data);
-    if (format == image_format::wmf && installed_metafile_reader) {
-        bool ok = false;
-        try {
-            ok = installed_metafile_reader(data, out, error);
-        } catch (const std::bad_alloc&) {
-            ok = detail::set_error(error, "out of memory");
-        }
-        if (!ok) out.destroy();
-        return ok;
-    }
-    const codec* c = find_codec(format);
-    if (!c) return detail::set_error(error, format == image_format::wmf ? "WMF is not supported" : "unknown image format");
+namespace {
+
+// Runs a decoder so that running out of memory is a failure like any other, and a failure leaves the
+// image empty.
+template <class Decoder>
+bool guarded_decode(pixel_image& out, std::string* error, Decoder decoder) {
     bool ok = false;
     try {
-        ok = c->decode(data, out, error);
+        ok = decoder();
     } catch (const std::bad_alloc&) {
         ok = detail::set_error(error, "out of memory");
     }
     if (!ok) out.destroy();
     return ok;
+}
+
+}  // namespace
+
+bool decode(std::span<const std::uint8_t> data, image_format format, pixel_image& out, std::string* error) {
+    out.destroy();
+    if (format == image_format::unknown) format = detect_format(data);
+    if (format == image_format::wmf && installed_metafile_reader)
+        return guarded_decode(out, error, [&] { return installed_metafile_reader(data, out, error); });
+    const codec* c = find_codec(format);
+    if (!c) return detail::set_error(error, format == image_format::wmf ? "WMF is not supported" : "unknown image format");
+    return guarded_decode(out, error, [&] { return c->decode(data, out, error); });
+}
+
+bool decode_packed_dib(std::span<const std::uint8_t> packed, pixel_image& out, std::string* error) {
+    out.destroy();
+    return guarded_decode(out, error, [&] {
+        detail::byte_reader in(packed);
+        return detail::decode_dib(in, 0, false, out, error);
+    });
 }
 
 bool decode_reduced(std::span<const std::uint8_t> data, image_format format, const size_check& enough, pixel_image& out,

@@ -51,6 +51,10 @@ void install_metafile_reader(metafile_reader reader);
 // files are 24 bits; transparency arrives as an alpha plane.
 bool decode(std::span<const std::uint8_t> data, image_format format, pixel_image& out, std::string* error = nullptr);
 
+// A packed device-independent bitmap (info header, colour table and bits in one run, as the clipboard
+// and metafiles hold it), read where it lies; the same result as decode gives for the bitmap file of it.
+bool decode_packed_dib(std::span<const std::uint8_t> packed, pixel_image& out, std::string* error = nullptr);
+
 // Whether a decoded size is enough for what the caller draws from it.
 using size_check = std::function<bool(int width, int height)>;
 struct image_size {

@@ -23,11 +23,10 @@ std::size_t row_bytes_for(int width, int bits_per_pixel) {
 bool is_size_allowed(int width, int height, int bits_per_pixel) {
     std::size_t row = row_bytes_for(width, bits_per_pixel);
     if (row == 0 || height < 1 || height > max_image_side) return false;
-    if (row > max_image_bytes / static_cast<std::size_t>(height)) return false;
-    std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    if (pixels > max_image_pixels) return false;
-    // The alpha plane adds one byte per pixel.
-    return row * static_cast<std::size_t>(height) + pixels <= max_image_bytes + max_image_bytes / 4;
+    // The pixel cap bounds both buffers: a row takes at most 4 bytes a pixel at every depth, so the pixel
+    // buffer stays within max_image_bytes, and the alpha plane (a byte a pixel) within a quarter of it.
+    static_assert(max_image_pixels * 4 == max_image_bytes);
+    return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) <= max_image_pixels;
 }
 
 bool pixel_image::create(int width, int height, int bits_per_pixel) {

@@ -2,6 +2,9 @@
 
 #include <iconv.h>
 
+#include <algorithm>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/image/image_codec.h"
@@ -42,21 +45,54 @@ const char* code_page_of(int charset) {
     }
 }
 
+// One converter per code page, kept for the thread's life: a metafile's every text record would otherwise
+// open and close one. Each thread has its own, as a converter holds its state between calls.
+class code_page_converters {
+public:
+    code_page_converters() = default;
+    code_page_converters(const code_page_converters&) = delete;
+    code_page_converters& operator=(const code_page_converters&) = delete;
+    ~code_page_converters() {
+        for (auto& [name, cd] : open_)
+            if (cd != failed) iconv_close(cd);
+    }
+    // The converter to UTF-32LE, reset to its initial state; nullopt when iconv has no such code page.
+    std::optional<iconv_t> to_utf32(const char* code_page) {
+        auto it = std::find_if(open_.begin(), open_.end(), [&](const auto& e) { return e.first == code_page; });
+        if (it == open_.end()) it = open_.emplace(open_.end(), code_page, iconv_open("UTF-32LE", code_page));
+        if (it->second == failed) return std::nullopt;
+        iconv(it->second, nullptr, nullptr, nullptr, nullptr);
+        return it->second;
+    }
+
+private:
+    static inline const iconv_t failed = reinterpret_cast<iconv_t>(-1);
+    std::vector<std::pair<std::string_view, iconv_t>> open_;
+};
+
 std::optional<std::u32string> through_iconv(std::span<const std::uint8_t> bytes, const char* code_page) {
-    iconv_t cd = iconv_open("UTF-32LE", code_page);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+    thread_local code_page_converters converters;
+    const std::optional<iconv_t> cd = converters.to_utf32(code_page);
+    if (!cd) return std::nullopt;
     std::vector<char> in(bytes.begin(), bytes.end());
     std::vector<char> out(bytes.size() * 4 + 4);
     char* in_at = in.data();
     char* out_at = out.data();
     std::size_t in_left = in.size(), out_left = out.size();
-    const std::size_t done = iconv(cd, &in_at, &in_left, &out_at, &out_left);
-    iconv_close(cd);
+    const std::size_t done = iconv(*cd, &in_at, &in_left, &out_at, &out_left);
     if (done == static_cast<std::size_t>(-1)) return std::nullopt;
     std::u32string text;
     for (const char* p = out.data(); p + 4 <= out_at; p += 4)
         text.push_back(static_cast<char32_t>(little_32({reinterpret_cast<const std::uint8_t*>(p), 4}, 0)));
     return text;
+}
+
+// The little-endian 16-bit units of the bytes (an odd last byte is no unit).
+std::u16string utf16_units(std::span<const std::uint8_t> bytes) {
+    std::u16string units(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < units.size(); ++i)
+        units[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    return units;
 }
 
 }  // namespace
@@ -99,15 +135,10 @@ std::optional<img::pixel_image> decode_packed_bitmap(std::span<const std::uint8_
         if ((compression == bi_jpeg || compression == bi_png) && header_size <= packed.size())
             return decode_record_bitmap(packed.first(header_size), packed.subspan(header_size));
     }
-    // Bits offset 0: the bitmap reader finds them after the header and its colours.
-    std::vector<std::uint8_t> file{'B', 'M'};
-    const std::uint64_t total = 14 + static_cast<std::uint64_t>(packed.size());
-    if (total > img::max_image_bytes) return std::nullopt;
-    for (int shift = 0; shift < 32; shift += 8) file.push_back(static_cast<std::uint8_t>(total >> shift));
-    file.insert(file.end(), 8, 0);
-    file.insert(file.end(), packed.begin(), packed.end());
+    // No larger than its bitmap file (a 14-byte file header more) may be.
+    if (14 + static_cast<std::uint64_t>(packed.size()) > img::max_image_bytes) return std::nullopt;
     img::pixel_image picture;
-    if (!img::decode(file, img::image_format::bmp, picture) || picture.empty()) return std::nullopt;
+    if (!img::decode_packed_dib(packed, picture) || picture.empty()) return std::nullopt;
     return picture;
 }
 
@@ -120,19 +151,9 @@ std::u32string decode_charset_text(std::span<const std::uint8_t> bytes, int char
 }
 
 std::u32string decode_utf16_text(std::span<const std::uint8_t> bytes) {
+    const std::u16string units = utf16_units(bytes);
     std::u32string text;
-    for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const char32_t unit = bytes[i] | bytes[i + 1] << 8;
-        if (unit >= 0xD800 && unit < 0xDC00 && i + 3 < bytes.size()) {
-            const char32_t low = bytes[i + 2] | bytes[i + 3] << 8;
-            if (low >= 0xDC00 && low < 0xE000) {
-                text.push_back(0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-                i += 2;
-                continue;
-            }
-        }
-        text.push_back(unit >= 0xD800 && unit < 0xE000 ? zln::platform::replacement_character : unit);
-    }
+    for (std::size_t pos = 0; pos < units.size();) text.push_back(zln::platform::next_utf16_character(units, pos));
     return text;
 }
 
@@ -145,12 +166,9 @@ std::string face_name_from_bytes(std::span<const std::uint8_t> bytes) {
 }
 
 std::string face_name_from_utf16(std::span<const std::uint8_t> bytes) {
-    std::string name;
-    for (char32_t c : decode_utf16_text(bytes)) {
-        if (c == 0) break;
-        zln::platform::append_utf8_character(name, c);
-    }
-    return name;
+    std::u16string units = utf16_units(bytes);
+    units.resize(std::min(units.size(), units.find(u'\0')));
+    return zln::platform::utf8_of_utf16(units);
 }
 
 }  // namespace zln::gfx::metafile

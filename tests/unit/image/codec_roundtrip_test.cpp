@@ -69,6 +69,24 @@ TEST(image_round_trip, lossless_formats_give_back_every_colour_at_the_expected_d
     }
 }
 
+// A packed bitmap is a bitmap file without its 14-byte file header, and reads the same in place.
+TEST(image_round_trip, packed_bitmaps_read_as_their_bitmap_files) {
+    for (const auto& s : sources) {
+        pixel_image original = make_pattern(s.drawn, s.depth, s.alpha);
+        std::vector<std::uint8_t> file;
+        ASSERT_TRUE(::platform::image::encode(original, image_format::bmp, file)) << s.name;
+        const std::span<const std::uint8_t> packed = std::span<const std::uint8_t>(file).subspan(14);
+        pixel_image from_file, in_place;
+        ASSERT_TRUE(::platform::image::decode(file, image_format::bmp, from_file)) << s.name;
+        ASSERT_TRUE(::platform::image::decode_packed_dib(packed, in_place)) << s.name;
+        EXPECT_EQ(in_place.bits_per_pixel(), from_file.bits_per_pixel()) << s.name;
+        EXPECT_EQ(first_difference(in_place, s.drawn, s.alpha), "") << s.name;
+        std::string error;
+        EXPECT_FALSE(::platform::image::decode_packed_dib(packed.first(packed.size() - 1), in_place, &error)) << s.name;
+        EXPECT_TRUE(in_place.empty() && !error.empty()) << s.name << ": a cut bitmap leaves nothing";
+    }
+}
+
 TEST(image_round_trip, one_bit_only_formats_keep_black_and_white) {
     for (image_format f : {image_format::wbmp, image_format::pnm, image_format::ras}) {
         pixel_image original = make_pattern(pattern::mono, 1);
