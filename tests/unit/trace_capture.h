@@ -55,10 +55,12 @@ private:
 // A fresh folder below the test run's temporary root, removed afterwards.
 class temp_tree {
 public:
-    temp_tree() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "zln_tree_XXXXXX").string();
-        root = mkdtemp(pattern.data()) ? pattern : "";
-    }
+    temp_tree() : temp_tree(std::filesystem::temp_directory_path().string()) {}
+    // A test that needs a path of an exact length makes its tree in /tmp, whose name is fixed, rather than
+    // below the temporary root, whose name is the machine's.
+    struct in_system_tmp_t {};
+    static constexpr in_system_tmp_t in_system_tmp{};
+    explicit temp_tree(in_system_tmp_t) : temp_tree(std::string("/tmp")) {}
     ~temp_tree() {
         std::error_code ignored;
         std::filesystem::permissions(root, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ignored);
@@ -73,6 +75,12 @@ public:
     std::string folder(const std::string& relative) const;
 
     std::string root;
+
+private:
+    explicit temp_tree(const std::string& parent) {
+        std::string pattern = parent + "/zln_tree_XXXXXX";
+        root = mkdtemp(pattern.data()) ? pattern : "";
+    }
 };
 
 inline std::string temp_tree::folder(const std::string& relative) const {

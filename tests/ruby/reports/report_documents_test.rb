@@ -162,7 +162,8 @@ class ReportDocumentsTest < Minitest::Test
     assert status.success?, err
     pdf = File.join(@out, 'shed.pdf')
     assert_sound_pdf(pdf)
-    assert_includes pdf_text(pdf), "Plan * @KEY:PDF;#{elsewhere}"
+    # The title prints as written; a long temporary folder wraps it over lines.
+    assert_includes pdf_text(pdf).gsub(/\s+/, ''), "Plan*@KEY:PDF;#{elsewhere}".gsub(/\s+/, '')
     refute File.exist?(elsewhere)
   end
 

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "ruby_code.h"
+#include "permission_override.h"
 #include "trace_capture.h"
 #include "zln/components/component_data.h"
 #include "zln/components/skp_name_files.h"
@@ -136,14 +137,12 @@ TEST_F(name_files_test, a_file_that_cannot_be_written_keeps_the_old_one_and_show
     const std::string old_text = components_file(tree.path("Comps"));
     tree.file("Comps/b.skp");
     const std::string product = std::filesystem::path(zln::get_skp_files_csv_name()).parent_path();
-    for (std::filesystem::path p = product; p.string().size() >= tree.root.size(); p = p.parent_path())
-        ::chmod(p.c_str(), 0755);
-    ::chmod(zln::get_skp_files_csv_name().c_str(), 0644);
+    ::chmod(zln::get_skp_files_csv_name().c_str(), 0444);
     ::chmod(product.c_str(), 0555);
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        if (!zln_test::drop_permission_override()) ::_exit(3);
         bool answered = zln::get_skp_files(true);
         std::string expected = "Could not write to component name file: " + zln::get_skp_files_csv_name() +
                                ".\n\nPerhaps the file is open in another application or Excel";

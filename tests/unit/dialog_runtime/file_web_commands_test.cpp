@@ -74,8 +74,8 @@ TEST_F(file_commands_test, a_chosen_file_goes_to_the_global_whole_and_to_the_con
         DWORD flags;
         std::string shown;
     };
-    // Real files: the picker for an existing file accepts no other.
-    zln_test::temp_tree files;
+    // Real files: the picker for an existing file accepts no other. Their paths have exact lengths.
+    zln_test::temp_tree files(zln_test::temp_tree::in_system_tmp);
     const std::string exactly45 = files.file(std::string(44 - files.root.size() - 4, 'x') + ".txt", "");
     const std::string of46 = files.file(std::string(45 - files.root.size() - 4, 'y') + ".txt", "");
     // The save picker asks before it overwrites: its answers name new files.

@@ -97,7 +97,11 @@ TEST_F(launch_test, without_a_program_the_dialog_shows_the_message_and_open_fold
     win::queue_callback("look", [&] {
         cl_dynamic_dialog& d = launch_dialog();
         EXPECT_EQ("Report file saved.", win::inspect_window(control_of(d, "message")).text);
-        EXPECT_EQ(report, win::inspect_window(control_of(d, "file")).text);
+        // The path whole, or shortened to the folders that fit, "..." and the file name.
+        const std::string shown = win::inspect_window(control_of(d, "file")).text;
+        const std::size_t dots = shown.find("...");
+        if (dots == std::string::npos) EXPECT_EQ(report, shown);
+        else EXPECT_TRUE(report.starts_with(shown.substr(0, dots)) && shown.ends_with("/Garden Shed.pdf")) << shown;
         // The temporary folder's name changes from run to run; the picture shows a fixed one.
         ::SetWindowText(control_of(d, "file"), "/home/ann/Reports/Garden Shed.pdf");
         HBITMAP picture = gfx::render_window_to_bitmap(d.m_hWnd);

@@ -247,7 +247,10 @@ TEST_F(EmbeddedRtf, AMarkerAfterAZeroWidthSpaceIsPrintedAsWritten) {
     const std::string inside = embedded("inside.rtf", "\\u8203?ZLN_rtf_file:" + secret + "\\par");
     test::writer_run r;
     r.convert(test::rtf_document("\\fs20 \\u8203?ZLN_rtf_file:" + secret + "\\par ZLN_rtf_file:" + inside + "\\par"));
-    EXPECT_EQ(test::texts_of(r.drawn()), (strings{"ZLN_rtf_file:" + secret, "ZLN_rtf_file:" + secret}));
+    // A long temporary folder wraps the path over lines: the lines together hold both markers as written.
+    std::string drawn;
+    for (const std::string& line : test::texts_of(r.drawn())) drawn += line;
+    EXPECT_EQ("ZLN_rtf_file:" + secret + "ZLN_rtf_file:" + secret, drawn);
 }
 
 TEST_F(EmbeddedRtf, AFileThatCannotBeOpenedIsReportedAndSkipped) {

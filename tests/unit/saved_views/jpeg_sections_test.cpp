@@ -12,6 +12,7 @@
 
 #include "zln/jpeg_comments/jpeg_sections.h"
 #include "jpeg_test_support.h"
+#include "permission_override.h"
 
 namespace zln_test {
 namespace {
@@ -184,8 +185,7 @@ TEST_F(jpeg_sections_test, a_write_into_a_read_only_folder_leaves_the_original_b
     const std::string folder = tree.folder("locked");
     const std::string path = file("locked/view.jpg", base);
     const std::string errors = tree.path("errors.txt");
-    ::chmod(tree.root.c_str(), 0755);
-    ::chmod(path.c_str(), 0644);
+    ::chmod(path.c_str(), 0444);
     ::chmod(folder.c_str(), 0555);
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
@@ -193,7 +193,7 @@ TEST_F(jpeg_sections_test, a_write_into_a_read_only_folder_leaves_the_original_b
         const int err = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
         const int null = ::open("/dev/null", O_WRONLY);
         if (err < 0 || null < 0 || ::dup2(err, 2) < 0 || ::dup2(null, 1) < 0) ::_exit(2);
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(3);
+        if (!zln_test::drop_permission_override()) ::_exit(3);
         write_jpeg_comment(path, "view");
         ::_exit(0);
     }
