@@ -36,6 +36,31 @@ void check_vector_buffer(VALUE buffer, const char* role) {
     });
 }
 
+// The most segments a sampled curve is given. The polyline of n segments strays from a cubic curve by at
+// most 3/4 of its control polygon's largest second difference over n squared, at most 1.5 times the
+// polygon's size over n squared; SketchUp merges points closer than a thousandth of an inch. At 100,000
+// segments a curve whose control points lie within 150 km already lies within that tolerance of its
+// polyline, so more points only make edges the model cannot tell apart, each a Ruby point.
+constexpr long max_bezier_segments = 100000;
+
+// The segment count, as the Ruby integer conversion reads it; a count beyond the limit raises
+// ArgumentError naming the limit. An Integer or Float is compared as it is, before it could wrap round as
+// an int: one beyond the limit is refused, one below 1 counts as 0.
+int bezier_point_count(VALUE count) {
+    const bool numeric = RB_INTEGER_TYPE_P(count) || RB_FLOAT_TYPE_P(count);
+    auto compares = [count](const char* comparison, long value) {
+        return RTEST(protect([&] { return rb_funcall(count, rb_intern(comparison), 1, LONG2NUM(value)); }));
+    };
+    if (numeric && compares("<", 1)) return 0;
+    const int n = numeric ? 0 : cl_ruby::value_to_int(count);
+    if (numeric ? compares(">", max_bezier_segments) : n > max_bezier_segments)
+        protect([&]() -> VALUE {
+            rb_raise(rb_eArgError, "the point count must be at most %ld: a curve uses no more segments", max_bezier_segments);
+            return Qnil;
+        });
+    return numeric ? cl_ruby::value_to_int(count) : n;
+}
+
 fpt read_vector_buffer(VALUE buffer, const char* role) {
     check_vector_buffer(buffer, role);
     double xyz[3];
@@ -129,7 +154,7 @@ VALUE dll_call_get_bezier_pts(VALUE, const VALUE* argv) {
         curve.pt2 = cl_ruby::value_to_fpt(cl_ruby::get_class_member(argv[0], "pt2"));
         curve.control1 = cl_ruby::value_to_fpt(cl_ruby::get_class_member(argv[0], "control1"));
         curve.control2 = cl_ruby::value_to_fpt(cl_ruby::get_class_member(argv[0], "control2"));
-        const int n = cl_ruby::value_to_int(argv[1]);
+        const int n = bezier_point_count(argv[1]);
         std::vector<fpt> points;
         curve.sample(n, points);
         VALUE out = argv[2];

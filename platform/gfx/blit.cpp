@@ -1,6 +1,9 @@
 // Copies between contexts: straight blits, stretching (nearest pixel, or an area average standing in
 // for half-toning) and DIB bits drawn onto a context.
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "platform/gfx/dc.h"
 #include "platform/gfx/draw.h"
@@ -11,8 +14,10 @@ using namespace zln::gfx;
 
 namespace {
 
-// The source side of a copy: pixels read once into a buffer (so that a context may copy onto itself),
-// already converted for the destination's depth.
+// The source side of a copy: the pixels a stretch samples, read once into a buffer (so that a context
+// may copy onto itself), already converted for the destination's depth. A source larger than the
+// destination is read on a grid of sampled rows and columns, never whole: one per destination pixel for
+// nearest-pixel stretching, a few for the area average.
 struct source_pixels {
     int width = 0, height = 0;
     std::vector<std::uint32_t> pixels;
@@ -22,10 +27,26 @@ struct source_pixels {
     }
 };
 
-// Reads the source rectangle (logical, normalised) of a context. Between monochrome and colour the
-// platform's rules apply: a monochrome source paints black as the destination's text colour and white as
-// its background colour; a colour source becomes white where it equals the source's background colour.
-bool read_source(HDC source, RECT r, const dc_object& dest, source_pixels& out) {
+// Source pixels per destination pixel, along each side, that the area average samples at most.
+constexpr int average_samples = 4;
+
+// How many source positions along a side of that length a stretch to the destination length samples.
+int sampled_length(int source_length, int dest_length, bool average) {
+    const long long most = static_cast<long long>(std::max(dest_length, 1)) * (average ? average_samples : 1);
+    return static_cast<int>(std::min<long long>(source_length, most));
+}
+
+// The i-th of count positions spread evenly over a side of the length: the centre of its share, which is
+// the pixel a nearest-pixel stretch to count pixels takes.
+int sampled_position(int i, int count, int length) {
+    return count >= length ? i : int((i + 0.5) * (double(length) / count));
+}
+
+// Reads the source rectangle (logical, normalised) of a context on a grid of at most grid_width by
+// grid_height positions. Between monochrome and colour the platform's rules apply: a monochrome source
+// paints black as the destination's text colour and white as its background colour; a colour source
+// becomes white where it equals the source's background colour.
+bool read_source(HDC source, RECT r, const dc_object& dest, int grid_width, int grid_height, source_pixels& out) {
     dc_object* d = find_dc(source);
     if (!d) return false;
     bitmap_object* b = d->target();
@@ -36,20 +57,26 @@ bool read_source(HDC source, RECT r, const dc_object& dest, source_pixels& out) 
     bool dest_mono = target && target->bits_per_pixel == 1;
     bool source_mono = b->bits_per_pixel == 1;
     RECT sr = d->to_surface(r);
-    out.width = sr.right - sr.left;
-    out.height = sr.bottom - sr.top;
-    if (out.width <= 0 || out.height <= 0) return false;
+    const int source_width = sr.right - sr.left, source_height = sr.bottom - sr.top;
+    if (source_width <= 0 || source_height <= 0) return false;
+    out.width = std::min(source_width, grid_width);
+    out.height = std::min(source_height, grid_height);
     out.pixels.resize(std::size_t(out.width) * out.height);
+    std::vector<int> columns(static_cast<std::size_t>(out.width));
+    for (int x = 0; x < out.width; ++x)
+        columns[std::size_t(x)] = std::clamp<int>(sr.left + sampled_position(x, out.width, source_width), 0, b->width - 1);
     std::uint32_t source_bk = pixel_of(d->a.bk_colour);
     std::uint32_t text = pixel_of(dest.a.text_colour), bk = pixel_of(dest.a.bk_colour);
-    for (int y = 0; y < out.height; ++y)
+    for (int y = 0; y < out.height; ++y) {
+        const int py = std::clamp<int>(sr.top + sampled_position(y, out.height, source_height), 0, b->height - 1);
+        const std::uint32_t* row = b->row(py);
         for (int x = 0; x < out.width; ++x) {
-            int px = std::clamp<int>(sr.left + x, 0, b->width - 1), py = std::clamp<int>(sr.top + y, 0, b->height - 1);
-            std::uint32_t v = b->row(py)[px] & 0xFFFFFF;
+            std::uint32_t v = row[columns[std::size_t(x)]] & 0xFFFFFF;
             if (source_mono && !dest_mono) v = v ? bk : text;
             else if (!source_mono && dest_mono) v = v == source_bk ? 0xFFFFFF : 0;
             out.pixels[std::size_t(y) * out.width + x] = v;
         }
+    }
     return true;
 }
 
@@ -132,24 +159,51 @@ bool StretchBlt(HDC dc, int x, int y, int width, int height, HDC source, int x_s
     RECT sr = normalised(x_source, y_source, x_source + width_source, y_source + height_source);
     if (width_source < 0) OffsetRect(&sr, 1, 0);
     if (height_source < 0) OffsetRect(&sr, 0, 1);
+    const bool average = d->a.stretch_mode == HALFTONE;
     source_pixels src;
-    if (!read_source(source, sr, *d, src)) return false;
+    if (!read_source(source, sr, *d, sampled_length(sr.right - sr.left, std::abs(width), average),
+                     sampled_length(sr.bottom - sr.top, std::abs(height), average), src))
+        return false;
     return stretch(dc, x, y, width, height, &src, rop, flip_x, flip_y);
 }
 
 int StretchDIBits(HDC dc, int x, int y, int width, int height, int x_source, int y_source, int width_source,
                   int height_source, const void* bits, const BITMAPINFO* info, unsigned usage, std::uint32_t rop) {
     if (!bits || !info) return 0;
+    dc_object* d = find_dc(dc);
+    if (!d) return 0;
+    BITMAPINFO sampled_info = *info;
+    const std::uint8_t* sampled_bits = static_cast<const std::uint8_t*>(bits);
+    std::vector<std::uint8_t> sampled;
     int dib_height = std::abs(info->bmiHeader.biHeight);
-    HBITMAP picture = CreateBitmap(info->bmiHeader.biWidth, dib_height, 1, 32, nullptr);
-    if (!picture || SetDIBits(dc, picture, 0, unsigned(dib_height), bits, info, usage) == 0) {
+    // In a bottom-up DIB the source rectangle is measured from the bottom row.
+    int top = info->bmiHeader.biHeight > 0 ? dib_height - y_source - height_source : y_source;
+    // A source taller than what the stretch samples gives only the rows it samples (plain rows of 24 or
+    // 32 bits, the source rectangle inside the picture, no mirroring): the rest is never converted.
+    const auto& h = info->bmiHeader;
+    const int rows = sampled_length(height_source, std::abs(height), d->a.stretch_mode == HALFTONE);
+    if (rows < height_source && height > 0 && height_source > 0 && h.biCompression == BI_RGB &&
+        (h.biBitCount == 24 || h.biBitCount == 32) && h.biWidth > 0 && top >= 0 && top + height_source <= dib_height) {
+        const std::size_t stride = std::size_t((static_cast<long long>(h.biWidth) * h.biBitCount + 31) / 32) * 4;
+        sampled.resize(stride * std::size_t(rows));
+        for (int i = 0; i < rows; ++i) {
+            const int row = top + sampled_position(i, rows, height_source);
+            const int stored = h.biHeight > 0 ? dib_height - 1 - row : row;
+            std::memcpy(sampled.data() + stride * std::size_t(i), sampled_bits + stride * std::size_t(stored), stride);
+        }
+        sampled_info.bmiHeader.biHeight = -rows;
+        sampled_info.bmiHeader.biSizeImage = 0;
+        sampled_bits = sampled.data();
+        top = 0;
+        dib_height = height_source = rows;
+    }
+    HBITMAP picture = CreateBitmap(sampled_info.bmiHeader.biWidth, dib_height, 1, 32, nullptr);
+    if (!picture || SetDIBits(dc, picture, 0, unsigned(dib_height), sampled_bits, &sampled_info, usage) == 0) {
         DeleteObject(picture);
         return 0;
     }
     HDC memory = CreateCompatibleDC(dc);
     HGDIOBJ old = SelectObject(memory, picture);
-    // In a bottom-up DIB the source rectangle is measured from the bottom row.
-    int top = info->bmiHeader.biHeight > 0 ? dib_height - y_source - height_source : y_source;
     bool done = StretchBlt(dc, x, y, width, height, memory, x_source, top, width_source, height_source, rop);
     SelectObject(memory, old);
     DeleteDC(memory);

@@ -101,10 +101,14 @@ bool encode_dib(const pixel_image& img, bool is_icon, std::vector<std::uint8_t>&
 bool decode_ico(std::span<const std::uint8_t> data, pixel_image& out, std::string* error);
 bool encode_ico(const pixel_image& img, const encode_options&, std::vector<std::uint8_t>& out, std::string* error);
 bool decode_jpeg(std::span<const std::uint8_t> data, pixel_image& out, std::string* error);
-bool decode_jpeg_reduced(std::span<const std::uint8_t> data, const size_check* enough, pixel_image& out, image_size* full_size,
-                         std::string* error);
+// Reduced decoding (image_codec.h's decode_reduced): a file whose own size has more than max_pixels
+// pixels is refused from its header; full_size gets that size even then.
+bool decode_jpeg_reduced(std::span<const std::uint8_t> data, const size_check* enough, std::size_t max_pixels,
+                         pixel_image& out, image_size* full_size, std::string* error);
 bool encode_jpeg(const pixel_image& img, const encode_options& options, std::vector<std::uint8_t>& out, std::string* error);
 bool decode_png(std::span<const std::uint8_t> data, pixel_image& out, std::string* error);
+bool decode_png_reduced(std::span<const std::uint8_t> data, const size_check* enough, std::size_t max_pixels,
+                        pixel_image& out, image_size* full_size, std::string* error);
 bool encode_png(const pixel_image& img, const encode_options&, std::vector<std::uint8_t>& out, std::string* error);
 bool decode_tiff(std::span<const std::uint8_t> data, pixel_image& out, std::string* error);
 bool encode_tiff(const pixel_image& img, const encode_options&, std::vector<std::uint8_t>& out, std::string* error);

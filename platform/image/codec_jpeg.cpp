@@ -62,6 +62,7 @@ struct decode_job {
     pixel_image* out;
     const char* failure;
     const size_check* enough = nullptr;  // when given, the smallest scale it accepts
+    std::size_t max_pixels = max_image_pixels;  // of the file's own size, checked before decoding
     int full_width = 0, full_height = 0;
 };
 
@@ -93,6 +94,11 @@ bool run_decode(decode_job& job, jpeg_error_state& state) {
     cinfo.out_color_space = gray ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_RGB;
     job.full_width = static_cast<int>(cinfo.image_width);
     job.full_height = static_cast<int>(cinfo.image_height);
+    if (static_cast<std::uint64_t>(cinfo.image_width) * cinfo.image_height > job.max_pixels) {
+        job.failure = "the picture has more pixels than allowed";
+        jpeg_destroy_decompress(&cinfo);
+        return false;
+    }
     if (job.enough && *job.enough) {
         cinfo.scale_num = 1;
         cinfo.scale_denom = scale_denominator(*job.enough, cinfo.image_width, cinfo.image_height);
@@ -209,15 +215,15 @@ bool run_encode(encode_job& job, jpeg_error_state& state) {
 }  // namespace
 
 bool decode_jpeg(std::span<const std::uint8_t> data, pixel_image& out, std::string* error) {
-    return decode_jpeg_reduced(data, nullptr, out, nullptr, error);
+    return decode_jpeg_reduced(data, nullptr, max_image_pixels, out, nullptr, error);
 }
 
-bool decode_jpeg_reduced(std::span<const std::uint8_t> data, const size_check* enough, pixel_image& out, image_size* full_size,
-                         std::string* error) {
+bool decode_jpeg_reduced(std::span<const std::uint8_t> data, const size_check* enough, std::size_t max_pixels,
+                         pixel_image& out, image_size* full_size, std::string* error) {
     if (data.size() < 4) return set_error(error, "not a JPEG file");
     jpeg_error_state state;
     init_error(state);
-    decode_job job{data.data(), data.size(), &out, nullptr, enough};
+    decode_job job{data.data(), data.size(), &out, nullptr, enough, max_pixels};
     bool ok = run_decode(job, state);
     if (full_size) *full_size = {job.full_width, job.full_height};
     if (!ok) {

@@ -1,6 +1,7 @@
 // PNG through libpng. libpng's errors jump back here and become false; warnings are not printed.
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 
@@ -19,7 +20,55 @@ struct png_state {
     char message[256] = {0};
     std::vector<std::uint8_t> buffer;
     std::vector<png_bytep> rows;
+    std::vector<std::uint32_t> sums;  // a reduced decode's column sums
 };
+
+// What a reduced decode was asked for, and the file's own size it found.
+struct png_reduction {
+    const size_check* enough = nullptr;
+    std::size_t max_pixels = max_image_pixels;
+    int full_width = 0, full_height = 0;
+};
+
+// The largest whole factor by which the picture may shrink while the check still accepts its size.
+int reduction_factor(const size_check& enough, int width, int height) {
+    int factor = 1;
+    while (factor < width && factor < height &&
+           enough((width + factor) / (factor + 1), (height + factor) / (factor + 1)))
+        ++factor;
+    return factor;
+}
+
+// Reads the rows one at a time as 8-bit blue, green, red (and alpha), each block of factor x factor
+// pixels averaged into one pixel of out: memory for one row and the sums, never the whole picture.
+bool read_reduced_rows(png_structp png, png_infop info, png_state& state, int width, int height, int factor,
+                       bool alpha, pixel_image& out) {
+    const int reduced_width = (width + factor - 1) / factor, reduced_height = (height + factor - 1) / factor;
+    const int channels = alpha ? 4 : 3;
+    if (!out.create(reduced_width, reduced_height, 24)) return false;
+    if (alpha) out.create_alpha_plane();
+    state.buffer.resize(png_get_rowbytes(png, info));
+    state.sums.assign(static_cast<std::size_t>(reduced_width) * channels, 0);
+    for (int y = 0; y < height; ++y) {
+        png_read_row(png, state.buffer.data(), nullptr);
+        const std::uint8_t* source = state.buffer.data();
+        for (int x = 0; x < width; ++x)
+            for (int c = 0; c < channels; ++c)
+                state.sums[static_cast<std::size_t>(x / factor) * channels + c] += source[x * channels + c];
+        if (y % factor != factor - 1 && y != height - 1) continue;
+        const int rows = y % factor + 1, target = y / factor;
+        std::uint8_t* row = out.row(target);
+        for (int column = 0; column < reduced_width; ++column) {
+            const int columns = std::min(factor, width - column * factor);
+            const std::uint32_t count = static_cast<std::uint32_t>(rows * columns);
+            const std::uint32_t* sum = &state.sums[static_cast<std::size_t>(column) * channels];
+            for (int c = 0; c < 3; ++c) row[column * 3 + c] = static_cast<std::uint8_t>((sum[c] + count / 2) / count);
+            if (alpha) out.set_alpha(column, target, static_cast<std::uint8_t>((sum[3] + count / 2) / count));
+        }
+        std::fill(state.sums.begin(), state.sums.end(), 0);
+    }
+    return true;
+}
 
 void on_error(png_structp png, png_const_charp text) {
     auto* state = static_cast<png_state*>(png_get_error_ptr(png));
@@ -52,7 +101,7 @@ struct png_layout {
     bool gray = false;
 };
 
-bool run_decode(png_state& state, pixel_image& out, const char*& failure) {
+bool run_decode(png_state& state, pixel_image& out, const char*& failure, png_reduction* reduction = nullptr) {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, on_error, on_warning);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -71,6 +120,39 @@ bool run_decode(png_state& state, pixel_image& out, const char*& failure) {
     png_uint_32 width = 0, height = 0;
     int bit_depth = 0, color_type = 0, interlace = 0;
     png_get_IHDR(png, info, &width, &height, &bit_depth, &color_type, &interlace, nullptr, nullptr);
+    if (reduction) {
+        reduction->full_width = static_cast<int>(width);
+        reduction->full_height = static_cast<int>(height);
+        if (static_cast<std::uint64_t>(width) * height > reduction->max_pixels) {
+            failure = "the picture has more pixels than allowed";
+            png_destroy_read_struct(&png, &info, nullptr);
+            return false;
+        }
+        // Interlaced rows arrive in passes over the whole picture: those are decoded whole.
+        const int factor = reduction->enough && *reduction->enough && interlace == PNG_INTERLACE_NONE
+                               ? reduction_factor(*reduction->enough, static_cast<int>(width), static_cast<int>(height))
+                               : 1;
+        if (factor > 1) {
+            const bool alpha = png_get_valid(png, info, PNG_INFO_tRNS) != 0 || (color_type & PNG_COLOR_MASK_ALPHA) != 0;
+            png_set_expand(png);
+            png_set_strip_16(png);
+            png_set_gray_to_rgb(png);
+            if (!alpha) png_set_strip_alpha(png);
+            png_set_bgr(png);
+            png_read_update_info(png, info);
+            bool read = false;
+            try {
+                read = read_reduced_rows(png, info, state, static_cast<int>(width), static_cast<int>(height), factor,
+                                         alpha, out);
+            } catch (...) {
+                read = false;
+            }
+            if (read) png_read_end(png, nullptr);
+            else failure = "image size out of range";
+            png_destroy_read_struct(&png, &info, nullptr);
+            return read;
+        }
+    }
     png_layout layout;
     bool has_trns = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     if (bit_depth == 16) png_set_strip_16(png);
@@ -222,6 +304,22 @@ bool decode_png(std::span<const std::uint8_t> data, pixel_image& out, std::strin
         return false;
     }
     return true;
+}
+
+bool decode_png_reduced(std::span<const std::uint8_t> data, const size_check* enough, std::size_t max_pixels,
+                        pixel_image& out, image_size* full_size, std::string* error) {
+    if (data.size() < 8 || png_sig_cmp(data.data(), 0, 8) != 0) return set_error(error, "not a PNG file");
+    png_state state;
+    state.data = data.data();
+    state.size = data.size();
+    png_reduction reduction;
+    reduction.enough = enough;
+    reduction.max_pixels = max_pixels;
+    const char* failure = nullptr;
+    const bool ok = run_decode(state, out, failure, &reduction);
+    if (full_size) *full_size = {reduction.full_width, reduction.full_height};
+    if (!ok && error) *error = failure ? failure : state.message;
+    return ok;
 }
 
 bool encode_png(const pixel_image& source, const encode_options&, std::vector<std::uint8_t>& out, std::string* error) {

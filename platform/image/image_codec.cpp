@@ -144,23 +144,24 @@ bool decode_packed_dib(std::span<const std::uint8_t> packed, pixel_image& out, s
 }
 
 bool decode_reduced(std::span<const std::uint8_t> data, image_format format, const size_check& enough, pixel_image& out,
-                    image_size* full_size, std::string* error) {
+                    image_size* full_size, std::string* error, std::size_t max_pixels) {
     if (full_size) *full_size = {};
+    out.destroy();
     if (format == image_format::unknown) format = detect_format(data);
-    if (format != image_format::jpeg || !enough) {
+    if (format != image_format::jpeg && format != image_format::png) {
         bool ok = decode(data, format, out, error);
         if (ok && full_size) *full_size = {out.width(), out.height()};
+        if (ok && static_cast<std::uint64_t>(out.width()) * static_cast<std::uint64_t>(out.height()) > max_pixels) {
+            out.destroy();
+            return detail::set_error(error, "the picture has more pixels than allowed");
+        }
         return ok;
     }
-    out.destroy();
-    bool ok = false;
-    try {
-        ok = detail::decode_jpeg_reduced(data, &enough, out, full_size, error);
-    } catch (const std::bad_alloc&) {
-        ok = detail::set_error(error, "out of memory");
-    }
-    if (!ok) out.destroy();
-    return ok;
+    const size_check* wanted = enough ? &enough : nullptr;
+    return guarded_decode(out, error, [&] {
+        return format == image_format::jpeg ? detail::decode_jpeg_reduced(data, wanted, max_pixels, out, full_size, error)
+                                            : detail::decode_png_reduced(data, wanted, max_pixels, out, full_size, error);
+    });
 }
 
 bool encode(const pixel_image& image, image_format format, std::vector<std::uint8_t>& out,
@@ -215,12 +216,12 @@ bool load_file(const std::string& path, image_format format, pixel_image& out, s
 }
 
 bool load_file_reduced(const std::string& path, image_format format, const size_check& enough, pixel_image& out,
-                       image_size* full_size, std::string* error) {
+                       image_size* full_size, std::string* error, std::size_t max_pixels) {
     out.destroy();
     if (full_size) *full_size = {};
     std::vector<std::uint8_t> data;
     if (!read_file(path, data)) return detail::set_error(error, "cannot read the file");
-    return decode_reduced(data, format, enough, out, full_size, error);
+    return decode_reduced(data, format, enough, out, full_size, error, max_pixels);
 }
 
 bool write_file_atomically(const std::string& path, std::span<const std::uint8_t> data) {

@@ -62,11 +62,14 @@ struct image_size {
     int height = 0;
 };
 
-// Decodes at the smallest size, down to 1/8 of the file's, that the check still accepts: JPEG scales
-// while it decodes, which costs less than decoding whole; other formats come whole. full_size, when
-// given, gets the file's own size (0 by 0 when unknown).
+// Decodes at the smallest size the check still accepts: JPEG scales while it decodes, down to 1/8 of
+// the file's size; PNG (not interlaced) is read a row at a time and averaged down by a whole factor, so
+// neither holds the whole picture; other formats come whole. A file whose own size has more than
+// max_pixels pixels is refused (JPEG and PNG from the header, before anything is decoded). full_size,
+// when given, gets the file's own size, also when it was refused for it (0 by 0 when unknown).
 bool decode_reduced(std::span<const std::uint8_t> data, image_format format, const size_check& enough, pixel_image& out,
-                    image_size* full_size = nullptr, std::string* error = nullptr);
+                    image_size* full_size = nullptr, std::string* error = nullptr,
+                    std::size_t max_pixels = max_image_pixels);
 
 // Encodes with that format; false for unknown, WMF (metafiles are only read) or an empty image. An image of a depth the format
 // cannot hold is converted first (GIF: quantised to a fixed palette).
@@ -78,7 +81,8 @@ bool encode(const pixel_image& image, image_format format, std::vector<std::uint
 bool read_file(const std::string& path, std::vector<std::uint8_t>& out);
 bool load_file(const std::string& path, image_format format, pixel_image& out, std::string* error = nullptr);
 bool load_file_reduced(const std::string& path, image_format format, const size_check& enough, pixel_image& out,
-                       image_size* full_size = nullptr, std::string* error = nullptr);
+                       image_size* full_size = nullptr, std::string* error = nullptr,
+                       std::size_t max_pixels = max_image_pixels);
 bool save_file(const std::string& path, image_format format, const pixel_image& image,
                const encode_options& options = {}, std::string* error = nullptr);
 bool write_file_atomically(const std::string& path, std::span<const std::uint8_t> data);

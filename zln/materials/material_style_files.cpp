@@ -3,6 +3,7 @@
 #include "zln/materials/material_style_files.h"
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <cstdint>
 #include <cstdio>
@@ -160,6 +161,21 @@ std::string style_file_problem_msf(const std::string& style_path) {
     return style_archive_problem(archive);
 }
 
+// The category's folder levels: '/' and '\\' separate them; empty, "." and ".." levels are dropped.
+std::vector<std::string> style_category_levels_msf(const std::string& category) {
+    std::vector<std::string> levels;
+    std::string level;
+    for (char c : category + '/') {
+        if (c != '/' && c != '\\') {
+            level.push_back(c);
+            continue;
+        }
+        if (!level.empty() && level != "." && level != "..") levels.push_back(level);
+        level.clear();
+    }
+    return levels;
+}
+
 }  // namespace
 
 std::string style_archive_problem(const cl_zip_file& archive) {
@@ -172,6 +188,23 @@ std::string style_archive_problem(const cl_zip_file& archive) {
     return unpacked_size_reason(archive.archive_path(), unpacked);
 }
 
+std::string style_name_problem(const std::string& category, const std::string& name) {
+    const std::string too_long = translate_text("(a letter outside plain ASCII counts as two to four)");
+    if (name.size() > max_style_name_bytes)
+        return format(translate_text("The Style name is too long: it may have at most %d characters %s."),
+                      static_cast<long long>(max_style_name_bytes), too_long);
+    for (const std::string& level : style_category_levels_msf(category))
+        if (level.size() > max_style_name_bytes)
+            return format(translate_text("The category is too long: each of its levels may have at most %d characters %s."),
+                          static_cast<long long>(max_style_name_bytes), too_long);
+    // The archive is packed in a folder beside the file, whose name is as long as a short file name.
+    constexpr std::size_t max_path_bytes = PATH_MAX - 64;
+    if (material_style_path(category, name).size() > max_path_bytes)
+        return format(translate_text("The category is too long: the Style's whole path may have at most %d characters %s."),
+                      static_cast<long long>(max_path_bytes), too_long);
+    return "";
+}
+
 std::string get_material_style_folder() {
     const std::string folder = get_appdata_zln_folder() + "/Material Styles";
     std::error_code error;
@@ -181,15 +214,8 @@ std::string get_material_style_folder() {
 }
 
 std::string material_style_path(const std::string& category, const std::string& name) {
-    std::string folder = get_material_style_folder(), level;
-    for (char c : category + '/') {
-        if (c != '/' && c != '\\') {
-            level.push_back(c);
-            continue;
-        }
-        if (!level.empty() && level != "." && level != "..") folder += "/" + level;
-        level.clear();
-    }
+    std::string folder = get_material_style_folder();
+    for (const std::string& level : style_category_levels_msf(category)) folder += "/" + level;
     return normalized_path(folder + "/" + name + ".MatlStyle");
 }
 
@@ -229,6 +255,10 @@ void save_material_style() {
         const std::string name = trim_blanks(make_valid_file_name(style_text_msf("slu_material_style_name")));
         if (name.empty()) {
             show_style_message_msf(translate_text("Could not use blank Style name."), "Save Style error");
+            return;
+        }
+        if (const std::string why = style_name_problem(category, name); !why.empty()) {
+            show_style_message_msf(why, "Save Style error");
             return;
         }
         prepared_style_temp_folder_msf();

@@ -28,6 +28,16 @@ int count_files_with_extension(const std::string& folder, const std::string& ext
 // folder levels; empty, "." and ".." levels are dropped, so the file stays below the style folder.
 std::string material_style_path(const std::string& category, const std::string& name);
 
+// The longest a style's name, and each level of its category, may be: a file name (with ".MatlStyle")
+// or a folder name of 255 bytes is the most a file system takes, with room to spare. Counted in bytes
+// of the UTF-8 text, so a letter outside plain ASCII counts as two to four.
+inline constexpr std::size_t max_style_name_bytes = 240;
+
+// Why the name (made a valid file name) or the category cannot name a style file: a name or a category
+// level longer than the limit, or a path longer than a path may be; "" when they can. The text is ready
+// to show.
+std::string style_name_problem(const std::string& category, const std::string& name);
+
 // Saves the model's materials as a style, asking for its name and category first.
 void save_material_style();
 

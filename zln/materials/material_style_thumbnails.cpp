@@ -1,6 +1,7 @@
 // A material style's thumbnails in the style dialog's list and its model picture in the image box, both
 // read from the style archive.
 #include <algorithm>
+#include <cstdint>
 #include <unordered_set>
 #include <vector>
 
@@ -23,7 +24,7 @@
 #include "zln/foundation/trace/trace.h"
 #include "zln/foundation/ui/window_utilities.h"
 #include "zln/imaging/image_drawing.h"
-#include "zln/imaging/ximage.h"
+#include "platform/image/image_codec.h"
 #include "zln/dialog_runtime/window/control_access.h"
 #include "zln/materials/app_material_array.h"
 #include "zln/materials/material_style_files.h"
@@ -38,6 +39,16 @@ constexpr int small_cell_side_mst = 16;
 constexpr int scroll_bar_width_mst = 16;
 constexpr COLORREF cell_grey_mst = RGB(0xC0, 0xC0, 0xC0);
 constexpr COLORREF frame_grey_mst = RGB(0x80, 0x80, 0x80);
+
+using ::platform::image::pixel_image;
+
+// The most pixels a picture of a style may have: a model picture of a screen of 7680 x 4320 and a
+// material's texture of 6000 x 6000 still show; a larger one is refused from its header, before it is
+// decoded, since every pixel of a PNG must be unpacked to show even a thumbnail of it.
+constexpr std::size_t max_style_picture_pixels = 40'000'000;
+
+// The side of the square a picture fills in a cell of that size, inside a one-pixel border.
+int style_picture_side(int width, int height) { return std::max(1, std::min(width, height) - 2); }
 
 bool ends_with_exactly_mst(const std::string& text, const char* ending) {
     const std::string tail(ending);
@@ -96,19 +107,18 @@ void set_style_list_column(CListCtrl& list, int rows) {
 }
 
 // The thumbnail members to list, one per material, in one pass over the archive's member list; the model
-// picture when the archive has one.
-std::vector<std::string> read_style_members(cl_zip_file& zip, cl_ximage& model_picture) {
+// picture's index when the archive has one (else -1).
+std::vector<std::string> read_style_members(cl_zip_file& zip, long long& model_picture) {
     std::vector<std::string> listed;
     std::unordered_set<std::string> listed_stems;
     const bool only_model_materials = get_global_int_value("ilu_material_load_mode", 0, 0) == 0;
     const std::vector<zip_member>& members = zip.members();
+    model_picture = -1;
     for (std::size_t i = 0; i < members.size(); ++i) {
         const std::string& member = members[i].name;
         if (member.empty()) continue;
         if (member == model_picture_member_mst) {
-            if (zip.open_member_at(static_cast<long long>(i), true, "") == 0)
-                model_picture.load_image_buffer(zip.member_data().data(), zip.member_data().size(), member);
-            zip.free_member();
+            model_picture = static_cast<long long>(i);
             continue;
         }
         if (!ends_with_exactly_mst(member, ".png") && !ends_with_exactly_mst(member, ".jpg")) continue;
@@ -122,63 +132,87 @@ std::vector<std::string> read_style_members(cl_zip_file& zip, cl_ximage& model_p
     return listed;
 }
 
-// The picture cut, centred, to 3:2: a wider one keeps its height, a taller one its width. The image's
-// rows count from the bottom, so an odd leftover row falls to the top; the rows are then turned over,
-// which makes row 0 the top row, as the box takes them.
-void crop_model_picture(cl_ximage& picture) {
-    const int width = picture.width(), height = picture.height();
-    int x = 0, y = 0, kept_width = width, kept_height = height;
-    if (width * 2 > height * 3) {
-        kept_width = height * 3 / 2;
-        x = (width - kept_width) / 2;
-    } else if (width * 2 < height * 3) {
-        kept_height = width * 2 / 3;
-        y = (height - kept_height) / 2;
+// The pictures of a style that were not shown because they have too many pixels, one line each.
+using refused_pictures = std::vector<std::string>;
+
+// The member's picture (the open member's bytes, its format by its name) decoded at the smallest size the
+// check accepts; empty, traced, when it holds no picture, and also listed in refused when its own size
+// passes the bound, which its header tells before anything is decoded.
+pixel_image decode_style_picture(const cl_zip_file& zip, const std::string& member,
+                                 const ::platform::image::size_check& enough, refused_pictures& refused) {
+    pixel_image picture;
+    ::platform::image::image_size full;
+    const auto kind = ends_with_exactly_mst(member, ".png") ? ::platform::image::image_format::png
+                                                            : ::platform::image::image_format::jpeg;
+    if (::platform::image::decode_reduced(zip.member_data(), kind, enough, picture, &full, nullptr,
+                                          max_style_picture_pixels) &&
+        picture.width() > 0 && picture.height() > 0)
+        return picture;
+    picture.destroy();
+    if (static_cast<std::uint64_t>(full.width) * static_cast<std::uint64_t>(full.height) > max_style_picture_pixels) {
+        refused.push_back(format(translate_text("\"%s\": %d x %d pixels"), member, static_cast<long long>(full.width),
+                                 static_cast<long long>(full.height)));
+        ZLN_TRACE("draw_material_thumbnail", 1, 0);
+        trace("Picture with too many pixels, sfile_name: %s: %d x %d", member, static_cast<long long>(full.width),
+              static_cast<long long>(full.height));
+        return picture;
     }
-    cl_ximage cropped(kept_width, kept_height, 24);
-    for (int row = 0; row < kept_height; ++row)
-        for (int column = 0; column < kept_width; ++column)
-            cropped.set_pixel_color(column, row, picture.pixel_color(x + column, y + row, false));
-    cropped.flip();
-    picture = cropped;
+    ZLN_TRACE("draw_material_thumbnail", 4, 0);
+    trace("Cannot get bitmap, sfile_name: %s ", member);
+    return picture;
 }
 
-void show_model_picture(cl_dynamic_dialog* dialog, cl_ximage& picture) {
+// The model picture cut, centred, to 3:2: a wider one keeps its height, a taller one its width; an odd
+// leftover row falls to the top.
+RECT model_picture_cut(int width, int height) {
+    if (static_cast<long long>(width) * 2 > static_cast<long long>(height) * 3) {
+        const int kept = static_cast<int>(static_cast<long long>(height) * 3 / 2);
+        const int left = (width - kept) / 2;
+        return {left, 0, left + kept, height};
+    }
+    const int kept = static_cast<int>(static_cast<long long>(width) * 2 / 3);
+    const int top = (height - kept) - (height - kept) / 2;
+    return {0, top, width, top + kept};
+}
+
+// The model picture, decoded no larger than the box shows its cut, in the box "model_image"; without a
+// picture the box is hidden.
+void show_model_picture(cl_dynamic_dialog* dialog, cl_zip_file& zip, long long member, refused_pictures& refused) {
     cl_image_box* box = dialog->get_image_box("model_image");
-    if (!box || !picture.is_valid() || picture.width() <= 0 || picture.height() <= 0) {
+    pixel_image picture;
+    if (box && member >= 0 && zip.open_member_at(member, true, "") == 0) {
+        RECT client{};
+        if (box->m_hWnd) ::GetClientRect(box->m_hWnd, &client);
+        const int box_width = client.right - client.left, box_height = client.bottom - client.top;
+        auto enough = [box_width, box_height](int width, int height) {
+            const RECT cut = model_picture_cut(width, height);
+            return cut.right - cut.left >= box_width && cut.bottom - cut.top >= box_height;
+        };
+        picture = decode_style_picture(zip, model_picture_member_mst, enough, refused);
+    }
+    zip.free_member();
+    if (!box || picture.empty()) {
         dialog->hide_control("model_image", true);
         return;
     }
-    crop_model_picture(picture);
-    cl_fast_image shown(picture.width(), picture.height(), 24);
-    for (int row = 0; row < picture.height(); ++row)
-        for (int column = 0; column < picture.width(); ++column) {
-            const rgb_quad c = picture.pixel_color(column, row, false);
-            shown.set_pixel(column, row, RGB(c.red, c.green, c.blue));
+    const RECT cut = model_picture_cut(picture.width(), picture.height());
+    cl_fast_image shown(cut.right - cut.left, cut.bottom - cut.top, 24);
+    for (int row = cut.top; row < cut.bottom; ++row)
+        for (int column = cut.left; column < cut.right; ++column) {
+            const ::platform::image::rgb_quad c = picture.color(column, row);
+            shown.set_pixel(column - cut.left, row - cut.top, RGB(c.red, c.green, c.blue));
         }
     box->set_image_from_fast_image(shown);
     dialog->hide_control("model_image", false);
 }
 
-// The member's picture, or an empty one (reported) when the member holds no picture.
-cl_ximage load_style_picture(const cl_zip_file& zip, const std::string& member) {
-    cl_ximage picture;
-    picture.load_image_buffer(zip.member_data().data(), zip.member_data().size(), member);
-    if (!picture.is_valid() || picture.width() <= 0 || picture.height() <= 0) {
-        ZLN_TRACE("draw_material_thumbnail", 4, 0);
-        trace("Cannot get bitmap, sfile_name: %s ", member);
-        return {};
-    }
-    return picture;
-}
-
 // The top-left square of the picture, stretched into the largest centred square the cell holds inside a
 // one-pixel border; the square's place, or an empty one without a picture.
-RECT draw_style_picture(CDC& memory, const cl_ximage& picture, int width, int height) {
-    if (!picture.is_valid() || picture.width() <= 0 || picture.height() <= 0) return {};
+RECT draw_style_picture(CDC& memory, const pixel_image& picture, int width, int height) {
+    if (picture.empty()) return {};
     const int side = std::min(picture.width(), picture.height());
-    const ::platform::image::pixel_image square = picture.pixels().cropped(0, 0, side, side);
-    const int drawn = std::max(1, std::min(width, height) - 2);
+    const pixel_image square = picture.cropped(0, 0, side, side);
+    const int drawn = style_picture_side(width, height);
     const int left = (width - drawn) / 2, top = (height - drawn) / 2;
     const int old_mode = memory.SetStretchBltMode(HALFTONE);
     draw_pixels_stretched(&memory, square, left, top, drawn, drawn);
@@ -227,7 +261,7 @@ void size_style_list(cl_thumbnail_box& box, int count) {
 
 // Draws the archive member's picture into both image lists of "thumbnail" at the index, on a grey cell.
 void draw_style_thumbnail(int index, cl_zip_file& zip, const std::string& member_name, cl_dynamic_dialog* dialog,
-                          bool framed) {
+                          bool framed, refused_pictures& refused) {
     cl_thumbnail_box* box = dialog ? dialog->get_thumbnail_box("thumbnail") : nullptr;
     if (!box || !box->list.m_hWnd) return;
     const bool small = get_global_int_value("izl_sel_txtr_list_mode", 0, 0) == 1;
@@ -238,10 +272,16 @@ void draw_style_thumbnail(int index, cl_zip_file& zip, const std::string& member
     std::string member = trim_blanks(member_name);
     const bool has_member = !member.empty() && member != "none" && member != "(null)";
     if (has_member && !ends_with_exactly_mst(member, ".png") && !ends_with_exactly_mst(member, ".jpg")) member += ".png";
-    cl_ximage picture;
+    pixel_image picture;
     if (has_member) {
         if (zip.is_open() && zip.open_member(member, true, "") == 0) {
-            picture = load_style_picture(zip, member);
+            // Decoded no larger than the larger of the two cells draws its top-left square.
+            const int drawn = std::max(style_picture_side(width, height),
+                                       style_picture_side(small_cell_side_mst, small_cell_side_mst));
+            auto enough = [drawn](int picture_width, int picture_height) {
+                return std::min(picture_width, picture_height) >= drawn;
+            };
+            picture = decode_style_picture(zip, member, enough, refused);
         } else {
             ZLN_TRACE("draw_material_thumbnail", 0, 0);
             trace("Cannot get bitmap, sfile_name: %s ", member);
@@ -256,6 +296,20 @@ void draw_style_thumbnail(int index, cl_zip_file& zip, const std::string& member
     put_style_cell(box->thumbnails, index, width, height, framed, draw);
     put_style_cell(box->small_images, index, small_cell_side_mst, small_cell_side_mst, framed, draw);
     box->list.RedrawItems(index, index);
+}
+
+// Says which pictures of the style were not shown for their size, at most a few by name.
+void report_refused_pictures(cl_dynamic_dialog* dialog, const std::string& style_path, const refused_pictures& refused) {
+    if (refused.empty()) return;
+    constexpr std::size_t named = 5;
+    std::string list;
+    for (std::size_t i = 0; i < refused.size() && i < named; ++i) list += "\n" + refused[i];
+    if (refused.size() > named)
+        list += "\n" + format(translate_text("and %d more"), static_cast<long long>(refused.size() - named));
+    refuse_style_archive(dialog, style_path,
+                         format(translate_text("These pictures have more than the %d pixels a picture of a Material Style "
+                                               "may have, and are not shown:%s"),
+                                static_cast<long long>(max_style_picture_pixels), list));
 }
 
 }  // namespace
@@ -288,7 +342,7 @@ void display_model_materials(cl_dynamic_dialog* dialog) {
 void display_materials(cl_dynamic_dialog* dialog, const std::string& style_path) {
     cl_thumbnail_box* box = start_style_list(dialog, "Materials");
     if (!box) return;
-    cl_ximage model_picture;
+    long long model_picture = -1;
     std::vector<std::string> members;
     // One reader for the whole display, closed at its end, so no reader stays open on the style file.
     cl_zip_file zip;
@@ -308,14 +362,16 @@ void display_materials(cl_dynamic_dialog* dialog, const std::string& style_path)
     size_style_list(*box, count);
     for (int j = 0; j < count; ++j)
         box->list.InsertItem(LVIF_TEXT | LVIF_IMAGE | LVIF_PARAM, j, url_decode(style_member_title(members[j])).c_str(), 0, 0, j, j);
+    refused_pictures refused;
     for (int j = 0; j < count; ++j) {
         {
             ZLN_TRACE("display_materials", 0, 0);
             trace("draw_material_thumbnail: %d %s", j, members[j]);
         }
-        draw_style_thumbnail(j, zip, members[j], dialog, true);
+        draw_style_thumbnail(j, zip, members[j], dialog, true, refused);
     }
-    show_model_picture(dialog, model_picture);
+    show_model_picture(dialog, zip, model_picture, refused);
+    report_refused_pictures(dialog, style_path, refused);
 }
 
 }  // namespace zln

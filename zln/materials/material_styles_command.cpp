@@ -169,6 +169,10 @@ int rename_style(cl_dialog_command& command, cl_tree_ctrl_box* box, HTREEITEM it
         show_style_message(dialog, translate_text("Could not use blank Style name."), "Save Style error");
         return 0;
     }
+    if (const std::string why = style_name_problem(category, name); !why.empty()) {
+        show_style_message(dialog, why, "Save Style error");
+        return 0;
+    }
     const std::string new_path = material_style_path(category, name);
     if (new_path == old_path) return 1;
     if (does_file_exist(new_path, "", true) && !is_same_style_file(new_path, old_path)) {

@@ -144,6 +144,36 @@ TEST_F(bitmaps, stretch_dib_bits_measures_a_bottom_up_source_from_the_bottom) {
     EXPECT_EQ(at(1, 1), red);
 }
 
+// A tall picture stretched small is read only at the rows the stretch samples; what is drawn is what a
+// whole read gives: the row at each destination row's centre, or, averaged, the mean of its share. Row
+// y of the 1 x 4000 picture (from the top) is red where y / 100 is even, else blue.
+TEST_F(bitmaps, stretch_dib_bits_of_a_tall_picture_draws_the_rows_it_samples) {
+    for (const bool bottom_up : {true, false}) {
+        SCOPED_TRACE(bottom_up ? "bottom-up" : "top-down");
+        BITMAPINFO info = dib_info(1, bottom_up ? 4000 : -4000, 32);
+        std::vector<std::uint8_t> bits(4000 * 4);
+        for (int y = 0; y < 4000; ++y) {
+            const int stored = bottom_up ? 3999 - y : y;
+            bits[std::size_t(stored) * 4 + ((y / 100) % 2 ? 0 : 2)] = 255;
+        }
+        SetStretchBltMode(dc, COLORONCOLOR);
+        // Ten rows: destination row v takes source row (v + 0.5) * 400, in band 2v: red throughout.
+        StretchDIBits(dc, 0, 0, 1, 10, 0, 0, 1, 4000, bits.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+        for (int v = 0; v < 10; ++v) EXPECT_EQ(at(0, v), red) << v;
+        // Twenty rows of the lower half: row v takes 2000 + (v + 0.5) * 100, in band 20 + v.
+        const int lower_half_y = bottom_up ? 0 : 2000;  // the bottom-up source rectangle is measured from the bottom
+        StretchDIBits(dc, 1, 0, 1, 20, 0, lower_half_y, 1, 2000, bits.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+        for (int v = 0; v < 20; ++v) EXPECT_EQ(at(1, v), v % 2 ? blue : red) << v;
+        // Averaged: twenty rows of the lower half, each the mean of its one band; two rows, each the mean
+        // of ten bands, as much red as blue.
+        SetStretchBltMode(dc, HALFTONE);
+        StretchDIBits(dc, 2, 0, 1, 20, 0, lower_half_y, 1, 2000, bits.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+        for (int v = 0; v < 20; ++v) EXPECT_EQ(at(2, v), v % 2 ? blue : red) << v;
+        StretchDIBits(dc, 3, 0, 1, 2, 0, lower_half_y, 1, 2000, bits.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+        EXPECT_EQ(at(3, 0), RGB(128, 0, 128));
+    }
+}
+
 TEST_F(bitmaps, oversized_and_empty_bitmaps_are_refused) {
     EXPECT_EQ(CreateBitmap(0, 5, 1, 32, nullptr), nullptr);
     EXPECT_EQ(CreateBitmap(1 << 20, 1 << 20, 1, 32, nullptr), nullptr);

@@ -158,7 +158,9 @@ TEST(image_round_trip, a_reduced_decode_gives_the_smallest_scale_the_caller_acce
         {"a quarter: an eighth is not tall enough", &jpeg, 100, 100, 200, 125},
         {"a half", &jpeg, 300, 10, 400, 250},
         {"whole: no scale is enough", &jpeg, 801, 1, 800, 500},
-        {"a PNG always whole", &png, 1, 1, 800, 500},
+        {"a PNG an eighth: the largest whole factor enough", &png, 100, 60, 100, 63},
+        {"a PNG a third", &png, 250, 150, 267, 167},
+        {"a PNG whole: no factor is enough", &png, 801, 1, 800, 500},
     };
     for (const auto& c : cases) {
         pixel_image back;
@@ -173,10 +175,50 @@ TEST(image_round_trip, a_reduced_decode_gives_the_smallest_scale_the_caller_acce
         EXPECT_GT(back.color(back.width() * 3 / 4, back.height() / 2).blue, 180) << c.name;
     }
     // A file cut short fails as a whole decode does, and leaves nothing.
-    std::vector<std::uint8_t> cut(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2));
+    for (const auto* data : {&jpeg, &png}) {
+        std::vector<std::uint8_t> cut(data->begin(), data->begin() + static_cast<std::ptrdiff_t>(data->size() / 2));
+        pixel_image back;
+        EXPECT_FALSE(::platform::image::decode_reduced(cut, image_format::unknown, [](int, int) { return true; }, back));
+        EXPECT_TRUE(back.empty());
+    }
+    // A file of more pixels than the caller allows is refused from its header, its size told.
+    for (const auto* data : {&jpeg, &png}) {
+        pixel_image back;
+        ::platform::image::image_size full;
+        std::string error;
+        auto any = [](int, int) { return true; };
+        EXPECT_FALSE(::platform::image::decode_reduced(*data, image_format::unknown, any, back, &full, &error, 399999));
+        EXPECT_TRUE(back.empty());
+        EXPECT_EQ("the picture has more pixels than allowed", error);
+        EXPECT_EQ(800, full.width);
+        EXPECT_EQ(500, full.height);
+        EXPECT_TRUE(::platform::image::decode_reduced(*data, image_format::unknown, any, back, &full, &error, 400000));
+    }
+}
+
+// A PNG with transparency comes reduced with its colour and alpha averaged per block: each pixel of
+// a 2 x 2 block of opaque red and clear blue columns is half of each.
+TEST(image_round_trip, a_reduced_png_averages_colour_and_alpha_per_block) {
+    pixel_image picture;
+    ASSERT_TRUE(picture.create(64, 30, 8));
+    picture.palette()[1] = {0, 0, 240, 0};
+    picture.palette()[2] = {240, 0, 0, 0};
+    picture.create_alpha_plane();
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 64; ++x) {
+            picture.set_index(x, y, x % 2 ? 2 : 1);
+            picture.set_alpha(x, y, x % 2 ? 0 : 255);
+        }
+    std::vector<std::uint8_t> png;
+    ASSERT_TRUE(::platform::image::encode(picture, image_format::png, png));
     pixel_image back;
-    EXPECT_FALSE(::platform::image::decode_reduced(cut, image_format::jpeg, [](int, int) { return true; }, back));
-    EXPECT_TRUE(back.empty());
+    ASSERT_TRUE(::platform::image::decode_reduced(png, image_format::png, [](int w, int) { return w >= 32; }, back));
+    ASSERT_EQ(32, back.width());
+    ASSERT_EQ(15, back.height());
+    const ::platform::image::rgb_quad c = back.color(10, 7);
+    EXPECT_EQ(120, c.red);
+    EXPECT_EQ(120, c.blue);
+    EXPECT_EQ(128, back.alpha(10, 7));
 }
 
 TEST(image_round_trip, colour_gif_takes_the_nearest_fixed_colour_and_transparent_pixels_the_last_entry) {

@@ -236,6 +236,50 @@ TEST_F(material_style_test, names_and_categories_become_paths_and_a_blank_name_s
     EXPECT_EQ(before, std::distance(fs::recursive_directory_iterator(style_folder), fs::recursive_directory_iterator()));
 }
 
+// A name or a category level too long for a file or folder name is refused before anything is written,
+// with the limit named; at the limit it saves. The same check stands before a rename.
+TEST_F(material_style_test, a_name_or_category_too_long_says_so_and_names_the_limit) {
+    const std::string name_refused =
+        "Save Style error: The Style name is too long: it may have at most 240 characters (a letter outside plain "
+        "ASCII counts as two to four).";
+    const std::string level_refused =
+        "Save Style error: The category is too long: each of its levels may have at most 240 characters (a letter "
+        "outside plain ASCII counts as two to four).";
+    const std::string path_refused =
+        "Save Style error: The category is too long: the Style's whole path may have at most 4032 characters (a "
+        "letter outside plain ASCII counts as two to four).";
+    std::string deep;
+    for (int i = 0; i < 20; ++i) deep += std::string(230, 'd') + "/";
+    struct name_case {
+        std::string name, category, message;  // message empty: saved
+    };
+    const name_case cases[] = {
+        {std::string(240, 'n'), "", ""},
+        {std::string(241, 'n'), "", name_refused},
+        {std::string(300, 'n'), "Inside", name_refused},
+        {std::string(121, 'n') + "\xc3\xa9" + std::string(119, 'n'), "", name_refused},  // 241 bytes
+        {"Warm", std::string(240, 'c'), ""},
+        {"Warm", "Inside/" + std::string(300, 'c') + "/Oak", level_refused},
+        {"Warm", deep, path_refused},
+    };
+    for (const name_case& c : cases) {
+        SCOPED_TRACE(c.name.substr(0, 8) + " in " + c.category.substr(0, 8));
+        clear_message_box_record();
+        fs::remove_all(style_folder);
+        fs::create_directories(style_folder);
+        set_text("slu_selected_style_name", c.name);
+        set_text("slu_selected_material_style_category", c.category);
+        save();
+        const auto files = std::distance(fs::recursive_directory_iterator(style_folder), fs::recursive_directory_iterator());
+        if (c.message.empty()) {
+            EXPECT_TRUE(fs::exists(material_style_path(c.category, c.name)));
+        } else {
+            EXPECT_EQ(std::vector<std::string>{c.message}, message_texts());
+            EXPECT_EQ(0, files) << "nothing written, no category folder made";
+        }
+    }
+}
+
 TEST_F(material_style_test, a_save_proposes_the_selected_style_else_the_last_name_else_the_model_title) {
     save(VK_ESCAPE);
     EXPECT_EQ("materials", text("slu_material_style_name"));

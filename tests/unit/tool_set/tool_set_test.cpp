@@ -89,7 +89,7 @@ fpt buffer_vector(VALUE buffer) {
 VALUE bytes(const std::string& s) { return rb_str_new(s.data(), static_cast<long>(s.size())); }
 
 // The class of the Ruby exception the call ended in; "" when it answered.
-std::string raised_class(ruby_method_body body, std::vector<VALUE> argv) {
+std::string raised_class(ruby_method_body body, std::vector<VALUE> argv, std::string* message = nullptr) {
     struct data {
         ruby_method_body body;
         std::vector<VALUE>* argv;
@@ -103,6 +103,7 @@ std::string raised_class(ruby_method_body body, std::vector<VALUE> argv) {
         reinterpret_cast<VALUE>(&d), &state);
     if (!state) return "";
     std::string name = rb_obj_classname(rb_errinfo());
+    if (message) *message = zln::value_to_charp(rb_funcall(rb_errinfo(), rb_intern("message"), 0));
     rb_set_errinfo(Qnil);
     return name;
 }
@@ -158,6 +159,31 @@ TEST(tool_set_methods, bezier_points_as_ruby_points) {
     EXPECT_EQ(zln_test::call_method(dll_call_get_bezier_pts, {curve, INT2NUM(0), out}).result, Qtrue);
     EXPECT_EQ(RARRAY_LEN(out), 0);
     EXPECT_TRUE(traces.has_line("Bezier point count below 1: 0"));
+}
+
+// A count up to the limit samples; any count beyond it, however given, raises ArgumentError naming the
+// limit and leaves out as it was (a count that would wrap round as an int included).
+TEST(tool_set_methods, bezier_point_counts_beyond_the_limit_are_refused) {
+    VALUE curve = ruby(
+        "Struct.new(:pt1, :pt2, :control1, :control2).new(Geom::Point3d.new(0, 0, 0), Geom::Point3d.new(3, 0, 0), "
+        "Geom::Point3d.new(1, 1, 0), Geom::Point3d.new(2, 1, 0))");
+    const struct {
+        const char* count;
+        long points;  // -1: refused
+    } rows[] = {
+        {"100_000", 100001}, {"99_999.9", 100000}, {"'100000'", 100001}, {"100_001", -1},
+        {"100_000.5", -1},   {"10**8", -1},       {"2**32 + 4", -1},     {"2**70", -1},
+        {"1e9", -1},         {"'99999999999'", -1}, {"-2**70", 0},        {"-1e300", 0},
+    };
+    for (const auto& r : rows) {
+        VALUE out = ruby("[:old]");
+        const std::string raised = raised_class(dll_call_get_bezier_pts, {curve, ruby(r.count), out});
+        EXPECT_EQ(raised, r.points < 0 ? "ArgumentError" : "") << r.count;
+        EXPECT_EQ(RARRAY_LEN(out), r.points < 0 ? 1 : r.points) << r.count;
+    }
+    std::string message;
+    raised_class(dll_call_get_bezier_pts, {curve, ruby("10**8"), ruby("[]")}, &message);
+    EXPECT_EQ(message, "the point count must be at most 100000: a curve uses no more segments");
 }
 
 TEST(tool_set_methods, observers_without_a_browser) {
