@@ -65,7 +65,8 @@ struct cl_hpdf_image {
 
 class cl_hpdf_document : public cl_table_measure {
 public:
-    cl_hpdf_document();
+    // page_limit above 0: no more pages than that (make_hpdf_kit).
+    explicit cl_hpdf_document(int page_limit = 0);
     ~cl_hpdf_document() override;
     cl_hpdf_document(const cl_hpdf_document&) = delete;
     cl_hpdf_document& operator=(const cl_hpdf_document&) = delete;
@@ -79,7 +80,7 @@ public:
     void note_error(HPDF_STATUS error, HPDF_STATUS detail);
 
     // Pages: the first one is made when first needed, so that page size and compression set before it
-    // apply to it.
+    // apply to it. A page the document cannot hold raises cl_pdf_kit_page_refused.
     HPDF_Page page();
     int page_count() const { return pages_.empty() ? 1 : static_cast<int>(pages_.size()); }
     int add_page();
@@ -151,6 +152,7 @@ private:
     HPDF_STATUS error_ = 0;
     HPDF_STATUS detail_ = 0;
     std::vector<HPDF_Page> pages_;
+    int page_limit_ = 0;
     std::vector<double> heights_;  // each page's height as libharu keeps it, asked for at every text
     int current_ = 0;  // index into pages_
     double page_width_ = 612, page_height_ = 792;
