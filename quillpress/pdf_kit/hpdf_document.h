@@ -33,6 +33,7 @@ struct cl_hpdf_font {
     bool whole = false;     // embedded whole, not as the subset of what the document draws
     bool bold = false, italic = false;
     std::string name;  // libharu's name of the definition
+    std::string face_name;  // the face as the report names it; the PDF's name of a face not embedded
     std::string file;  // the font file and the face's index in it
     int index = 0;
     std::shared_ptr<cl_font_face> face;  // read with HarfBuzz when first needed
@@ -198,6 +199,7 @@ private:
     // The code a character takes in the face's composite font; marks it drawn.
     unsigned composite_code(cl_hpdf_font& f, char32_t c);
     void finish_font(cl_hpdf_font& f);
+    void name_not_embedded_face(cl_hpdf_font& f);
     HPDF_Dict new_stream(HPDF_Dict reused, const std::string& data);
     int load_font(const std::string& file, int index, bool embed, bool whole);
     int fallback_face(std::size_t family, bool bold, bool italic);  // 0 when the family is missing

@@ -93,7 +93,8 @@ TEST_F(HpdfKit, ThreePageDocumentWithEveryDocumentFeature) {
     for (const auto& line : fonts) {
         if (line.find("+LiberationSans-Bold") != std::string::npos && line.find(" yes yes ") != std::string::npos)
             subset_seen = true;
-        if (line.rfind("LiberationSerif", 0) == 0 && line.find(" no  no ") != std::string::npos)
+        // A face not embedded goes by the name the document gave it, not by the file that stood in.
+        if (line.rfind("TimesNewRoman ", 0) == 0 && line.find(" no  no ") != std::string::npos)
             unembedded_seen = true;
     }
     EXPECT_TRUE(subset_seen) << run_tool("pdffonts '" + pdf + "'").output;
