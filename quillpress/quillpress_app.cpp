@@ -74,6 +74,12 @@ struct conversion_boxes_scope {
     ~conversion_boxes_scope() { set_conversion_message_boxes(nullptr); }
 };
 
+std::string page_refused_text(int pages_held, const std::string& pdf_path) {
+    const std::string held = std::to_string(pages_held);
+    return "The report has more pages than the PDF can hold: after page " + held + ", page " +
+           std::to_string(pages_held + 1) + " could not be added. The PDF file was not written: " + pdf_path;
+}
+
 bool is_3d_save(const cl_conversion_settings& s) {
     return s.application_name == "Tarnplan" && s.use_u3d && !s.u3d_file.empty();
 }
@@ -183,6 +189,10 @@ int CquillpressApp::run(const std::vector<std::string>& args, cl_conversion_sett
         draw_first_page_background(kit, id, s);
         try {
             convert_rtf_to_pdf(rtf.file, kit, id, s);
+        } catch (const cl_pdf_kit_page_refused& refused) {
+            // A report cut short at the pages the PDF could hold would pass for the whole report.
+            error_box(page_refused_text(refused.pages_held(), s.pdf_path));
+            return 1;
         } catch (...) {
             // What was drawn before the error is still worth saving.
             error_box("Unknown Error reading file: " + s.rtf_path, "RichText Table Error");

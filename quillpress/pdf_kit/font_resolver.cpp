@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <array>
+#include <cstring>
 #include <utility>
 
 namespace quillpress {
@@ -79,6 +80,21 @@ cl_kit_font_request parse_kit_font_name(const std::string& font_name) {
         }
     }
     return request;
+}
+
+std::string not_embedded_font_name(const cl_kit_font_request& request) {
+    const char* style = request.bold && request.italic ? ",BoldItalic" : request.bold ? ",Bold" : request.italic ? ",Italic" : "";
+    // A PDF name holds at most 127 bytes; a long face is cut where no UTF-8 sequence is split.
+    const std::size_t room = 127 - std::strlen(style);
+    std::string name;
+    for (const char c : request.face)
+        if (c != ' ') name.push_back(c);
+    if (name.size() > room) {
+        std::size_t cut = room;
+        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+        name.resize(cut);
+    }
+    return name.empty() ? name : name + style;
 }
 
 std::optional<cl_resolved_font> resolve_truetype_font(const cl_kit_font_request& request) {

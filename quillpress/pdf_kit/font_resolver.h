@@ -18,6 +18,11 @@ struct cl_kit_font_request {
 
 cl_kit_font_request parse_kit_font_name(const std::string& font_name);
 
+// The name a PDF gives a TrueType face it does not embed: the face as the report names it, blanks
+// removed, with ",Bold", ",Italic" or ",BoldItalic" ("TimesNewRoman,Bold"), so that a reader picks its own
+// face of that name and style. At most the longest name a PDF holds; empty for an empty face.
+std::string not_embedded_font_name(const cl_kit_font_request& request);
+
 struct cl_resolved_font {
     std::string file;
     int index = 0;             // face index inside a font collection

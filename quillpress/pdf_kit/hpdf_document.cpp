@@ -7,15 +7,22 @@
 namespace quillpress {
 namespace {
 
+// Pages under one node of the page tree: small enough that a reader finds a page in a few steps, large
+// enough that the root's nodes (at most 32,767) outnumber any document's pages.
+constexpr HPDF_UINT pages_per_node = 512;
+
 void on_hpdf_error(HPDF_STATUS error, HPDF_STATUS detail, void* user) {
     static_cast<cl_hpdf_document*>(user)->note_error(error, detail);
 }
 
 }  // namespace
 
-cl_hpdf_document::cl_hpdf_document() {
+cl_hpdf_document::cl_hpdf_document(int page_limit) : page_limit_(page_limit) {
     pdf_ = HPDF_New(on_hpdf_error, this);
     if (!pdf_) throw cl_pdf_kit_error("CreateLibrary", 0, 0);
+    // A tree of page nodes: one node's list of pages ends at the longest array the library writes
+    // (32,767), the root's list of nodes only at the objects a file can number.
+    HPDF_SetPagesConfiguration(pdf_, pages_per_node);
     HPDF_UseUTFEncodings(pdf_);
     HPDF_SetCurrentEncoder(pdf_, "UTF-8");
 }
@@ -55,16 +62,18 @@ void cl_hpdf_document::raise_error(const char* operation) {
 }
 
 HPDF_Page cl_hpdf_document::page() {
-    if (pages_.empty() && add_page() == 0) {
-        raise_error("AddPage");
-        throw cl_pdf_kit_error("AddPage", 0, 0);
-    }
+    if (pages_.empty()) add_page();
     return pages_[static_cast<std::size_t>(current_)];
 }
 
 int cl_hpdf_document::add_page() {
+    const int held = static_cast<int>(pages_.size());
+    if (page_limit_ > 0 && held >= page_limit_) throw cl_pdf_kit_page_refused(held);
     HPDF_Page p = HPDF_AddPage(pdf_);
-    if (!p) return 0;
+    if (!p) {
+        drop_error();
+        throw cl_pdf_kit_page_refused(held);
+    }
     HPDF_Page_SetWidth(p, static_cast<HPDF_REAL>(page_width_));
     HPDF_Page_SetHeight(p, static_cast<HPDF_REAL>(page_height_));
     pages_.push_back(p);

@@ -33,6 +33,7 @@ struct cl_hpdf_font {
     bool whole = false;     // embedded whole, not as the subset of what the document draws
     bool bold = false, italic = false;
     std::string name;  // libharu's name of the definition
+    std::string face_name;  // the face as the report names it; the PDF's name of a face not embedded
     std::string file;  // the font file and the face's index in it
     int index = 0;
     std::shared_ptr<cl_font_face> face;  // read with HarfBuzz when first needed
@@ -65,7 +66,8 @@ struct cl_hpdf_image {
 
 class cl_hpdf_document : public cl_table_measure {
 public:
-    cl_hpdf_document();
+    // page_limit above 0: no more pages than that (make_hpdf_kit).
+    explicit cl_hpdf_document(int page_limit = 0);
     ~cl_hpdf_document() override;
     cl_hpdf_document(const cl_hpdf_document&) = delete;
     cl_hpdf_document& operator=(const cl_hpdf_document&) = delete;
@@ -79,7 +81,7 @@ public:
     void note_error(HPDF_STATUS error, HPDF_STATUS detail);
 
     // Pages: the first one is made when first needed, so that page size and compression set before it
-    // apply to it.
+    // apply to it. A page the document cannot hold raises cl_pdf_kit_page_refused.
     HPDF_Page page();
     int page_count() const { return pages_.empty() ? 1 : static_cast<int>(pages_.size()); }
     int add_page();
@@ -151,6 +153,7 @@ private:
     HPDF_STATUS error_ = 0;
     HPDF_STATUS detail_ = 0;
     std::vector<HPDF_Page> pages_;
+    int page_limit_ = 0;
     std::vector<double> heights_;  // each page's height as libharu keeps it, asked for at every text
     int current_ = 0;  // index into pages_
     double page_width_ = 612, page_height_ = 792;
@@ -196,6 +199,7 @@ private:
     // The code a character takes in the face's composite font; marks it drawn.
     unsigned composite_code(cl_hpdf_font& f, char32_t c);
     void finish_font(cl_hpdf_font& f);
+    void name_not_embedded_face(cl_hpdf_font& f);
     HPDF_Dict new_stream(HPDF_Dict reused, const std::string& data);
     int load_font(const std::string& file, int index, bool embed, bool whole);
     int fallback_face(std::size_t family, bool bold, bool italic);  // 0 when the family is missing

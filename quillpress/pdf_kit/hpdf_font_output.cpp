@@ -27,12 +27,12 @@ void mark_every_glyph(HPDF_FontDef def) {
 }
 
 // A face's font descriptor, as libharu describes a face, with the font file given.
-HPDF_Dict make_descriptor(HPDF_Doc pdf, HPDF_FontDef def) {
+HPDF_Dict make_descriptor(HPDF_Doc pdf, HPDF_FontDef def, const char* name, HPDF_UINT flags) {
     HPDF_Dict descriptor = HPDF_Dict_New(pdf->mmgr);
     if (!descriptor || HPDF_Xref_Add(pdf->xref, descriptor) != HPDF_OK) return nullptr;
     HPDF_Dict_AddName(descriptor, "Type", "FontDescriptor");
-    HPDF_Dict_AddName(descriptor, "FontName", truetype(def)->base_font);
-    HPDF_Dict_AddNumber(descriptor, "Flags", static_cast<HPDF_INT32>(def->flags));
+    HPDF_Dict_AddName(descriptor, "FontName", name);
+    HPDF_Dict_AddNumber(descriptor, "Flags", static_cast<HPDF_INT32>(flags));
     HPDF_Dict_Add(descriptor, "FontBBox", HPDF_Box_Array_New(pdf->mmgr, def->font_bbox));
     HPDF_Dict_AddNumber(descriptor, "ItalicAngle", def->italic_angle);
     HPDF_Dict_AddNumber(descriptor, "Ascent", def->ascent);
@@ -41,6 +41,12 @@ HPDF_Dict make_descriptor(HPDF_Doc pdf, HPDF_FontDef def) {
     HPDF_Dict_AddNumber(descriptor, "StemV", def->stemv);
     HPDF_Dict_AddNumber(descriptor, "XHeight", def->x_height);
     return descriptor;
+}
+
+bool is_ascii(const std::string& text) {
+    for (const char c : text)
+        if (static_cast<unsigned char>(c) >= 0x80) return false;
+    return true;
 }
 
 // The widths of codes drawn, as runs of codes that follow one another: first [w w ...] ...
@@ -79,6 +85,31 @@ void cl_hpdf_document::finish_fonts() {
     drop_error();
 }
 
+void cl_hpdf_document::name_not_embedded_face(cl_hpdf_font& f) {
+    // Under the name of the file that stands in for it ("LiberationSerif-Bold,Bold") a reader without
+    // that file finds no face of the kind; under the report's name ("TimesNewRoman,Bold"), with the
+    // stand-in's widths, metrics and kind, it picks its own face of that name or kind and style. Text in
+    // the Symbol font's code keeps the stand-in's name: under Symbol's it would be read in Symbol's code.
+    const std::string name = not_embedded_font_name({f.face_name, f.bold, f.italic});
+    if (name.empty() || f.symbol_text) return;
+    HPDF_Dict_AddName(f.font, "BaseFont", name.c_str());
+    if (f.def->descriptor) return;  // made at an earlier save
+    if (!f.face) f.face = std::make_shared<cl_font_face>(f.file, f.index);
+    const cl_face_style style = f.face->style();
+    HPDF_UINT flags = HPDF_FONT_STD_CHARSET;
+    if (style.fixed_pitch) flags |= HPDF_FONT_FIXED_WIDTH;
+    if (style.serif) flags |= HPDF_FONT_SERIF;
+    if (style.italic) flags |= HPDF_FONT_ITALIC;
+    HPDF_Dict descriptor = make_descriptor(pdf_, f.def, name.c_str(), flags);
+    if (!descriptor) return;
+    HPDF_Dict_AddNumber(descriptor, "FontWeight", style.weight);
+    HPDF_Dict_AddReal(descriptor, "ItalicAngle", static_cast<HPDF_REAL>(style.italic_angle));
+    if (is_ascii(f.face_name)) HPDF_Dict_Add(descriptor, "FontFamily", HPDF_String_New(pdf_->mmgr, f.face_name.c_str(), nullptr));
+    // libharu adds the descriptor a definition has to the font object instead of describing the file.
+    f.def->descriptor = descriptor;
+    f.own_descriptor = true;
+}
+
 void cl_hpdf_document::finish_font(cl_hpdf_font& f) {
     // The Windows-1252 codes drawn: their widths (libharu writes those it measured itself) and their map.
     std::map<unsigned, char32_t> simple_codes;
@@ -92,7 +123,10 @@ void cl_hpdf_document::finish_font(cl_hpdf_font& f) {
         f.simple_map = new_stream(f.simple_map, to_unicode_cmap(simple_codes, 1));
         if (f.simple_map) HPDF_Dict_Add(f.font, "ToUnicode", f.simple_map);
     }
-    if (!f.embedded) return;
+    if (!f.embedded) {
+        name_not_embedded_face(f);
+        return;
+    }
 
     // The glyphs the document drew in the face, and those of the characters listed for it.
     std::vector<unsigned> glyphs;
@@ -112,7 +146,7 @@ void cl_hpdf_document::finish_font(cl_hpdf_font& f) {
     // A face that drew nothing and has nothing listed (one looked at for a character it lacked) is on no
     // page: it is described without a font file.
     if (!f.whole && simple_codes.empty() && f.used_codes.empty() && f.listed.empty() && !f.def->descriptor) {
-        f.def->descriptor = make_descriptor(pdf_, f.def);
+        f.def->descriptor = make_descriptor(pdf_, f.def, truetype(f.def)->base_font, f.def->flags);
         f.own_descriptor = f.def->descriptor != nullptr;
         return;
     }
@@ -120,7 +154,7 @@ void cl_hpdf_document::finish_font(cl_hpdf_font& f) {
     if (!f.whole && (!f.def->descriptor || f.own_descriptor)) {
         if (!f.face) f.face = std::make_shared<cl_font_face>(f.file, f.index);
         if (auto cut = f.face->subset(glyphs, characters)) {
-            if (!f.def->descriptor) f.def->descriptor = make_descriptor(pdf_, f.def);
+            if (!f.def->descriptor) f.def->descriptor = make_descriptor(pdf_, f.def, truetype(f.def)->base_font, f.def->flags);
             f.own_descriptor = f.def->descriptor != nullptr;
             f.font_file = f.def->descriptor ? new_stream(f.font_file, cut->data) : nullptr;
             if (f.font_file) {

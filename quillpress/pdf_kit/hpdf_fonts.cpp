@@ -100,6 +100,7 @@ int cl_hpdf_document::add_font(const std::string& font_name, int embed, const st
         f.symbol_text = resolved->symbol_text;
         f.bold = request.bold;
         f.italic = request.italic;
+        f.face_name = request.face;
         font_by_file_[key] = id;
     }
     // The listed characters join the embedded subset, whether they are drawn or not.

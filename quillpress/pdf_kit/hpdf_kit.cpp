@@ -105,7 +105,7 @@ bool set_pdf_version(HPDF_Doc pdf, const std::string& text) {
 
 }  // namespace
 
-std::unique_ptr<cl_pdf_kit> make_hpdf_kit() { return std::make_unique<cl_hpdf_kit>(); }
+std::unique_ptr<cl_pdf_kit> make_hpdf_kit(int page_limit) { return std::make_unique<cl_hpdf_kit>(page_limit); }
 
 cl_hpdf_document& cl_hpdf_kit::find(int instance, const char* operation) {
     // Every call names its instance: the one named last is found first.
@@ -118,7 +118,7 @@ cl_hpdf_document& cl_hpdf_kit::find(int instance, const char* operation) {
 }
 
 int cl_hpdf_kit::CreateLibrary() {
-    auto document = std::make_unique<cl_hpdf_document>();
+    auto document = std::make_unique<cl_hpdf_document>(page_limit_);
     HPDF_SetInfoAttr(document->pdf(), HPDF_INFO_PRODUCER, kit_producer);
     document->information[info_producer] = kit_producer;
     document->raise_error("CreateLibrary");

@@ -11,6 +11,7 @@ namespace quillpress {
 
 class cl_hpdf_kit : public cl_pdf_kit {
 public:
+    explicit cl_hpdf_kit(int page_limit = 0) : page_limit_(page_limit) {}
 
     int CreateLibrary() override;
     int ReleaseLibrary(int instance) override;
@@ -96,6 +97,7 @@ private:
     int last_instance_ = 0;
     cl_hpdf_document* last_document_ = nullptr;
     int next_instance_ = 1;
+    int page_limit_ = 0;
 };
 
 }  // namespace quillpress

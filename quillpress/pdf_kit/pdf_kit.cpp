@@ -12,6 +12,9 @@ cl_pdf_kit_error::cl_pdf_kit_error(const std::string& operation, long code, long
       code_(code),
       detail_(detail) {}
 
+cl_pdf_kit_page_refused::cl_pdf_kit_page_refused(int pages_held)
+    : cl_pdf_kit_error("NewPage", 0, pages_held), pages_held_(pages_held) {}
+
 std::string to_kit_wide_string(const std::string& text, std::size_t limit) {
     return text.size() > limit ? std::string(utf8_prefix(text, limit)) : text;
 }

@@ -33,6 +33,17 @@ private:
     long detail_;
 };
 
+// A page the kit cannot add to the document (it holds as many as it can): pages_held is the count it
+// holds.
+class cl_pdf_kit_page_refused : public cl_pdf_kit_error {
+public:
+    explicit cl_pdf_kit_page_refused(int pages_held);
+    int pages_held() const { return pages_held_; }
+
+private:
+    int pages_held_;
+};
+
 // File names, font names and subset character lists reach the kit cut to this many characters (not
 // bytes: a UTF-8 sequence is never split).
 inline constexpr std::size_t kit_name_limit = 255;
@@ -88,7 +99,8 @@ public:
     virtual std::string GetInformation(int instance, int key) = 0;
     virtual int SetOpenActionDestination(int instance, int page, double zoom) = 0;  // zoom <= 0: whole page
     virtual int SaveToFile(int instance, const std::string& path) = 0;               // 1 = saved
-    virtual int NewPage(int instance) = 0;                                           // the new page's number
+    // The new page's number; raises cl_pdf_kit_page_refused when the document can hold no more pages.
+    virtual int NewPage(int instance) = 0;
     virtual int PageCount(int instance) = 0;
     virtual int SelectPage(int instance, int page) = 0;  // 0 = no such page
 

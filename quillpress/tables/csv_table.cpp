@@ -2,11 +2,13 @@
 // and body rows settled from the report fonts, every column's alignment and width worked out from its
 // header, and the cells handed to a kit table drawn at the paragraph position.
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string_view>
 
 #include "platform/folders/regular_file.h"
+#include "quillpress/tables/column_widths.h"
 #include "quillpress/tables/csv_fields.h"
 #include "quillpress/file_paths.h"
 #include "quillpress/tables/kit_tables.h"
@@ -139,6 +141,14 @@ void select_table_font(const std::string& face, std::uint32_t style, std::int32_
     kit.SetTextSize(w.instance, size);
 }
 
+// The width of the widest word of a cell in the font current in the kit.
+double widest_word(std::string_view text) {
+    rtf_writer_state& w = writer();
+    cl_pdf_kit& kit = w.pdf();
+    const int k = w.instance;
+    return widest_word_width(text, [&](std::string_view word) { return kit.GetTextWidth(k, std::string(word)); });
+}
+
 // The header cell's column: its parameters at index column + 1.
 void set_column_param(std::size_t column, const std::string& header) {
     rtf_writer_state& w = writer();
@@ -149,8 +159,9 @@ void set_column_param(std::size_t column, const std::string& header) {
     if (!w.page().fit_tables_to_width) measured += 5;
     const int width = measured <= requested ? requested : static_cast<int>(measured);
     if (w.column_params.size() < column + 2) w.column_params.resize(column + 2);
-    w.column_params[column + 1] = {header, width, right_aligned ? 1 : 0};
+    w.column_params[column + 1] = {header, width, right_aligned ? 1 : 0, widest_word(header)};
 }
+
 
 }  // namespace
 
@@ -191,6 +202,11 @@ void draw_csv_table(int index) {
                 text = std::string(trim(text));
                 // The body font stays the same along a row.
                 if (j == 0) select_table_font(w.table_body_face, w.table_body_style, w.table_body_size, false);
+                // Measured once, as the cell is read: the column's width keeps its widest word whole.
+                if (j + 1 < w.column_params.size()) {
+                    double& widest = w.column_params[j + 1].widest_word;
+                    widest = std::max(widest, widest_word(text));
+                }
             }
             t = add_kit_table_cell(t, static_cast<int>(j) + 1, static_cast<int>(i) + 1, text);
         }

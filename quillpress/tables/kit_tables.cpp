@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "quillpress/file_paths.h"
+#include "quillpress/pdf_kit/kit_table.h"
+#include "quillpress/tables/column_widths.h"
 #include "quillpress/writer/paragraph_layout.h"
 #include "quillpress/writer/report_fonts.h"
 #include "quillpress/writer/writer_state.h"
@@ -113,15 +115,18 @@ void draw_kit_table(int t) {
         const auto i = static_cast<std::size_t>(column);
         return i < w.column_params.size() ? w.column_params[i] : cl_column_param{};
     };
-    double scale = 1;
-    if (s.fit_tables_to_width) {
-        double total = table_border_width;
-        for (int i = 1; i <= columns; ++i) total += param(i).width + table_border_width;
-        scale = (s.page_width - s.left_margin - s.right_margin - table_border_width) / total;
+    // A column is never narrower than its widest word with the cell's padding, as far as the text
+    // width allows.
+    std::vector<double> wanted, least;
+    for (int i = 1; i <= columns; ++i) {
+        wanted.push_back(param(i).width);
+        least.push_back(param(i).widest_word > 0 ? param(i).widest_word + 2 * cl_kit_table::padding_x : 0);
     }
+    const std::vector<double> widths = fit_column_widths(wanted, least, s.page_width - s.left_margin - s.right_margin,
+                                                         table_border_width, s.fit_tables_to_width);
     double table_width = table_border_width;
     for (int i = 1; i <= columns; ++i) {
-        const double width = scale * param(i).width;
+        const double width = widths[static_cast<std::size_t>(i - 1)];
         kit.SetTableColumnWidth(k, t, i, i, width);
         table_width += width + table_border_width;
         const int a = param(i).right_aligned ? align_right : 0;

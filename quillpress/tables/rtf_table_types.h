@@ -32,6 +32,8 @@ struct cl_column_param {
     std::string name;
     std::int32_t width = 0;  // points
     std::int32_t right_aligned = 0;
+    // The widest word of the column's cells, in their fonts: narrower, a word would be split.
+    double widest_word = 0;
 };
 
 constexpr int rtf_max_table_cells = 20;

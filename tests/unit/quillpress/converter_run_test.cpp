@@ -10,6 +10,7 @@
 
 #include "quillpress/conversion_settings.h"
 #include "quillpress/document_info.h"
+#include "quillpress/pdf_kit/hpdf_kit.h"
 #include "quillpress/pdf_kit/recording_kit.h"
 #include "quillpress/quillpress_app.h"
 #include "quillpress_test_support.h"
@@ -144,6 +145,28 @@ TEST_F(ConverterRun, AFailedSaveIsReportedAndKeepsTheOldPdf) {
         EXPECT_EQ(outputs(), strings{"report.pdf"});
         EXPECT_TRUE(opener_.opened.empty());
     }
+}
+
+TEST_F(ConverterRun, APageThePdfCannotHoldEndsTheRunAndKeepsTheOldPdf) {
+    set_pdf_kit_factory([] { return make_hpdf_kit(2); });
+    test::write_file(folder_ / "report.pdf", "old");
+    std::string rtf = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 ";
+    for (int line = 1; line <= 30; ++line) rtf += "Line " + std::to_string(line) + "\\par ";
+    test::write_file(folder_ / "report.rtf", rtf + "}");
+    EXPECT_EQ(run({write_args("*@KEY:PAGE_HEIGHT;100\r\n*@KEY:TOP_MARGIN;10\r\n*@KEY:BOTTOM_MARGIN;10\r\n")}), 1);
+    EXPECT_EQ(boxes_.shown, strings{"ZLN QUILLPRESS Error: The report has more pages than the PDF can hold: after page 2, "
+                                    "page 3 could not be added. The PDF file was not written: " +
+                                    (folder_ / "report.pdf")});
+    EXPECT_EQ(test::read_file(folder_ / "report.pdf"), "old");
+    EXPECT_EQ(outputs(), strings{"report.pdf"}) << "no temporary file left";
+    EXPECT_TRUE(opener_.opened.empty());
+
+    // Within the limit the same report is written.
+    set_pdf_kit_factory([] { return make_hpdf_kit(10); });
+    boxes_.shown.clear();
+    EXPECT_EQ(run({write_args("*@KEY:PAGE_HEIGHT;100\r\n*@KEY:TOP_MARGIN;10\r\n*@KEY:BOTTOM_MARGIN;10\r\n")}), 0);
+    EXPECT_TRUE(boxes_.shown.empty()) << ::testing::PrintToString(boxes_.shown);
+    EXPECT_NE(test::read_file(folder_ / "report.pdf"), "old");
 }
 
 TEST_F(ConverterRun, AnOutputThatCannotBeWrittenAsksToRetry) {

@@ -2,9 +2,13 @@
 // adds), the face whole when asked, and ToUnicode maps that give every code drawn back as its text.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
 #include <sstream>
 
 #include "pdf_tools.h"
+#include "quillpress/pdf_kit/font_resolver.h"
+#include "quillpress_test_support.h"
 #include "quillpress/pdf_kit/hpdf_kit.h"
 #include "quillpress/pdf_kit/to_unicode_cmap.h"
 #include "quillpress/pdf_kit/utf8_text.h"
@@ -192,6 +196,107 @@ TEST_F(FontEmbedding, ADocumentSavedTwiceHoldsWhatWasDrawnAfterTheFirstSave) {
     const auto charsets = embedded_charsets(second);
     ASSERT_EQ(charsets.count("Liberation Serif"), 1u);
     EXPECT_EQ(charsets.find("Liberation Serif")->second, "20 61-63 78-7a 416 43a");
+}
+
+
+TEST(NotEmbeddedFontName, TheFaceAsTheReportNamesItWithItsStyle) {
+    struct name_case {
+        cl_kit_font_request request;
+        std::string name;
+    };
+    const std::string long_face(200, 'x');
+    std::string cut_face = std::string(122, 'y') + "\xC3\xA9\xC3\xA9";  // a two-byte character at the cut
+    for (const auto& [request, name] : std::vector<name_case>{
+             {{"Times New Roman", false, false}, "TimesNewRoman"},
+             {{"Times New Roman", true, false}, "TimesNewRoman,Bold"},
+             {{"Arial", false, true}, "Arial,Italic"},
+             {{"Arial", true, true}, "Arial,BoldItalic"},
+             {{"", true, false}, ""},
+             {{long_face, true, false}, std::string(122, 'x') + ",Bold"},
+             {{cut_face, true, false}, std::string(122, 'y') + ",Bold"},
+         }) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(not_embedded_font_name(request), name);
+        EXPECT_LE(not_embedded_font_name(request).size(), 127u) << "the longest name a PDF holds";
+    }
+}
+
+// A face not embedded is named as the report names it, so that a reader without the face that stood in
+// picks one of the same kind and style, and places every letter where the embedded face puts it.
+TEST(NotEmbeddedFonts, AReaderFindsAFaceOfTheSameKindAndStyleWithTheSameWidths) {
+    test::temp_folder folder;
+    struct drawn_face {
+        const char* font;
+        const char* pdf_name;
+        const char* substitute;  // with DejaVu as the reader's only fonts
+    };
+    const std::vector<drawn_face> faces = {
+        {"Times New Roman [Bold]", "TimesNewRoman,Bold", "DejaVu Serif Bold"},
+        {"Arial [Bold]", "Arial,Bold", "DejaVu Sans Bold"},
+        {"Arial [Italic]", "Arial,Italic", "DejaVu Sans Oblique"},
+        {"Times New Roman [BoldItalic]", "TimesNewRoman,BoldItalic", "DejaVu Serif Bold Italic"},
+        {"Courier New", "CourierNew", "DejaVu Sans Mono"},
+    };
+    auto make = [&](int embed) {
+        auto kit = make_hpdf_kit();
+        const int id = kit->CreateLibrary();
+        kit->SetOrigin(id, 1);
+        double y = 80;
+        for (const auto& face : faces) {
+            kit->SelectFont(id, kit->AddTrueTypeFont(id, face.font, embed));
+            kit->SetTextSize(id, 16);
+            kit->DrawText(id, 72, y += 30, std::string("Quantities of ") + face.font);
+        }
+        const std::string pdf = folder / (embed ? "embedded.pdf" : "named.pdf");
+        EXPECT_EQ(kit->SaveToFile(id, pdf), 1);
+        EXPECT_EQ(run_tool("qpdf --check '" + pdf + "'").status, 0);
+        return pdf;
+    };
+    const std::string named = make(0), embedded = make(1);
+    std::map<std::string, bool> names;
+    for (const auto& font : pdf_fonts(named)) names[font.name] = font.embedded;
+    std::map<std::string, bool> expected;
+    for (const auto& face : faces) expected[face.pdf_name] = false;
+    EXPECT_EQ(names, expected);
+
+    // A reader whose only fonts are DejaVu's.
+    test::write_file(folder / "fonts.conf",
+                     "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
+                     "<dir>/usr/share/fonts/truetype/dejavu</dir><cachedir>" + (folder / "cache") + "</cachedir>"
+                     "<include ignore_missing=\"yes\">/etc/fonts/conf.d/30-metric-aliases.conf</include>"
+                     "<include ignore_missing=\"yes\">/etc/fonts/conf.d/45-latin.conf</include>"
+                     "<include ignore_missing=\"yes\">/etc/fonts/conf.d/60-latin.conf</include></fontconfig>");
+    const std::string reader = "FONTCONFIG_FILE='" + (folder / "fonts.conf") + "' ";
+    const std::string substituted = run_tool(reader + "pdffonts -subst '" + named + "'").output;
+    for (const auto& face : faces) {
+        const auto row = substituted.find(std::string(face.pdf_name) + " ");
+        ASSERT_NE(row, std::string::npos) << substituted;
+        const std::string line = substituted.substr(row, substituted.find('\n', row) - row);
+        EXPECT_NE(line.find(std::string(" ") + face.substitute + " "), std::string::npos) << line;
+    }
+
+    // The same letters in the same places, with the faces that stood in and with the reader's own: each
+    // word where it begins and ends along its line (its height follows the face's own metrics).
+    const auto places = [](const std::string& command) {
+        std::multiset<std::string> words;
+        const std::string out = run_tool(command).output;
+        for (std::size_t at = out.find("<word "); at != std::string::npos; at = out.find("<word ", at + 1)) {
+            const auto x_min = out.find("xMin=\"", at) + 6, x_max = out.find("xMax=\"", at) + 6;
+            const auto text = out.find('>', at) + 1;
+            words.insert(out.substr(text, out.find('<', text) - text) + " " + out.substr(x_min, out.find('"', x_min) - x_min) +
+                         " " + out.substr(x_max, out.find('"', x_max) - x_max));
+        }
+        return words;
+    };
+    const auto embedded_places = places("pdftotext -bbox '" + embedded + "' -");
+    std::size_t words_drawn = 0;
+    for (const auto& face : faces) {
+        std::istringstream text(std::string("Quantities of ") + face.font);
+        for (std::string word; text >> word;) ++words_drawn;
+    }
+    EXPECT_EQ(embedded_places.size(), words_drawn);
+    EXPECT_EQ(places("pdftotext -bbox '" + named + "' -"), embedded_places);
+    EXPECT_EQ(places(reader + "pdftotext -bbox '" + named + "' -"), embedded_places);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "pdf_tools.h"
+#include "quillpress_test_support.h"
 #include "quillpress/pdf_kit/hpdf_kit.h"
 
 namespace quillpress {
@@ -92,7 +93,8 @@ TEST_F(HpdfKit, ThreePageDocumentWithEveryDocumentFeature) {
     for (const auto& line : fonts) {
         if (line.find("+LiberationSans-Bold") != std::string::npos && line.find(" yes yes ") != std::string::npos)
             subset_seen = true;
-        if (line.rfind("LiberationSerif", 0) == 0 && line.find(" no  no ") != std::string::npos)
+        // A face not embedded goes by the name the document gave it, not by the file that stood in.
+        if (line.rfind("TimesNewRoman ", 0) == 0 && line.find(" no  no ") != std::string::npos)
             unembedded_seen = true;
     }
     EXPECT_TRUE(subset_seen) << run_tool("pdffonts '" + pdf + "'").output;
@@ -178,6 +180,61 @@ TEST_F(HpdfKit, SavingReplacesTheFileWhole) {
     in.read(head.data(), 5);
     EXPECT_EQ(head, "%PDF-");
     EXPECT_EQ(run_tool("qpdf --check '" + pdf + "'").status, 0);
+}
+
+}  // namespace
+}  // namespace quillpress
+
+namespace quillpress {
+namespace {
+
+using namespace quillpress::testing;
+
+// More pages than one list of a page tree can hold (32,767): the tree grows nodes, and every page is
+// in the file, in order.
+TEST(HpdfKitPages, ADocumentPastOneListOfPagesKeepsEveryPage) {
+    auto kit = make_hpdf_kit();
+    const int id = kit->CreateLibrary();
+    kit->SetOrigin(id, 1);
+    kit->SetPageDimensions(id, 144, 72);
+    const int font = kit->AddTrueTypeFont(id, "Arial", 0);
+    kit->SelectFont(id, font);
+    kit->SetTextSize(id, 10);
+    constexpr int pages = 40000;
+    for (int page = 1; page <= pages; ++page) {
+        if (page > 1) {
+            ASSERT_EQ(kit->NewPage(id), page);
+        }
+        if (page == 1 || page == 32768 || page == pages) kit->DrawText(id, 10, 40, "Page " + std::to_string(page));
+    }
+    EXPECT_EQ(kit->PageCount(id), pages);
+    test::temp_folder folder;
+    const std::string pdf = folder / "forty_thousand_pages.pdf";
+    ASSERT_EQ(kit->SaveToFile(id, pdf), 1);
+    EXPECT_EQ(pdf_info(pdf)["Pages"], std::to_string(pages));
+    const auto check = run_tool("qpdf --check '" + pdf + "'");
+    EXPECT_EQ(check.status, 0) << check.output;
+    for (int page : {1, 32768, pages})
+        EXPECT_NE(page_text(pdf, page).find("Page " + std::to_string(page)), std::string::npos) << page;
+}
+
+TEST(HpdfKitPages, APageBeyondTheLimitIsRefusedWithTheCountHeld) {
+    auto kit = make_hpdf_kit(3);
+    const int id = kit->CreateLibrary();
+    EXPECT_EQ(kit->NewPage(id), 2);
+    EXPECT_EQ(kit->NewPage(id), 3);
+    try {
+        kit->NewPage(id);
+        FAIL() << "a fourth page was added";
+    } catch (const cl_pdf_kit_page_refused& refused) {
+        EXPECT_EQ(refused.pages_held(), 3);
+    }
+    EXPECT_EQ(kit->PageCount(id), 3);
+    kit->DrawText(id, 72, 72, "still drawn on page three");
+    test::temp_folder folder;
+    const std::string pdf = folder / "three_pages.pdf";
+    ASSERT_EQ(kit->SaveToFile(id, pdf), 1);
+    EXPECT_EQ(pdf_info(pdf)["Pages"], "3");
 }
 
 }  // namespace

@@ -154,6 +154,56 @@ TEST_F(ReportContent, ACsvTableGoesOverPagesWithItsHeaderAlignedColumnsAndLinks)
     EXPECT_GT(body->second.y_min, total->second.y_max);
 }
 
+// Every word of the table's cells stays whole on its line: narrow headers over long words, and a table
+// of more columns than the page is wide.
+TEST_F(ReportContent, ATableColumnKeepsItsWidestWordWholeAndTheTableFitsTheTextWidth) {
+    fs::copy_file(test::fixture_path("report_skeleton.rtf"), folder_ / "report.rtf");
+    struct table_case {
+        const char* name;
+        std::string csv;
+        std::string records;
+    };
+    std::string narrow = "Part,Cost\r\n", wide;
+    const strings parts = {"Window", "Fascia Board", "Floor Joist", "Roof Panel"};
+    const strings costs = {"185.00", "64.50", "1250.75", "7.25"};
+    for (int i = 0; i < 20; ++i) narrow += parts[i % 4] + "," + costs[i % 4] + "\r\n";
+    // Headers asking for more than the page, cells whose words all fit.
+    for (int c = 0; c < 6; ++c) wide += std::string(c ? "," : "") + "Description of the part in column " + std::to_string(c);
+    for (int i = 0; i < 6; ++i) {
+        wide += "\r\n";
+        for (int c = 0; c < 6; ++c) wide += std::string(c ? "," : "") + "Weatherboard " + std::to_string(100000 + i);
+    }
+    wide += "\r\n";
+    for (const auto& [name, csv, records] : std::vector<table_case>{
+             {"narrow headers on a wide page", narrow, "*@KEY:PAGE_WIDTH;1008\r\n*@KEY:PAGE_HEIGHT;612\r\n"},
+             {"narrow headers, fitted to the page", narrow, "*@KEY:FIT_TABLES_TO_WIDTH;1\r\n"},
+             {"wider than the page", wide, ""},
+         }) {
+        SCOPED_TRACE(name);
+        test::write_file(folder_ / "table.csv", csv);
+        ASSERT_EQ(convert(folder_ / "report.rtf", "*@KEY:CSV;" + (folder_ / "table.csv") + "\r\n" + report_font_records() + records), 0)
+            << err_;
+        std::multiset<std::string> expected, drawn;
+        for (const auto& line : lines_of(csv)) {
+            std::istringstream cells(line);
+            for (std::string cell; std::getline(cells, cell, ',');) {
+                std::istringstream in(cell);
+                for (std::string w; in >> w;) expected.insert(w);
+            }
+        }
+        const double page_width = records.find("1008") != std::string::npos ? 1008 : 612;
+        for (int page = 1; page <= pages(); ++page) {
+            for (const auto& [word, box] : testing::word_boxes(pdf(), page)) {
+                if (!expected.count(word)) continue;
+                drawn.insert(word);
+                EXPECT_GE(box.x_min, 36 - 0.5) << word << " inside the left margin";
+                EXPECT_LE(box.x_max, page_width - 36 + 0.5) << word << " inside the right margin";
+            }
+        }
+        EXPECT_EQ(drawn, expected) << "every word drawn whole, none cut in two";
+    }
+}
+
 TEST_F(ReportContent, ATableRowTallerThanAPageIsLeftOutAndTheRestDrawn) {
     std::string tall = "\"";
     for (int i = 0; i < 60; ++i) tall += "line\n";
