@@ -15,6 +15,7 @@
 #include "zln/foundation/trace/trace.h"
 #include "zln/imaging/ximage.h"
 #include "zln/report_dialogs/report_font_globals.h"
+#include "zln/report_dialogs/report_images.h"
 #include "zln/report_docs/rtf_text.h"
 
 namespace zln {
@@ -56,6 +57,8 @@ struct logo_picture {
 logo_picture prepare_logo() {
     auto& table = global_variables();
     std::string file = table.get_global_String("tplan_logo_image_file", 0, 0);
+    // The preset's word for the application's own logo, which only the report dialog puts in its place.
+    if (file == "use_appl_logo") file = installed_logo_picture();
     float logo_height = static_cast<float>(table.get_global_double("zlreports_logo_height", 0, 0));
     double width = logo_height;
     if (file.empty()) return {"", format("%d", static_cast<int>(width * 72))};
