@@ -29,9 +29,7 @@ $LOAD_PATH.unshift(__dir__)
 require 'sketchup'
 require File.join(build_dir, 'lib', 'ZLN_Tarnplan_20_2010')
 
-library = ZLN_Tarnplan.new
-ExtensionScripts.library = library
-library.dll_call_init('', '', 'Tarnplan', 2, '23.1.340')
+library = ExtensionScripts.start_edition(ZLN_Tarnplan.new, render_mode: 2)
 HostSim.load_model('garden_shed_kit')
 
 name = 'garden_shed_kit_parts'

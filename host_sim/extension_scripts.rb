@@ -44,6 +44,8 @@ end
 # Starting the library as an edition's scripts start it: the edition's display name to dll_call_init, and
 # for the partner edition ("Qadro 5D") the global btplan_is_qadro_5d set, by which its scripts tell the
 # library that the partner's pages, pictures and texts are to be shown (the product's scripts leave it off).
+# Then every report global is declared with its preset (the title's follows the edition, so it comes after
+# the edition's global).
 module ExtensionScripts
   PRODUCT_EDITION = 'Tarnplan'
   PARTNER_EDITION = 'Qadro 5D'
@@ -53,6 +55,7 @@ module ExtensionScripts
     self.library = library
     library.dll_call_init('', '', partner ? PARTNER_EDITION : PRODUCT_EDITION, render_mode, Sketchup.version)
     library.dll_call_set_global_bool('btplan_is_qadro_5d', partner)
+    library.dll_call_load_report_globals
     library
   end
 end

@@ -49,14 +49,18 @@ module ExtensionScripts
       value.is_a?(Numeric) && decimals >= 0 ? format("%.#{decimals}f", value) : value.to_s
     end
 
+    # A row is one instance, so its "$count" is 1; the built-in "description" is the definition's own
+    # unless an attribute of that name says otherwise.
     def raw_report_value(instance, key)
       definition = instance.definition
       case key
       when '$name' then definition.name
       when '$description' then definition.description
+      when '$count' then 1
       else
         value = instance.get_attribute('zln_attributes', key)
         value = definition.get_attribute('zln_attributes', key) if value.nil?
+        value = definition.description if value.nil? && key == 'description'
         value.nil? ? '' : value
       end
     end

@@ -8,12 +8,14 @@
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/text/format.h"
 #include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/globals/report_global_presets.h"
 #include "zln/foundation/files/path_text.h"
 #include "zln/foundation/files/text_file.h"
 #include "zln/foundation/text/text_utilities.h"
 #include "zln/foundation/trace/trace.h"
 #include "zln/imaging/ximage.h"
 #include "zln/report_dialogs/report_font_globals.h"
+#include "zln/report_dialogs/report_images.h"
 #include "zln/report_docs/rtf_text.h"
 
 namespace zln {
@@ -55,6 +57,8 @@ struct logo_picture {
 logo_picture prepare_logo() {
     auto& table = global_variables();
     std::string file = table.get_global_String("tplan_logo_image_file", 0, 0);
+    // The preset's word for the application's own logo, which only the report dialog puts in its place.
+    if (file == "use_appl_logo") file = installed_logo_picture();
     float logo_height = static_cast<float>(table.get_global_double("zlreports_logo_height", 0, 0));
     double width = logo_height;
     if (file.empty()) return {"", format("%d", static_cast<int>(width * 72))};
@@ -80,13 +84,37 @@ int image_area_width_goal() {
     return static_cast<int>((page.width * 72 - left * 72 - right * 72) * 10);
 }
 
+// A paragraph in a face without a name or at size 0 vanishes from the report: such a font is written
+// with its preset's face or size (a font without a preset takes the table body's), and the trace says
+// so. The globals keep what was set.
+report_font_values usable_report_font(int n, report_font_values font, const report_font_values& fallback) {
+    const report_global_preset* face = find_report_global_preset(format("tplan_font_%d_face", n));
+    const report_global_preset* height = find_report_global_preset(format("itplan_font_%d_height", n));
+    if (trim_blanks(font.face).empty()) {
+        font.face = face && face->text ? face->text : fallback.face;
+        ZLN_TRACE("cl_tarn_plan_common::write_tplan_rtf_file", 1, 0);
+        trace("Report font %d has no face; the report uses %s", n, font.face);
+    }
+    if (font.height <= 0) {
+        font.height = height ? static_cast<int>(height->whole) : fallback.height;
+        ZLN_TRACE("cl_tarn_plan_common::write_tplan_rtf_file", 1, 0);
+        trace("Report font %d has no size; the report uses %d points", n, font.height);
+    }
+    return font;
+}
+
 class skeleton_writer {
 public:
     explicit skeleton_writer(cl_output_file& file) : file_(file) {
+        constexpr int table_body = 7;
         for (int n = 0; n < report_font_count; ++n) {
             ensure_report_font_globals(n);
             fonts_[n] = get_report_font_globals(n);
         }
+        // The table body first: a font without a preset falls back to it.
+        fonts_[table_body] = usable_report_font(table_body, fonts_[table_body], {});
+        for (int n = 0; n < report_font_count; ++n)
+            if (n != table_body) fonts_[n] = usable_report_font(n, fonts_[n], fonts_[table_body]);
     }
 
     void tables() {

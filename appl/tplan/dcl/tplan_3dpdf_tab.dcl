@@ -15,10 +15,10 @@ tplan_3dpdf_tab : dialog {
             radio_button { sid = "mode_3js"; label = "3JS";
                 command { dc_report_setup("%dlg%", "", "3dpdf_file_type"); } }
         }
-        check_box { sid = "include_page_data"; label = "Lay out the page data"; global = "b3dpdf_include_page_data"; }
-        check_box { sid = "no_toggle_buttons"; label = "No toggle buttons"; global = "b3dpdf_no_toggle_buttons"; }
-        check_box { sid = "transparent_background"; label = "Transparent background"; global = "b3dpdf_transparent_background"; }
-        check_box { sid = "show_model_layers"; label = "Show the model's layers"; global = "b3dpdf_show_model_layers"; }
+        check_box { sid = "include_page_data"; label = "Lay out the page data"; option_global = "b3dpdf_include_page_data"; }
+        check_box { sid = "no_toggle_buttons"; label = "No toggle buttons"; option_global = "b3dpdf_no_toggle_buttons"; }
+        check_box { sid = "transparent_background"; label = "Transparent background"; option_global = "b3dpdf_transparent_background"; }
+        check_box { sid = "show_model_layers"; label = "Show the model's layers"; option_global = "b3dpdf_show_model_layers"; }
         row {
             push_button { sid = "opaque_background"; label = "Opaque Background"; characters = 16;
                 command { dc_report_setup("%dlg%", "", "clear_transparency_for_backbround"); } }

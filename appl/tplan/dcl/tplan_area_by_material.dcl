@@ -20,10 +20,10 @@ tplan_area_by_material : dialog {
     }
     group_column {
         label = "Report Attributes";
-        combo_box { sid = "name_field"; label = "Name:"; global = "szl_area_name_field"; characters = 24; }
-        combo_box { sid = "desc_field"; label = "Description:"; global = "szl_area_desc_field"; characters = 24; }
-        combo_box { sid = "unit_field"; label = "Unit:"; global = "szl_area_field_name"; characters = 24; }
-        combo_box { sid = "value_field"; label = "Value:"; global = "szl_area_value_field"; characters = 24; }
+        combo_box { sid = "name_field"; label = "Name:"; option_global = "szl_area_name_field"; characters = 24; }
+        combo_box { sid = "desc_field"; label = "Description:"; option_global = "szl_area_desc_field"; characters = 24; }
+        combo_box { sid = "unit_field"; label = "Unit:"; option_global = "szl_area_field_name"; characters = 24; }
+        combo_box { sid = "value_field"; label = "Value:"; option_global = "szl_area_value_field"; characters = 24; }
     }
     ok_cancel_row;
 }

@@ -10,26 +10,26 @@ tplan_doc_tab : dialog {
             label = "Document";
             row {
                 text { sid = "pdf_title_label"; label = "Title:"; width = 12; }
-                edit_box { sid = "pdf_title"; global = "spdf_title"; characters = 44; }
+                edit_box { sid = "pdf_title"; option_global = "spdf_title"; characters = 44; }
             }
             row {
                 text { sid = "pdf_subject_label"; label = "Subject:"; width = 12; }
-                edit_box { sid = "pdf_subject"; global = "spdf_subject"; characters = 44; }
+                edit_box { sid = "pdf_subject"; option_global = "spdf_subject"; characters = 44; }
             }
             row {
                 text { sid = "pdf_author_label"; label = "Author:"; width = 12; }
-                edit_box { sid = "pdf_author"; global = "spdf_author"; characters = 44; }
+                edit_box { sid = "pdf_author"; option_global = "spdf_author"; characters = 44; }
             }
         }
         group_column {
             label = "Fonts and viewer";
             row {
                 column {
-                    check_box { sid = "embed_fonts"; label = "Embed the fonts"; global = "bzlreports_embed_fonts"; }
-                    check_box { sid = "subset_fonts"; label = "Embed only the characters used"; global = "bzlreports_subset_embeded_fonts"; }
-                    check_box { sid = "hide_toolbar"; label = "Hide the reader's tool bar"; global = "bpdf_hide_toolbar"; }
-                    check_box { sid = "hide_menubar"; label = "Hide the reader's menu bar"; global = "bpdf_hide_menubar"; }
-                    check_box { sid = "hide_sidebar"; label = "Hide the reader's side bar"; global = "bpdf_hide_sidebar"; }
+                    check_box { sid = "embed_fonts"; label = "Embed the fonts"; option_global = "bzlreports_embed_fonts"; }
+                    check_box { sid = "subset_fonts"; label = "Embed only the characters used"; option_global = "bzlreports_subset_embeded_fonts"; }
+                    check_box { sid = "hide_toolbar"; label = "Hide the reader's tool bar"; option_global = "bpdf_hide_toolbar"; }
+                    check_box { sid = "hide_menubar"; label = "Hide the reader's menu bar"; option_global = "bpdf_hide_menubar"; }
+                    check_box { sid = "hide_sidebar"; label = "Hide the reader's side bar"; option_global = "bpdf_hide_sidebar"; }
                 }
             }
         }
@@ -37,11 +37,11 @@ tplan_doc_tab : dialog {
             label = "Document file";
             row {
                 text { sid = "report_file_name_label"; label = "File name:"; width = 12; }
-                edit_box { sid = "report_file_name"; global = "tplan_report_file_name"; characters = 44; }
+                edit_box { sid = "report_file_name"; option_global = "tplan_report_file_name"; characters = 44; }
             }
             row {
                 text { sid = "report_output_folder_label"; label = "Folder:"; width = 12; }
-                edit_box { sid = "report_output_folder"; global = "tplan_report_output_folder"; characters = 44; }
+                edit_box { sid = "report_output_folder"; option_global = "tplan_report_output_folder"; characters = 44; }
             }
             row {
                 text { sid = "browse_label"; label = ""; width = 12; }

@@ -8,9 +8,9 @@ tplan_options_tab : dialog {
     column {
         check_box { sid = "launch_report"; label = "Show report when complete"; global = "btplan_launch_report"; getvals = 1;
             command { dc_report_setup("%dlg%", "", "display_tplan_page"); } }
-        check_box { sid = "fit_tables"; label = "Fit tables to the page width"; global = "btplan_fit_tables_to_width"; getvals = 1;
+        check_box { sid = "fit_tables"; label = "Fit tables to the page width"; option_global = "btplan_fit_tables_to_width"; getvals = 1;
             command { dc_report_setup("%dlg%", "", "display_tplan_page"); } }
-        check_box { sid = "include_report"; label = "Include the report table"; global = "bzlreports_include_report"; getvals = 1;
+        check_box { sid = "include_report"; label = "Include the report table"; option_global = "bzlreports_include_report"; getvals = 1;
             command { dc_report_setup("%dlg%", "", "display_tplan_page"); } }
     }
 }

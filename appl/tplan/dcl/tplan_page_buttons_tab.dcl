@@ -29,6 +29,6 @@ tplan_page_buttons_tab : dialog {
                     command { dc_report_setup("%dlg%", "", "button_options"); } }
             }
         }
-        check_box { sid = "no_toggle_buttons"; label = "No toggle buttons"; global = "b3dpdf_no_toggle_buttons"; }
+        check_box { sid = "no_toggle_buttons"; label = "No toggle buttons"; option_global = "b3dpdf_no_toggle_buttons"; }
     }
 }

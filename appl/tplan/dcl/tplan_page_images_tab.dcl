@@ -9,9 +9,9 @@ tplan_page_images_tab : dialog {
         row {
             image_box { sid = "background_image_file"; width = 16; height = 4; align = "top"; }
             column {
-                check_box { sid = "background_image"; label = "Background picture"; global = "btplan_background_image";
+                check_box { sid = "background_image"; label = "Background picture"; option_global = "btplan_background_image";
                     command { dc_report_setup("%dlg%", "", "display_tplan_page"); } }
-                check_box { sid = "tile_background"; label = "Tile the picture"; global = "itplan_tile_background";
+                check_box { sid = "tile_background"; label = "Tile the picture"; option_global = "itplan_tile_background";
                     command { dc_report_setup("%dlg%", "", "tile_image"); } }
                 row {
                     push_button { sid = "browse_background"; label = "Choose..."; width = 11;
@@ -27,7 +27,7 @@ tplan_page_images_tab : dialog {
         row {
             image_box { sid = "model_image_file"; width = 16; height = 4; align = "top"; }
             column {
-                radio_button { sid = "page_image_sample"; label = "Sample picture"; global = "izlreports_page_image_type"; begin_value = 0;
+                radio_button { sid = "page_image_sample"; label = "Sample picture"; option_global = "izlreports_page_image_type"; begin_value = 0;
                     command { dc_report_setup("%dlg%", "", "page_image_type"); } }
                 radio_button { sid = "page_image_model"; label = "Model view";
                     command { dc_report_setup("%dlg%", "", "page_image_type"); } }
@@ -38,10 +38,10 @@ tplan_page_images_tab : dialog {
             }
         }
         row {
-            value_box { sid = "image_height"; label = "Height:"; global = "rtplan_image_height"; format = "F"; decimal_places = 2;
+            value_box { sid = "image_height"; label = "Height:"; option_global = "rtplan_image_height"; format = "F"; decimal_places = 2;
                 min_value = 0.1; max_value = 40; increment = 0.25; width = 22;
                 command { dc_report_setup("%dlg%", "", "display_tplan_page"); } }
-            check_box { sid = "image_border"; label = "Border"; global = "btplan_image_border"; getvals = 1;
+            check_box { sid = "image_border"; label = "Border"; option_global = "btplan_image_border"; getvals = 1;
                 command { dc_report_setup("%dlg%", "", "display_tplan_page"); } }
         }
     }
@@ -56,7 +56,7 @@ tplan_page_images_tab : dialog {
                     push_button { sid = "clear_logo"; label = "Clear"; width = 11;
                         command { dc_report_setup("%dlg%", "", "clear_logo_image"); } }
                 }
-                check_box { sid = "logo_border"; label = "Border"; global = "btplan_logo_border"; getvals = 1;
+                check_box { sid = "logo_border"; label = "Border"; option_global = "btplan_logo_border"; getvals = 1;
                     command { dc_report_setup("%dlg%", "", "display_tplan_page"); } }
             }
         }

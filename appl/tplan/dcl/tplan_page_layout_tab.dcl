@@ -5,7 +5,7 @@ tplan_page_layout_tab : dialog {
     init_command { dc_report_setup("%dlg%", "", "init"); }
     group_column {
         label = "Orientation";
-        radio_button { sid = "portrait"; label = "Portrait"; global = "izlreports_page_orientation";
+        radio_button { sid = "portrait"; label = "Portrait"; option_global = "izlreports_page_orientation";
             command { dc_report_setup("%dlg%", "", "display_tplan_page"); } }
         radio_button { sid = "landscape"; label = "Landscape";
             command { dc_report_setup("%dlg%", "", "display_tplan_page"); } }
@@ -18,7 +18,7 @@ tplan_page_layout_tab : dialog {
             command { dc_report_setup("%dlg%", "", "get_page_size"); }
             edit_command { dc_report_setup("%dlg%", "", "page_combo_edit_command"); } }
         // The list holds the sizes of the units chosen here, so switching units refills it.
-        check_box { sid = "page_is_metric"; label = "Sizes in millimetres"; global = "izlreports_page_is_metric";
+        check_box { sid = "page_is_metric"; label = "Sizes in millimetres"; option_global = "izlreports_page_is_metric";
             command { dc_report_setup("%dlg%", "", "change_page_units"); } }
     }
 }

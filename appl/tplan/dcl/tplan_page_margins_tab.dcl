@@ -7,16 +7,16 @@ tplan_page_margins_tab : dialog {
     init_command { dc_report_setup("%dlg%", "", "init"); }
     group_column {
         label = "Margins";
-        value_box { sid = "left_margin"; label = "Left:"; global = "rlu_left_margin"; format = "F"; decimal_places = 2;
+        value_box { sid = "left_margin"; label = "Left:"; option_global = "rlu_left_margin"; format = "F"; decimal_places = 2;
             min_value = 0; max_value = 20; increment = 0.05; width = 22;
             command { dc_report_setup("%dlg%", "", "display_tplan_page"); } }
-        value_box { sid = "right_margin"; label = "Right:"; global = "rlu_right_margin"; format = "F"; decimal_places = 2;
+        value_box { sid = "right_margin"; label = "Right:"; option_global = "rlu_right_margin"; format = "F"; decimal_places = 2;
             min_value = 0; max_value = 20; increment = 0.05; width = 22;
             command { dc_report_setup("%dlg%", "", "display_tplan_page"); } }
-        value_box { sid = "top_margin"; label = "Top:"; global = "rlu_top_margin"; format = "F"; decimal_places = 2;
+        value_box { sid = "top_margin"; label = "Top:"; option_global = "rlu_top_margin"; format = "F"; decimal_places = 2;
             min_value = 0; max_value = 20; increment = 0.05; width = 22;
             command { dc_report_setup("%dlg%", "", "display_tplan_page"); } }
-        value_box { sid = "bottom_margin"; label = "Bottom:"; global = "rlu_bottom_margin"; format = "F"; decimal_places = 2;
+        value_box { sid = "bottom_margin"; label = "Bottom:"; option_global = "rlu_bottom_margin"; format = "F"; decimal_places = 2;
             min_value = 0; max_value = 20; increment = 0.05; width = 22;
             command { dc_report_setup("%dlg%", "", "display_tplan_page"); } }
     }

@@ -9,7 +9,7 @@ tplan_project_tab : dialog {
             label = "Project";
             row {
                 text { sid = "project_name_label"; label = "Project name:"; width = 19; }
-                edit_box { sid = "project_name"; global = "tplan_project_name"; characters = 36; }
+                edit_box { sid = "project_name"; option_global = "tplan_project_name"; characters = 36; }
             }
             row {
                 text { sid = "project_folder_label"; label = "Project folder:"; width = 19; }

@@ -13,7 +13,7 @@ tplan_text_tab : dialog {
     column {
         row {
             text { sid = "title_label"; label = "Title:"; width = 14; }
-            edit_box { sid = "title_text"; global = "tplan_report_title"; characters = 40; }
+            edit_box { sid = "title_text"; option_global = "tplan_report_title"; characters = 40; }
             push_button { sid = "title_edit"; label = "Edit..."; width = 12;
                 command { dc_report_setup("%dlg%", "%sid%", "edit"); } }
             push_button { sid = "title_font"; label = "Font..."; width = 12;
@@ -21,7 +21,7 @@ tplan_text_tab : dialog {
         }
         row {
             text { sid = "heading_label"; label = "Heading:"; width = 14; }
-            edit_box { sid = "heading_text"; global = "tplan_report_heading"; characters = 40; }
+            edit_box { sid = "heading_text"; option_global = "tplan_report_heading"; characters = 40; }
             push_button { sid = "heading_edit"; label = "Edit..."; width = 12;
                 command { dc_report_setup("%dlg%", "%sid%", "edit"); } }
             push_button { sid = "heading_font"; label = "Font..."; width = 12;
@@ -37,7 +37,7 @@ tplan_text_tab : dialog {
         }
         row {
             text { sid = "caption_label"; label = "Caption:"; width = 14; }
-            edit_box { sid = "caption_text"; global = "tplan_report_caption"; characters = 40; }
+            edit_box { sid = "caption_text"; option_global = "tplan_report_caption"; characters = 40; }
             push_button { sid = "caption_edit"; label = "Edit..."; width = 12;
                 command { dc_report_setup("%dlg%", "%sid%", "edit"); } }
             push_button { sid = "caption_font"; label = "Font..."; width = 12;
@@ -53,7 +53,7 @@ tplan_text_tab : dialog {
         }
         row {
             text { sid = "trailer_label"; label = "Trailer:"; width = 14; }
-            edit_box { sid = "trailer_text"; global = "tplan_report_trailer"; characters = 40; }
+            edit_box { sid = "trailer_text"; option_global = "tplan_report_trailer"; characters = 40; }
             push_button { sid = "trailer_edit"; label = "Edit..."; width = 12;
                 command { dc_report_setup("%dlg%", "%sid%", "edit"); } }
             push_button { sid = "trailer_font"; label = "Font..."; width = 12;

@@ -156,6 +156,8 @@ class ReportDocumentsTest < Minitest::Test
 
   def test_a_title_cannot_redirect_the_report
     elsewhere = File.join(ZLN_TEST_ROOT, 'x')
+    # No logo beside it: the title has the page's width, so its text is read back in one line.
+    dll.dll_call_set_global_int('izlreports_logo_pos', 0)
     dll.dll_call_set_global_String('tplan_report_title', "Plan *@KEY:PDF;#{elsewhere}\n*@KEY:PDF;#{elsewhere}")
     make_report
     err, status = convert
@@ -165,6 +167,8 @@ class ReportDocumentsTest < Minitest::Test
     # The title prints as written; a long temporary folder wraps it over lines.
     assert_includes pdf_text(pdf).gsub(/\s+/, ''), "Plan*@KEY:PDF;#{elsewhere}".gsub(/\s+/, '')
     refute File.exist?(elsewhere)
+  ensure
+    dll.dll_call_set_global_int('izlreports_logo_pos', 1)
   end
 
   # A model's saved globals name a local RTF file where the report's texts go: every one of them prints

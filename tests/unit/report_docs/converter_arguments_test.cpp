@@ -140,6 +140,7 @@ TEST_F(converter_arguments, lengths_fonts_and_the_end_of_the_file) {
     EXPECT_EQ(record("SKP_IMAGE_WIDTH"), "*@KEY:SKP_IMAGE_WIDTH;759");
     EXPECT_EQ(record("FONT-FACE_2"), "*@KEY:FONT-FACE_2;Times New Roman");
     EXPECT_EQ(record("FONT-SIZE_2"), "*@KEY:FONT-SIZE_2;12");
+    set("btplan_launch_report", false);
     std::string text = make_converter_arguments(inputs);
     EXPECT_TRUE(text.ends_with("*@KEY:LAUNCH_PDF;0\n\n"));
     EXPECT_EQ(inches_to_points(8.5), 612);

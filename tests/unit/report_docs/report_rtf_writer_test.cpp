@@ -88,6 +88,7 @@ TEST_F(report_rtf_writer, skeletons_for_each_logo_position_and_title_case) {
 
 TEST_F(report_rtf_writer, bare_skeleton_without_texts_logo_or_image_area) {
     set("izlreports_logo_pos", 0);
+    set("izlreports_page_image_type", 0);
     std::string path = tree.path("bare.rtf");
     ASSERT_EQ(write_tplan_rtf_file(path), 1);
     expect_golden("skeleton_bare.rtf", written(path));

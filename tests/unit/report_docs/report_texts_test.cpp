@@ -136,6 +136,8 @@ TEST_F(converted_texts, sample_texts_give_a_centred_blue_heading_and_a_blue_trai
 
 TEST_F(converted_texts, only_texts_that_need_a_document_are_converted) {
     // Nothing to convert: no introduction document appears.
+    for (const char* name : {"tplan_report_intro", "tplan_report_heading", "tplan_report_body", "tplan_report_trailer"})
+        set_text(name, "");
     convert_report_texts_to_rtf();
     EXPECT_EQ(text("tplan_report_intro"), "");
     EXPECT_EQ(text("tplan_report_body"), "");

@@ -124,6 +124,9 @@ TEST_F(page_layout_test, the_margin_buttons_set_all_four_margins_and_redraw_the_
     cl_dynamic_dialog* d = open(page("tplan_page_margins_tab", &report));
     const char* margins[] = {"rzlreports_top_margin", "rzlreports_bottom_margin", "rzlreports_left_margin",
                              "rzlreports_right_margin"};
+    // The page's toggle buttons and page data off, as the recording dialog starts.
+    global_variables().set_global_bool("b3dpdf_no_toggle_buttons", false, 0);
+    global_variables().set_global_bool("b3dpdf_include_page_data", false, 0);
     const std::vector<std::string> members = {"SetMarginText", "set_no_toggle_buttons 0", "set_include_page_data 0"};
     struct case_row {
         const char* subcommand;
@@ -154,6 +157,7 @@ TEST_F(page_layout_test, the_margin_buttons_set_all_four_margins_and_redraw_the_
 TEST_F(page_layout_test, the_chosen_entry_becomes_the_page_size_only_from_a_list_of_several) {
     cl_dynamic_dialog* d = open_page_with_combo("tplan_page_setup_tab", nullptr);
     global_variables().set_global_String("tplan_page_size", "Legal", 0);
+    global_variables().set_global_String("tplan_logo_image_file", "", 0);  // no logo: the page has no logo box
     EXPECT_EQ(1, run_setup(*d, "init", "tplan_page_setup_tab"));
     combo->select_combo_box_by_value(2);
     EXPECT_EQ(1, run_setup(*d, "get_page_size"));
@@ -194,6 +198,7 @@ TEST_F(page_layout_test, init_prepares_each_tab_by_the_end_of_its_name) {
     // The page set-up tab also runs the logo step, which needs the logo box once there is a logo.
     cl_dynamic_dialog* setup = open_page_with_combo("tplan_page_setup_tab", &report);
     global_variables().set_global_String("tplan_page_size", "Letter", 0);
+    global_variables().set_global_String("tplan_logo_image_file", "", 0);
     EXPECT_EQ(1, run_setup(*setup, "init", "tplan_page_setup_tab"));
     global_variables().set_global_String("tplan_logo_image_file", "no_logo_image", 0);
     EXPECT_EQ(-1, run_setup(*setup, "init", "tplan_page_setup_tab"));

@@ -129,5 +129,39 @@ TEST_F(ReportPresetsTest, ModeZeroAgainLeavesValues) {
     EXPECT_EQ(0x123456u, table().get_global_COLORREF("c3dpdf_page_color", 0, 0));
 }
 
+// Before the scripts declare the report globals, whatever reaches one first meets its preset, never the
+// zero of its kind; the trace names each, and what the caller set or declared itself stays.
+TEST_F(ReportPresetsTest, AReportGlobalFirstUsedUndeclaredTakesItsPreset) {
+    write_file(profile_path(), "[Globals]\r\nbtplan_launch_report=0\r\n");
+    EXPECT_EQ("Tarnplan Report", table().get_global_String("tplan_report_title", 1, 0)) << "a read";
+    EXPECT_EQ(0.25, table().get_global_double("rzlreports_left_margin", 0, 0));
+    EXPECT_EQ(10, table().get_global_int("itplan_font_7_height", 0, 0));
+    EXPECT_FALSE(table().get_global_bool("btplan_launch_report", 0, 0)) << "profile-saved: read as the preset reads";
+    EXPECT_EQ(4, table().get_global_save_type("tplan_report_title"));
+    EXPECT_EQ(1, lines_ending_with("used before its preset, declared now: tplan_report_title"));
+    EXPECT_EQ(0, lines_ending_with("Global not preset properly: tplan_report_title"));
+
+    // A write keeps its value and takes the preset's save type; so does a dialog item's binding, which
+    // brings no default of its own; a declaration with its own default stands.
+    table().set_global_String("tplan_font_6_face", "Verdana", 0);
+    EXPECT_EQ("Verdana", table().get_global_String("tplan_font_6_face", 0, 0));
+    EXPECT_EQ(4, table().get_global_save_type("tplan_font_6_face"));
+    table().preset_global_String("tplan_page_size", 1, "", 1, 0, 0, 0);
+    EXPECT_EQ("Letter (8.5x11)", table().get_global_String("tplan_page_size", 0, 0));
+    table().preset_global_int("itplan_font_0_height", 4, 30, 0, 0, 0, 0);
+    EXPECT_EQ(30, table().get_global_int("itplan_font_0_height", 0, 0));
+    EXPECT_EQ(0x800000u, table().find_global("ctplan_font_5_color", 0, 0)->get_COLORREF_value());
+
+    // Other names are created with their zero as before, and the declaration later keeps every value.
+    EXPECT_EQ(0, table().get_global_int("itplan_not_a_report_global", 0, 0));
+    clear_traces();
+    preset_report_globals(0);
+    EXPECT_EQ("Verdana", table().get_global_String("tplan_font_6_face", 0, 0));
+    EXPECT_EQ(30, table().get_global_int("itplan_font_0_height", 0, 0));
+    EXPECT_EQ(0, lines_ending_with("used before its preset, declared now: tplan_report_heading"))
+        << "the scripts' declaration is not a first use";
+    EXPECT_TRUE(error_texts().empty());
+}
+
 }  // namespace
 }  // namespace zln

@@ -2,6 +2,7 @@
 // that creates a profile-saved global reads its value from the profile.
 #include "zln/foundation/text/c_numbers.h"
 #include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/globals/report_global_presets.h"
 #include "zln/foundation/system/profile_store.h"
 
 namespace zln {
@@ -20,11 +21,15 @@ int read_stored_int(const std::string& name, int def) {
 }
 
 // Steps shared by every kind: an existing global only takes the save type and, unless kept, the
-// default; a new one is created with the default. Returns the new global, or null when done.
+// default; a new one is created with the default. Returns the new global, or null when done. A preset
+// that keeps the default brings none of its own (a dialog item's binding): a report global it meets
+// first is declared by its own preset before.
 template <class F>
 cl_variable_base* declare(cl_global_variable_array& table, const std::string& name, int save_type, int keep_default,
                           int report, F&& set_default) {
-    if (auto* found = table.lookup(name)) {
+    auto* found = table.lookup(name);
+    if (!found && keep_default && declare_report_global_on_first_use(table, name)) found = table.lookup(name);
+    if (found) {
         found->set_save_type(save_type);
         if (!keep_default) set_default(*found);
         return nullptr;

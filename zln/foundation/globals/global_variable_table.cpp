@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "zln/foundation/globals/report_global_presets.h"
 #include "zln/foundation/trace/trace.h"
 
 namespace zln {
@@ -39,9 +40,11 @@ cl_variable_base* find_or_create_variable(cl_variable_map& table, const std::str
     return created->get();
 }
 
-// Getters never load the profile for a global they create: only presets and find_global do.
+// Getters never load the profile for a global they create: only presets and find_global do. A report
+// global is created by its preset.
 cl_variable_base* cl_global_variable_array::get_for_reading(const std::string& name, int report, int save_type) {
     if (auto* found = lookup(name)) return found;
+    if (declare_report_global_on_first_use(*this, name)) return lookup(name);
     if (report && save_type != 1) report_global_not_preset(name);
     return create_variable_by_prefix(*this, name, save_type);
 }
@@ -146,6 +149,7 @@ cl_variable_base* cl_global_variable_array::find_global(std::string name, int sa
         }
         return found;
     }
+    if (declare_report_global_on_first_use(*this, name)) return lookup(name);
     if (report && save_type != 1) {
         ZLN_TRACE("cl_global_variable_array::find_global", 1, 0);
         trace("Global not defined: %s", name);

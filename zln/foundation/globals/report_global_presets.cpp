@@ -1,6 +1,10 @@
 #include "zln/foundation/globals/report_global_presets.h"
 
+#include <string_view>
+#include <unordered_map>
+
 #include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/trace/trace.h"
 
 namespace zln {
 namespace {
@@ -321,12 +325,19 @@ constexpr report_global_preset page_presets[] = {
 #undef ZLN_SUBSTITUTION_PAIR
 };
 
-std::string report_title_default() {
-    return global_variables().get_global_bool("btplan_is_qadro_5d", 1, 0) ? "Qadro 5D Report" : "Tarnplan Report";
+// While the presets run, the table's create steps that they reach create the globals themselves.
+thread_local bool declaring = false;
+struct declaring_scope {
+    bool outer = declaring;
+    declaring_scope() { declaring = true; }
+    ~declaring_scope() { declaring = outer; }
+};
+
+std::string report_title_default(cl_global_variable_array& table) {
+    return table.get_global_bool("btplan_is_qadro_5d", 1, 0) ? "Qadro 5D Report" : "Tarnplan Report";
 }
 
-void run_preset(const report_global_preset& entry, int mode) {
-    auto& table = global_variables();
+void run_preset(cl_global_variable_array& table, const report_global_preset& entry, int mode) {
     int zero = entry.zero_means_default ? 1 : 0;
     int m = entry.always_mode_0 ? 0 : mode;
     switch (entry.kind) {
@@ -337,7 +348,7 @@ void run_preset(const report_global_preset& entry, int mode) {
         table.preset_global_bool(entry.name, entry.save_type, entry.whole != 0, 0, zero, 0, m);
         break;
     case preset_kind::text:
-        table.preset_global_String(entry.name, entry.save_type, entry.text ? entry.text : report_title_default(), 0,
+        table.preset_global_String(entry.name, entry.save_type, entry.text ? entry.text : report_title_default(table), 0,
                                    zero, 0, m);
         break;
     case preset_kind::double_value:
@@ -355,9 +366,34 @@ std::span<const report_global_preset> report_global_presets() { return presets; 
 
 std::span<const report_global_preset> report_page_global_presets() { return page_presets; }
 
+const report_global_preset* find_report_global_preset(std::string_view name) {
+    static const auto by_name = [] {
+        std::unordered_map<std::string_view, const report_global_preset*> map;
+        for (const auto& entry : presets) map.emplace(entry.name, &entry);
+        for (const auto& entry : page_presets) map.emplace(entry.name, &entry);
+        return map;
+    }();
+    auto found = by_name.find(name);
+    return found == by_name.end() ? nullptr : found->second;
+}
+
 void preset_report_globals(int mode) {
-    for (const auto& entry : presets) run_preset(entry, mode);
-    for (const auto& entry : page_presets) run_preset(entry, mode);
+    declaring_scope scope;
+    auto& table = global_variables();
+    for (const auto& entry : presets) run_preset(table, entry, mode);
+    for (const auto& entry : page_presets) run_preset(table, entry, mode);
+}
+
+bool declare_report_global_on_first_use(cl_global_variable_array& table, const std::string& name) {
+    const report_global_preset* entry = declaring ? nullptr : find_report_global_preset(name);
+    if (!entry || table.lookup(name)) return false;
+    declaring_scope scope;
+    {
+        ZLN_TRACE("declare_report_global_on_first_use", 1, 0);
+        trace("Report global used before its preset, declared now: %s", name);
+    }
+    run_preset(table, *entry, 0);
+    return table.lookup(name) != nullptr;
 }
 
 }  // namespace zln

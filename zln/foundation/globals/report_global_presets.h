@@ -3,6 +3,8 @@
 // defaults and save types.
 #include <cstdint>
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace zln {
 
@@ -25,8 +27,17 @@ std::span<const report_global_preset> report_global_presets();
 // The report pages' globals that the sequence leaves out, declared after it.
 std::span<const report_global_preset> report_page_global_presets();
 
+// The entry of either sequence that declares the named global, or null.
+const report_global_preset* find_report_global_preset(std::string_view name);
+
 // Mode 0 declares every global of both sequences (reading profile-saved ones from the profile); mode 1
 // puts them back to their defaults, except the ones always declared with mode 0.
 void preset_report_globals(int mode);
+
+class cl_global_variable_array;
+// A report global that is not in the table yet is declared there with its preset (as mode 0 would),
+// and the trace says so: the first read or write of one, before the scripts declared the report
+// globals, meets its preset and never a zero that no preset gave it. False for any other name.
+bool declare_report_global_on_first_use(cl_global_variable_array& table, const std::string& name);
 
 }  // namespace zln
