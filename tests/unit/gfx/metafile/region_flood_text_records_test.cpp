@@ -4,7 +4,7 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <tuple>
 
 #include "metafile_builder.h"
 
@@ -288,6 +288,19 @@ TEST(MetafileText, ARightToLeftLayoutMirrorsThePictureAndKeepsTextReadable) {
     EXPECT_EQ(m.at(10, 20), 0xFFFFFFu);
     back.pen(1, 5, 0, 0).select(1).solid_brush(2, red).select(2).record(115, {1}).record(115, {0}).rectangle(0, 0, 20, 40);
     EXPECT_EQ(play(back.data(), 100, 40).at(10, 20), 0xFF0000u) << "the layout set back";
+
+    // Bitmaps are mirrored with the rest, unless the layout keeps their orientation.
+    for (const auto& [layout, left, right] : {std::tuple{1, 0x0000FFu, 0xFF0000u}, std::tuple{9, 0xFF0000u, 0x0000FFu}}) {
+        SCOPED_TRACE(layout);
+        emf_builder pictured(100, 40);
+        const bytes red_blue = packed_bitmap(2, 1, {red, blue});
+        pictured.record(115, {layout}).record(81, {0, 0, -1, -1, 0, 0, 0, 0, 2, 1, 80, 40, 120, 8, 0, 0x00CC0020, 50, 40},
+                                              red_blue);
+        const played p = play(pictured.data(), 100, 40);
+        EXPECT_EQ(p.at(60, 20), left);
+        EXPECT_EQ(p.at(90, 20), right);
+        EXPECT_EQ(p.at(25, 20), 0xFFFFFFu);
+    }
 
     // Text at x 10 runs towards the picture's left from x 90, its letters in their own order.
     face(text.record(18, {1}).record(115, {1}), 1, -20, u"DejaVu Sans");
