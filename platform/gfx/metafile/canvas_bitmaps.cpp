@@ -34,6 +34,12 @@ cairo_pattern_t* metafile_canvas::picture_pattern(cairo_surface_t* picture, cons
     const double sy = (destination.bottom - destination.top) / (source_rect.bottom - source_rect.top);
     cairo_matrix_init(&to_logical, sx, 0, 0, sy, destination.left - source_rect.left * sx, destination.top - source_rect.top * sy);
     cairo_matrix_multiply(&whole, &to_logical, &to_device);
+    if ((s_.layout & layout::rtl) && (s_.layout & layout::bitmap_orientation_preserved)) {
+        // The layout mirrors the destination; the picture is turned back so that it shows as it is.
+        cairo_matrix_t turn;
+        cairo_matrix_init(&turn, -1, 0, 0, 1, source_rect.left + source_rect.right, 0);
+        cairo_matrix_multiply(&whole, &turn, &whole);
+    }
     if (cairo_matrix_invert(&whole) != CAIRO_STATUS_SUCCESS) return nullptr;
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(picture);
     cairo_pattern_set_matrix(pattern, &whole);

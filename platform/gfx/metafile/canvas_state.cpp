@@ -105,6 +105,13 @@ cairo_matrix_t metafile_canvas::logical_to_device() const {
     cairo_matrix_t world_page, whole;
     cairo_matrix_multiply(&world_page, &s_.world, &page);
     cairo_matrix_multiply(&whole, &world_page, &output_);
+    if (s_.layout & layout::rtl) {
+        // Right to left: the target's x axis runs from its right edge.
+        cairo_matrix_t mirror, mirrored;
+        cairo_matrix_init(&mirror, -1, 0, 0, 1, width_, 0);
+        cairo_matrix_multiply(&mirrored, &whole, &mirror);
+        return mirrored;
+    }
     return whole;
 }
 
@@ -266,7 +273,12 @@ void metafile_canvas::select_clip_region(std::span<const rect> device_rects, int
         cairo_matrix_transform_point(&output_, &x1, &y1);
         boxes.push_back(pixel_box(x0, y0, x1, y1));
     }
-    device_region given(cairo_region_create_rectangles(boxes.data(), static_cast<int>(boxes.size())));
+    combine_clip(device_region(cairo_region_create_rectangles(boxes.data(), static_cast<int>(boxes.size()))), mode);
+}
+
+// The clip region combined with a region of target pixels by the mode.
+void metafile_canvas::combine_clip(const device_region& given, int mode) {
+    ++clip_changes_;
     if (mode == region_mode::copy) {
         s_.clip = {};
         s_.clip.region = given;

@@ -1,8 +1,12 @@
-// Text on the metafile canvas: characters placed along a baseline from the reference point by the text
-// alignment, each advanced by the spacing the record gives (else by its own width), upright on the
-// target unless a world transform or the font's escapement turns the baseline.
+// Text on the metafile canvas: characters put in reading order and placed along a baseline from the
+// reference point by the text alignment, each advanced by the spacing the record gives (else by its own
+// width, spread by the justification's extra space at the break characters), upright on the target
+// unless a world transform or the font's escapement turns the baseline. Glyph numbers are drawn only in
+// the recorded face itself: a substitute's numbers are other glyphs.
 #include <cairo-ft.h>
+#include <fribidi.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -56,7 +60,30 @@ unsigned long glyph_index(cairo_scaled_font_t* font, char32_t c) {
 
 double length(double x, double y) { return std::sqrt(x * x + y * y); }
 
+// The text in the order it is shown: right-to-left runs turned, their mirrored characters (brackets)
+// swapped, in a paragraph read from the right when asked. from[i] is the place in the text of the i-th
+// character shown. Text with nothing written from the right in a paragraph read from the left stays.
+std::u32string shown_order(const std::u32string& text, bool right_to_left, std::vector<std::size_t>& from) {
+    from.resize(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) from[i] = i;
+    const bool any_rtl = std::any_of(text.begin(), text.end(), [](char32_t c) {
+        return FRIBIDI_IS_RTL(fribidi_get_bidi_type(static_cast<FriBidiChar>(c)));
+    });
+    if ((!right_to_left && !any_rtl) || text.empty() || text.size() > 0x7FFFFFFF) return text;
+    const std::vector<FriBidiChar> logical(text.begin(), text.end());
+    std::vector<FriBidiChar> visual(text.size());
+    std::vector<FriBidiStrIndex> to_logical(text.size());
+    FriBidiParType direction = right_to_left ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
+    if (!fribidi_log2vis(logical.data(), static_cast<FriBidiStrIndex>(text.size()), &direction, visual.data(), nullptr,
+                         to_logical.data(), nullptr))
+        return text;
+    for (std::size_t i = 0; i < text.size(); ++i) from[i] = static_cast<std::size_t>(to_logical[i]);
+    return std::u32string(visual.begin(), visual.end());
+}
+
 }  // namespace
+
+bool metafile_canvas::has_own_face() { return fonts_->own_face(s_.font) != nullptr; }
 
 void metafile_canvas::text_out(point reference, const std::u32string& text, unsigned options,
                                const std::optional<rect>& box, std::span<const double> spacing) {
@@ -79,22 +106,37 @@ void metafile_canvas::text_out(point reference, const std::u32string& text, unsi
     cairo_matrix_init(&font_matrix, u.x * em, u.y * em, v.x * em, v.y * em, 0, 0);
     const bool drawable = em >= 0.3;
 
+    // Glyph numbers are the font's own face's; characters are shown in reading order, each with its
+    // spacing.
+    const bool by_number = options & text_option::glyph_index;
+    cairo_font_face_t* numbered_face = by_number ? fonts_->own_face(font) : nullptr;
+    if (by_number && !numbered_face) return;
+    std::vector<std::size_t> from;
+    const std::u32string shown =
+        by_number || (options & text_option::ignore_language)
+            ? text
+            : shown_order(text, (options & text_option::rtl_reading) || (s_.text_align & text_align::rtl_reading), from);
+    // Justification shares its extra space among the break characters of text without spacing of its own.
+    const double per_break = spacing.empty() && s_.break_count > 0 ? s_.break_extra / s_.break_count * x_scale : 0;
+
     // Glyphs along the baseline, from 0.
     scaled_fonts scaled(font_matrix);
     std::vector<placed_glyph> glyphs;
     double advance = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char32_t c = text[i];
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const char32_t c = shown[i];
+        const std::size_t at = from.empty() ? i : from[i];
         double own = 0;
-        cairo_font_face_t* face = drawable && c >= 0x20 ? fonts_->face_for(font, c) : nullptr;
+        cairo_font_face_t* face = !drawable ? nullptr : by_number ? numbered_face : c >= 0x20 ? fonts_->face_for(font, c) : nullptr;
         if (cairo_scaled_font_t* sf = face ? scaled.of(face) : nullptr) {
-            cairo_glyph_t g{glyph_index(sf, c), advance, 0};
+            cairo_glyph_t g{by_number ? c : glyph_index(sf, c), advance, 0};
             cairo_text_extents_t e;
             cairo_scaled_font_glyph_extents(sf, &g, 1, &e);
             own = e.x_advance * u.x + e.y_advance * u.y;
             glyphs.push_back({face, g});
         }
-        advance += i < spacing.size() ? spacing[i] * x_scale : own + s_.char_extra * x_scale;
+        advance += at < spacing.size() ? spacing[at] * x_scale
+                                       : own + s_.char_extra * x_scale + (!by_number && c == U' ' ? per_break : 0);
     }
     if (!std::isfinite(advance)) return;
 
@@ -103,7 +145,10 @@ void metafile_canvas::text_out(point reference, const std::u32string& text, unsi
     // Text that starts this far off the picture shows nothing of itself on it.
     constexpr double far_off = 1e5;
     if (!(std::fabs(origin.x) < far_off && std::fabs(origin.y) < far_off)) return;
-    const unsigned horizontal = s_.text_align & text_align::horizontal_mask;
+    unsigned horizontal = s_.text_align & text_align::horizontal_mask;
+    // Laid out from the right, the text runs from its reference point towards the picture's left.
+    if ((s_.layout & layout::rtl) && horizontal != text_align::centre)
+        horizontal = horizontal == text_align::right ? text_align::left : text_align::right;
     const unsigned vertical = s_.text_align & text_align::vertical_mask;
     const double shift = horizontal == text_align::centre ? -advance / 2 : horizontal == text_align::right ? -advance : 0;
     const double drop = vertical == text_align::baseline ? 0

@@ -147,10 +147,14 @@ private:
         }
         return &objects_[index];
     }
+    // The object an index names: a stock object, or one of the table.
+    enhanced_object object_at(std::uint32_t index) const {
+        if (index & stock::flag) return stock_object(index & ~stock::flag);
+        if (index < objects_.size() && objects_[index]) return *objects_[index];
+        return std::monostate{};
+    }
     bool select_object(std::uint32_t index) {
-        enhanced_object o;
-        if (index & stock::flag) o = stock_object(index & ~stock::flag);
-        else if (index < objects_.size() && objects_[index]) o = *objects_[index];
+        const enhanced_object o = object_at(index);
         if (const auto* pen = std::get_if<pen_spec>(&o)) c_.set_pen(*pen);
         else if (const auto* brush = std::get_if<brush_spec>(&o)) c_.set_brush(*brush);
         else if (const auto* font = std::get_if<font_spec>(&o)) c_.set_font(*font);
@@ -173,6 +177,14 @@ private:
     bool play_bitmap(emr type, record_view& r, std::string& why);
     bool play_gradient(record_view& r);
     bool play_clip_region(record_view& r);
+    bool play_region(emr type, record_view& r);
+    bool play_text_at(record_view& r, std::size_t at, bool wide, std::string& why, std::size_t& next);
+    bool play_small_text(record_view& r, std::string& why);
+    std::optional<brush_spec> brush_object(std::uint32_t index) const {
+        const enhanced_object o = object_at(index);
+        if (const auto* brush = std::get_if<brush_spec>(&o)) return *brush;
+        return std::nullopt;
+    }
 
     metafile_canvas& c_;
     play_report& report_;
@@ -265,8 +277,21 @@ bool enhanced_player::play_record(std::uint32_t type, record_view& r, std::strin
     case emr::EMR_SETICMPROFILEA:
     case emr::EMR_SETICMPROFILEW:
     case emr::EMR_COLORMATCHTOTARGETW: break;
-    case emr::EMR_SETLAYOUT: return r.u32(8) == 0;
-    case emr::EMR_SETTEXTJUSTIFICATION: return r.i32(8) == 0 || r.i32(12) == 0;
+    case emr::EMR_SETLAYOUT: c_.set_layout(r.u32(8)); break;
+    case emr::EMR_SETTEXTJUSTIFICATION: c_.set_text_justification(r.i32(8), r.i32(12)); break;
+    case emr::EMR_EXTFLOODFILL: {
+        const point start = point32(r, 8);
+        const colour_ref colour = r.u32(16);
+        const std::uint32_t mode = r.u32(20);
+        if (r.ok())
+            c_.flood_fill(start, colour,
+                          mode == flood_fill_surface ? metafile_canvas::flood_mode::surface : metafile_canvas::flood_mode::border);
+        break;
+    }
+    case emr::EMR_FILLRGN:
+    case emr::EMR_FRAMERGN:
+    case emr::EMR_INVERTRGN:
+    case emr::EMR_PAINTRGN: return play_region(t, r);
     case emr::EMR_GRADIENTFILL: return play_gradient(r);
     default:
         if (play_lines(t, r)) return true;
@@ -448,7 +473,10 @@ bool enhanced_player::play_objects(emr t, record_view& r, std::string& why) {
         return true;
     }
     case emr::EMR_EXTTEXTOUTA:
-    case emr::EMR_EXTTEXTOUTW: return play_text(t, r, why);
+    case emr::EMR_EXTTEXTOUTW:
+    case emr::EMR_POLYTEXTOUTA:
+    case emr::EMR_POLYTEXTOUTW: return play_text(t, r, why);
+    case emr::EMR_SMALLTEXTOUT: return play_small_text(r, why);
     case emr::EMR_BITBLT:
     case emr::EMR_STRETCHBLT:
     case emr::EMR_STRETCHDIBITS:
@@ -458,32 +486,89 @@ bool enhanced_player::play_objects(emr t, record_view& r, std::string& why) {
     }
 }
 
+// The text records: one string (after the graphics mode and scales), or several one after the other.
 bool enhanced_player::play_text(emr t, record_view& r, std::string& why) {
-    const point reference = point32(r, 36);
-    const std::uint32_t count = r.u32(44), string_at = r.u32(48), options = r.u32(52);
+    const bool wide = t == emr::EMR_EXTTEXTOUTW || t == emr::EMR_POLYTEXTOUTW;
+    std::size_t next = 0;
+    if (t == emr::EMR_EXTTEXTOUTA || t == emr::EMR_EXTTEXTOUTW) return play_text_at(r, 36, wide, why, next);
+    const std::uint32_t strings = r.u32(36);
+    // Each string takes at least its fixed fields: the count cannot run past the record.
+    constexpr std::size_t least_text_bytes = 24;
+    if (!r.has_items(40, strings, least_text_bytes)) return false;
+    bool drawn = true;
+    std::size_t at = 40;
+    for (std::uint32_t i = 0; i < strings && r.ok(); ++i) {
+        drawn = play_text_at(r, at, wide, why, next) && drawn;
+        at = next;
+    }
+    return drawn && r.ok();
+}
+
+// One string at offset: its reference point, count, offset of its characters, options, rectangle
+// (unless the options say there is none) and offset of its spacing. next is where the fields end.
+bool enhanced_player::play_text_at(record_view& r, std::size_t at, bool wide, std::string& why, std::size_t& next) {
+    const point reference = point32(r, at);
+    const std::uint32_t count = r.u32(at + 8), string_at = r.u32(at + 12), options = r.u32(at + 16);
     std::optional<rect> box;
-    std::size_t dx_field = 56;
+    std::size_t dx_field = at + 20;
     if (!(options & text_option::no_rect)) {
-        const rect given = rect32(r, 56);
+        const rect given = rect32(r, at + 20);
         if (given.right > given.left && given.bottom > given.top) box = given;
-        dx_field = 72;
+        dx_field = at + 36;
     }
     const std::uint32_t dx_at = r.u32(dx_field);
-    const bool wide = t == emr::EMR_EXTTEXTOUTW;
+    next = dx_field + 4;
     const std::span<const std::uint8_t> bytes = r.bytes(string_at, static_cast<std::size_t>(count) * (wide ? 2 : 1));
     if (!r.ok() || !r.has_items(string_at, count, wide ? 2 : 1)) return false;
+    std::u32string text;
     if (options & text_option::glyph_index) {
-        // Glyph numbers of a face this system does not have would draw other characters.
-        why = " (glyph indexes)";
-        return false;
+        if (!c_.has_own_face()) {
+            // Glyph numbers of a face this system does not have would draw other characters.
+            why = " (glyph numbers, face not installed: " + c_.font().face + ")";
+            return false;
+        }
+        for (std::size_t i = 0; i < count; ++i) text.push_back(wide ? r.u16(string_at + 2 * i) : r.u8(string_at + i));
+    } else {
+        text = wide ? decode_utf16_text(bytes) : decode_charset_text(bytes, c_.font().charset);
     }
     std::vector<double> spacing;
     const std::size_t per_character = (options & text_option::pdy) ? 8 : 4;
     if (dx_at != 0 && r.has_items(dx_at, count, per_character))
         for (std::size_t i = 0; i < count; ++i) spacing.push_back(r.i32(dx_at + per_character * i));
     if (!r.ok()) return false;
-    c_.text_out(reference, wide ? decode_utf16_text(bytes) : decode_charset_text(bytes, c_.font().charset), options, box,
-                spacing);
+    c_.text_out(reference, text, options, box, spacing);
+    return true;
+}
+
+// A string without spacing: its point, count, options, graphics mode and scales, a rectangle unless the
+// options say there is none, then characters of 16 bits, or of 8 (the low byte of each) when the options
+// say they are small.
+bool enhanced_player::play_small_text(record_view& r, std::string& why) {
+    const point reference = point32(r, 8);
+    const std::uint32_t count = r.u32(16), options = r.u32(20);
+    std::optional<rect> box;
+    std::size_t string_at = 36;
+    if (!(options & text_option::no_rect)) {
+        const rect given = rect32(r, 36);
+        if (given.right > given.left && given.bottom > given.top) box = given;
+        string_at = 52;
+    }
+    const bool small = options & text_option::small_chars;
+    if (!r.ok() || !r.has_items(string_at, count, small ? 1 : 2)) return false;
+    std::u32string text;
+    const bool by_number = options & text_option::glyph_index;
+    if (by_number && !c_.has_own_face()) {
+        why = " (glyph numbers, face not installed: " + c_.font().face + ")";
+        return false;
+    }
+    if (small) {
+        for (std::size_t i = 0; i < count; ++i) text.push_back(r.u8(string_at + i));
+    } else if (by_number) {
+        for (std::size_t i = 0; i < count; ++i) text.push_back(r.u16(string_at + 2 * i));
+    } else {
+        text = decode_utf16_text(r.bytes(string_at, std::size_t{count} * 2));
+    }
+    c_.text_out(reference, text, options, box, {});
     return true;
 }
 
@@ -609,7 +694,6 @@ bool enhanced_player::play_gradient(record_view& r) {
 }
 
 bool enhanced_player::play_clip_region(record_view& r) {
-    constexpr std::size_t region_header_bytes = 32;
     const std::uint32_t size = r.u32(8), mode = r.u32(12);
     if (!r.ok()) return false;
     if (size == 0) {
@@ -617,14 +701,30 @@ bool enhanced_player::play_clip_region(record_view& r) {
         if (mode == region_mode::copy) c_.reset_clip();
         return mode == region_mode::copy;
     }
-    const std::uint32_t count = r.u32(16 + 8);
-    if (!r.has(16, size) || !r.has_items(16 + region_header_bytes, count, 16) ||
-        region_header_bytes + std::uint64_t{count} * 16 > size)
-        return false;
-    std::vector<rect> rects;
-    for (std::size_t i = 0; i < count; ++i) rects.push_back(rect32(r, 16 + region_header_bytes + 16 * i));
-    c_.select_clip_region(rects, static_cast<int>(mode));
+    const std::optional<region_spec> region = enhanced_region(r, 16, size);
+    if (!region) return false;
+    c_.select_clip_region(region->boxes, static_cast<int>(mode));
     return true;
+}
+
+// The region records: the region data follows the brush and the frame's size where they have them.
+bool enhanced_player::play_region(emr t, record_view& r) {
+    const std::uint32_t size = r.u32(24);
+    const std::size_t data_at = t == emr::EMR_FILLRGN ? 32 : t == emr::EMR_FRAMERGN ? 40 : 28;
+    std::optional<brush_spec> brush = c_.brush();
+    if (t == emr::EMR_FILLRGN || t == emr::EMR_FRAMERGN) brush = brush_object(r.u32(28));
+    const double width = r.i32(32), height = r.i32(36);
+    const std::optional<region_spec> region = enhanced_region(r, data_at, size);
+    if (!region || !r.ok()) return false;
+    switch (t) {
+    case emr::EMR_INVERTRGN: c_.invert_region(region->boxes); return true;
+    case emr::EMR_FRAMERGN:
+        if (brush) c_.frame_region(region->boxes, *brush, width, height);
+        return brush.has_value();
+    default:
+        if (brush) c_.fill_region(region->boxes, *brush);
+        return brush.has_value();
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ struct font_faces::family {
     FcFontSet* fallbacks = nullptr;  // sorted, made when first needed
     std::vector<cairo_font_face_t*> fallback_faces;  // by index into fallbacks, made when first needed
     std::map<char32_t, cairo_font_face_t*> by_character;
+    std::optional<bool> own;  // whether the matched face has the asked name, found when first needed
     bool has_metrics = false;
     face_metrics metrics;
 
@@ -84,6 +85,17 @@ cairo_font_face_t* font_faces::face_for(const font_spec& font, char32_t c) {
     }
     f.by_character[c] = found;
     return found;
+}
+
+cairo_font_face_t* font_faces::own_face(const font_spec& font) {
+    family& f = family_of(font);
+    if (!f.own) {
+        f.own = false;
+        FcChar8* name = nullptr;
+        for (int i = 0; f.matched && !font.face.empty() && FcPatternGetString(f.matched, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+            if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(font.face.c_str())) == 0) f.own = true;
+    }
+    return *f.own ? f.face : nullptr;
 }
 
 face_metrics font_faces::metrics_of(const font_spec& font) {

@@ -5,6 +5,7 @@
 #include <cairo.h>
 
 #include <map>
+#include <optional>
 #include <memory>
 #include <string>
 
@@ -29,6 +30,8 @@ public:
     // installed face has it.
     cairo_font_face_t* face_for(const font_spec& font, char32_t c);
     face_metrics metrics_of(const font_spec& font);
+    // The face of the font's own name when it is installed; null when only a substitute is.
+    cairo_font_face_t* own_face(const font_spec& font);
 
 private:
     struct family;

@@ -30,16 +30,25 @@ constexpr std::uint32_t horizontal = 0, vertical = 1, forward_diagonal = 2, back
 
 namespace text_align {
 constexpr unsigned update_cp = 1, left = 0, right = 2, centre = 6, horizontal_mask = 6, top = 0, bottom = 8,
-                   baseline = 24, vertical_mask = 24;
+                   baseline = 24, vertical_mask = 24, rtl_reading = 0x100;
 }
 
 namespace text_option {
-constexpr unsigned opaque = 2, clipped = 4, glyph_index = 0x10, no_rect = 0x100, pdy = 0x2000;
+constexpr unsigned opaque = 2, clipped = 4, glyph_index = 0x10, rtl_reading = 0x80, no_rect = 0x100, small_chars = 0x200,
+                   ignore_language = 0x1000, pdy = 0x2000;
 }
+
+// The layout bits: right to left, and bitmaps kept as they are under it.
+namespace layout {
+constexpr std::uint32_t rtl = 1, bitmap_orientation_preserved = 8;
+}
+
+// Flood fill modes.
+constexpr std::uint32_t flood_fill_border = 0, flood_fill_surface = 1;
 
 constexpr int transparent_background = 1, opaque_background = 2;
 constexpr int alternate_fill = 1, winding_fill = 2;
-constexpr int r2_copy_pen = 13, r2_nop = 11;
+constexpr int r2_copy_pen = 13, r2_nop = 11, r2_not = 6;
 constexpr int arc_counter_clockwise = 1, arc_clockwise = 2;
 
 // Combining a new clip region with the current one.

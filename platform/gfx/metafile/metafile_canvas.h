@@ -58,6 +58,12 @@ struct font_spec {
     std::string face;  // UTF-8
 };
 
+// A region as its records give it: rectangles in logical units (a region object of a Windows metafile, the
+// region data of an enhanced metafile's region records).
+struct region_spec {
+    std::vector<rect> boxes;
+};
+
 // One step of a path in target pixels: a move, a line, a curve (three points) or a closing.
 struct path_step {
     enum kind_t : std::uint8_t { move, line, curve, close } kind;
@@ -112,6 +118,9 @@ struct dc_state {
     double miter_limit = 10;
     int arc_direction = arc_counter_clockwise;
     double char_extra = 0;
+    double break_extra = 0;  // justification: logical units shared among a text's break characters
+    int break_count = 0;
+    std::uint32_t layout = 0;
     point brush_origin;
     point current;  // logical
     clip_state clip;
@@ -158,9 +167,18 @@ public:
     void set_miter_limit(double limit) { s_.miter_limit = limit >= 1 && limit < 1e6 ? limit : 10; }
     void set_arc_direction(int direction) { s_.arc_direction = direction; }
     void set_text_char_extra(double extra) { s_.char_extra = extra; }
+    void set_text_justification(double extra, int count) {
+        s_.break_extra = count > 0 ? extra : 0;
+        s_.break_count = count > 0 ? count : 0;
+    }
+    // The layout bits: right to left mirrors the picture's x axis (text stays readable).
+    void set_layout(std::uint32_t layout) { s_.layout = layout; }
     void set_brush_origin(point p) { s_.brush_origin = p; }
     colour_ref text_colour() const { return s_.text_colour; }
     const font_spec& font() const { return s_.font; }
+    const brush_spec& brush() const { return s_.brush; }
+    // True when the font's own face is installed (not a substitute), so glyph numbers can be drawn.
+    bool has_own_face();
     colour_ref background_colour() const { return s_.background_colour; }
 
     // The saved states: save answers the depth; restore takes a depth (above 0) or a count back (below 0).
@@ -206,9 +224,22 @@ public:
     void offset_clip(point d);
     void select_clip_region(std::span<const rect> device_rects, int mode);
     void reset_clip();
+    // Regions given in logical units: a clip region, filled with a brush, framed (a border of the width and
+    // height inside the region), inverted.
+    void select_clip_boxes(std::span<const rect> boxes, int mode);
+    void fill_region(std::span<const rect> boxes, const brush_spec& brush);
+    void frame_region(std::span<const rect> boxes, const brush_spec& brush, double width, double height);
+    void invert_region(std::span<const rect> boxes);
+
+    // Flood fill with the brush from a point: the pixels connected to it that are not the colour (up to a
+    // border of it), or that are the colour (the surface of it). False when the point is not filled.
+    enum class flood_mode { border, surface };
+    bool flood_fill(point start, colour_ref colour, flood_mode mode);
 
     // Text: characters at a reference point (or the current position), with optional spacing in logical
-    // units after each character, an optional rectangle that is filled (opaque) or clips (clipped).
+    // units after each character, an optional rectangle that is filled (opaque) or clips (clipped). With
+    // the glyph index option the text holds glyph numbers of the font's own face (see has_own_face);
+    // otherwise it is put in reading order (right to left runs turned) before it is placed.
     void text_out(point reference, const std::u32string& text, unsigned options, const std::optional<rect>& box,
                   std::span<const double> spacing);
 
@@ -245,6 +276,9 @@ private:
     void apply_clip(cairo_t* cr);
     cairo_rectangle_int_t device_box(const rect& r) const;
     cairo_region_t* clip_region();  // made the whole target when there was none
+    void combine_clip(const device_region& given, int mode);
+    device_region region_of(std::span<const rect> boxes) const;
+    void fill_device_region(const device_region& region, const brush_spec& brush);
     bool set_stroke_style(cairo_t* cr);
     void fill_device_path(const device_path& path, bool widened);
     void stroke_device_path(const device_path& path);

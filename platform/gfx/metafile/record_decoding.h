@@ -29,6 +29,12 @@ std::u32string decode_utf16_text(std::span<const std::uint8_t> bytes);
 std::string face_name_from_bytes(std::span<const std::uint8_t> bytes);
 std::string face_name_from_utf16(std::span<const std::uint8_t> bytes);
 
+// The rectangles of a region as the records carry it: a Windows metafile's region object (scans of
+// rows, each with its runs) at offset, and an enhanced metafile's region data (a header, then the
+// rectangles) of size bytes at offset. Nothing (and a bad view) when it does not fit what it says.
+std::optional<region_spec> windows_region(record_view& r, std::size_t at);
+std::optional<region_spec> enhanced_region(record_view& r, std::size_t at, std::uint32_t size);
+
 // Counts a record that was not drawn.
 inline void note_skipped(play_report& report, const std::string& what) { ++report.skipped[what]; }
 

@@ -32,9 +32,9 @@ std::string windows_record_name(std::uint16_t function) {
     return text;
 }
 
-// A place of the object table: empty, or an object (a palette or region, which are not drawn, keeps
-// its place as nothing).
-using windows_object = std::variant<std::monostate, pen_spec, brush_spec, font_spec>;
+// A place of the object table: empty, or an object (a palette, which changes nothing on a picture of
+// true colours, keeps its place as nothing).
+using windows_object = std::variant<std::monostate, pen_spec, brush_spec, font_spec, region_spec>;
 
 constexpr std::size_t max_objects = 65535;
 constexpr std::uint16_t escape_comment = 15;
@@ -108,13 +108,20 @@ private:
         if (const auto* pen = std::get_if<pen_spec>(&o)) c_.set_pen(*pen);
         else if (const auto* brush = std::get_if<brush_spec>(&o)) c_.set_brush(*brush);
         else if (const auto* font = std::get_if<font_spec>(&o)) c_.set_font(*font);
+        else if (const auto* region = std::get_if<region_spec>(&o)) c_.select_clip_boxes(region->boxes, region_mode::copy);
         else return false;
         return true;
+    }
+    // The object of that kind at an index of the table; null when there is none.
+    template <typename T>
+    const T* object_at(std::uint16_t index) const {
+        return index < objects_.size() && objects_[index] ? std::get_if<T>(&*objects_[index]) : nullptr;
     }
 
     bool play_record(std::uint16_t function, record_view& r);
     bool play_text(wmf function, record_view& r);
     bool play_bitmap(wmf function, record_view& r);
+    bool play_region(wmf function, record_view& r);
 
     metafile_canvas& c_;
     play_report& report_;
@@ -268,9 +275,33 @@ bool windows_player::play_record(std::uint16_t function, record_view& r) {
         return brush.pattern != nullptr;
     }
     case wmf::META_CREATEPATTERNBRUSH:
-    case wmf::META_CREATEREGION:
         add_object(std::monostate{});
         return false;
+    case wmf::META_CREATEREGION: {
+        std::optional<region_spec> region = windows_region(r, 6);
+        add_object(region ? windows_object(std::move(*region)) : windows_object());
+        return region.has_value();
+    }
+    case wmf::META_FILLREGION:
+    case wmf::META_FRAMEREGION:
+    case wmf::META_INVERTREGION:
+    case wmf::META_PAINTREGION:
+    case wmf::META_SELECTCLIPREGION: return play_region(static_cast<wmf>(function), r);
+    case wmf::META_FLOODFILL: {
+        const colour_ref colour = p32(r, 0);
+        const point start = yx(r, 2);
+        if (r.ok()) c_.flood_fill(start, colour, metafile_canvas::flood_mode::border);
+        break;
+    }
+    case wmf::META_EXTFLOODFILL: {
+        const std::uint16_t mode = pu(r, 0);
+        const colour_ref colour = p32(r, 1);
+        const point start = yx(r, 3);
+        if (r.ok())
+            c_.flood_fill(start, colour,
+                          mode == flood_fill_surface ? metafile_canvas::flood_mode::surface : metafile_canvas::flood_mode::border);
+        break;
+    }
     case wmf::META_CREATEPALETTE: add_object(std::monostate{}); break;
     // On a picture of true colours palettes change nothing.
     case wmf::META_SELECTPALETTE:
@@ -280,10 +311,10 @@ bool windows_player::play_record(std::uint16_t function, record_view& r) {
     case wmf::META_ANIMATEPALETTE:
     case wmf::META_SETRELABS:
     case wmf::META_SETMAPPERFLAGS: break;
-    case wmf::META_SETLAYOUT: return pu(r, 0) == 0;
+    case wmf::META_SETLAYOUT: c_.set_layout(pu(r, 0)); break;
     // A comment draws nothing; other escapes speak to a printer.
     case wmf::META_ESCAPE: return pu(r, 0) == escape_comment;
-    case wmf::META_SETTEXTJUSTIFICATION: return pu(r, 0) == 0 || pu(r, 1) == 0;
+    case wmf::META_SETTEXTJUSTIFICATION: c_.set_text_justification(p(r, 1), p(r, 0)); break;
     case wmf::META_TEXTOUT:
     case wmf::META_EXTTEXTOUT: return play_text(static_cast<wmf>(function), r);
     case wmf::META_PATBLT:
@@ -318,6 +349,8 @@ bool windows_player::play_text(wmf function, record_view& r) {
         }
     }
     if (length < 0) r.fail();
+    // Glyph numbers in a Windows metafile's bytes name no face's glyphs that could be told for sure.
+    if (options & text_option::glyph_index) return false;
     const std::span<const std::uint8_t> bytes = r.bytes(string_at, static_cast<std::size_t>(std::max<std::int16_t>(length, 0)));
     if (!r.ok()) return false;
     std::vector<double> spacing;
@@ -385,6 +418,34 @@ bool windows_player::play_bitmap(wmf function, record_view& r) {
         source.bottom = source.top + h;
     }
     c_.blit(destination, &*picture, source, raster);
+    return true;
+}
+
+// The region records name a region of the table (and a brush, and a frame's height and width); a clip
+// region of none is the region 0 names when that is no region: clipping ends.
+bool windows_player::play_region(wmf function, record_view& r) {
+    const std::uint16_t index = pu(r, 0);
+    const region_spec* region = object_at<region_spec>(index);
+    if (!r.ok()) return false;
+    if (function == wmf::META_SELECTCLIPREGION) {
+        if (region) c_.select_clip_boxes(region->boxes, region_mode::copy);
+        else if (index == 0) c_.reset_clip();
+        return region || index == 0;
+    }
+    if (!region) return false;
+    switch (function) {
+    case wmf::META_INVERTREGION: c_.invert_region(region->boxes); return true;
+    case wmf::META_PAINTREGION: c_.fill_region(region->boxes, c_.brush()); return true;
+    default: break;
+    }
+    const brush_spec* brush = object_at<brush_spec>(pu(r, 1));
+    if (!brush || !r.ok()) return false;
+    if (function == wmf::META_FILLREGION) {
+        c_.fill_region(region->boxes, *brush);
+        return true;
+    }
+    const double height = p(r, 2), width = p(r, 3);
+    if (r.ok()) c_.frame_region(region->boxes, *brush, width, height);
     return true;
 }
 

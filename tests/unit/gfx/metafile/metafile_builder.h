@@ -155,6 +155,25 @@ private:
     std::int64_t records_ = 0;
 };
 
+inline bytes utf16(const std::u16string& text) {
+    bytes b;
+    for (char16_t c : text) put16(b, c);
+    return b;
+}
+
+// An enhanced text record (UTF-16) at (x, y): count, offsets of the string and the spacing from the
+// record start.
+inline emf_builder& text_record(emf_builder& e, int x, int y, const std::u16string& text, const std::vector<int>& spacing,
+                                unsigned options = 0) {
+    const std::int64_t n = static_cast<std::int64_t>(text.size());
+    const std::int64_t string_at = 76, dx_at = string_at + ((2 * n + 3) & ~3);
+    bytes tail = utf16(text);
+    tail.resize(static_cast<std::size_t>(dx_at - string_at), 0);
+    for (int d : spacing) put32(tail, d);
+    return e.record(84, {0, 0, -1, -1, 1, 0, 0, x, y, n, string_at, options, 0, 0, -1, -1, spacing.empty() ? 0 : dx_at},
+                    tail);
+}
+
 struct played {
     bool ok = false;
     img::pixel_image image;

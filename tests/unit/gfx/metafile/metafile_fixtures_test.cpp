@@ -1,5 +1,6 @@
 // The metafile fixtures (written by tests/fixtures/metafile/make_metafile_fixtures.py) played at their own
-// size: each looks like its reviewed picture, and nothing of them is skipped but the EMF+ comment.
+// size, and those of make_record_fixtures.py: each looks like its reviewed picture, and nothing of them is
+// skipped but the EMF+ comment and the glyph numbers of a face that is not installed.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,6 +41,9 @@ TEST(MetafileFixtures, EachRecordFamilyIsDrawnAsReviewed) {
              fixture_case{"shapes.emf", "metafile_shapes_emf.png", 384, 240, ""},
              fixture_case{"families.wmf", "metafile_families_wmf.png", 576, 384, ""},
              fixture_case{"families.emf", "metafile_families_emf.png", 576, 384, "EMR_GDICOMMENT (EMF+) 1"},
+             fixture_case{"records.wmf", "metafile_records_wmf.png", 576, 288, ""},
+             fixture_case{"records.emf", "metafile_records_emf.png", 576, 288,
+                          "EMR_EXTTEXTOUTW (glyph numbers, face not installed: Wingdings) 1"},
          }) {
         SCOPED_TRACE(file);
         const played p = play_natural(fixture(file));

@@ -150,24 +150,6 @@ std::string ink_columns(const played& p, int from, int to) {
     return s;
 }
 
-bytes utf16(const std::u16string& text) {
-    bytes b;
-    for (char16_t c : text) put16(b, c);
-    return b;
-}
-
-// An enhanced text record at (x, y): count, offsets of the string and the spacing from the record start.
-emf_builder& text_record(emf_builder& e, int x, int y, const std::u16string& text, const std::vector<int>& spacing,
-                         unsigned options = 0) {
-    const std::int64_t n = static_cast<std::int64_t>(text.size());
-    const std::int64_t string_at = 76, dx_at = string_at + ((2 * n + 3) & ~3);
-    bytes tail = utf16(text);
-    tail.resize(static_cast<std::size_t>(dx_at - string_at), 0);
-    for (int d : spacing) put32(tail, d);
-    return e.record(84, {0, 0, -1, -1, 1, 0, 0, x, y, n, string_at, options, 0, 0, -1, -1, spacing.empty() ? 0 : dx_at},
-                    tail);
-}
-
 emf_builder& arial(emf_builder& e, int index, int height) {
     bytes face = utf16(u"Arial");
     face.resize(64, 0);
@@ -283,16 +265,17 @@ TEST(MetafilePlayback, RecordsThatLieEndPlaybackOrAreSkippedWithNothingReadOutsi
 TEST(MetafilePlayback, RecordsNotDrawnAreCountedByName) {
     emf_builder e = plain_emf(red);
     e.record(70, {8, 0x2B464D45, 0x00014001});  // an EMF+ comment
-    text_record(arial(e, 3, -12), 10, 10, u"\x0033", {}, 0x10);  // glyph numbers
+    text_record(arial(e, 3, -12), 10, 10, u"\x0033", {}, 0x10);  // glyph numbers of a face only substituted
     e.record(78, {0, 0, 0, 0});  // a masked blit
     const played p = play(e.data(), 100, 100);
     EXPECT_EQ(p.report.summary(),
-              "11 records, skipped: EMR_EXTTEXTOUTW (glyph indexes) 1, EMR_GDICOMMENT (EMF+) 1, EMR_MASKBLT 1");
+              "11 records, skipped: EMR_EXTTEXTOUTW (glyph numbers, face not installed: Arial) 1, EMR_GDICOMMENT (EMF+) 1, "
+              "EMR_MASKBLT 1");
     wmf_builder w = window_wmf(red);
     w.record(0x06FF, {0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0}).record(0x012C, {3}).rectangle(0, 0, 100, 100);
     const played regions = play(w.data(), 100, 100);
-    EXPECT_EQ(regions.report.summary(), "9 records, skipped: META_CREATEREGION 1, META_SELECTCLIPREGION 1");
-    EXPECT_EQ(regions.at(50, 50), 0xFF0000u) << "a region that is not drawn clips nothing";
+    EXPECT_EQ(regions.report.summary(), "9 records, skipped: META_SELECTCLIPREGION 1");
+    EXPECT_EQ(regions.at(50, 50), 0xFF0000u) << "selecting a region where there is none clips nothing";
 }
 
 TEST(MetafilePlayback, PictureSizes) {

@@ -1,0 +1,223 @@
+// Regions and flood fills on the metafile canvas. A region is a set of target pixels made from the
+// logical rectangles its record gives (each the box around its transformed corners); it is filled,
+// framed or inverted through the ordinary filling, so the clip and the mix mode act on it as on any
+// figure. A flood fill looks at the picture drawn so far: it spreads from its start through the pixels
+// that are (or are not) one colour, row by row, each pixel looked at a few times at most.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/gfx/metafile/metafile_canvas.h"
+#include "platform/gfx/metafile/raster_ops.h"
+
+namespace zln::gfx::metafile {
+
+namespace {
+
+// The region's rectangles as a path of target pixels.
+device_path region_path(const device_region& region) {
+    device_path path;
+    const int n = cairo_region_num_rectangles(region.get());
+    for (int i = 0; i < n; ++i) {
+        cairo_rectangle_int_t b;
+        cairo_region_get_rectangle(region.get(), i, &b);
+        const double l = b.x, t = b.y, r = b.x + b.width, bottom = b.y + b.height;
+        path.push_back({path_step::move, {{l, t}}});
+        path.push_back({path_step::line, {{r, t}}});
+        path.push_back({path_step::line, {{r, bottom}}});
+        path.push_back({path_step::line, {{l, bottom}}});
+        path.push_back({path_step::close, {}});
+    }
+    return path;
+}
+
+// What a flood fill looks at: the target's pixels, and where the clip lets it through (open, within
+// the clip's extents; null when nothing clips).
+struct flood_view {
+    const unsigned char* target;
+    int stride, width, height;
+    const unsigned char* open;
+    int open_stride, cx0, cy0, cx1, cy1;
+    std::uint32_t wanted;  // the border's or the surface's pixel
+    bool surface;
+};
+
+// The pixels a fill reaches (a byte per target pixel, zeroed by the system as its pages are first
+// touched, so that a small fill costs little on a large picture) and the box around them.
+struct flood_area {
+    std::unique_ptr<std::uint8_t, decltype(&std::free)> filled{nullptr, &std::free};
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// Spreads from the start, a row's run at a time, searching the rows above and below each run for new
+// runs: each pixel is looked at a few times at most, and nothing recurses. Nothing when the start
+// does not fill.
+std::optional<flood_area> spread(const flood_view& v, int sx, int sy) {
+    const std::size_t w = static_cast<std::size_t>(v.width);
+    flood_area area;
+    area.filled.reset(static_cast<std::uint8_t*>(std::calloc(w * static_cast<std::size_t>(v.height), 1)));
+    std::uint8_t* const filled = area.filled.get();
+    if (!filled) return std::nullopt;
+    auto fills = [&](int x, int y) {
+        if (x < v.cx0 || x >= v.cx1 || y < v.cy0 || y >= v.cy1) return false;
+        if (filled[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)]) return false;
+        if (v.open && v.open[static_cast<std::size_t>(y - v.cy0) * v.open_stride + static_cast<std::size_t>(x - v.cx0)] < 128)
+            return false;
+        const std::uint32_t p = reinterpret_cast<const std::uint32_t*>(v.target + static_cast<std::size_t>(y) * v.stride)[x] & 0xFFFFFF;
+        return v.surface ? p == v.wanted : p != v.wanted;
+    };
+    if (!fills(sx, sy)) return std::nullopt;
+    area.x0 = sx, area.x1 = sx + 1, area.y0 = sy, area.y1 = sy + 1;
+    std::vector<std::pair<int, int>> seeds{{sx, sy}};
+    while (!seeds.empty()) {
+        const auto [x, y] = seeds.back();
+        seeds.pop_back();
+        if (!fills(x, y)) continue;
+        int left = x, right = x + 1;
+        while (fills(left - 1, y)) --left;
+        while (fills(right, y)) ++right;
+        std::fill_n(filled + static_cast<std::size_t>(y) * w + static_cast<std::size_t>(left), right - left, 1);
+        area.x0 = std::min(area.x0, left), area.x1 = std::max(area.x1, right);
+        area.y0 = std::min(area.y0, y), area.y1 = std::max(area.y1, y + 1);
+        for (int ny : {y - 1, y + 1}) {
+            bool in_run = false;
+            for (int nx = left; nx < right; ++nx) {
+                const bool f = fills(nx, ny);
+                if (f && !in_run) seeds.push_back({nx, ny});
+                in_run = f;
+            }
+        }
+    }
+    return area;
+}
+
+}  // namespace
+
+// The pixels of the logical rectangles, within the target.
+device_region metafile_canvas::region_of(std::span<const rect> boxes) const {
+    std::vector<cairo_rectangle_int_t> pixels;
+    pixels.reserve(boxes.size());
+    for (const rect& r : boxes) {
+        const cairo_rectangle_int_t b = device_box(r);
+        if (b.width > 0 && b.height > 0) pixels.push_back(b);
+    }
+    device_region region(cairo_region_create_rectangles(pixels.data(), static_cast<int>(pixels.size())));
+    const cairo_rectangle_int_t whole{0, 0, width_, height_};
+    cairo_region_intersect_rectangle(region.get(), &whole);
+    return region;
+}
+
+void metafile_canvas::select_clip_boxes(std::span<const rect> boxes, int mode) { combine_clip(region_of(boxes), mode); }
+
+void metafile_canvas::fill_device_region(const device_region& region, const brush_spec& brush) {
+    if (cairo_region_is_empty(region.get())) return;
+    const brush_spec kept = s_.brush;
+    s_.brush = brush;
+    fill_device_path(region_path(region), false);
+    s_.brush = kept;
+}
+
+void metafile_canvas::fill_region(std::span<const rect> boxes, const brush_spec& brush) {
+    fill_device_region(region_of(boxes), brush);
+}
+
+// The frame is the region less its inside: the pixels that stay in the region when it is moved by the
+// frame's width either way across and by its height either way down.
+void metafile_canvas::frame_region(std::span<const rect> boxes, const brush_spec& brush, double width, double height) {
+    const device_region region = region_of(boxes);
+    const cairo_matrix_t m = logical_to_device();
+    const double across = std::fabs(width) * std::hypot(m.xx, m.yx), down = std::fabs(height) * std::hypot(m.xy, m.yy);
+    if (!std::isfinite(across) || !std::isfinite(down)) return;
+    const int w = static_cast<int>(std::clamp(std::lround(across), 1L, static_cast<long>(width_)));
+    const int h = static_cast<int>(std::clamp(std::lround(down), 1L, static_cast<long>(height_)));
+    device_region inside(region);
+    for (const auto& [dx, dy] : {std::pair{w, 0}, std::pair{-w, 0}, std::pair{0, h}, std::pair{0, -h}}) {
+        device_region moved(region);
+        cairo_region_translate(moved.get(), dx, dy);
+        cairo_region_intersect(inside.get(), moved.get());
+    }
+    device_region frame(region);
+    cairo_region_subtract(frame.get(), inside.get());
+    fill_device_region(frame, brush);
+}
+
+// Every pixel of the region turns to its opposite colour.
+void metafile_canvas::invert_region(std::span<const rect> boxes) {
+    const device_region region = region_of(boxes);
+    if (cairo_region_is_empty(region.get())) return;
+    const int kept_mode = s_.rop2;
+    s_.rop2 = r2_not;
+    fill_device_region(region, brush_spec{});
+    s_.rop2 = kept_mode;
+}
+
+bool metafile_canvas::flood_fill(point start, colour_ref colour, flood_mode mode) {
+    if (s_.brush.is_null() || s_.rop2 == r2_nop) return false;
+    const point d = to_device(start);
+    if (!(d.x >= 0 && d.x < width_ && d.y >= 0 && d.y < height_)) return false;
+
+    // Where the clip lets drawing through (within its extents): pixels outside it stop the fill.
+    flood_view view{};
+    view.cx1 = width_, view.cy1 = height_;
+    cairo_surface_t* clip = nullptr;
+    if (s_.clip.region || !s_.clip.paths.empty()) {
+        if (s_.clip.region) {
+            cairo_rectangle_int_t e;
+            cairo_region_get_extents(s_.clip.region->get(), &e);
+            view.cx0 = std::max(0, e.x), view.cy0 = std::max(0, e.y);
+            view.cx1 = std::min(width_, e.x + e.width), view.cy1 = std::min(height_, e.y + e.height);
+        }
+        clip = coverage_mask(view.cx0, view.cy0, view.cx1, view.cy1);
+        if (!clip) return false;
+        cairo_t* c = cairo_create(clip);
+        apply_clip(c);
+        cairo_paint(c);
+        cairo_destroy(c);
+        cairo_surface_flush(clip);
+        view.open = cairo_image_surface_get_data(clip);
+        view.open_stride = cairo_image_surface_get_stride(clip);
+    }
+    cairo_surface_flush(surface_);
+    view.target = cairo_image_surface_get_data(surface_);
+    view.stride = cairo_image_surface_get_stride(surface_);
+    view.width = width_, view.height = height_;
+    view.wanted = pixel_of(colour & 0xFFFFFF);
+    view.surface = mode == flood_mode::surface;
+    const std::optional<flood_area> area = spread(view, static_cast<int>(d.x), static_cast<int>(d.y));
+    if (clip) cairo_surface_destroy(clip);
+    if (!area) return false;
+
+    // The filled pixels as a mask, painted with the brush (or mixed with the target by the mix mode).
+    cairo_surface_t* mask = coverage_mask(area->x0, area->y0, area->x1, area->y1);
+    if (!mask) return false;
+    cairo_surface_flush(mask);
+    unsigned char* cover = cairo_image_surface_get_data(mask);
+    const int mask_stride = cairo_image_surface_get_stride(mask);
+    const std::size_t w = static_cast<std::size_t>(width_);
+    for (int y = area->y0; y < area->y1; ++y)
+        for (int x = area->x0; x < area->x1; ++x)
+            if (area->filled.get()[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)])
+                cover[static_cast<std::size_t>(y - area->y0) * mask_stride + static_cast<std::size_t>(x - area->x0)] = 255;
+    cairo_surface_mark_dirty(mask);
+    if (s_.rop2 == r2_copy_pen) {
+        if (cairo_pattern_t* source = brush_pattern()) {
+            apply_clip(cr_);
+            cairo_set_source(cr_, source);
+            cairo_mask_surface(cr_, mask, 0, 0);
+            cairo_pattern_destroy(source);
+        }
+    } else {
+        mix_covered_pixels(mask, area->x0, area->y0, area->x1, area->y1, [&](int x, int y, std::uint32_t destination_pixel) {
+            bool paints = true;
+            const colour_ref b = brush_colour_at(x, y, paints);
+            return paints ? mix_rop2(s_.rop2, pixel_of(b), destination_pixel) : destination_pixel;
+        });
+    }
+    cairo_surface_destroy(mask);
+    return true;
+}
+
+}  // namespace zln::gfx::metafile
