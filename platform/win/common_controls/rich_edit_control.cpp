@@ -96,7 +96,7 @@ private:
     std::string original_rtf_;  // as streamed in, while nobody has edited the content
     bool has_original_ = false;
     size_t sel_start_ = 0, sel_end_ = 0;  // the selection's anchor and its moving end, where the caret stands
-    bool selecting_with_mouse_ = false;
+    selecting_drag drag_;
     size_t limit_ = default_limit;
     LPARAM event_mask_ = ENM_NONE;
     bool modified_ = false;
@@ -715,23 +715,17 @@ LRESULT rich_edit::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         settle_typing();
         SetFocus(hwnd);
         move_to(position_at(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}), GetKeyState(VK_SHIFT) < 0);
-        SetCapture(hwnd);
-        selecting_with_mouse_ = true;
+        drag_.begin(hwnd);
         return 0;
     }
     case WM_MOUSEMOVE:
-        if (selecting_with_mouse_) {
+        if (drag_.is_active()) {
             size_t at = position_at(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
             if (at != sel_end_) move_to(at, true);
         }
         return 0;
     case WM_LBUTTONUP:
-        if (selecting_with_mouse_) {
-            selecting_with_mouse_ = false;
-            ReleaseCapture();
-        }
-        return 0;
-    case WM_CAPTURECHANGED: selecting_with_mouse_ = false; return 0;
+    case WM_CAPTURECHANGED: drag_.end(message); return 0;
     case WM_LBUTTONDBLCLK:
         settle_typing();
         select_word(position_at(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}));

@@ -44,7 +44,7 @@ private:
     bool has_undo_ = false;
     std::string undo_text_;
     size_t undo_anchor_ = 0, undo_caret_ = 0;
-    bool selecting_with_mouse_ = false;
+    selecting_drag drag_;
     int left_margin_ = margin, right_margin_ = margin;
     typed_characters typing_;
 
@@ -498,19 +498,14 @@ LRESULT edit::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         SetFocus(hwnd);
         size_t at = char_at(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
         set_selection(GetKeyState(VK_SHIFT) < 0 ? anchor_ : at, at);
-        SetCapture(hwnd);
-        selecting_with_mouse_ = true;
+        drag_.begin(hwnd);
         return 0;
     }
     case WM_MOUSEMOVE:
-        if (selecting_with_mouse_) set_selection(anchor_, char_at(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}));
+        if (drag_.is_active()) set_selection(anchor_, char_at(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}));
         return 0;
     case WM_LBUTTONUP:
-        if (selecting_with_mouse_) {
-            selecting_with_mouse_ = false;
-            ReleaseCapture();
-        }
-        return 0;
+    case WM_CAPTURECHANGED: drag_.end(message); return 0;
     case WM_LBUTTONDBLCLK: {
         std::string t = text();
         size_t at = char_at(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
@@ -521,7 +516,6 @@ LRESULT edit::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         set_selection(a, b);
         return 0;
     }
-    case WM_CAPTURECHANGED: selecting_with_mouse_ = false; return 0;
     case WM_SETFOCUS:
         redraw();
         notify(EN_SETFOCUS);
