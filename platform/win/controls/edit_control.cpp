@@ -181,7 +181,7 @@ size_t edit::char_in_line(const std::vector<line_span>& spans, int line, int x_w
     for (size_t i = from; i < s.end;) {
         size_t next = next_ansi_character(t, i);
         int after = width_of(shown(t.substr(from, next - from)));
-        if (x_wanted < x + (before + after) / 2) return i;
+        if (2 * (x_wanted - x) < before + after) return i;  // nearer the boundary before (halves not rounded away)
         before = after;
         i = next;
     }

@@ -487,7 +487,7 @@ text_hit hit_text(const document_layout& layout, HDC dc, POINT point) {
     while (offset < p->end) {
         size_t next = offset + utf8_step(p->node->text, offset);
         int before = prefix_width(fonts, *p, offset), after = prefix_width(fonts, *p, next);
-        if (p->rect.left + (before + after) / 2 > point.x) break;
+        if (2 * (point.x - p->rect.left) < before + after) break;  // nearer the boundary before
         offset = next;
     }
     return {p->node, offset};

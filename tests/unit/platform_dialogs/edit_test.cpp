@@ -165,6 +165,46 @@ TEST_F(EditTest, CaretKeysAndSelectionsNeverPartACharacter) {
     }
 }
 
+// What a user meets in an edit box of a dialog: a click puts the caret at the character under the
+// pointer, a drag, a Shift+click, a double click, Ctrl+A and Shift with the arrows select, and typing,
+// Backspace and Delete replace the selection.
+TEST_F(EditTest, ClicksAndKeysSelectAndTypingReplacesTheSelection) {
+    const std::string text = "Walls and doors";
+    auto at = [this](size_t i) {
+        auto p = static_cast<DWORD>(SendMessage(edit(10), EM_POSFROMCHAR, i, 0));
+        POINT pt{static_cast<SHORT>(LOWORD(p)) + 1, static_cast<SHORT>(HIWORD(p)) + 3};
+        ClientToScreen(edit(10), &pt);
+        return pt;
+    };
+    auto run = [this] {
+        MSG m;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+            if (!IsDialogMessage(d, &m)) TranslateMessage(&m), DispatchMessage(&m);
+    };
+    struct row {
+        const char* what;
+        std::function<void()> act;
+        std::string after;
+    };
+    const std::vector<row> rows = {
+        {"a click, then typing", [&] { queue_click_at(at(6)); queue_typing("X"); }, "Walls Xand doors"},
+        {"a drag over a word", [&] { queue_left_button_down_at(at(0)); queue_mouse_move(at(5)); queue_left_button_up_at(at(5)); queue_typing("Beams"); }, "Beams and doors"},
+        {"a Shift+click", [&] { queue_click_at(at(6)); queue_click_at(at(9), key_shift); queue_typing("or"); }, "Walls or doors"},
+        {"a double click on a word", [&] { queue_double_click_at(at(12)); queue_typing("roofs"); }, "Walls and roofs"},
+        {"Ctrl+A", [&] { queue_click_at(at(3)); queue_key_press('A', key_control); queue_typing("All new"); }, "All new"},
+        {"Shift+Right", [&] { queue_click_at(at(0)); for (int i = 0; i < 5; ++i) queue_key_press(VK_RIGHT, key_shift); queue_typing("Y"); }, "Y and doors"},
+        {"Backspace over a word", [&] { queue_double_click_at(at(7)); queue_key_press(VK_BACK); }, "Walls  doors"},
+        {"Delete over Shift+End", [&] { queue_click_at(at(5)); queue_key_press(VK_END, key_shift); queue_key_press(VK_DELETE); }, "Walls"},
+    };
+    for (const row& r : rows) {
+        SetWindowText(edit(10), text.c_str());
+        SetFocus(edit(11));
+        r.act();
+        run();
+        EXPECT_EQ(r.after, text_of(edit(10))) << r.what;
+    }
+}
+
 // Limits and buffers count bytes and are never met inside a character.
 TEST_F(EditTest, LimitsAndBuffersCutBetweenCharacters) {
     SendMessage(edit(10), EM_LIMITTEXT, 4, 0);
