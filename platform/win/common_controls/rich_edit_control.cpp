@@ -581,8 +581,8 @@ size_t rich_edit::position_on_next_line(int direction) const {
     const placed_line& line = line_showing(lines, sel_end_);
     size_t index = static_cast<size_t>(&line - lines.data());
     size_t at = sel_end_;
-    if ((direction < 0 && index > 0) || (direction > 0 && index + 1 < lines.size()))
-        at = position_in_line(dc, lines[index + direction], x_of(dc, line, sel_end_));
+    if (direction < 0 && index > 0) at = position_in_line(dc, lines[index - 1], x_of(dc, line, sel_end_));
+    if (direction > 0 && index + 1 < lines.size()) at = position_in_line(dc, lines[index + 1], x_of(dc, line, sel_end_));
     ReleaseDC(hwnd, dc);
     return at;
 }

@@ -458,6 +458,16 @@ void edit::paint(HDC dc) {
             SetTextColor(dc, text_colour);
         }
     }
+    // The caret, while the control has the focus and nothing is selected.
+    if (has_focus() && sel_start() == sel_end()) {
+        POINT at = position_of(caret_);
+        HPEN pen = CreatePen(PS_SOLID, 1, text_colour);
+        HGDIOBJ old_pen = SelectObject(dc, pen);
+        MoveToEx(dc, at.x, at.y, nullptr);
+        LineTo(dc, at.x, at.y + h);
+        SelectObject(dc, old_pen);
+        DeleteObject(pen);
+    }
     SelectClipRgn(dc, nullptr);
     DeleteObject(clip);
     SetBkMode(dc, mode);

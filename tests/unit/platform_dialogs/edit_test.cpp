@@ -205,6 +205,47 @@ TEST_F(EditTest, ClicksAndKeysSelectAndTypingReplacesTheSelection) {
     }
 }
 
+// The caret is drawn where a click put it, while the box has the focus.
+TEST_F(EditTest, TheCaretIsDrawnWhereTheClickPutIt) {
+    SetWindowText(edit(10), "Walls and doors");
+    auto p = static_cast<DWORD>(SendMessage(edit(10), EM_POSFROMCHAR, 6, 0));
+    POINT click{static_cast<SHORT>(LOWORD(p)) + 1, static_cast<SHORT>(HIWORD(p)) + 3};
+    ClientToScreen(edit(10), &click);
+    queue_click_at(click);
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+        if (!IsDialogMessage(d, &m)) TranslateMessage(&m), DispatchMessage(&m);
+    ASSERT_EQ((std::pair<DWORD, DWORD>{6, 6}), selection(10));
+    // The columns of the box's picture that change when the focus leaves it.
+    auto picture = [this] {
+        HBITMAP bitmap = gfx::render_window_to_bitmap(edit(10));
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        RECT window;
+        GetWindowRect(edit(10), &window);
+        std::vector<std::vector<COLORREF>> pixels;
+        for (int x = 0; x < window.right - window.left; ++x) {
+            pixels.emplace_back();
+            for (int y = 0; y < window.bottom - window.top; ++y) pixels.back().push_back(GetPixel(dc, x, y));
+        }
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+        return pixels;
+    };
+    auto focused = picture();
+    SetFocus(edit(11));
+    auto unfocused = picture();
+    std::vector<int> changed;
+    for (size_t x = 0; x < focused.size(); ++x)
+        if (focused[x] != unfocused[x]) changed.push_back(static_cast<int>(x));
+    RECT window;
+    GetWindowRect(edit(10), &window);
+    POINT client_origin{0, 0};
+    ClientToScreen(edit(10), &client_origin);
+    EXPECT_EQ(std::vector<int>{static_cast<SHORT>(LOWORD(p)) + static_cast<int>(client_origin.x - window.left)}, changed);
+}
+
 // Limits and buffers count bytes and are never met inside a character.
 TEST_F(EditTest, LimitsAndBuffersCutBetweenCharacters) {
     SendMessage(edit(10), EM_LIMITTEXT, 4, 0);
