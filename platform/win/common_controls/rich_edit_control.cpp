@@ -97,6 +97,9 @@ private:
     bool has_original_ = false;
     size_t sel_start_ = 0, sel_end_ = 0;  // the selection's anchor and its moving end, where the caret stands
     selecting_drag drag_;
+    // The caret was put at the end of a wrapped line, the same position as the next line's start: it
+    // shows at the end, where the user clicked.
+    bool caret_at_line_end_ = false;
     size_t limit_ = default_limit;
     LPARAM event_mask_ = ENM_NONE;
     bool modified_ = false;
@@ -105,7 +108,10 @@ private:
     bool is_read_only() const { return style() & ES_READONLY; }
     size_t sel_from() const { return std::min(sel_start_, sel_end_); }
     size_t sel_to() const { return std::max(sel_start_, sel_end_); }
-    void set_caret(size_t at) { sel_start_ = sel_end_ = document_.character_start(at); }
+    void set_caret(size_t at) {
+        sel_start_ = sel_end_ = document_.character_start(at);
+        caret_at_line_end_ = false;
+    }
     // Typing takes the format of the text it replaces, else of the character before the caret; at the
     // start of a paragraph, of the character after it.
     const char_format& typing_format() const {
@@ -156,13 +162,14 @@ private:
     void key(WPARAM key);
     // Moves the caret, or with extend the selection's moving end.
     void move_to(size_t at, bool extend) {
-        if (extend) sel_end_ = document_.character_start(at);
+        if (extend) sel_end_ = document_.character_start(at), caret_at_line_end_ = false;
         else set_caret(at);
         redraw();
     }
     void select_word(size_t at);
     std::vector<placed_line> lay_out(HDC dc) const;
-    size_t position_at(POINT point) const;
+    // With at_line_end: whether the point lies beyond the end of a wrapped line.
+    size_t position_at(POINT point, bool* at_line_end = nullptr) const;
     size_t position_on_next_line(int direction) const;
     POINT place_of(size_t at) const;
     // A WM_CHAR: an ASCII character, a byte of a UTF-8 character, or a UTF-16 code unit.
@@ -518,8 +525,10 @@ std::vector<placed_line> rich_edit::lay_out(HDC dc) const {
 }
 
 // The line that shows a position: the last that begins at or before it (a position where a wrapped
-// line ends stands at the start of the next).
-const placed_line& line_showing(const std::vector<placed_line>& lines, size_t at) {
+// line ends stands at the start of the next, unless it is asked for at the end).
+const placed_line& line_showing(const std::vector<placed_line>& lines, size_t at, bool at_line_end = false) {
+    for (size_t i = 0; at_line_end && i + 1 < lines.size(); ++i)
+        if (lines[i].end == at && lines[i + 1].start == at) return lines[i];
     size_t found = 0;
     for (size_t i = 0; i < lines.size(); ++i)
         if (lines[i].start <= at) found = i;
@@ -558,7 +567,8 @@ size_t position_in_line(HDC dc, const placed_line& line, int x) {
 
 // The position a point of the client area names: on the line under it (above the first line, the
 // first), below the last line the end of the text.
-size_t rich_edit::position_at(POINT point) const {
+size_t rich_edit::position_at(POINT point, bool* at_line_end) const {
+    if (at_line_end) *at_line_end = false;
     HDC dc = GetDC(hwnd);
     if (!dc) return sel_end_;
     std::vector<placed_line> lines = lay_out(dc);
@@ -568,6 +578,7 @@ size_t rich_edit::position_at(POINT point) const {
         for (const placed_line& l : lines)
             if (point.y >= l.top) line = &l;
         at = position_in_line(dc, *line, point.x);
+        if (at_line_end && line != &lines.back()) *at_line_end = at == line->end && line[1].start == at;
     }
     ReleaseDC(hwnd, dc);
     return at;
@@ -578,7 +589,7 @@ size_t rich_edit::position_on_next_line(int direction) const {
     HDC dc = GetDC(hwnd);
     if (!dc) return sel_end_;
     std::vector<placed_line> lines = lay_out(dc);
-    const placed_line& line = line_showing(lines, sel_end_);
+    const placed_line& line = line_showing(lines, sel_end_, caret_at_line_end_);
     size_t index = static_cast<size_t>(&line - lines.data());
     size_t at = sel_end_;
     if (direction < 0 && index > 0) at = position_in_line(dc, lines[index - 1], x_of(dc, line, sel_end_));
@@ -629,7 +640,7 @@ void rich_edit::paint(HDC dc) {
         }
     }
     if (has_focus() && sel_from() == sel_to() && !lines.empty()) {
-        const placed_line& line = line_showing(lines, sel_end_);
+        const placed_line& line = line_showing(lines, sel_end_, caret_at_line_end_);
         int x = x_of(dc, line, sel_end_);
         HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
         HGDIOBJ old = SelectObject(dc, pen);
@@ -714,14 +725,19 @@ LRESULT rich_edit::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         // to it, and a drag selects from it.
         settle_typing();
         SetFocus(hwnd);
-        move_to(position_at(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}), GetKeyState(VK_SHIFT) < 0);
+        bool at_line_end = false;
+        size_t at = position_at(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}, &at_line_end);
+        move_to(at, GetKeyState(VK_SHIFT) < 0);
+        caret_at_line_end_ = at_line_end;
         drag_.begin(hwnd);
         return 0;
     }
     case WM_MOUSEMOVE:
         if (drag_.is_active()) {
-            size_t at = position_at(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
-            if (at != sel_end_) move_to(at, true);
+            bool at_line_end = false;
+            size_t at = position_at(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}, &at_line_end);
+            if (at != sel_end_ || at_line_end != caret_at_line_end_) move_to(at, true);
+            caret_at_line_end_ = at_line_end;
         }
         return 0;
     case WM_LBUTTONUP:

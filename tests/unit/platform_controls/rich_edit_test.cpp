@@ -510,6 +510,33 @@ TEST_F(RichEditMouseTest, TheCaretAndTheSelectionAreDrawnWhereThePositionsAre) {
     EXPECT_EQ(std::string::npos, band[place(25).y + 3].find('#')) << "nothing of the second line is selected";
 }
 
+// A click beyond the end of a wrapped line puts the caret at that end, which is also where the next
+// line begins; it shows at the end of the clicked line, and typing goes there.
+TEST_F(RichEditMouseTest, AClickBeyondAWrappedLineShowsTheCaretAtItsEnd) {
+    control.SetWindowText("Walls and doors come first, each with its price, then windows and roofs.");
+    size_t second = 0;  // where the second line begins
+    for (size_t i = 1; i < 60 && !second; ++i)
+        if (place(i).y > place(0).y) second = i;
+    ASSERT_GT(second, 10u) << "the text wraps";
+    queue_click_at(screen({292, place(0).y + 5}));
+    run_script();
+    ASSERT_EQ((std::pair<LONG, LONG>{LONG(second), LONG(second)}), selection());
+    std::vector<std::string> with_caret = pixels_in(RGB(0, 0, 0));
+    SetFocus(top);
+    std::vector<std::string> without = pixels_in(RGB(0, 0, 0));
+    std::set<int> rows, columns;
+    for (size_t y = 0; y < with_caret.size(); ++y)
+        for (size_t x = 0; x < with_caret[y].size(); ++x)
+            if (with_caret[y][x] != without[y][x]) rows.insert(static_cast<int>(y)), columns.insert(static_cast<int>(x));
+    ASSERT_EQ(1u, columns.size());
+    EXPECT_GT(*columns.begin(), place(second - 1).x) << "right of the line's last character";
+    EXPECT_LT(*rows.rbegin(), place(second).y) << "on the first line, not at the second's start";
+    SetFocus(edit);
+    queue_typing("X");
+    run_script();
+    EXPECT_EQ(second, rich_edit_text(edit).find('X'));
+}
+
 // A drag, a Shift+click, a double click, Ctrl+A and the Shift+arrow keys select as a user expects.
 TEST_F(RichEditMouseTest, SelectionsByMouseAndKeys) {
     control.SetWindowText("Walls and doors, windows.\r\nRoof tiles");
