@@ -4,6 +4,7 @@
 // starts a paragraph, Backspace and Delete take a character or join two paragraphs. A typed character
 // comes as WM_CHAR, one outside ASCII as its bytes in the ANSI code page (UTF-8), one message each.
 #include <algorithm>
+#include <set>
 
 #include "platform/text/utf8.h"
 #include "platform/win/core/code_page.h"
@@ -61,13 +62,13 @@ HRESULT html_edit::save(std::string* out) const {
 }
 
 std::vector<html::html_node*> html_edit::shown_texts() {
-    std::vector<html::html_node*> texts;
+    std::set<const html::html_node*> shown;
     for (const html::layout_piece& p : layout().pieces)
-        if (p.kind == html::piece_kind::text && p.node && (texts.empty() || texts.back() != p.node))
-            texts.push_back(const_cast<html::html_node*>(p.node));
-    // The caret's own text, when the layout does not show it (an empty paragraph made for typing), at
-    // its place in the document.
-    if (caret_.node && std::find(texts.begin(), texts.end(), caret_.node) == texts.end()) texts.push_back(caret_.node);
+        if (p.kind == html::piece_kind::text && p.node) shown.insert(p.node);
+    // The caret's and the anchor's own texts too, when the layout does not show them (an empty
+    // paragraph made for typing), at their places in the document.
+    std::vector<html::html_node*> texts = html::texts_in_order(document());
+    std::erase_if(texts, [&](const html::html_node* t) { return !shown.count(t) && t != caret_.node && t != anchor_.node; });
     return texts;
 }
 

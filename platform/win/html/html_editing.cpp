@@ -185,6 +185,12 @@ std::vector<html_node*> chain_below(html_node* n, const html_node* ancestor) {
 
 }  // namespace
 
+std::vector<html_node*> texts_in_order(html_document& doc) {
+    std::vector<html_node*> texts;
+    each_text(doc.body(), [&](html_node& t) { texts.push_back(&t); });
+    return texts;
+}
+
 bool is_before(const std::vector<html_node*>& texts, const caret_position& a, const caret_position& b) {
     size_t ia = index_of(texts, a.node), ib = index_of(texts, b.node);
     return ia != ib ? ia < ib : a.offset < b.offset;

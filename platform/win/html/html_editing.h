@@ -25,6 +25,9 @@ void insert_text(caret_position& caret, std::string_view text);
 void split_block(html_document& doc, caret_position& caret);
 void delete_backward(html_document& doc, caret_position& caret);
 
+// The texts of the body that are not hidden, in document order.
+std::vector<html_node*> texts_in_order(html_document& doc);
+
 // Positions among the texts a caret can stand in, given in document order (the texts the layout shows).
 // Whether a comes before b.
 bool is_before(const std::vector<html_node*>& texts, const caret_position& a, const caret_position& b);

@@ -117,6 +117,8 @@ TEST_F(HtmlControlsTest, SelectionsByMouseAndKeysAreReplacedByTyping) {
         // Two letters, the paragraph break, two letters.
         {"Shift+Left across a paragraph break", [&] { queue_click_at(at("Roof", 2)); for (int i = 0; i < 5; ++i) queue_key_press(VK_LEFT, key_shift); queue_typing("-"); },
          "<p>Walls and doo-<b>of</b> tiles</p>"},
+        {"Shift+Left from a new empty paragraph", [&] { queue_click_at(beyond_first_line()); queue_typing("\n"); queue_key_press(VK_LEFT, key_shift); queue_typing("-"); },
+         "<p>Walls and doors-</p><p><b>Roof</b> tiles</p>"},
         {"a selection across the paragraphs", [&] { queue_click_at(at("Walls", 10)); queue_click_at(at(" tiles", 1), key_shift); queue_typing("-"); },
          "<p>Walls and -tiles</p>"},
         {"Backspace over a word", [&] { queue_double_click_at(at("Walls", 7)); queue_key_press(VK_BACK); },
