@@ -210,9 +210,11 @@ VALUE ui_set_host_title(VALUE, VALUE title) {
     });
 }
 
-VALUE ui_queue_click_at(VALUE, VALUE x, VALUE y) {
+VALUE ui_queue_click_at(int argc, VALUE* argv, VALUE) {
     return guarded([&] {
-        queue_click_at(POINT{static_cast<LONG>(to_integer(x)), static_cast<LONG>(to_integer(y))});
+        if (argc < 2 || argc > 3) throw std::invalid_argument("queue_click_at(x, y, modifiers = 0)");
+        unsigned modifiers = argc > 2 ? static_cast<unsigned>(to_integer(argv[2])) : 0;
+        queue_click_at(POINT{static_cast<LONG>(to_integer(argv[0])), static_cast<LONG>(to_integer(argv[1]))}, modifiers);
         return Qnil;
     });
 }
@@ -937,7 +939,7 @@ extern "C" __attribute__((visibility("default"))) void Init_zln_test_ui() {
     f("queue_right_click", queue_on_window<queue_right_click>, 1);
     f("queue_mouse_move_to", queue_on_window<queue_mouse_move_to>, 1);
     f("queue_close", queue_on_window<queue_close>, 1);
-    f("queue_click_at", ui_queue_click_at, 2);
+    f("queue_click_at", ui_queue_click_at, -1);
     f("queue_mouse_move", ui_queue_mouse_move, 2);
     f("queue_typing", ui_queue_typing, 1);
     f("queue_key", ui_queue_key, -1);

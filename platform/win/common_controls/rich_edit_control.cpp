@@ -1,8 +1,9 @@
 // The rich edit control: a document of formatted Unicode text, streamed in and out as RTF or plain text
 // through the caller's callback in chunks, edited by typing, WM_SETTEXT and EM_REPLACESEL, painted
-// word-wrapped in its runs' fonts. RTF streamed in goes out again byte for byte until the content is
-// edited; after an edit it is written from the document. EN_CHANGE goes to the parent only when the
-// event mask asks.
+// word-wrapped in its runs' fonts. The user selects with the mouse (click, drag, Shift+click, double
+// click) and the keys (Ctrl+A, Shift with the caret keys), hit-tested on the layout the control paints.
+// RTF streamed in goes out again byte for byte until the content is edited; after an edit it is
+// written from the document. EN_CHANGE goes to the parent only when the event mask asks.
 //
 // Positions (the selection, EM_ messages, the text limit) count UTF-16 code units, as the platform's rich
 // edit counts them, so a character beyond the basic plane takes two; the caret, Backspace and Delete
@@ -16,6 +17,7 @@
 // ANSI window receives the bytes of its code page, or as a UTF-16 code unit above 0xFF (the two halves
 // of a character beyond the basic plane in two messages).
 #include <algorithm>
+#include <cctype>
 
 #include "platform/text/utf8.h"
 #include "platform/win/common_controls/common_controls.h"
@@ -59,6 +61,23 @@ std::string with_crlf(std::string_view text) {
     return out;
 }
 
+// One word (or the part of one that fits) placed on a line: the document's units [start, end), drawn
+// from x in its run's format.
+struct placed_piece {
+    size_t start = 0, end = 0;
+    std::u16string text;  // as drawn: a tab as a blank
+    char_format format;
+    int x = 0, width = 0, ascent = 0;
+};
+
+// A line of the laid-out document: the units [start, end) it shows (a paragraph mark or line break
+// that ends it follows at end), its top, height and baseline.
+struct placed_line {
+    size_t start = 0, end = 0;
+    int top = 0, height = 0, ascent = 0;
+    std::vector<placed_piece> pieces;
+};
+
 class rich_edit : public control_base {
 public:
     rich_edit(HWND hwnd, const CREATESTRUCT& cs) : control_base(hwnd) {
@@ -76,7 +95,11 @@ private:
     char_format default_format_;
     std::string original_rtf_;  // as streamed in, while nobody has edited the content
     bool has_original_ = false;
-    size_t sel_start_ = 0, sel_end_ = 0;
+    size_t sel_start_ = 0, sel_end_ = 0;  // the selection's anchor and its moving end, where the caret stands
+    selecting_drag drag_;
+    // The caret was put at the end of a wrapped line, the same position as the next line's start: it
+    // shows at the end, where the user clicked.
+    bool caret_at_line_end_ = false;
     size_t limit_ = default_limit;
     LPARAM event_mask_ = ENM_NONE;
     bool modified_ = false;
@@ -85,10 +108,19 @@ private:
     bool is_read_only() const { return style() & ES_READONLY; }
     size_t sel_from() const { return std::min(sel_start_, sel_end_); }
     size_t sel_to() const { return std::max(sel_start_, sel_end_); }
-    void set_caret(size_t at) { sel_start_ = sel_end_ = document_.character_start(at); }
+    void set_caret(size_t at) {
+        sel_start_ = sel_end_ = document_.character_start(at);
+        caret_at_line_end_ = false;
+    }
+    // Typing takes the format of the text it replaces, else of the character before the caret; at the
+    // start of a paragraph, of the character after it.
     const char_format& typing_format() const {
-        size_t at = sel_from();
-        return at > 0 && at <= document_.size() ? document_.format_at(at - 1) : default_format_;
+        size_t at = sel_from(), n = document_.size();
+        if (n == 0) return default_format_;
+        const std::u16string& t = document_.text();
+        if (at < n && (sel_from() != sel_to() || at == 0 || (t[at - 1] == u'\r' && t[at] != u'\r')))
+            return document_.format_at(at);
+        return document_.format_at(at > 0 ? at - 1 : 0);
     }
     void changed() {
         has_original_ = false;
@@ -128,6 +160,18 @@ private:
     LRESULT set_selection(long long from, long long to);
     LRESULT text_length(const GETTEXTLENGTHEX* how) const;
     void key(WPARAM key);
+    // Moves the caret, or with extend the selection's moving end.
+    void move_to(size_t at, bool extend) {
+        if (extend) sel_end_ = document_.character_start(at), caret_at_line_end_ = false;
+        else set_caret(at);
+        redraw();
+    }
+    void select_word(size_t at);
+    std::vector<placed_line> lay_out(HDC dc) const;
+    // With at_line_end: whether the point lies beyond the end of a wrapped line.
+    size_t position_at(POINT point, bool* at_line_end = nullptr) const;
+    size_t position_on_next_line(int direction) const;
+    POINT place_of(size_t at) const;
     // A WM_CHAR: an ASCII character, a byte of a UTF-8 character, or a UTF-16 code unit.
     void typed(WPARAM code) {
         typing_.add(code, [this](char32_t c) { character(c); });
@@ -226,6 +270,7 @@ LRESULT rich_edit::set_selection(long long from, long long to) {
         if (document_.character_start(high) != high) high = document_.next_character(high);
         sel_start_ = start, sel_end_ = end;
     }
+    redraw();
     return static_cast<LRESULT>(sel_to());
 }
 
@@ -246,14 +291,21 @@ LRESULT rich_edit::text_length(const GETTEXTLENGTHEX* how) const {
 void rich_edit::key(WPARAM vk) {
     // A key that moves or deletes ends a character being typed; any other key (the key that carries the
     // next byte among them) leaves it be.
-    if (vk != VK_LEFT && vk != VK_RIGHT && vk != VK_HOME && vk != VK_END && vk != VK_DELETE) return;
+    if (vk != VK_LEFT && vk != VK_RIGHT && vk != VK_UP && vk != VK_DOWN && vk != VK_HOME && vk != VK_END &&
+        vk != VK_DELETE)
+        return;
     settle_typing();
-    size_t n = document_.size();
+    // With Shift the keys move the selection's moving end; without, an arrow across a selection stops at
+    // its edge.
+    bool shift = GetKeyState(VK_SHIFT) < 0;
+    bool selected = sel_start_ != sel_end_;
     switch (vk) {
-    case VK_LEFT: set_caret(document_.previous_character(sel_from())); break;
-    case VK_RIGHT: set_caret(sel_start_ == sel_end_ ? document_.next_character(sel_to()) : sel_to()); break;
-    case VK_HOME: set_caret(0); break;
-    case VK_END: set_caret(n); break;
+    case VK_LEFT: move_to(selected && !shift ? sel_from() : document_.previous_character(sel_end_), shift); break;
+    case VK_RIGHT: move_to(selected && !shift ? sel_to() : document_.next_character(sel_end_), shift); break;
+    case VK_UP: move_to(position_on_next_line(-1), shift); break;
+    case VK_DOWN: move_to(position_on_next_line(1), shift); break;
+    case VK_HOME: move_to(0, shift); break;
+    case VK_END: move_to(document_.size(), shift); break;
     case VK_DELETE:
         if (is_read_only()) break;
         if (sel_start_ == sel_end_) sel_end_ = document_.next_character(sel_end_);
@@ -263,7 +315,36 @@ void rich_edit::key(WPARAM vk) {
     }
 }
 
+// A double click selects the word under the pointer (or the blanks, or the marks, there).
+void rich_edit::select_word(size_t at) {
+    const std::u16string& t = document_.text();
+    auto kind = [&](size_t i) {
+        char16_t c = t[i];
+        if (c == u'\r' || c == u'\v') return 0;
+        if (c == u' ' || c == u'\t') return 1;
+        if (c < 0x80 && !std::isalnum(static_cast<unsigned char>(c)) && c != u'_') return 2;
+        return 3;
+    };
+    // The character after the point, or the one before it at the end of a line.
+    size_t i = at;
+    if (i >= t.size() || kind(i) == 0) {
+        if (i == 0 || kind(i - 1) == 0) return move_to(at, false);
+        --i;
+    }
+    int k = kind(i);
+    size_t from = i, to = i + 1;
+    while (from > 0 && kind(from - 1) == k) --from;
+    while (to < t.size() && kind(to) == k) ++to;
+    sel_start_ = from, sel_end_ = to;
+    redraw();
+}
+
 void rich_edit::character(char32_t c) {
+    if (c == 0x01) {  // Ctrl+A
+        sel_start_ = 0, sel_end_ = document_.size();
+        redraw();
+        return;
+    }
     if (is_read_only()) return;
     if (c == '\b') {
         if (sel_start_ == sel_end_) sel_start_ = document_.previous_character(sel_start_);
@@ -292,119 +373,281 @@ bool stands_alone(char32_t c) {
            (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
 }
 
+// A run's font, selected into the context for as long as the object lives.
+class run_font {
+public:
+    run_font(HDC dc, const char_format& f) : dc_(dc) {
+        int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+        font_ = CreateFont(-MulDiv(f.half_points, dpi, 144), 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, f.italic, f.underline, 0,
+                           DEFAULT_CHARSET, 0, 0, DEFAULT_QUALITY, 0, f.face.c_str());
+        old_ = SelectObject(dc, font_);
+    }
+    ~run_font() {
+        SelectObject(dc_, old_);
+        DeleteObject(font_);
+    }
+    run_font(const run_font&) = delete;
+    run_font& operator=(const run_font&) = delete;
+
+private:
+    HDC dc_;
+    HFONT font_;
+    HGDIOBJ old_;
+};
+
+int width_of(HDC dc, std::u16string_view text) {
+    SIZE s{};
+    GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &s);
+    return static_cast<int>(s.cx);
+}
+
 // The document laid out line by line: words wrap at the client width, each run in its own font; a word
-// wider than the line is broken between two characters.
+// wider than the line is broken between two characters. Painting, hit-testing and the caret all use it.
+std::vector<placed_line> rich_edit::lay_out(HDC dc) const {
+    RECT c = client();
+    int width = c.right - c.left - 2 * margin;
+    int y = margin;
+    std::vector<placed_line> lines;
+    size_t paragraph_start = 0;
+    for (const rich_paragraph& paragraph : document_.paragraphs()) {
+        struct piece : placed_piece {
+            int height = 0;
+            bool breaks_line = false;  // a line break ('\v'), one unit long
+        };
+        std::vector<piece> pieces;
+        size_t run_start = paragraph_start;
+        for (const rich_run& run : paragraph) {
+            run_font font(dc, run.format);
+            TEXTMETRIC tm;
+            GetTextMetrics(dc, &tm);
+            auto add = [&](size_t at, std::u16string word) {
+                std::replace(word.begin(), word.end(), u'\t', u' ');
+                std::u16string_view rest = word;
+                while (!rest.empty()) {
+                    size_t end = rest.size();
+                    int w = width_of(dc, rest);
+                    if (w > width) {
+                        // As much as fits, at least one character.
+                        end = 0;
+                        for (size_t next = 0; next < rest.size();) {
+                            platform::next_utf16_character(rest, next);
+                            if (end > 0 && width_of(dc, rest.substr(0, next)) > width) break;
+                            end = next;
+                        }
+                        w = width_of(dc, rest.substr(0, end));
+                    }
+                    piece p;
+                    p.start = at, p.end = at + end;
+                    p.text = std::u16string(rest.substr(0, end));
+                    p.format = run.format;
+                    p.width = w, p.ascent = static_cast<int>(tm.tmAscent), p.height = static_cast<int>(tm.tmHeight);
+                    pieces.push_back(std::move(p));
+                    at += end;
+                    rest.remove_prefix(end);
+                }
+            };
+            const std::u16string& t = run.text;
+            std::u16string word;
+            size_t word_at = run_start;
+            auto flush = [&] {
+                if (!word.empty()) add(word_at, std::move(word));
+                word.clear();
+            };
+            for (size_t i = 0; i < t.size();) {
+                size_t at = i;
+                char32_t ch = platform::next_utf16_character(t, i);
+                if (ch == '\v') {
+                    flush();
+                    piece p;
+                    p.start = run_start + at, p.end = run_start + i;
+                    p.format = run.format;
+                    p.ascent = static_cast<int>(tm.tmAscent), p.height = static_cast<int>(tm.tmHeight);
+                    p.breaks_line = true;
+                    pieces.push_back(std::move(p));
+                    continue;
+                }
+                bool blank = ch == ' ' || ch == '\t';
+                bool ends_word = !word.empty() && !blank && (stands_alone(ch) || word.back() == u' ' || word.back() == u'\t');
+                if (ends_word) flush();
+                if (word.empty()) word_at = run_start + at;
+                word.append(t, at, i - at);
+                if (stands_alone(ch) && i < t.size() && t[i] != u' ' && t[i] != u'\t') flush();
+            }
+            flush();
+            run_start += t.size();
+        }
+        size_t line_start = paragraph_start;
+        if (pieces.empty()) {
+            run_font font(dc, default_format_);
+            TEXTMETRIC tm;
+            GetTextMetrics(dc, &tm);
+            lines.push_back({line_start, line_start, y, static_cast<int>(tm.tmHeight), static_cast<int>(tm.tmAscent), {}});
+            y += tm.tmHeight;
+        }
+        for (size_t at = 0; at < pieces.size();) {
+            size_t end = at;
+            int line_width = 0;
+            placed_line line{line_start, line_start, y, 0, 0, {}};
+            while (end < pieces.size()) {
+                const piece& p = pieces[end];
+                if (end > at && line_width + p.width > width && !p.breaks_line) break;
+                line_width += p.width;
+                line.ascent = std::max(line.ascent, p.ascent);
+                line.height = std::max(line.height, p.height);
+                ++end;
+                if (p.breaks_line) break;
+            }
+            int x = margin;
+            line_start = pieces[end - 1].end;
+            for (size_t k = at; k < end; ++k) {
+                piece& p = pieces[k];
+                if (p.breaks_line) {
+                    line.end = p.start;  // the break belongs to no line; the next begins after it
+                    break;
+                }
+                p.x = x;
+                x += p.width;
+                line.end = p.end;
+                line.pieces.push_back(std::move(p));
+            }
+            y += line.height;
+            lines.push_back(std::move(line));
+            // A break that ends the paragraph leaves an empty line after it.
+            if (end == pieces.size() && pieces.back().breaks_line) {
+                lines.push_back({line_start, line_start, y, pieces.back().height, pieces.back().ascent, {}});
+                y += pieces.back().height;
+            }
+            at = end;
+        }
+        paragraph_start = run_start + 1;  // past the paragraph mark
+    }
+    return lines;
+}
+
+// The line that shows a position: the last that begins at or before it (a position where a wrapped
+// line ends stands at the start of the next, unless it is asked for at the end).
+const placed_line& line_showing(const std::vector<placed_line>& lines, size_t at, bool at_line_end = false) {
+    for (size_t i = 0; at_line_end && i + 1 < lines.size(); ++i)
+        if (lines[i].end == at && lines[i + 1].start == at) return lines[i];
+    size_t found = 0;
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].start <= at) found = i;
+    return lines[found];
+}
+
+// The x of a position on its line.
+int x_of(HDC dc, const placed_line& line, size_t at) {
+    for (const placed_piece& p : line.pieces) {
+        if (at < p.start || at > p.end) continue;
+        run_font font(dc, p.format);
+        return p.x + width_of(dc, std::u16string_view(p.text).substr(0, at - p.start));
+    }
+    return line.pieces.empty() ? margin : line.pieces.back().x + line.pieces.back().width;
+}
+
+// The character boundary of the line nearest to x: before the first piece its start, beyond the last
+// its end.
+size_t position_in_line(HDC dc, const placed_line& line, int x) {
+    for (const placed_piece& p : line.pieces) {
+        if (x >= p.x + p.width) continue;
+        run_font font(dc, p.format);
+        int before = 0;
+        for (size_t i = 0; i < p.text.size();) {
+            size_t next = i;
+            platform::next_utf16_character(p.text, next);
+            int after = width_of(dc, std::u16string_view(p.text).substr(0, next));
+            if (2 * (x - p.x) < before + after) return p.start + i;  // nearer the boundary before
+            before = after;
+            i = next;
+        }
+        return p.end;
+    }
+    return line.end;
+}
+
+// The position a point of the client area names: on the line under it (above the first line, the
+// first), below the last line the end of the text.
+size_t rich_edit::position_at(POINT point, bool* at_line_end) const {
+    if (at_line_end) *at_line_end = false;
+    HDC dc = GetDC(hwnd);
+    if (!dc) return sel_end_;
+    std::vector<placed_line> lines = lay_out(dc);
+    size_t at = document_.size();
+    if (point.y < lines.back().top + lines.back().height) {
+        const placed_line* line = &lines.front();
+        for (const placed_line& l : lines)
+            if (point.y >= l.top) line = &l;
+        at = position_in_line(dc, *line, point.x);
+        if (at_line_end && line != &lines.back()) *at_line_end = at == line->end && line[1].start == at;
+    }
+    ReleaseDC(hwnd, dc);
+    return at;
+}
+
+// The caret one line up or down, as near to its x as the line allows; at the first or last line it stays.
+size_t rich_edit::position_on_next_line(int direction) const {
+    HDC dc = GetDC(hwnd);
+    if (!dc) return sel_end_;
+    std::vector<placed_line> lines = lay_out(dc);
+    const placed_line& line = line_showing(lines, sel_end_, caret_at_line_end_);
+    size_t index = static_cast<size_t>(&line - lines.data());
+    size_t at = sel_end_;
+    if (direction < 0 && index > 0) at = position_in_line(dc, lines[index - 1], x_of(dc, line, sel_end_));
+    if (direction > 0 && index + 1 < lines.size()) at = position_in_line(dc, lines[index + 1], x_of(dc, line, sel_end_));
+    ReleaseDC(hwnd, dc);
+    return at;
+}
+
+// Where a position is drawn: the left of its character and the top of its line.
+POINT rich_edit::place_of(size_t at) const {
+    HDC dc = GetDC(hwnd);
+    if (!dc) return POINT{margin, margin};
+    std::vector<placed_line> lines = lay_out(dc);
+    const placed_line& line = line_showing(lines, document_.character_start(at));
+    POINT p{x_of(dc, line, document_.character_start(at)), line.top};
+    ReleaseDC(hwnd, dc);
+    return p;
+}
+
 void rich_edit::paint(HDC dc) {
     RECT c = client();
     COLORREF back = GetSysColor(is_enabled() ? COLOR_WINDOW : COLOR_BTNFACE);
     HBRUSH brush = CreateSolidBrush(back);
     FillRect(dc, &c, brush);
     DeleteObject(brush);
-    int width = c.right - c.left - 2 * margin;
-    int y = margin;
     SetBkMode(dc, TRANSPARENT);
-    int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-    auto font_for = [&](const char_format& f) {
-        return CreateFont(-MulDiv(f.half_points, dpi, 144), 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, f.italic, f.underline,
-                          0, DEFAULT_CHARSET, 0, 0, DEFAULT_QUALITY, 0, f.face.c_str());
-    };
-    auto width_of = [&](std::u16string_view text) {
-        SIZE s{};
-        GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &s);
-        return static_cast<int>(s.cx);
-    };
-    for (const rich_paragraph& paragraph : document_.paragraphs()) {
-        struct piece {
-            std::u16string text;
-            const char_format* format;
-            int width, height, ascent;
-            bool breaks_line;
-        };
-        std::vector<piece> pieces;
-        for (const rich_run& run : paragraph) {
-            HFONT f = font_for(run.format);
-            HGDIOBJ old = SelectObject(dc, f);
-            TEXTMETRIC tm;
-            GetTextMetrics(dc, &tm);
-            auto add = [&](std::u16string word) {
-                std::replace(word.begin(), word.end(), u'\t', u' ');
-                std::u16string_view rest = word;
-                while (!rest.empty()) {
-                    size_t end = rest.size();
-                    int w = width_of(rest);
-                    if (w > width) {
-                        // As much as fits, at least one character.
-                        end = 0;
-                        for (size_t next = 0; next < rest.size();) {
-                            platform::next_utf16_character(rest, next);
-                            if (end > 0 && width_of(rest.substr(0, next)) > width) break;
-                            end = next;
-                        }
-                        w = width_of(rest.substr(0, end));
-                    }
-                    pieces.push_back({std::u16string(rest.substr(0, end)), &run.format, w, static_cast<int>(tm.tmHeight),
-                                      static_cast<int>(tm.tmAscent), false});
-                    rest.remove_prefix(end);
-                }
-            };
-            const std::u16string& t = run.text;
-            std::u16string word;
-            for (size_t i = 0; i < t.size();) {
-                size_t at = i;
-                char32_t ch = platform::next_utf16_character(t, i);
-                if (ch == '\v') {
-                    if (!word.empty()) add(std::move(word)), word.clear();
-                    pieces.push_back({u"", &run.format, 0, static_cast<int>(tm.tmHeight), static_cast<int>(tm.tmAscent), true});
-                    continue;
-                }
-                bool blank = ch == ' ' || ch == '\t';
-                bool ends_word = !word.empty() && !blank && (stands_alone(ch) || word.back() == u' ' || word.back() == u'\t');
-                if (ends_word) add(std::move(word)), word.clear();
-                word.append(t, at, i - at);
-                if (stands_alone(ch) && i < t.size() && t[i] != u' ' && t[i] != u'\t') add(std::move(word)), word.clear();
-            }
-            if (!word.empty()) add(std::move(word));
-            SelectObject(dc, old);
-            DeleteObject(f);
+    std::vector<placed_line> lines = lay_out(dc);
+    // The selection shows while the control has the focus (always with ES_NOHIDESEL); the caret while
+    // it has the focus and nothing is selected.
+    bool show_selection = sel_from() != sel_to() && (has_focus() || (style() & ES_NOHIDESEL));
+    for (const placed_line& line : lines) {
+        for (const placed_piece& p : line.pieces) {
+            if (p.text.empty()) continue;
+            run_font font(dc, p.format);
+            int y = line.top + line.ascent - p.ascent;
+            SetTextColor(dc, p.format.has_colour ? p.format.colour : GetSysColor(COLOR_WINDOWTEXT));
+            TextOutW(dc, p.x, y, p.text.c_str(), static_cast<int>(p.text.size()));
+            size_t from = std::max(sel_from(), p.start), to = std::min(sel_to(), p.end);
+            if (!show_selection || from >= to) continue;
+            std::u16string_view text = p.text;
+            int x1 = p.x + width_of(dc, text.substr(0, from - p.start));
+            int x2 = p.x + width_of(dc, text.substr(0, to - p.start));
+            RECT band{x1, line.top, x2, line.top + line.height};
+            FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
+            SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+            std::u16string_view chosen = text.substr(from - p.start, to - from);
+            TextOutW(dc, x1, y, chosen.data(), static_cast<int>(chosen.size()));
         }
-        if (pieces.empty()) {
-            HFONT f = font_for(default_format_);
-            HGDIOBJ old = SelectObject(dc, f);
-            TEXTMETRIC tm;
-            GetTextMetrics(dc, &tm);
-            SelectObject(dc, old);
-            DeleteObject(f);
-            y += tm.tmHeight;
-            continue;
-        }
-        size_t at = 0;
-        while (at < pieces.size()) {
-            size_t end = at;
-            int line_width = 0, ascent = 0, height = 0;
-            while (end < pieces.size()) {
-                const piece& p = pieces[end];
-                if (end > at && line_width + p.width > width && !p.breaks_line) break;
-                line_width += p.width;
-                ascent = std::max(ascent, p.ascent);
-                height = std::max(height, p.height);
-                ++end;
-                if (p.breaks_line) break;
-            }
-            int x = margin;
-            for (size_t k = at; k < end; ++k) {
-                const piece& p = pieces[k];
-                if (p.text.empty()) continue;
-                HFONT f = font_for(*p.format);
-                HGDIOBJ old = SelectObject(dc, f);
-                SetTextColor(dc, p.format->has_colour ? p.format->colour : GetSysColor(COLOR_WINDOWTEXT));
-                TextOutW(dc, x, y + ascent - p.ascent, p.text.c_str(), static_cast<int>(p.text.size()));
-                SelectObject(dc, old);
-                DeleteObject(f);
-                x += p.width;
-            }
-            y += height;
-            at = end;
-        }
+    }
+    if (has_focus() && sel_from() == sel_to() && !lines.empty()) {
+        const placed_line& line = line_showing(lines, sel_end_, caret_at_line_end_);
+        int x = x_of(dc, line, sel_end_);
+        HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
+        HGDIOBJ old = SelectObject(dc, pen);
+        MoveToEx(dc, x, line.top, nullptr);
+        LineTo(dc, x, line.top + line.height);
+        SelectObject(dc, old);
+        DeleteObject(pen);
     }
 }
 
@@ -449,6 +692,11 @@ LRESULT rich_edit::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
     }
     case EM_GETLIMITTEXT: return static_cast<LRESULT>(limit_);
+    // As the platform's rich edit takes them: the point through a pointer (a POINTL, the layout of POINT).
+    case EM_POSFROMCHAR:
+        if (wparam) *reinterpret_cast<POINT*>(wparam) = place_of(static_cast<size_t>(lparam));
+        return 0;
+    case EM_CHARFROMPOS: return lparam ? static_cast<LRESULT>(position_at(*reinterpret_cast<const POINT*>(lparam))) : 0;
     case EM_SETEVENTMASK: {
         LPARAM old = event_mask_;
         event_mask_ = lparam;
@@ -472,7 +720,32 @@ LRESULT rich_edit::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         }
         return 0;
     }
-    case WM_LBUTTONDOWN: SetFocus(hwnd); return 0;
+    case WM_LBUTTONDOWN: {
+        // The caret goes to the character boundary under the pointer; Shift+click extends the selection
+        // to it, and a drag selects from it.
+        settle_typing();
+        SetFocus(hwnd);
+        bool at_line_end = false;
+        size_t at = position_at(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}, &at_line_end);
+        move_to(at, GetKeyState(VK_SHIFT) < 0);
+        caret_at_line_end_ = at_line_end;
+        drag_.begin(hwnd);
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        if (drag_.is_active()) {
+            bool at_line_end = false;
+            size_t at = position_at(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}, &at_line_end);
+            if (at != sel_end_ || at_line_end != caret_at_line_end_) move_to(at, true);
+            caret_at_line_end_ = at_line_end;
+        }
+        return 0;
+    case WM_LBUTTONUP:
+    case WM_CAPTURECHANGED: drag_.end(message); return 0;
+    case WM_LBUTTONDBLCLK:
+        settle_typing();
+        select_word(position_at(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}));
+        return 0;
     case WM_KEYDOWN: key(wparam); return 0;
     case WM_CHAR: typed(wparam); return 0;
     case WM_SETFOCUS:

@@ -111,6 +111,26 @@ void register_control_class(const char* name, UINT class_style = CS_DBLCLKS | CS
     RegisterClass(&wc);
 }
 
+// A selection made by dragging with the left button, as the edit controls make it: the press begins it
+// and takes the mouse; the release, or the mouse captured elsewhere, ends it.
+class selecting_drag {
+public:
+    void begin(HWND hwnd) {
+        SetCapture(hwnd);
+        active_ = true;
+    }
+    bool is_active() const { return active_; }
+    // For WM_LBUTTONUP and WM_CAPTURECHANGED.
+    void end(UINT message) {
+        bool release = message == WM_LBUTTONUP && active_;
+        active_ = false;
+        if (release) ReleaseCapture();
+    }
+
+private:
+    bool active_ = false;
+};
+
 // The rule every scroll bar keeps (the page at most the range, the position inside the range less the
 // page), applied to the parts the mask names; and the parts asked for copied out.
 void apply_scroll_info(SCROLLINFO& kept, const SCROLLINFO& given);

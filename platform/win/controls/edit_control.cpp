@@ -44,7 +44,7 @@ private:
     bool has_undo_ = false;
     std::string undo_text_;
     size_t undo_anchor_ = 0, undo_caret_ = 0;
-    bool selecting_with_mouse_ = false;
+    selecting_drag drag_;
     int left_margin_ = margin, right_margin_ = margin;
     typed_characters typing_;
 
@@ -181,7 +181,7 @@ size_t edit::char_in_line(const std::vector<line_span>& spans, int line, int x_w
     for (size_t i = from; i < s.end;) {
         size_t next = next_ansi_character(t, i);
         int after = width_of(shown(t.substr(from, next - from)));
-        if (x_wanted < x + (before + after) / 2) return i;
+        if (2 * (x_wanted - x) < before + after) return i;  // nearer the boundary before (halves not rounded away)
         before = after;
         i = next;
     }
@@ -458,6 +458,16 @@ void edit::paint(HDC dc) {
             SetTextColor(dc, text_colour);
         }
     }
+    // The caret, while the control has the focus and nothing is selected.
+    if (has_focus() && sel_start() == sel_end()) {
+        POINT at = position_of(caret_);
+        HPEN pen = CreatePen(PS_SOLID, 1, text_colour);
+        HGDIOBJ old_pen = SelectObject(dc, pen);
+        MoveToEx(dc, at.x, at.y, nullptr);
+        LineTo(dc, at.x, at.y + h);
+        SelectObject(dc, old_pen);
+        DeleteObject(pen);
+    }
     SelectClipRgn(dc, nullptr);
     DeleteObject(clip);
     SetBkMode(dc, mode);
@@ -498,19 +508,14 @@ LRESULT edit::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         SetFocus(hwnd);
         size_t at = char_at(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
         set_selection(GetKeyState(VK_SHIFT) < 0 ? anchor_ : at, at);
-        SetCapture(hwnd);
-        selecting_with_mouse_ = true;
+        drag_.begin(hwnd);
         return 0;
     }
     case WM_MOUSEMOVE:
-        if (selecting_with_mouse_) set_selection(anchor_, char_at(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}));
+        if (drag_.is_active()) set_selection(anchor_, char_at(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}));
         return 0;
     case WM_LBUTTONUP:
-        if (selecting_with_mouse_) {
-            selecting_with_mouse_ = false;
-            ReleaseCapture();
-        }
-        return 0;
+    case WM_CAPTURECHANGED: drag_.end(message); return 0;
     case WM_LBUTTONDBLCLK: {
         std::string t = text();
         size_t at = char_at(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
@@ -521,7 +526,6 @@ LRESULT edit::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         set_selection(a, b);
         return 0;
     }
-    case WM_CAPTURECHANGED: selecting_with_mouse_ = false; return 0;
     case WM_SETFOCUS:
         redraw();
         notify(EN_SETFOCUS);

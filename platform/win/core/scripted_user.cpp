@@ -50,10 +50,18 @@ void queue_click_on(const window_query& target, click_kind kind, const char* nam
                   }});
 }
 
-void queue_click_at_point(POINT p, click_kind kind, const char* name) {
-    std::string what = std::string(name) + " at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
-    queue_action({what, [p, kind, what] {
+void queue_click_at_point(POINT p, click_kind kind, const char* name, unsigned modifiers = 0) {
+    std::string what = std::string(name) + " at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")" +
+                       (modifiers & key_control ? " with Ctrl" : "") + (modifiers & key_shift ? " with Shift" : "") +
+                       (modifiers & key_alt ? " with Alt" : "");
+    queue_action({what, [p, kind, what, modifiers] {
+                      if (modifiers & key_control) post_key_input(WM_KEYDOWN, VK_CONTROL, 0);
+                      if (modifiers & key_shift) post_key_input(WM_KEYDOWN, VK_SHIFT, 0);
+                      if (modifiers & key_alt) post_key_input(WM_KEYDOWN, VK_MENU, 0);
                       click(p, nullptr, kind);
+                      if (modifiers & key_alt) post_key_input(WM_KEYUP, VK_MENU, 0);
+                      if (modifiers & key_shift) post_key_input(WM_KEYUP, VK_SHIFT, 0);
+                      if (modifiers & key_control) post_key_input(WM_KEYUP, VK_CONTROL, 0);
                       note_in_script_record(what);
                   }});
 }
@@ -108,7 +116,7 @@ void queue_double_click(const window_query& target) {
     queue_click_on(target, click_kind::double_click, "double click");
 }
 void queue_right_click(const window_query& target) { queue_click_on(target, click_kind::right, "right click"); }
-void queue_click_at(POINT p) { queue_click_at_point(p, click_kind::single, "click"); }
+void queue_click_at(POINT p, unsigned modifiers) { queue_click_at_point(p, click_kind::single, "click", modifiers); }
 void queue_double_click_at(POINT p) { queue_click_at_point(p, click_kind::double_click, "double click"); }
 void queue_right_click_at(POINT p) { queue_click_at_point(p, click_kind::right, "right click"); }
 

@@ -39,7 +39,8 @@ void queue_action(scripted_action action);
 void queue_click(const window_query& target);
 void queue_double_click(const window_query& target);
 void queue_right_click(const window_query& target);
-void queue_click_at(POINT screen_point);
+// Modifiers (key_shift, key_control, key_alt) are held down around the click.
+void queue_click_at(POINT screen_point, unsigned modifiers = 0);
 void queue_double_click_at(POINT screen_point);
 void queue_right_click_at(POINT screen_point);
 void queue_mouse_move(POINT screen_point);

@@ -1,6 +1,8 @@
 // Typing into an HTML document: text at a caret, paragraphs split and joined.
 #include "platform/win/html/html_editing.h"
 
+#include <algorithm>
+#include <cctype>
 #include <functional>
 
 #include "platform/text/utf8.h"
@@ -151,6 +153,127 @@ void delete_backward(html_document& doc, caret_position& caret) {
     caret = {previous, previous->text.size()};
     while (!block->children.empty()) before->append(block->remove_child(0));
     block->parent->remove_child(block->index_in_parent());
+}
+
+namespace {
+
+size_t index_of(const std::vector<html_node*>& texts, const html_node* node) {
+    auto it = std::find(texts.begin(), texts.end(), node);
+    return static_cast<size_t>(it - texts.begin());
+}
+
+size_t utf8_next(const std::string& s, size_t at) {
+    if (at >= s.size()) return s.size();
+    ++at;
+    while (at < s.size() && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) ++at;
+    return at;
+}
+
+size_t utf8_previous(const std::string& s, size_t at) {
+    if (at == 0) return 0;
+    --at;
+    while (at > 0 && (static_cast<unsigned char>(s[at]) & 0xC0) == 0x80) --at;
+    return at;
+}
+
+// The chain from a node up to (not including) an ancestor.
+std::vector<html_node*> chain_below(html_node* n, const html_node* ancestor) {
+    std::vector<html_node*> out;
+    for (; n && n != ancestor; n = n->parent) out.push_back(n);
+    return out;
+}
+
+}  // namespace
+
+std::vector<html_node*> texts_in_order(html_document& doc) {
+    std::vector<html_node*> texts;
+    each_text(doc.body(), [&](html_node& t) { texts.push_back(&t); });
+    return texts;
+}
+
+bool is_before(const std::vector<html_node*>& texts, const caret_position& a, const caret_position& b) {
+    size_t ia = index_of(texts, a.node), ib = index_of(texts, b.node);
+    return ia != ib ? ia < ib : a.offset < b.offset;
+}
+
+caret_position next_position(const std::vector<html_node*>& texts, caret_position at) {
+    if (!at.node) return at;
+    if (at.offset < at.node->text.size()) return {at.node, utf8_next(at.node->text, at.offset)};
+    size_t i = index_of(texts, at.node);
+    if (i + 1 >= texts.size()) return at;
+    html_node* next = texts[i + 1];
+    bool same_paragraph = paragraph_of(next) == paragraph_of(at.node);
+    return {next, same_paragraph ? utf8_next(next->text, 0) : 0};
+}
+
+caret_position previous_position(const std::vector<html_node*>& texts, caret_position at) {
+    if (!at.node) return at;
+    if (at.offset > 0) return {at.node, utf8_previous(at.node->text, std::min(at.offset, at.node->text.size()))};
+    size_t i = index_of(texts, at.node);
+    if (i == 0 || i >= texts.size()) return at;
+    html_node* previous = texts[i - 1];
+    bool same_paragraph = paragraph_of(previous) == paragraph_of(at.node);
+    size_t end = previous->text.size();
+    return {previous, same_paragraph ? utf8_previous(previous->text, end) : end};
+}
+
+void delete_range(const caret_position& from, const caret_position& to) {
+    if (!from.node || !to.node) return;
+    if (from.node == to.node) {
+        size_t a = std::min(from.offset, from.node->text.size()), b = std::min(to.offset, to.node->text.size());
+        if (a < b) from.node->text.erase(a, b - a);
+        return;
+    }
+    // The nearest ancestor of both, and the chains below it to each end.
+    html_node* common = from.node->parent;
+    while (common && !is_inside(to.node, common)) common = common->parent;
+    if (!common) return;
+    std::vector<html_node*> left = chain_below(from.node, common), right = chain_below(to.node, common);
+    from.node->text.erase(std::min(from.offset, from.node->text.size()));
+    to.node->text.erase(0, std::min(to.offset, to.node->text.size()));
+    // What follows the start inside each of its ancestors, what precedes the end inside each of its
+    // ancestors, and what lies between the two branches: all of it inside the range.
+    for (size_t k = 0; k + 1 < left.size(); ++k) {
+        html_node* parent = left[k + 1];
+        size_t at = left[k]->index_in_parent();
+        while (parent->children.size() > at + 1) parent->remove_child(at + 1);
+    }
+    for (size_t k = 0; k + 1 < right.size(); ++k) {
+        html_node* parent = right[k + 1];
+        size_t at = right[k]->index_in_parent();
+        for (size_t i = 0; i < at; ++i) parent->remove_child(0);
+    }
+    size_t first = left.back()->index_in_parent(), last = right.back()->index_in_parent();
+    for (size_t i = first + 1; i < last; ++i) common->remove_child(first + 1);
+    // Two paragraphs become one: the rest of the second joins the first, and what the second leaves
+    // empty goes.
+    html_node* start_block = paragraph_of(from.node);
+    html_node* end_block = paragraph_of(to.node);
+    if (!start_block || !end_block || start_block == end_block || is_inside(start_block, end_block) ||
+        is_inside(end_block, start_block))
+        return;
+    while (!end_block->children.empty()) start_block->append(end_block->remove_child(0));
+    html_node* gone = end_block;
+    while (gone->parent && gone->parent != common && gone->parent->children.size() == 1) gone = gone->parent;
+    gone->parent->remove_child(gone->index_in_parent());
+}
+
+std::pair<size_t, size_t> word_around(const std::string& text, size_t offset) {
+    auto kind = [&](size_t i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r') return 0;
+        if (c < 0x80 && !std::isalnum(c) && c != '_') return 1;
+        return 2;
+    };
+    offset = std::min(offset, text.size());
+    while (offset > 0 && offset < text.size() && (static_cast<unsigned char>(text[offset]) & 0xC0) == 0x80) --offset;
+    size_t i = offset < text.size() ? offset : utf8_previous(text, offset);
+    if (text.empty()) return {0, 0};
+    int k = kind(i);
+    size_t from = i, to = i;
+    while (from > 0 && kind(from - 1) == k) --from;
+    while (to < text.size() && kind(to) == k) ++to;
+    return {from, to};
 }
 
 }  // namespace zln::win::html

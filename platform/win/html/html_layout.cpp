@@ -445,6 +445,36 @@ void paint_layout(const document_layout& layout, HDC dc, const RECT& client, int
     DeleteObject(grey);
 }
 
+void paint_selection(const document_layout& layout, HDC dc, int scroll_y,
+                     const std::function<std::pair<size_t, size_t>(const layout_piece&)>& selected) {
+    font_cache fonts(dc);
+    HGDIOBJ old_font = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+    int old_mode = SetBkMode(dc, TRANSPARENT);
+    for (size_t i = 0; i < layout.pieces.size(); ++i) {
+        const layout_piece& p = layout.pieces[i];
+        if (p.kind != piece_kind::text || !p.node) continue;
+        auto [from, to] = selected(p);
+        from = std::max(from, p.start), to = std::min(to, p.end);
+        if (from >= to) continue;
+        int x1 = p.rect.left + prefix_width(fonts, p, from), x2 = p.rect.left + prefix_width(fonts, p, to);
+        // A selection that goes on to the next word of the line covers the blank between them too.
+        const layout_piece* next = i + 1 < layout.pieces.size() ? &layout.pieces[i + 1] : nullptr;
+        if (to == p.end && next && next->kind == piece_kind::text && next->node && next->rect.top == p.rect.top &&
+            next->rect.left > x2) {
+            auto [next_from, next_to] = selected(*next);
+            if (next_from <= next->start && next_to > next->start) x2 = next->rect.left;
+        }
+        RECT band{x1, p.rect.top - scroll_y, x2, p.rect.bottom - scroll_y};
+        FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
+        fonts.select(p.style);
+        SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
+        std::string part = p.node->text.substr(from, to - from);
+        TextOut(dc, x1, band.top, part.c_str(), static_cast<int>(part.size()));
+    }
+    SetBkMode(dc, old_mode);
+    SelectObject(dc, old_font);
+}
+
 text_hit hit_text(const document_layout& layout, HDC dc, POINT point) {
     int text_bottom = 0;
     for (const layout_piece& p : layout.pieces)
@@ -457,7 +487,7 @@ text_hit hit_text(const document_layout& layout, HDC dc, POINT point) {
     while (offset < p->end) {
         size_t next = offset + utf8_step(p->node->text, offset);
         int before = prefix_width(fonts, *p, offset), after = prefix_width(fonts, *p, next);
-        if (p->rect.left + (before + after) / 2 > point.x) break;
+        if (2 * (point.x - p->rect.left) < before + after) break;  // nearer the boundary before
         offset = next;
     }
     return {p->node, offset};

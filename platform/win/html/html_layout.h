@@ -3,7 +3,9 @@
 // paragraphs, line breaks, lists, bold, italic, underline, links (blue, underlined), images as framed
 // boxes with their alternative text, tables as rows of cells. It gives a list of placed pieces that
 // paints itself and answers hit tests.
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/afx_gdi.h"
@@ -46,6 +48,12 @@ document_layout lay_out(const html_document& doc, HDC dc, int width);
 
 // Paints the pieces on a white background, shifted up by scroll_y.
 void paint_layout(const document_layout& layout, HDC dc, const RECT& client, int scroll_y);
+
+// Paints a selection over the painted layout: of each text piece, the bytes [from, to) of its node's
+// text that selected answers (from == to: none), as a highlight band with the text in the highlight
+// text colour.
+void paint_selection(const document_layout& layout, HDC dc, int scroll_y,
+                     const std::function<std::pair<size_t, size_t>(const layout_piece&)>& selected);
 
 // The font of a style; the caller deletes it.
 HFONT create_style_font(const text_style& style);

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <fstream>
 #include <sstream>
 
@@ -407,6 +408,214 @@ TEST_F(RichEditTest, TextLengthsInBytesForBuffersAndInCharactersOnRequest) {
     char small[6];
     EXPECT_EQ(2, GetWindowText(edit, small, sizeof small)) << "the emoji does not fit whole";
     EXPECT_EQ("\u0416", std::string(small));
+}
+
+// Two paragraphs in two faces and sizes: "Sample Introduction Text" (24 units) in 12-point Arial, then
+// "Second line words" in bold 20-point Times New Roman.
+const char* const two_formats = "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1 Times New Roman;}}"
+                                "\\f0\\fs24 Sample Introduction Text\\par\\f1\\fs40\\b Second line words\\b0\\par}";
+
+class RichEditMouseTest : public RichEditTest {
+public:
+    // Where a position is drawn (the left of its character, the top of its line), in client points.
+    POINT place(size_t at) {
+        POINT p{};
+        SendMessage(edit, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&p), static_cast<LPARAM>(at));
+        return p;
+    }
+    POINT screen(POINT client_point) { return screen_of(edit, client_point); }
+    std::pair<LONG, LONG> selection() {
+        CHARRANGE r{};
+        control.GetSel(r);
+        return {r.cpMin, r.cpMax};
+    }
+    // The rendered control's pixels, one row a string: '#' in the colour asked, '.' elsewhere; the client
+    // area's origin at (0, 0).
+    std::vector<std::string> pixels_in(COLORREF colour) {
+        HBITMAP picture = gfx::render_window_to_bitmap(edit);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, picture);
+        RECT window, client;
+        GetWindowRect(edit, &window);
+        GetClientRect(edit, &client);
+        POINT origin{0, 0};
+        ClientToScreen(edit, &origin);
+        std::vector<std::string> rows;
+        for (int y = 0; y < client.bottom; ++y) {
+            std::string row;
+            for (int x = 0; x < client.right; ++x)
+                row += GetPixel(dc, x + origin.x - window.left, y + origin.y - window.top) == colour ? '#' : '.';
+            rows.push_back(row);
+        }
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(picture);
+        return rows;
+    }
+};
+
+// A click puts the caret at the character boundary nearest to the pointer on the line under it, as the
+// text is drawn in its own fonts; beyond a line's end at that end, below the last line at the text's end.
+TEST_F(RichEditMouseTest, AClickPutsTheCaretAtTheBoundaryUnderThePointer) {
+    stream_in(two_formats);
+    POINT first = place(0), second = place(25);
+    ASSERT_GT(second.y, first.y + 10) << "the second paragraph on a line of its own";
+    struct row {
+        const char* what;
+        POINT point;
+        LONG caret;
+    };
+    const row rows[] = {
+        {"just right of a boundary", {place(7).x + 1, first.y + 5}, 7},
+        {"just left of a boundary", {place(20).x - 1, first.y + 5}, 20},
+        {"just right of a boundary in the larger font", {place(32).x + 1, second.y + 10}, 32},
+        {"before the first character", {0, first.y + 5}, 0},
+        {"beyond the first line's end", {290, first.y + 5}, 24},
+        {"beyond the second line's end", {290, second.y + 10}, 42},
+        {"below the last line", {20, 90}, 42},
+    };
+    for (const row& r : rows) {
+        queue_click_at(screen(r.point));
+        run_script();
+        EXPECT_EQ(std::make_pair(r.caret, r.caret), selection()) << r.what;
+    }
+    // The larger font's characters are wider: the same x falls earlier in the second line.
+    EXPECT_GT(place(30).x - place(29).x, place(5).x - place(4).x);
+}
+
+// The caret and the selection are drawn where the positions are: the caret as a line of the text's
+// colour, the selection as a band of the highlight colour from its first character to its end.
+TEST_F(RichEditMouseTest, TheCaretAndTheSelectionAreDrawnWhereThePositionsAre) {
+    stream_in(two_formats);
+    queue_click_at(screen({place(11).x, place(11).y + 5}));
+    run_script();
+    ASSERT_EQ((std::pair<LONG, LONG>{11, 11}), selection());
+    std::vector<std::string> with_caret = pixels_in(RGB(0, 0, 0));
+    SetFocus(top);
+    std::vector<std::string> without = pixels_in(RGB(0, 0, 0));
+    std::set<int> columns;
+    for (size_t y = 0; y < with_caret.size(); ++y)
+        for (size_t x = 0; x < with_caret[y].size(); ++x)
+            if (with_caret[y][x] != without[y][x]) columns.insert(static_cast<int>(x));
+    EXPECT_EQ(std::set<int>{place(11).x}, columns) << "the caret stands before the eleventh character only while focused";
+
+    SetFocus(edit);
+    control.SetSel(7, 19);  // "Introduction"
+    std::vector<std::string> band = pixels_in(GetSysColor(COLOR_HIGHLIGHT));
+    int y = place(7).y + 1;  // above the letters
+    size_t left = band[y].find('#'), right = band[y].rfind('#');
+    ASSERT_NE(std::string::npos, left);
+    EXPECT_EQ(place(7).x, static_cast<int>(left));
+    EXPECT_EQ(place(19).x - 1, static_cast<int>(right));
+    EXPECT_EQ(std::string::npos, band[place(25).y + 3].find('#')) << "nothing of the second line is selected";
+}
+
+// A click beyond the end of a wrapped line puts the caret at that end, which is also where the next
+// line begins; it shows at the end of the clicked line, and typing goes there.
+TEST_F(RichEditMouseTest, AClickBeyondAWrappedLineShowsTheCaretAtItsEnd) {
+    control.SetWindowText("Walls and doors come first, each with its price, then windows and roofs.");
+    size_t second = 0;  // where the second line begins
+    for (size_t i = 1; i < 60 && !second; ++i)
+        if (place(i).y > place(0).y) second = i;
+    ASSERT_GT(second, 10u) << "the text wraps";
+    queue_click_at(screen({292, place(0).y + 5}));
+    run_script();
+    ASSERT_EQ((std::pair<LONG, LONG>{LONG(second), LONG(second)}), selection());
+    std::vector<std::string> with_caret = pixels_in(RGB(0, 0, 0));
+    SetFocus(top);
+    std::vector<std::string> without = pixels_in(RGB(0, 0, 0));
+    std::set<int> rows, columns;
+    for (size_t y = 0; y < with_caret.size(); ++y)
+        for (size_t x = 0; x < with_caret[y].size(); ++x)
+            if (with_caret[y][x] != without[y][x]) rows.insert(static_cast<int>(y)), columns.insert(static_cast<int>(x));
+    ASSERT_EQ(1u, columns.size());
+    EXPECT_GT(*columns.begin(), place(second - 1).x) << "right of the line's last character";
+    EXPECT_LT(*rows.rbegin(), place(second).y) << "on the first line, not at the second's start";
+    SetFocus(edit);
+    queue_typing("X");
+    run_script();
+    EXPECT_EQ(second, rich_edit_text(edit).find('X'));
+}
+
+// A drag, a Shift+click, a double click, Ctrl+A and the Shift+arrow keys select as a user expects.
+TEST_F(RichEditMouseTest, SelectionsByMouseAndKeys) {
+    control.SetWindowText("Walls and doors, windows.\r\nRoof tiles");
+    auto at = [&](size_t i) { return screen({place(i).x + 1, place(i).y + 5}); };
+    POINT under{place(2).x, place(26).y + 5};
+    auto below = static_cast<LONG>(SendMessage(edit, EM_CHARFROMPOS, 0, reinterpret_cast<LPARAM>(&under)));
+    ASSERT_GT(below, 26);
+    struct row {
+        const char* what;
+        std::function<void()> act;
+        LONG min, max;
+    };
+    const std::vector<row> rows = {
+        {"a drag across two words", [&] { queue_left_button_down_at(at(6)); queue_mouse_move(at(15)); queue_left_button_up_at(at(15)); }, 6, 15},
+        {"a drag backwards onto the next line", [&] { queue_left_button_down_at(at(30)); queue_mouse_move(at(10)); queue_left_button_up_at(at(10)); }, 10, 30},
+        {"a Shift+click after a click", [&] { queue_click_at(at(3)); queue_click_at(at(22), key_shift); }, 3, 22},
+        {"a double click on a word", [&] { queue_double_click_at(at(12)); }, 10, 15},
+        {"a double click on the comma", [&] { queue_double_click_at(at(15)); }, 15, 16},
+        {"Ctrl+A", [&] { queue_click_at(at(4)); queue_key_press('A', key_control); }, 0, 36},
+        {"Shift+Right twice", [&] { queue_click_at(at(6)); queue_key_press(VK_RIGHT, key_shift); queue_key_press(VK_RIGHT, key_shift); }, 6, 8},
+        {"Shift+Left back over the anchor", [&] { queue_click_at(at(6)); queue_key_press(VK_RIGHT, key_shift); for (int i = 0; i < 3; ++i) queue_key_press(VK_LEFT, key_shift); }, 4, 6},
+        {"Shift+End", [&] { queue_click_at(at(30)); queue_key_press(VK_END, key_shift); }, 30, 36},
+        {"Shift+Down to the same x on the next line", [&] { queue_click_at(at(2)); queue_key_press(VK_DOWN, key_shift); }, 2, below},
+        {"Right collapses a selection to its end", [&] { queue_double_click_at(at(12)); queue_key_press(VK_RIGHT); }, 15, 15},
+    };
+    for (const row& r : rows) {
+        control.SetSel(0, 0);
+        r.act();
+        run_script();
+        EXPECT_EQ(std::make_pair(r.min, r.max), selection()) << r.what;
+    }
+}
+
+// Typing replaces the selection in the format of the text it replaces, or of the character before the
+// caret (at the start of the text, of the first character); Backspace and Delete take a selection away.
+TEST_F(RichEditMouseTest, TypingReplacesTheSelectionInItsFormat) {
+    // The dialog's font, 8 points, is the control's default format.
+    HFONT font = CreateFont(-MulDiv(8, 96, 72), 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Liberation Sans");
+    SendMessage(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), 0);
+    struct row {
+        const char* what;
+        std::function<void()> act;
+        std::string text;
+        size_t typed_at;  // where the typed "NEW" stands in the result, in its format...
+        size_t format_of;  // ...which is the format of this unit of the unedited text
+    };
+    auto at = [&](size_t i) { return screen({place(i).x + 1, place(i).y + 5}); };
+    const std::vector<row> rows = {
+        {"a click inside the first line", [&] { queue_click_at(at(7)); queue_typing("NEW"); }, "Sample NEWIntroduction Text\r\nSecond line words", 7, 6},
+        {"a click before the first character", [&] { queue_click_at(screen({0, 5})); queue_typing("NEW"); }, "NEWSample Introduction Text\r\nSecond line words", 0, 0},
+        {"a click at the second paragraph's start", [&] { queue_click_at(screen({0, place(25).y + 10})); queue_typing("NEW"); }, "Sample Introduction Text\r\nNEWSecond line words", 25, 25},
+        {"Ctrl+A, then typing", [&] { queue_click_at(at(3)); queue_key_press('A', key_control); queue_typing("NEW"); }, "NEW", 0, 0},
+        {"a word of the second line double-clicked", [&] { queue_double_click_at(at(39)); queue_typing("NEW"); }, "Sample Introduction Text\r\nSecond line NEW", 37, 37},
+        {"a selection across the paragraphs", [&] { queue_click_at(at(20)); queue_click_at(at(32), key_shift); queue_typing("NEW"); }, "Sample Introduction NEWline words", 20, 20},
+    };
+    for (const row& r : rows) {
+        stream_in(two_formats);
+        rich_text before = read_rtf(two_formats);
+        r.act();
+        run_script();
+        EXPECT_EQ(r.text, rich_edit_text(edit)) << r.what;
+        rich_text after = read_rtf(stream_out());
+        ASSERT_GE(after.size(), r.typed_at + 3) << r.what;
+        for (size_t i = r.typed_at; i < r.typed_at + 3; ++i)
+            EXPECT_EQ(before.format_at(r.format_of), after.format_at(i)) << r.what << ", unit " << i;
+        EXPECT_NE(16, after.format_at(r.typed_at).half_points) << r.what;
+    }
+    struct deletion {
+        const char* what;
+        int key;  // VK_BACK or VK_DELETE
+    };
+    for (const deletion& d : {deletion{"Backspace", VK_BACK}, deletion{"Delete", VK_DELETE}}) {
+        stream_in(two_formats);
+        queue_double_click_at(at(8));
+        queue_key_press(d.key);
+        run_script();
+        EXPECT_EQ("Sample  Text\r\nSecond line words", rich_edit_text(edit)) << d.what;
+    }
+    DeleteObject(font);
 }
 
 // A row of Chinese has no blanks to break at: it breaks between characters inside the box, and every

@@ -165,6 +165,87 @@ TEST_F(EditTest, CaretKeysAndSelectionsNeverPartACharacter) {
     }
 }
 
+// What a user meets in an edit box of a dialog: a click puts the caret at the character under the
+// pointer, a drag, a Shift+click, a double click, Ctrl+A and Shift with the arrows select, and typing,
+// Backspace and Delete replace the selection.
+TEST_F(EditTest, ClicksAndKeysSelectAndTypingReplacesTheSelection) {
+    const std::string text = "Walls and doors";
+    auto at = [this](size_t i) {
+        auto p = static_cast<DWORD>(SendMessage(edit(10), EM_POSFROMCHAR, i, 0));
+        POINT pt{static_cast<SHORT>(LOWORD(p)) + 1, static_cast<SHORT>(HIWORD(p)) + 3};
+        ClientToScreen(edit(10), &pt);
+        return pt;
+    };
+    auto run = [this] {
+        MSG m;
+        while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+            if (!IsDialogMessage(d, &m)) TranslateMessage(&m), DispatchMessage(&m);
+    };
+    struct row {
+        const char* what;
+        std::function<void()> act;
+        std::string after;
+    };
+    const std::vector<row> rows = {
+        {"a click, then typing", [&] { queue_click_at(at(6)); queue_typing("X"); }, "Walls Xand doors"},
+        {"a drag over a word", [&] { queue_left_button_down_at(at(0)); queue_mouse_move(at(5)); queue_left_button_up_at(at(5)); queue_typing("Beams"); }, "Beams and doors"},
+        {"a Shift+click", [&] { queue_click_at(at(6)); queue_click_at(at(9), key_shift); queue_typing("or"); }, "Walls or doors"},
+        {"a double click on a word", [&] { queue_double_click_at(at(12)); queue_typing("roofs"); }, "Walls and roofs"},
+        {"Ctrl+A", [&] { queue_click_at(at(3)); queue_key_press('A', key_control); queue_typing("All new"); }, "All new"},
+        {"Shift+Right", [&] { queue_click_at(at(0)); for (int i = 0; i < 5; ++i) queue_key_press(VK_RIGHT, key_shift); queue_typing("Y"); }, "Y and doors"},
+        {"Backspace over a word", [&] { queue_double_click_at(at(7)); queue_key_press(VK_BACK); }, "Walls  doors"},
+        {"Delete over Shift+End", [&] { queue_click_at(at(5)); queue_key_press(VK_END, key_shift); queue_key_press(VK_DELETE); }, "Walls"},
+    };
+    for (const row& r : rows) {
+        SetWindowText(edit(10), text.c_str());
+        SetFocus(edit(11));
+        r.act();
+        run();
+        EXPECT_EQ(r.after, text_of(edit(10))) << r.what;
+    }
+}
+
+// The caret is drawn where a click put it, while the box has the focus.
+TEST_F(EditTest, TheCaretIsDrawnWhereTheClickPutIt) {
+    SetWindowText(edit(10), "Walls and doors");
+    auto p = static_cast<DWORD>(SendMessage(edit(10), EM_POSFROMCHAR, 6, 0));
+    POINT click{static_cast<SHORT>(LOWORD(p)) + 1, static_cast<SHORT>(HIWORD(p)) + 3};
+    ClientToScreen(edit(10), &click);
+    queue_click_at(click);
+    MSG m;
+    while (PeekMessage(&m, nullptr, 0, 0, PM_REMOVE))
+        if (!IsDialogMessage(d, &m)) TranslateMessage(&m), DispatchMessage(&m);
+    ASSERT_EQ((std::pair<DWORD, DWORD>{6, 6}), selection(10));
+    // The columns of the box's picture that change when the focus leaves it.
+    auto picture = [this] {
+        HBITMAP bitmap = gfx::render_window_to_bitmap(edit(10));
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        RECT window;
+        GetWindowRect(edit(10), &window);
+        std::vector<std::vector<COLORREF>> pixels;
+        for (int x = 0; x < window.right - window.left; ++x) {
+            pixels.emplace_back();
+            for (int y = 0; y < window.bottom - window.top; ++y) pixels.back().push_back(GetPixel(dc, x, y));
+        }
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(bitmap);
+        return pixels;
+    };
+    auto focused = picture();
+    SetFocus(edit(11));
+    auto unfocused = picture();
+    std::vector<int> changed;
+    for (size_t x = 0; x < focused.size(); ++x)
+        if (focused[x] != unfocused[x]) changed.push_back(static_cast<int>(x));
+    RECT window;
+    GetWindowRect(edit(10), &window);
+    POINT client_origin{0, 0};
+    ClientToScreen(edit(10), &client_origin);
+    EXPECT_EQ(std::vector<int>{static_cast<SHORT>(LOWORD(p)) + static_cast<int>(client_origin.x - window.left)}, changed);
+}
+
 // Limits and buffers count bytes and are never met inside a character.
 TEST_F(EditTest, LimitsAndBuffersCutBetweenCharacters) {
     SendMessage(edit(10), EM_LIMITTEXT, 4, 0);

@@ -2,7 +2,11 @@
 // caret, the scroll bar, and navigation with its questions, notices, refusals and log.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "platform/gfx/window_painting.h"
 #include "platform/win/controls/control_api.h"
+#include "platform/win/html/html_layout.h"
 #include "platform/win/html/afx_html.h"
 #include "platform_win/window_test_support.h"
 #include "trace_capture.h"
@@ -53,6 +57,115 @@ TEST_F(HtmlControlsTest, AClickPlacesTheCaretWhereTypingGoes) {
     run_script();
     EXPECT_EQ("<html><body><p>XHello world!</p><p></p></body></html>", html_saved_markup(edit.m_hWnd));
     EXPECT_EQ("XHello world!", html_document_text(edit.m_hWnd));
+}
+
+// Where the caret stands before a byte of the document's text that begins with the given words, as the
+// control lays the same markup out at its width: a client point inside that line.
+POINT place_in(HWND edit, const std::string& markup, const std::string& text_start, size_t offset) {
+    html::html_document doc = html::html_document::parse(markup);
+    RECT client;
+    GetClientRect(edit, &client);
+    HDC dc = GetDC(edit);
+    html::document_layout layout = html::lay_out(doc, dc, client.right);
+    POINT top{};
+    int height = 0;
+    for (const html::layout_piece& p : layout.pieces)
+        if (p.kind == html::piece_kind::text && p.node->text.rfind(text_start, 0) == 0) {
+            EXPECT_TRUE(html::caret_place(layout, dc, p.node, offset, top, height));
+            break;
+        }
+    ReleaseDC(edit, dc);
+    EXPECT_GT(height, 0) << text_start;
+    return {top.x + 1, top.y + height / 2};
+}
+
+// The user selects in the HTML edit as in any edit: a drag, a Shift+click, a double click, Ctrl+A and
+// Shift with the arrows; typing, Backspace and Delete replace the selection, across paragraphs too.
+TEST_F(HtmlControlsTest, SelectionsByMouseAndKeysAreReplacedByTyping) {
+    const std::string markup = "<p>Walls and doors</p><p><b>Roof</b> tiles</p>";
+    CHtmlEditCtrl edit;
+    ASSERT_TRUE(edit.Create(nullptr, WS_CHILD | WS_VISIBLE, {10, 10, 300, 200}, CWnd::FromHandle(top), 5));
+    auto at = [&](const char* text, size_t offset) {
+        POINT p = place_in(edit.m_hWnd, markup, text, offset);
+        ClientToScreen(edit.m_hWnd, &p);
+        return p;
+    };
+    auto beyond_first_line = [&] {
+        POINT p = place_in(edit.m_hWnd, markup, "Walls", 0);
+        p.x = 250;
+        ClientToScreen(edit.m_hWnd, &p);
+        return p;
+    };
+    struct row {
+        const char* what;
+        std::function<void()> act;
+        const char* body;
+    };
+    const std::vector<row> rows = {
+        {"a click, then typing", [&] { queue_click_at(at("Walls", 5)); queue_typing("X"); },
+         "<p>WallsX and doors</p><p><b>Roof</b> tiles</p>"},
+        {"a drag over a word", [&] { queue_left_button_down_at(at("Walls", 0)); queue_mouse_move(at("Walls", 5)); queue_left_button_up_at(at("Walls", 5)); queue_typing("Beams"); },
+         "<p>Beams and doors</p><p><b>Roof</b> tiles</p>"},
+        {"a Shift+click", [&] { queue_click_at(at("Walls", 6)); queue_click_at(at("Walls", 9), key_shift); queue_typing("or"); },
+         "<p>Walls or doors</p><p><b>Roof</b> tiles</p>"},
+        {"a double click on a word", [&] { queue_double_click_at(at("Walls", 12)); queue_typing("roofs"); },
+         "<p>Walls and roofs</p><p><b>Roof</b> tiles</p>"},
+        {"Ctrl+A", [&] { queue_click_at(at("Walls", 2)); queue_key_press('A', key_control); queue_typing("All new"); },
+         "<p>All new</p>"},
+        {"Shift+Right", [&] { queue_click_at(at("Walls", 0)); for (int i = 0; i < 4; ++i) queue_key_press(VK_RIGHT, key_shift); queue_typing("Y"); },
+         "<p>Ys and doors</p><p><b>Roof</b> tiles</p>"},
+        // Two letters, the paragraph break, two letters.
+        {"Shift+Left across a paragraph break", [&] { queue_click_at(at("Roof", 2)); for (int i = 0; i < 5; ++i) queue_key_press(VK_LEFT, key_shift); queue_typing("-"); },
+         "<p>Walls and doo-<b>of</b> tiles</p>"},
+        {"Shift+Left from a new empty paragraph", [&] { queue_click_at(beyond_first_line()); queue_typing("\n"); queue_key_press(VK_LEFT, key_shift); queue_typing("-"); },
+         "<p>Walls and doors-</p><p><b>Roof</b> tiles</p>"},
+        {"a selection across the paragraphs", [&] { queue_click_at(at("Walls", 10)); queue_click_at(at(" tiles", 1), key_shift); queue_typing("-"); },
+         "<p>Walls and -tiles</p>"},
+        {"Backspace over a word", [&] { queue_double_click_at(at("Walls", 7)); queue_key_press(VK_BACK); },
+         "<p>Walls  doors</p><p><b>Roof</b> tiles</p>"},
+        {"Delete at a paragraph's end", [&] { queue_click_at(beyond_first_line()); queue_key_press(VK_DELETE); },
+         "<p>Walls and doors<b>Roof</b> tiles</p>"},
+        {"Delete over a selection", [&] { queue_click_at(at("Walls", 5)); queue_key_press(VK_END, key_shift); queue_key_press(VK_DELETE); },
+         "<p>Walls</p>"},
+    };
+    for (const row& r : rows) {
+        edit.LoadDocument(markup.c_str());
+        r.act();
+        run_script();
+        EXPECT_EQ(std::string("<html><body>") + r.body + "</body></html>", html_saved_markup(edit.m_hWnd)) << r.what;
+    }
+}
+
+// The selection is drawn while the control has the focus, as a highlight band behind the selected words.
+TEST_F(HtmlControlsTest, TheSelectionIsDrawnHighlighted) {
+    CHtmlEditCtrl edit;
+    ASSERT_TRUE(edit.Create(nullptr, WS_CHILD | WS_VISIBLE, {10, 10, 300, 200}, CWnd::FromHandle(top), 5));
+    const std::string markup = "<p>Walls and doors</p>";
+    edit.LoadDocument(markup.c_str());
+    auto highlighted_columns = [&] {
+        HBITMAP picture = gfx::render_window_to_bitmap(edit.m_hWnd);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, picture);
+        POINT p = place_in(edit.m_hWnd, markup, "Walls", 0);
+        int count = 0;
+        for (int x = 0; x < 290; ++x) {
+            bool any = false;
+            for (int y = p.y - 5; y <= p.y + 5; ++y) any = any || GetPixel(dc, x, y) == GetSysColor(COLOR_HIGHLIGHT);
+            count += any ? 1 : 0;
+        }
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(picture);
+        return count;
+    };
+    POINT word = place_in(edit.m_hWnd, markup, "Walls", 7);
+    ClientToScreen(edit.m_hWnd, &word);
+    queue_double_click_at(word);
+    run_script();
+    POINT from = place_in(edit.m_hWnd, markup, "Walls", 6), to = place_in(edit.m_hWnd, markup, "Walls", 9);
+    EXPECT_NEAR(to.x - from.x, highlighted_columns(), 1) << "the band spans the word \"and\"";
+    SetFocus(top);
+    EXPECT_EQ(0, highlighted_columns()) << "hidden without the focus";
 }
 
 // The document the library hands in is its UTF-8 (an older single-byte text reads as Windows-1252);
