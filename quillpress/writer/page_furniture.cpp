@@ -39,8 +39,12 @@ document_furniture& furniture() { return writer().document.furniture; }
 
 std::size_t current_page() { return std::max<std::size_t>(writer().page_sizes.size(), 1); }
 
+// Whether a section numbers its pages anew: only after the document's first page, whose number the
+// document's first section gives.
+bool renumbers(const furniture_section& s) { return s.restarts_numbering && s.first_page > writer().document.first_page; }
+
 // The section the words being read belong to; a section break starts a new one, with the headers and
-// footers of the one before.
+// footers of the one before, which from then on stays as it is.
 furniture_section& current_section() {
     document_furniture& f = furniture();
     if (f.sections.empty()) {
@@ -48,42 +52,53 @@ furniture_section& current_section() {
         f.sections.back().first_page = writer().document.first_page;
         f.is_section_break_pending = false;
     } else if (f.is_section_break_pending) {
+        const std::size_t before = f.sections.size() - 1;
         furniture_section next = f.sections.back();
         next.first_page = current_page();
         next.restarts_numbering = false;
+        next.numbered_by_earlier = renumbers(f.sections[before]) ? before : f.sections[before].numbered_by_earlier;
         f.sections.push_back(std::move(next));
         f.is_section_break_pending = false;
     }
     return f.sections.back();
 }
 
-// The section a page of the document belongs to: the last one begun on it or before it.
-const furniture_section* section_of_page(std::size_t page) {
-    const furniture_section* found = nullptr;
-    for (const furniture_section& s : furniture().sections)
-        if (s.first_page <= page) found = &s;
-    return found;
+// The section a page of the document belongs to: the last one begun on it or before it (sections are
+// kept in the order of their first pages), or none.
+std::size_t section_index_of_page(std::size_t page) {
+    const std::vector<furniture_section>& sections = furniture().sections;
+    if (!sections.empty() && sections.back().first_page <= page) return sections.size() - 1;
+    const auto after = std::upper_bound(sections.begin(), sections.end(), page,
+                                        [](std::size_t p, const furniture_section& s) { return p < s.first_page; });
+    return after == sections.begin() ? no_furniture_section : static_cast<std::size_t>(after - sections.begin()) - 1;
 }
 
-// The number the document gives a page: counted on from its first page, anew where a section restarts
-// its numbering.
-int page_number_of(std::size_t page) {
+const furniture_section* section_of_page(std::size_t page) {
+    const std::size_t index = section_index_of_page(page);
+    return index == no_furniture_section ? nullptr : &furniture().sections[index];
+}
+
+// The number the document gives a page of the section at index: counted on from its first page, anew
+// from the last section at or before the page that numbers anew (of sections begun on one page, the
+// last).
+int page_number_in(std::size_t index, std::size_t page) {
     const document_furniture& f = furniture();
     int number = f.sections.empty() ? 1 : f.sections.front().first_page_number;
-    // Counted from the last page at or before this one where a section numbers anew (of sections begun on
-    // one page, the last), else from the document's first page: asked for every page, so never walked.
     std::size_t counted_from = writer().document.first_page;
-    const std::size_t first = counted_from;
-    for (const furniture_section& s : f.sections) {
-        if (s.restarts_numbering && s.first_page > first && s.first_page <= page && s.first_page >= counted_from) {
-            number = s.first_page_number;
-            counted_from = s.first_page;
+    if (index != no_furniture_section) {
+        const furniture_section& s = f.sections[index];
+        const std::size_t by = renumbers(s) ? index : s.numbered_by_earlier;
+        if (by != no_furniture_section) {
+            number = f.sections[by].first_page_number;
+            counted_from = f.sections[by].first_page;
         }
     }
     if (page <= counted_from) return number;
     const std::size_t pages_on = std::min<std::size_t>(page - counted_from, std::numeric_limits<std::int32_t>::max());
     return saturating_add(number, static_cast<std::int32_t>(pages_on));
 }
+
+int page_number_of(std::size_t page) { return page_number_in(section_index_of_page(page), page); }
 
 // The form a page shows, by its index: the first page's own in a section that has one, left and right
 // forms on facing pages, else the plain form (or, for want of it, the right page's, then the left
@@ -399,10 +414,14 @@ void draw_page_furniture() {
     const page_numbers measuring{std::string(measured_number), std::string(measured_number)};
     const std::string count = std::to_string(last - first + 1);
     bool selected_another = false;
+    // Pages and sections are walked together: each page belongs to the last section begun by it.
+    std::size_t begun = 0;  // sections begun by the page
     for (std::size_t page = first; page <= last; ++page) {
-        const furniture_section* section = section_of_page(page);
-        if (!section || w.furnished_pages[page - 1]) continue;
-        const int number = page_number_of(page);
+        while (begun < f.sections.size() && f.sections[begun].first_page <= page) ++begun;
+        if (begun == 0 || w.furnished_pages[page - 1]) continue;
+        const std::size_t index = begun - 1;
+        const furniture_section* section = &f.sections[index];
+        const int number = page_number_in(index, page);
         const group_text* head = section->forms[form_of_page(*section, true, page, number)].get();
         const group_text* foot = section->forms[form_of_page(*section, false, page, number)].get();
         const bool has_head = head && !head->lines.empty(), has_foot = foot && !foot->lines.empty();
