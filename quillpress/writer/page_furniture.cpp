@@ -12,6 +12,7 @@
 #include "quillpress/writer/paragraph_layout.h"
 #include "quillpress/writer/report_fonts.h"
 #include "quillpress/writer/writer_state.h"
+#include "quillpress/writer/writer_tables_images.h"
 
 namespace quillpress {
 namespace {
@@ -137,31 +138,51 @@ void select_cell_font(const group_text_cell& cell) {
     kit.SetTextUnderline(w.instance, (cell.state.style & rtf_style_bit::underline) != 0 ? 1 : 0);
 }
 
-// A cell of a line placed across the text area: its text from x, in a box of the width, aligned.
+// A cell of a line placed across the text area: its text or picture from x, in a box of the width,
+// aligned; y and height place it down the line.
 struct placed_cell {
     const group_text_cell* cell = nullptr;
     std::string text;
     double x = 0, width = 0;
+    double y = 0, height = 0;  // below the line's top; a picture's as drawn, a text's as wrapped
     std::int32_t justification = rtf_justify::left;
 };
 
+placed_cell place_cell(const group_text_cell& c, const page_numbers& numbers, std::int32_t justification) {
+    return {&c, fill_group_text_placeholders(c.text, numbers.page, numbers.count, ""), 0, 0, 0, 0, justification};
+}
+
+// A picture at its size, narrowed with its proportions where the room is narrower.
+void size_picture(placed_cell& p, const group_text_picture& picture, double room) {
+    room = std::max(1.0, room);
+    p.width = std::min(picture.width, room);
+    p.height = picture.width > room ? picture.height * room / picture.width : picture.height;
+}
+
 // Table cells between their edges, narrowed with the row when it is wider than the text area; cells
-// without edges share the width.
+// without edges share the width. A picture stands in its cell as the cell's text is aligned.
 std::vector<placed_cell> place_row(const group_text_line& line, const page_numbers& numbers, double width) {
     std::vector<placed_cell> placed;
     double widest = 0;
     bool has_edges = true;
+    std::size_t columns = 1;
     for (const group_text_cell& c : line.cells) {
         if (c.right < 0) has_edges = false;
         widest = std::max(widest, c.right);
+        columns = std::max(columns, c.column + 1);
     }
     const double scale = has_edges && widest > width ? width / widest : 1;
-    const double share = width / static_cast<double>(std::max<std::size_t>(line.cells.size(), 1));
-    for (std::size_t i = 0; i < line.cells.size(); ++i) {
-        const group_text_cell& c = line.cells[i];
-        placed_cell p{&c, fill_group_text_placeholders(c.text, numbers.page, numbers.count, ""), 0, 0, c.justification};
-        p.x = has_edges ? c.left * scale : share * static_cast<double>(i);
+    const double share = width / static_cast<double>(columns);
+    for (const group_text_cell& c : line.cells) {
+        placed_cell p = place_cell(c, numbers, c.justification);
+        p.x = has_edges ? c.left * scale : share * static_cast<double>(c.column);
         p.width = has_edges ? std::max(1.0, (c.right - c.left) * scale) : share;
+        if (c.picture) {
+            const double box = p.width;
+            size_picture(p, *c.picture, box);
+            if (c.justification == rtf_justify::centred) p.x += (box - p.width) / 2;
+            else if (c.justification == rtf_justify::right) p.x += box - p.width;
+        }
         placed.push_back(std::move(p));
     }
     return placed;
@@ -169,25 +190,37 @@ std::vector<placed_cell> place_row(const group_text_line& line, const page_numbe
 
 // The cells of a paragraph, the first at the line's start, each after a tab at its tab stop: a left
 // stop starts it there, a right stop ends it there, a centre stop centres it; past the stops given, the
-// next half inch. The last cell may wrap up to the right edge.
+// next half inch. A cell after a picture, or a picture, goes on where the cell before it ends. The last
+// cell may wrap up to the right edge. A line with a picture and no tab is aligned whole as its
+// paragraph is.
 std::vector<placed_cell> place_paragraph(const group_text_line& line, const page_numbers& numbers, double width) {
     rtf_writer_state& w = writer();
     std::vector<placed_cell> placed;
+    bool has_picture = false, has_tab_stop = false;
+    for (const group_text_cell& c : line.cells) {
+        has_picture = has_picture || c.picture.has_value();
+        has_tab_stop = has_tab_stop || (c.tab > 0 && !c.follows);
+    }
     double end = 0;  // where the text so far ends
     for (std::size_t i = 0; i < line.cells.size(); ++i) {
         const group_text_cell& c = line.cells[i];
-        placed_cell p{&c, fill_group_text_placeholders(c.text, numbers.page, numbers.count, ""), 0, 0, rtf_justify::left};
+        placed_cell p = place_cell(c, numbers, rtf_justify::left);
         const bool is_last = i + 1 == line.cells.size();
-        if (line.cells.size() == 1) {
+        if (line.cells.size() == 1 && !has_picture) {
             p.width = width;
             p.justification = c.justification;
             placed.push_back(std::move(p));
             break;
         }
-        select_cell_font(c);
-        const double text_width = w.pdf().GetTextWidth(w.instance, p.text);
+        double text_width = 0;
+        if (c.picture) {
+            text_width = c.picture->width;
+        } else {
+            select_cell_font(c);
+            text_width = w.pdf().GetTextWidth(w.instance, p.text);
+        }
         double x = 0;
-        if (c.tab > 0) {
+        if (c.tab > 0 && !c.follows) {
             const std::size_t stop = static_cast<std::size_t>(c.tab) - 1;
             if (stop < line.tab_stops.size() && line.tab_stops[stop].position >= end) {
                 const group_text_tab_stop& t = line.tab_stops[stop];
@@ -198,37 +231,69 @@ std::vector<placed_cell> place_paragraph(const group_text_line& line, const page
         }
         x = std::clamp(x, end, std::max(end, width - std::min(text_width, width)));
         p.x = x;
-        p.width = is_last ? std::max(1.0, width - x) : std::min(text_width + 1, std::max(1.0, width - x));
-        end = x + std::min(text_width, p.width);
+        if (c.picture) {
+            size_picture(p, *c.picture, width - x);
+            end = x + p.width;
+        } else {
+            const bool fills_line = is_last && !has_picture;
+            p.width = fills_line ? std::max(1.0, width - x) : std::min(text_width + 1, std::max(1.0, width - x));
+            end = x + std::min(text_width, p.width);
+        }
         placed.push_back(std::move(p));
+    }
+    if (has_picture && !has_tab_stop && !line.cells.empty()) {
+        const std::int32_t justification = line.cells.front().justification;
+        const double room = std::max(0.0, width - end);
+        const double shift = justification == rtf_justify::right ? room : justification == rtf_justify::centred ? room / 2 : 0;
+        for (placed_cell& p : placed) p.x += shift;
     }
     return placed;
 }
 
 // Lays the text out from top down across the text area (x0 its left edge), drawing it unless only
-// measuring; answers its height.
+// measuring; answers its height. In a table row the pieces of a cell stand one below the other; in a
+// paragraph with a picture the cells stand on the line's foot.
 double lay_out_group(const group_text& text, double top, double x0, double width, const page_numbers& numbers,
                      bool draw) {
     rtf_writer_state& w = writer();
     cl_pdf_kit& kit = w.pdf();
     const int k = w.instance;
     double height = 0;
+    std::vector<double> column_heights;
     for (const group_text_line& line : text.lines) {
         const bool is_row = std::any_of(line.cells.begin(), line.cells.end(), [](const group_text_cell& c) { return c.in_table; });
-        const std::vector<placed_cell> cells =
-            is_row ? place_row(line, numbers, width) : place_paragraph(line, numbers, width);
+        std::vector<placed_cell> cells = is_row ? place_row(line, numbers, width) : place_paragraph(line, numbers, width);
         double line_height = 0;
-        for (const placed_cell& p : cells) {
-            select_cell_font(*p.cell);
-            line_height = std::max(line_height, trim(p.text).empty() ? kit.GetTextHeight(k)
-                                                                      : kit.GetWrappedTextHeight(k, p.width, p.text));
+        bool has_picture = false;
+        column_heights.assign(is_row ? cells.size() + 1 : 0, 0.0);
+        for (placed_cell& p : cells) {
+            if (p.cell->picture) {
+                has_picture = true;
+            } else {
+                select_cell_font(*p.cell);
+                p.height = trim(p.text).empty() ? kit.GetTextHeight(k) : kit.GetWrappedTextHeight(k, p.width, p.text);
+            }
+            if (is_row) {
+                double& column = column_heights[std::min(p.cell->column, cells.size())];
+                p.y = column;
+                column += p.height;
+                line_height = std::max(line_height, column);
+            } else {
+                line_height = std::max(line_height, p.height);
+            }
         }
+        if (!is_row && has_picture)
+            for (placed_cell& p : cells) p.y = line_height - p.height;
         if (draw) {
             for (const placed_cell& p : cells) {
+                if (p.cell->picture) {
+                    draw_picture_file(p.cell->picture->path, x0 + p.x, top + height + p.y, p.width, p.height);
+                    continue;
+                }
                 if (trim(p.text).empty()) continue;
                 select_cell_font(*p.cell);
                 kit.SetTextAlign(k, kit_alignment(p.justification));
-                kit.DrawTextBox(k, x0 + p.x, top + height, p.width, line_height, p.text, 0);
+                kit.DrawTextBox(k, x0 + p.x, top + height + p.y, p.width, line_height - p.y, p.text, 0);
             }
         }
         height += line_height;
