@@ -171,9 +171,11 @@ void draw_image_or_3d_area(std::size_t index) {
     w.cursor_y = w.para_top;
 }
 
-void draw_picture_file(const std::string& file, double x, double top, double width, double height) {
+void draw_picture_file(const std::string& file, double x, double top, double width, double height,
+                       std::string& selected) {
     rtf_writer_state& w = writer();
-    load_image_file(file);
+    if (file != selected) load_image_file(file);
+    selected = file;
     w.pdf().DrawImage(w.instance, x, top, width, height);
     if (!w.page().no_image_borders) frame_picture(x, top, width, height);
 }

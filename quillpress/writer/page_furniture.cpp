@@ -250,11 +250,12 @@ std::vector<placed_cell> place_paragraph(const group_text_line& line, const page
     return placed;
 }
 
-// Lays the text out from top down across the text area (x0 its left edge), drawing it unless only
-// measuring; answers its height. In a table row the pieces of a cell stand one below the other; in a
-// paragraph with a picture the cells stand on the line's foot.
+// Lays the text out from top down across the text area (x0 its left edge) and answers its height;
+// draws it when given the file of the picture the kit holds selected, which it keeps up to date, so
+// that a picture drawn on page after page is loaded once. In a table row the pieces of a cell stand one
+// below the other; in a paragraph with a picture the cells stand on the line's foot.
 double lay_out_group(const group_text& text, double top, double x0, double width, const page_numbers& numbers,
-                     bool draw) {
+                     std::string* selected_picture) {
     rtf_writer_state& w = writer();
     cl_pdf_kit& kit = w.pdf();
     const int k = w.instance;
@@ -284,10 +285,11 @@ double lay_out_group(const group_text& text, double top, double x0, double width
         }
         if (!is_row && has_picture)
             for (placed_cell& p : cells) p.y = line_height - p.height;
-        if (draw) {
+        if (selected_picture) {
             for (const placed_cell& p : cells) {
                 if (p.cell->picture) {
-                    draw_picture_file(p.cell->picture->path, x0 + p.x, top + height + p.y, p.width, p.height);
+                    draw_picture_file(p.cell->picture->path, x0 + p.x, top + height + p.y, p.width, p.height,
+                                      *selected_picture);
                     continue;
                 }
                 if (trim(p.text).empty()) continue;
@@ -307,7 +309,7 @@ double text_width_of(const cl_conversion_settings& s, double page_width) {
 
 double measured_height(const group_text* text, double width) {
     if (!text || text->lines.empty()) return 0;
-    return lay_out_group(*text, 0, 0, width, {std::string(measured_number), std::string(measured_number)}, false);
+    return lay_out_group(*text, 0, 0, width, {std::string(measured_number), std::string(measured_number)}, nullptr);
 }
 
 // Where a header of height h stands: at its distance from the top edge, moved up to end above the text
@@ -479,6 +481,7 @@ void draw_page_furniture() {
     const page_numbers measuring{std::string(measured_number), std::string(measured_number)};
     const std::string count = std::to_string(last - first + 1);
     bool selected_another = false;
+    std::string selected_picture;  // none yet
     // Pages and sections are walked together: each page belongs to the last section begun by it.
     std::size_t begun = 0;  // sections begun by the page
     for (std::size_t page = first; page <= last; ++page) {
@@ -498,13 +501,13 @@ void draw_page_furniture() {
         const double width = text_width_of(s, page_width);
         const page_numbers numbers{std::to_string(number), count};
         if (has_head) {
-            const double h = lay_out_group(*head, 0, 0, width, measuring, false);
-            lay_out_group(*head, header_top(h, *section, s.top_margin), s.left_margin, width, numbers, true);
+            const double h = lay_out_group(*head, 0, 0, width, measuring, nullptr);
+            lay_out_group(*head, header_top(h, *section, s.top_margin), s.left_margin, width, numbers, &selected_picture);
         }
         if (has_foot) {
-            const double h = lay_out_group(*foot, 0, 0, width, measuring, false);
+            const double h = lay_out_group(*foot, 0, 0, width, measuring, nullptr);
             lay_out_group(*foot, footer_top(h, *section, page_height, s.bottom_margin), s.left_margin, width, numbers,
-                          true);
+                          &selected_picture);
         }
     }
     if (selected_another) w.pdf().SelectPage(w.instance, static_cast<int>(last));

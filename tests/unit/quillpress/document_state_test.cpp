@@ -169,33 +169,35 @@ TEST(DocumentFurniture, PicturesOfHeadersAndFootersAreDrawnOnEveryPageTheirFormS
         const char* name;
         std::string furniture;
         strings seen;
+        std::size_t loads;  // of picture files: a picture drawn on the next page again is not loaded again
     };
     // Text 540 points wide from x 36; a header 10 points high ends at the text's top (36), a footer
     // stands below its bottom (756).
     const std::string wide = png_picture(400, 200), narrow = png_picture(200, 200);
-    for (const auto& [name, furniture, seen] : std::vector<case_>{
+    for (const auto& [name, furniture, seen, loads] : std::vector<case_>{
              {"a header's picture on every page", "{\\header\\pard " + wide + "\\par}",
-              {"1: 36 26 20 10", "2: 36 26 20 10", "3: 36 26 20 10"}},
-             {"a footer's", "{\\footer\\pard " + wide + "\\par}", {"1: 36 756 20 10", "2: 36 756 20 10", "3: 36 756 20 10"}},
+              {"1: 36 26 20 10", "2: 36 26 20 10", "3: 36 26 20 10"}, 1},
+             {"a footer's", "{\\footer\\pard " + wide + "\\par}", {"1: 36 756 20 10", "2: 36 756 20 10", "3: 36 756 20 10"}, 1},
              {"the title page's own form, centred", "\\titlepg{\\headerf\\pard\\qc " + wide + "\\par}{\\header\\pard " +
                   narrow + "\\par}",
-              {"1: 296 26 20 10", "2: 36 26 10 10", "3: 36 26 10 10"}},
-             {"the title page's footer", "\\titlepg{\\footerf\\pard " + wide + "\\par}", {"1: 36 756 20 10"}},
+              {"1: 296 26 20 10", "2: 36 26 10 10", "3: 36 26 10 10"}, 2},
+             {"the title page's footer", "\\titlepg{\\footerf\\pard " + wide + "\\par}", {"1: 36 756 20 10"}, 1},
              {"left and right pages, the right one's at the right", "\\facingp{\\headerl\\pard " + narrow +
                   "\\par}{\\headerr\\pard\\qr " + wide + "\\par}",
-              {"1: 556 26 20 10", "2: 36 26 10 10", "3: 556 26 20 10"}},
+              {"1: 556 26 20 10", "2: 36 26 10 10", "3: 556 26 20 10"}, 3},
              {"left and right footers", "\\facingp{\\footerl\\pard " + narrow + "\\par}{\\footerr\\pard " + wide + "\\par}",
-              {"1: 36 756 20 10", "2: 36 756 10 10", "3: 36 756 20 10"}},
+              {"1: 36 756 20 10", "2: 36 756 10 10", "3: 36 756 20 10"}, 3},
              {"the preferred form of a picture, not its stand-in",
               "{\\header\\pard{\\*\\shppict" + wide + "}{\\nonshppict" + narrow + "}\\par}",
-              {"1: 36 26 20 10", "2: 36 26 20 10", "3: 36 26 20 10"}},
+              {"1: 36 26 20 10", "2: 36 26 20 10", "3: 36 26 20 10"}, 1},
              {"narrowed to the text area", "{\\header\\pard " + png_picture(21600, 360) + "\\par}",
-              {"1: 36 27 540 9", "2: 36 27 540 9", "3: 36 27 540 9"}},
+              {"1: 36 27 540 9", "2: 36 27 540 9", "3: 36 27 540 9"}, 1},
          }) {
         SCOPED_TRACE(name);
         writer_run r;
         r.convert(rtf_document(furniture + three_pages));
         EXPECT_EQ(pictures_of(r), seen);
+        EXPECT_EQ(r.calls_of("AddImageFromFile").size(), loads);
         EXPECT_EQ(furniture_of(r), strings{}) << "a picture's data is no text";
     }
 }
