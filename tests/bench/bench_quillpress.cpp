@@ -221,7 +221,7 @@ report paragraph_report(const fs::path& folder, std::size_t bytes) {
 
 // One page for each section, every section giving its header's place and some numbering anew: what
 // section words cost when a document has many. The ceiling draws the same header and text on as many pages.
-report sections_report(const fs::path& folder, int sections) {
+report sections_report(const fs::path& folder, int sections, int iterations) {
     std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\r\n"
                       "{\\header\\pard\\qr\\f0\\fs18 Chairs, page \\chpgn\\par}\r\n\\pard\\f0\\fs20\r\n";
     std::string runs;
@@ -238,7 +238,7 @@ report sections_report(const fs::path& folder, int sections) {
     const std::string name = "sections_" + std::to_string(sections);
     write_file(folder / (name + ".rtf"), rtf);
     write_file(folder / (name + "_runs.txt"), runs);
-    report r{name, folder / (name + "_args.txt"), folder / (name + ".pdf"), {}, 1};
+    report r{name, folder / (name + "_args.txt"), folder / (name + ".pdf"), {}, iterations};
     write_file(r.args, arguments(folder / (name + ".rtf"), r.pdf, ""));
     r.ceiling = text_ceiling(folder / (name + "_runs.txt"), folder / (name + "_ceiling.pdf"));
     return r;
@@ -306,7 +306,7 @@ int main(int argc, char** argv) {
                             csv_report(folder, 200000, 1), text_report(folder, 100, 3), text_report(folder, 1000, 3),
                             introduction_report(folder, 256 << 10), introduction_report(folder, 1 << 20),
                             paragraph_report(folder, 256 << 10), paragraph_report(folder, 1 << 20),
-                            sections_report(folder, 25000), sections_report(folder, 100000)};
+                            sections_report(folder, 25000, 3), sections_report(folder, 100000, 2)};
     malloc_trim(0);
     for (const report& r : reports) {
         benchmark::RegisterBenchmark(r.name.c_str(), [r](benchmark::State& state) { convert_report(state, r); })
