@@ -16,7 +16,7 @@ namespace quillpress {
 namespace {
 
 constexpr double twips_per_group_point = 20;
-constexpr int twips_per_pixel = 15;  // a picture without a size to show it at: its pixels at 96 to the inch
+constexpr double twips_per_pixel = 15;  // a picture without a size to show it at: its pixels at 96 to the inch
 
 // A field inside the group: page numbers become placeholders, other fields show their result or,
 // without one, their fallback.
@@ -151,8 +151,8 @@ private:
         const std::optional<cl_rtf_picture_file> file = read_rtf_picture_file();
         if (rtf_current_token().token_class == rtf_class::eof) return false;
         if (file && file->is_saved) {
-            const int width = file->shown_width > 0 ? file->shown_width : file->pixel_width * twips_per_pixel;
-            const int height = file->shown_height > 0 ? file->shown_height : file->pixel_height * twips_per_pixel;
+            const double width = file->shown_width > 0 ? file->shown_width : file->pixel_width * twips_per_pixel;
+            const double height = file->shown_height > 0 ? file->shown_height : file->pixel_height * twips_per_pixel;
             if (width > 0 && height > 0)
                 add_picture({file->path, width / twips_per_group_point, height / twips_per_group_point});
         }
