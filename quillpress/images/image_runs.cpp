@@ -83,6 +83,13 @@ void draw_placed_image(double x, double y, double width, double height) {
     w.pdf().DrawImage(w.instance, x, w.page().page_height - y - height, width, height);
 }
 
+// The grey frame of a picture, top from the page's top edge.
+void frame_picture(double x, double top, double width, double height) {
+    rtf_writer_state& w = writer();
+    w.pdf().SetLineColor(w.instance, 0.5, 0.5, 0.5);
+    w.pdf().DrawBox(w.instance, x, top, width, height, 0);
+}
+
 }  // namespace
 
 void add_image_chunk(const std::string& file, double, double, double width, double height) {
@@ -159,12 +166,18 @@ void draw_image_or_3d_area(std::size_t index) {
     if (run.area_3d && !run.file_3d.empty())
         kit.AddU3DAnnotationFromFile(w.instance, x, top, width, height, kit_file_name(run.file_3d), 1);
     const bool framed = run.area_3d ? !s.no_drawing_image_borders : !s.no_image_borders;
-    if (framed) {
-        kit.SetLineColor(w.instance, 0.5, 0.5, 0.5);
-        kit.DrawBox(w.instance, x, top, width, height, 0);
-    }
+    if (framed) frame_picture(x, top, width, height);
     w.para_left = w.cursor_x = x + width;
     w.cursor_y = w.para_top;
+}
+
+void draw_picture_file(const std::string& file, double x, double top, double width, double height,
+                       std::string& selected) {
+    rtf_writer_state& w = writer();
+    if (file != selected) load_image_file(file);
+    selected = file;
+    w.pdf().DrawImage(w.instance, x, top, width, height);
+    if (!w.page().no_image_borders) frame_picture(x, top, width, height);
 }
 
 }  // namespace quillpress

@@ -313,8 +313,7 @@ cl_picture_scan process_rtf_picture_words(std::FILE* stream, int first_byte) {
     return result;
 }
 
-void read_rtf_picture() {
-    flush_paragraph_text();
+std::optional<cl_rtf_picture_file> read_rtf_picture_file() {
     rtf_reader_state& r = rtf_reader();
     cl_picture_scan scan;
     // The scan reads ahead on the same stream, which the tokenizer then reads again from here.
@@ -326,21 +325,30 @@ void read_rtf_picture() {
     const std::string folder = get_picture_temp_folder();
     const std::string jpeg = folder + "ZLN_temp_rtf_image_" + std::to_string(r.picture_count) + ".jpg";
     if (folder.empty()) show_conversion_message("RichText Error", "Error opening image file for writing - " + jpeg);
+    std::optional<cl_rtf_picture_file> picture;
     if (scan.bitmap && !folder.empty()) {
-        save_picture_as_jpeg(*scan.bitmap, jpeg);
-        add_image_chunk(jpeg, scan.pixel_width, scan.pixel_height, scan.goal_width, scan.goal_height);
+        const bool saved = save_picture_as_jpeg(*scan.bitmap, jpeg);
+        picture = cl_rtf_picture_file{jpeg, scan.pixel_width, scan.pixel_height, scan.goal_width, scan.goal_height, saved};
     }
 
     const picture_tokens p = read_picture_tokens(!scan.bitmap && !folder.empty());
     const auto [shown_width, shown_height] = shown_picture_size(p);
     if (!scan.bitmap && !folder.empty() && p.has_data && shown_width > 0 && shown_height > 0) {
-        // Data that decodes to no picture still hands its (missing) file over: the writer decides.
-        img::pixel_image picture;
+        img::pixel_image decoded;
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(p.data.data());
-        if (img::decode({bytes, p.data.size()}, img::image_format::unknown, picture)) save_picture_as_jpeg(picture, jpeg);
-        add_image_chunk(jpeg, p.width, p.height, shown_width, shown_height);
+        const bool saved = img::decode({bytes, p.data.size()}, img::image_format::unknown, decoded) &&
+                           save_picture_as_jpeg(decoded, jpeg);
+        picture = cl_rtf_picture_file{jpeg, p.width, p.height, shown_width, shown_height, saved};
     }
     ++r.picture_count;
+    return picture;
+}
+
+void read_rtf_picture() {
+    flush_paragraph_text();
+    // Data that decodes to no picture still hands its (missing) file over: the writer decides.
+    if (const std::optional<cl_rtf_picture_file> p = read_rtf_picture_file())
+        add_image_chunk(p->path, p->pixel_width, p->pixel_height, p->shown_width, p->shown_height);
     route_rtf_token();
 }
 

@@ -16,6 +16,19 @@ namespace quillpress {
 // Destination reader for a picture group, the picture word current.
 void read_rtf_picture();
 
+// A picture group read into its JPEG file, with the sizes it gives.
+struct cl_rtf_picture_file {
+    std::string path;
+    int pixel_width = 0, pixel_height = 0;
+    int shown_width = 0, shown_height = 0;  // twips: the goal size, else the pixel size (a metafile: its goal size)
+    bool is_saved = false;  // the data made a picture and its file was written
+};
+
+// Reads the picture group open around the current picture word up to its closing brace, which is left
+// current and not routed; answers nothing for a picture that is dropped (no data, no size to show it
+// at, no folder for its file). Every picture group counts in the files' numbers.
+std::optional<cl_rtf_picture_file> read_rtf_picture_file();
+
 // One control word of a picture group as the pre-scan reads it; value 0 when it has none.
 struct cl_rtf_control_word {
     std::string word;

@@ -1,5 +1,6 @@
 #include "quillpress/writer/document_notes.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -60,6 +61,22 @@ void draw_single_run(cl_paragraph_chunk run) {
     draw_paragraph();
 }
 
+// A picture of the note as a paragraph of its own, as wide as the text area at most.
+cl_paragraph_chunk picture_run(const group_text_cell& cell) {
+    const cl_conversion_settings& s = writer().page();
+    const group_text_picture& picture = *cell.picture;
+    const double room = std::max(1.0, s.page_width - s.left_margin - s.right_margin);
+    cl_paragraph_chunk run;
+    run.image = true;
+    run.image_file = picture.path;
+    run.width = std::min(picture.width, room);
+    run.height = picture.width > room ? picture.height * room / picture.width : picture.height;
+    run.size = cell.state.size;
+    run.justification = rtf_justify::none;
+    return run;
+}
+
+// Each line of the note's text as a paragraph, the line's pictures after it.
 void draw_note(const rtf_note& note) {
     bool first = true;
     for (const group_text_line& line : note.text.lines) {
@@ -73,10 +90,13 @@ void draw_note(const rtf_note& note) {
             if (!text.empty()) text += ' ';
             text += shown;
         }
-        if (!formatted) continue;
-        if (first && !note.text.has_note_mark && !note.mark.empty()) text = note.mark + " " + text;
-        first = false;
-        draw_single_run(note_run(*formatted, std::move(text)));
+        if (formatted) {
+            if (first && !note.text.has_note_mark && !note.mark.empty()) text = note.mark + " " + text;
+            first = false;
+            draw_single_run(note_run(*formatted, std::move(text)));
+        }
+        for (const group_text_cell& cell : line.cells)
+            if (cell.picture) draw_single_run(picture_run(cell));
     }
 }
 

@@ -1,6 +1,7 @@
 // Footnotes and endnotes ("{\footnote ...}", also as "{\*\footnote ...}"): the note's mark stands in the
 // text where the note's group is, and the note's text, kept apart, is drawn after the document's last
-// paragraph, the footnotes first, then the endnotes, each beginning with its mark.
+// paragraph, the footnotes first, then the endnotes, each beginning with its mark; a note's pictures
+// follow the text of their line.
 #pragma once
 
 #include <string>

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "quillpress/pdf_kit/utf8_text.h"
+#include "quillpress/reader/rtf_picture.h"
 #include "quillpress/reader/rtf_reader.h"
 #include "quillpress/text_edit.h"
 #include "quillpress/writer/rtf_fields.h"
@@ -15,6 +16,7 @@ namespace quillpress {
 namespace {
 
 constexpr double twips_per_group_point = 20;
+constexpr double twips_per_pixel = 15;  // a picture without a size to show it at: its pixels at 96 to the inch
 
 // A field inside the group: page numbers become placeholders, other fields show their result or,
 // without one, their fallback.
@@ -69,6 +71,7 @@ private:
         if (rtf_token_is(rtf_class::control, rtf_major::special_char, rtf_minor::special_char_ignorable))
             return read_starred_destination();
         if (t.token_class == rtf_class::control && t.major == rtf_major::destination) {
+            if (t.minor == rtf_minor::destination_pict) return read_picture();
             if (!first) return true;
             if (t.minor == rtf_minor::destination_field && word == "field") {
                 fields_.push_back({depth_, rtf_field_kind::other, {}, false, 0, false});
@@ -76,8 +79,7 @@ private:
             }
             if (t.minor == rtf_minor::destination_fldinst) return read_instruction();
             if (t.minor == rtf_minor::destination_fldrslt) return begin_result();
-            if (t.minor == rtf_minor::destination_pict || t.minor == rtf_minor::destination_footnote ||
-                is_unprinted_rtf_destination(word))
+            if (t.minor == rtf_minor::destination_footnote || is_unprinted_rtf_destination(word))
                 return pass_over_group();
             return true;
         }
@@ -122,6 +124,11 @@ private:
         if (t.token_class == rtf_class::control && t.major == rtf_major::destination &&
             t.minor == rtf_minor::destination_fldinst)
             return read_instruction();
+        if (t.token_class == rtf_class::control && t.major == rtf_major::destination &&
+            t.minor == rtf_minor::destination_pict)
+            return read_picture();
+        // The group around a picture's preferred form is read through.
+        if (rtf_word_of(t) == "shppict") return true;
         if (rtf_word_of(t) == "nesttableprops") {
             nested_row_depth_ = depth_;
             return true;
@@ -133,6 +140,22 @@ private:
     bool pass_over_group() {
         skip_rtf_group();
         if (rtf_current_token().token_class == rtf_class::eof) return false;
+        --depth_;
+        end_closed_fields();
+        return depth_ > 0;
+    }
+
+    // A picture group, the picture word current: read into its file and placed as a cell of its own.
+    bool read_picture() {
+        at_group_start_ = false;
+        const std::optional<cl_rtf_picture_file> file = read_rtf_picture_file();
+        if (rtf_current_token().token_class == rtf_class::eof) return false;
+        if (file && file->is_saved) {
+            const double width = file->shown_width > 0 ? file->shown_width : file->pixel_width * twips_per_pixel;
+            const double height = file->shown_height > 0 ? file->shown_height : file->pixel_height * twips_per_pixel;
+            if (width > 0 && height > 0)
+                add_picture({file->path, width / twips_per_group_point, height / twips_per_group_point});
+        }
         --depth_;
         end_closed_fields();
         return depth_ > 0;
@@ -271,10 +294,25 @@ private:
             c.state = state_;
             c.justification = justification_;
             c.in_table = in_row_;
+            c.column = cells_closed_;
             c.tab = pending_tab_;
+            c.follows = std::exchange(next_follows_, false);
             line_.cells.push_back(std::move(c));
         }
         return line_.cells.back();
+    }
+
+    // A picture's cell goes on after what stands before it, and the text after it goes on after it.
+    void add_picture(group_text_picture picture) {
+        if (!line_.cells.empty() && !next_cell_) {
+            next_cell_ = next_follows_ = true;
+            pending_tab_ = line_.cells.back().tab;
+        }
+        group_text_cell& into = cell();
+        into.picture = std::move(picture);
+        into.has_state = true;
+        ++visible_;
+        next_cell_ = next_follows_ = true;
     }
 
     void add_text(char32_t c) {
@@ -334,26 +372,32 @@ private:
 
     void close_cell() {
         if (!in_row_) in_row_ = true;
-        cell();
+        if (line_.cells.empty() || line_.cells.back().column != cells_closed_) cell();  // an empty cell
         next_cell_ = true;
+        next_follows_ = false;
         ++cells_closed_;
     }
 
     void end_row() {
         // The row's cells stand between its cell edges, as many as it closed.
-        if (line_.cells.size() > cells_closed_ && cells_closed_ > 0) line_.cells.resize(cells_closed_);
+        if (cells_closed_ > 0)
+            std::erase_if(line_.cells, [&](const group_text_cell& c) { return c.column >= cells_closed_; });
+        std::vector<double> lefts;  // of each column
         double left = row_left_;
-        for (std::size_t i = 0; i < line_.cells.size(); ++i) {
-            group_text_cell& c = line_.cells[i];
+        for (std::size_t i = 0; i < cells_closed_ || i < cell_edges_.size(); ++i) {
+            lefts.push_back(left);
+            left = std::max(left, i < cell_edges_.size() ? cell_edges_[i] : left);
+        }
+        for (group_text_cell& c : line_.cells) {
+            const std::size_t i = c.column;
             c.in_table = true;
-            c.left = std::max(0.0, left);
+            c.left = std::max(0.0, i < lefts.size() ? lefts[i] : left);
             c.right = i < cell_edges_.size() ? cell_edges_[i] : c.left;
             if (c.right <= c.left) c.right = -1;  // no edge given: share what is left
-            left = std::max(left, i < cell_edges_.size() ? cell_edges_[i] : left);
             trim_cell_end(c.text);
         }
         in_row_ = false;
-        next_cell_ = false;
+        next_cell_ = next_follows_ = false;
         end_line();
     }
 
@@ -367,20 +411,20 @@ private:
         line_.tab_stops = tab_stops_;
         out_.lines.push_back(std::move(line_));
         line_ = {};
-        next_cell_ = false;
+        next_cell_ = next_follows_ = false;
         pending_tab_ = 0;
         cells_closed_ = 0;
     }
 
-    static bool has_text(const group_text_line& line) {
+    static bool has_content(const group_text_line& line) {
         return std::any_of(line.cells.begin(), line.cells.end(),
-                           [](const group_text_cell& c) { return !trim(c.text).empty(); });
+                           [](const group_text_cell& c) { return c.picture || !trim(c.text).empty(); });
     }
 
     void trim_empty_lines() {
         auto& lines = out_.lines;
-        while (!lines.empty() && !has_text(lines.back())) lines.pop_back();
-        auto first = std::find_if(lines.begin(), lines.end(), has_text);
+        while (!lines.empty() && !has_content(lines.back())) lines.pop_back();
+        auto first = std::find_if(lines.begin(), lines.end(), has_content);
         lines.erase(lines.begin(), first);
     }
 
@@ -394,6 +438,7 @@ private:
     double row_left_ = 0;
     bool in_row_ = false;
     bool next_cell_ = false;
+    bool next_follows_ = false;  // the next cell goes on after a picture
     int pending_tab_ = 0;
     std::size_t cells_closed_ = 0;
     std::vector<group_field> fields_;

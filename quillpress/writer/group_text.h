@@ -1,11 +1,15 @@
 // The text of a group kept apart from the body (a header, a footer, a footnote) read as lines of
 // cells: a paragraph is a line, its tabs part it into cells that stand at the paragraph's tab stops,
 // and a table row is a line whose cells stand between the row's cell edges. Each cell keeps the
-// formatting of its first text. Fields show their results; page numbers and note marks are left as
-// placeholders, filled in where the text is drawn.
+// formatting of its first text. A picture is a cell of its own: in a paragraph it stands where the
+// text before it ends and the text after it goes on beside it; in a table cell the pictures and
+// texts stand one below the other. Fields show their results; page numbers and note marks are left
+// as placeholders, filled in where the text is drawn.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -22,14 +26,23 @@ constexpr char page_count = '\x02';  // how many pages the document has
 constexpr char note_mark = '\x03';   // the mark of the note the text belongs to
 }  // namespace group_text_placeholder
 
+// A picture of the group: its JPEG file, drawn at its size unless the room is narrower.
+struct group_text_picture {
+    std::string path;
+    double width = 0, height = 0;  // points
+};
+
 struct group_text_cell {
     std::string text;  // lines of a table cell end in CR LF
     rtf_character_state state;
     bool has_state = false;  // a cell of no text has the formatting of the group's start
     std::int32_t justification = rtf_justify::left;
     int tab = 0;  // cells of a paragraph: 0 the line's start, n the text after its n-th tab
+    bool follows = false;  // cells of a paragraph: goes on where the cell before ends, at no tab stop
     bool in_table = false;
+    std::size_t column = 0;  // table cells: the row's cell it stands in
     double left = 0, right = 0;  // table cells: edges in points from the text area's left edge
+    std::optional<group_text_picture> picture;  // a picture's cell has no text
 };
 
 struct group_text_tab_stop {
@@ -49,7 +62,8 @@ struct group_text {
 };
 
 // Reads the group open around the current token up to its closing brace, which is left current and
-// not routed. Groups that hold no text to show (pictures, hidden destinations) are passed over.
+// not routed. Pictures are read into their files; groups that hold nothing to show (hidden
+// destinations, a picture's stand-in for older readers) are passed over.
 group_text read_group_text();
 
 // Every placeholder in text replaced: pages by page, page counts by page_count, marks by mark.

@@ -12,6 +12,7 @@
 #include "quillpress/writer/paragraph_layout.h"
 #include "quillpress/writer/report_fonts.h"
 #include "quillpress/writer/writer_state.h"
+#include "quillpress/writer/writer_tables_images.h"
 
 namespace quillpress {
 namespace {
@@ -39,8 +40,12 @@ document_furniture& furniture() { return writer().document.furniture; }
 
 std::size_t current_page() { return std::max<std::size_t>(writer().page_sizes.size(), 1); }
 
+// Whether a section numbers its pages anew: only after the document's first page, whose number the
+// document's first section gives.
+bool renumbers(const furniture_section& s) { return s.restarts_numbering && s.first_page > writer().document.first_page; }
+
 // The section the words being read belong to; a section break starts a new one, with the headers and
-// footers of the one before.
+// footers of the one before, which from then on stays as it is.
 furniture_section& current_section() {
     document_furniture& f = furniture();
     if (f.sections.empty()) {
@@ -48,42 +53,53 @@ furniture_section& current_section() {
         f.sections.back().first_page = writer().document.first_page;
         f.is_section_break_pending = false;
     } else if (f.is_section_break_pending) {
+        const std::size_t before = f.sections.size() - 1;
         furniture_section next = f.sections.back();
         next.first_page = current_page();
         next.restarts_numbering = false;
+        next.numbered_by_earlier = renumbers(f.sections[before]) ? before : f.sections[before].numbered_by_earlier;
         f.sections.push_back(std::move(next));
         f.is_section_break_pending = false;
     }
     return f.sections.back();
 }
 
-// The section a page of the document belongs to: the last one begun on it or before it.
-const furniture_section* section_of_page(std::size_t page) {
-    const furniture_section* found = nullptr;
-    for (const furniture_section& s : furniture().sections)
-        if (s.first_page <= page) found = &s;
-    return found;
+// The section a page of the document belongs to: the last one begun on it or before it (sections are
+// kept in the order of their first pages), or none.
+std::size_t section_index_of_page(std::size_t page) {
+    const std::vector<furniture_section>& sections = furniture().sections;
+    if (!sections.empty() && sections.back().first_page <= page) return sections.size() - 1;
+    const auto after = std::upper_bound(sections.begin(), sections.end(), page,
+                                        [](std::size_t p, const furniture_section& s) { return p < s.first_page; });
+    return after == sections.begin() ? no_furniture_section : static_cast<std::size_t>(after - sections.begin()) - 1;
 }
 
-// The number the document gives a page: counted on from its first page, anew where a section restarts
-// its numbering.
-int page_number_of(std::size_t page) {
+const furniture_section* section_of_page(std::size_t page) {
+    const std::size_t index = section_index_of_page(page);
+    return index == no_furniture_section ? nullptr : &furniture().sections[index];
+}
+
+// The number the document gives a page of the section at index: counted on from its first page, anew
+// from the last section at or before the page that numbers anew (of sections begun on one page, the
+// last).
+int page_number_in(std::size_t index, std::size_t page) {
     const document_furniture& f = furniture();
     int number = f.sections.empty() ? 1 : f.sections.front().first_page_number;
-    // Counted from the last page at or before this one where a section numbers anew (of sections begun on
-    // one page, the last), else from the document's first page: asked for every page, so never walked.
     std::size_t counted_from = writer().document.first_page;
-    const std::size_t first = counted_from;
-    for (const furniture_section& s : f.sections) {
-        if (s.restarts_numbering && s.first_page > first && s.first_page <= page && s.first_page >= counted_from) {
-            number = s.first_page_number;
-            counted_from = s.first_page;
+    if (index != no_furniture_section) {
+        const furniture_section& s = f.sections[index];
+        const std::size_t by = renumbers(s) ? index : s.numbered_by_earlier;
+        if (by != no_furniture_section) {
+            number = f.sections[by].first_page_number;
+            counted_from = f.sections[by].first_page;
         }
     }
     if (page <= counted_from) return number;
     const std::size_t pages_on = std::min<std::size_t>(page - counted_from, std::numeric_limits<std::int32_t>::max());
     return saturating_add(number, static_cast<std::int32_t>(pages_on));
 }
+
+int page_number_of(std::size_t page) { return page_number_in(section_index_of_page(page), page); }
 
 // The form a page shows, by its index: the first page's own in a section that has one, left and right
 // forms on facing pages, else the plain form (or, for want of it, the right page's, then the left
@@ -122,31 +138,51 @@ void select_cell_font(const group_text_cell& cell) {
     kit.SetTextUnderline(w.instance, (cell.state.style & rtf_style_bit::underline) != 0 ? 1 : 0);
 }
 
-// A cell of a line placed across the text area: its text from x, in a box of the width, aligned.
+// A cell of a line placed across the text area: its text or picture from x, in a box of the width,
+// aligned; y and height place it down the line.
 struct placed_cell {
     const group_text_cell* cell = nullptr;
     std::string text;
     double x = 0, width = 0;
+    double y = 0, height = 0;  // below the line's top; a picture's as drawn, a text's as wrapped
     std::int32_t justification = rtf_justify::left;
 };
 
+placed_cell place_cell(const group_text_cell& c, const page_numbers& numbers, std::int32_t justification) {
+    return {&c, fill_group_text_placeholders(c.text, numbers.page, numbers.count, ""), 0, 0, 0, 0, justification};
+}
+
+// A picture at its size, narrowed with its proportions where the room is narrower.
+void size_picture(placed_cell& p, const group_text_picture& picture, double room) {
+    room = std::max(1.0, room);
+    p.width = std::min(picture.width, room);
+    p.height = picture.width > room ? picture.height * room / picture.width : picture.height;
+}
+
 // Table cells between their edges, narrowed with the row when it is wider than the text area; cells
-// without edges share the width.
+// without edges share the width. A picture stands in its cell as the cell's text is aligned.
 std::vector<placed_cell> place_row(const group_text_line& line, const page_numbers& numbers, double width) {
     std::vector<placed_cell> placed;
     double widest = 0;
     bool has_edges = true;
+    std::size_t columns = 1;
     for (const group_text_cell& c : line.cells) {
         if (c.right < 0) has_edges = false;
         widest = std::max(widest, c.right);
+        columns = std::max(columns, c.column + 1);
     }
     const double scale = has_edges && widest > width ? width / widest : 1;
-    const double share = width / static_cast<double>(std::max<std::size_t>(line.cells.size(), 1));
-    for (std::size_t i = 0; i < line.cells.size(); ++i) {
-        const group_text_cell& c = line.cells[i];
-        placed_cell p{&c, fill_group_text_placeholders(c.text, numbers.page, numbers.count, ""), 0, 0, c.justification};
-        p.x = has_edges ? c.left * scale : share * static_cast<double>(i);
+    const double share = width / static_cast<double>(columns);
+    for (const group_text_cell& c : line.cells) {
+        placed_cell p = place_cell(c, numbers, c.justification);
+        p.x = has_edges ? c.left * scale : share * static_cast<double>(c.column);
         p.width = has_edges ? std::max(1.0, (c.right - c.left) * scale) : share;
+        if (c.picture) {
+            const double box = p.width;
+            size_picture(p, *c.picture, box);
+            if (c.justification == rtf_justify::centred) p.x += (box - p.width) / 2;
+            else if (c.justification == rtf_justify::right) p.x += box - p.width;
+        }
         placed.push_back(std::move(p));
     }
     return placed;
@@ -154,25 +190,37 @@ std::vector<placed_cell> place_row(const group_text_line& line, const page_numbe
 
 // The cells of a paragraph, the first at the line's start, each after a tab at its tab stop: a left
 // stop starts it there, a right stop ends it there, a centre stop centres it; past the stops given, the
-// next half inch. The last cell may wrap up to the right edge.
+// next half inch. A cell after a picture, or a picture, goes on where the cell before it ends. The last
+// cell may wrap up to the right edge. A line with a picture and no tab is aligned whole as its
+// paragraph is.
 std::vector<placed_cell> place_paragraph(const group_text_line& line, const page_numbers& numbers, double width) {
     rtf_writer_state& w = writer();
     std::vector<placed_cell> placed;
+    bool has_picture = false, has_tab_stop = false;
+    for (const group_text_cell& c : line.cells) {
+        has_picture = has_picture || c.picture.has_value();
+        has_tab_stop = has_tab_stop || (c.tab > 0 && !c.follows);
+    }
     double end = 0;  // where the text so far ends
     for (std::size_t i = 0; i < line.cells.size(); ++i) {
         const group_text_cell& c = line.cells[i];
-        placed_cell p{&c, fill_group_text_placeholders(c.text, numbers.page, numbers.count, ""), 0, 0, rtf_justify::left};
+        placed_cell p = place_cell(c, numbers, rtf_justify::left);
         const bool is_last = i + 1 == line.cells.size();
-        if (line.cells.size() == 1) {
+        if (line.cells.size() == 1 && !has_picture) {
             p.width = width;
             p.justification = c.justification;
             placed.push_back(std::move(p));
             break;
         }
-        select_cell_font(c);
-        const double text_width = w.pdf().GetTextWidth(w.instance, p.text);
+        double text_width = 0;
+        if (c.picture) {
+            text_width = c.picture->width;
+        } else {
+            select_cell_font(c);
+            text_width = w.pdf().GetTextWidth(w.instance, p.text);
+        }
         double x = 0;
-        if (c.tab > 0) {
+        if (c.tab > 0 && !c.follows) {
             const std::size_t stop = static_cast<std::size_t>(c.tab) - 1;
             if (stop < line.tab_stops.size() && line.tab_stops[stop].position >= end) {
                 const group_text_tab_stop& t = line.tab_stops[stop];
@@ -183,37 +231,71 @@ std::vector<placed_cell> place_paragraph(const group_text_line& line, const page
         }
         x = std::clamp(x, end, std::max(end, width - std::min(text_width, width)));
         p.x = x;
-        p.width = is_last ? std::max(1.0, width - x) : std::min(text_width + 1, std::max(1.0, width - x));
-        end = x + std::min(text_width, p.width);
+        if (c.picture) {
+            size_picture(p, *c.picture, width - x);
+            end = x + p.width;
+        } else {
+            const bool fills_line = is_last && !has_picture;
+            p.width = fills_line ? std::max(1.0, width - x) : std::min(text_width + 1, std::max(1.0, width - x));
+            end = x + std::min(text_width, p.width);
+        }
         placed.push_back(std::move(p));
+    }
+    if (has_picture && !has_tab_stop && !line.cells.empty()) {
+        const std::int32_t justification = line.cells.front().justification;
+        const double room = std::max(0.0, width - end);
+        const double shift = justification == rtf_justify::right ? room : justification == rtf_justify::centred ? room / 2 : 0;
+        for (placed_cell& p : placed) p.x += shift;
     }
     return placed;
 }
 
-// Lays the text out from top down across the text area (x0 its left edge), drawing it unless only
-// measuring; answers its height.
+// Lays the text out from top down across the text area (x0 its left edge) and answers its height;
+// draws it when given the file of the picture the kit holds selected, which it keeps up to date, so
+// that a picture drawn on page after page is loaded once. In a table row the pieces of a cell stand one
+// below the other; in a paragraph with a picture the cells stand on the line's foot.
 double lay_out_group(const group_text& text, double top, double x0, double width, const page_numbers& numbers,
-                     bool draw) {
+                     std::string* selected_picture) {
     rtf_writer_state& w = writer();
     cl_pdf_kit& kit = w.pdf();
     const int k = w.instance;
     double height = 0;
+    std::vector<double> column_heights;
     for (const group_text_line& line : text.lines) {
         const bool is_row = std::any_of(line.cells.begin(), line.cells.end(), [](const group_text_cell& c) { return c.in_table; });
-        const std::vector<placed_cell> cells =
-            is_row ? place_row(line, numbers, width) : place_paragraph(line, numbers, width);
+        std::vector<placed_cell> cells = is_row ? place_row(line, numbers, width) : place_paragraph(line, numbers, width);
         double line_height = 0;
-        for (const placed_cell& p : cells) {
-            select_cell_font(*p.cell);
-            line_height = std::max(line_height, trim(p.text).empty() ? kit.GetTextHeight(k)
-                                                                      : kit.GetWrappedTextHeight(k, p.width, p.text));
+        bool has_picture = false;
+        column_heights.assign(is_row ? cells.size() + 1 : 0, 0.0);
+        for (placed_cell& p : cells) {
+            if (p.cell->picture) {
+                has_picture = true;
+            } else {
+                select_cell_font(*p.cell);
+                p.height = trim(p.text).empty() ? kit.GetTextHeight(k) : kit.GetWrappedTextHeight(k, p.width, p.text);
+            }
+            if (is_row) {
+                double& column = column_heights[std::min(p.cell->column, cells.size())];
+                p.y = column;
+                column += p.height;
+                line_height = std::max(line_height, column);
+            } else {
+                line_height = std::max(line_height, p.height);
+            }
         }
-        if (draw) {
+        if (!is_row && has_picture)
+            for (placed_cell& p : cells) p.y = line_height - p.height;
+        if (selected_picture) {
             for (const placed_cell& p : cells) {
+                if (p.cell->picture) {
+                    draw_picture_file(p.cell->picture->path, x0 + p.x, top + height + p.y, p.width, p.height,
+                                      *selected_picture);
+                    continue;
+                }
                 if (trim(p.text).empty()) continue;
                 select_cell_font(*p.cell);
                 kit.SetTextAlign(k, kit_alignment(p.justification));
-                kit.DrawTextBox(k, x0 + p.x, top + height, p.width, line_height, p.text, 0);
+                kit.DrawTextBox(k, x0 + p.x, top + height + p.y, p.width, line_height - p.y, p.text, 0);
             }
         }
         height += line_height;
@@ -227,7 +309,7 @@ double text_width_of(const cl_conversion_settings& s, double page_width) {
 
 double measured_height(const group_text* text, double width) {
     if (!text || text->lines.empty()) return 0;
-    return lay_out_group(*text, 0, 0, width, {std::string(measured_number), std::string(measured_number)}, false);
+    return lay_out_group(*text, 0, 0, width, {std::string(measured_number), std::string(measured_number)}, nullptr);
 }
 
 // Where a header of height h stands: at its distance from the top edge, moved up to end above the text
@@ -399,10 +481,15 @@ void draw_page_furniture() {
     const page_numbers measuring{std::string(measured_number), std::string(measured_number)};
     const std::string count = std::to_string(last - first + 1);
     bool selected_another = false;
+    std::string selected_picture;  // none yet
+    // Pages and sections are walked together: each page belongs to the last section begun by it.
+    std::size_t begun = 0;  // sections begun by the page
     for (std::size_t page = first; page <= last; ++page) {
-        const furniture_section* section = section_of_page(page);
-        if (!section || w.furnished_pages[page - 1]) continue;
-        const int number = page_number_of(page);
+        while (begun < f.sections.size() && f.sections[begun].first_page <= page) ++begun;
+        if (begun == 0 || w.furnished_pages[page - 1]) continue;
+        const std::size_t index = begun - 1;
+        const furniture_section* section = &f.sections[index];
+        const int number = page_number_in(index, page);
         const group_text* head = section->forms[form_of_page(*section, true, page, number)].get();
         const group_text* foot = section->forms[form_of_page(*section, false, page, number)].get();
         const bool has_head = head && !head->lines.empty(), has_foot = foot && !foot->lines.empty();
@@ -414,13 +501,13 @@ void draw_page_furniture() {
         const double width = text_width_of(s, page_width);
         const page_numbers numbers{std::to_string(number), count};
         if (has_head) {
-            const double h = lay_out_group(*head, 0, 0, width, measuring, false);
-            lay_out_group(*head, header_top(h, *section, s.top_margin), s.left_margin, width, numbers, true);
+            const double h = lay_out_group(*head, 0, 0, width, measuring, nullptr);
+            lay_out_group(*head, header_top(h, *section, s.top_margin), s.left_margin, width, numbers, &selected_picture);
         }
         if (has_foot) {
-            const double h = lay_out_group(*foot, 0, 0, width, measuring, false);
+            const double h = lay_out_group(*foot, 0, 0, width, measuring, nullptr);
             lay_out_group(*foot, footer_top(h, *section, page_height, s.bottom_margin), s.left_margin, width, numbers,
-                          true);
+                          &selected_picture);
         }
     }
     if (selected_another) w.pdf().SelectPage(w.instance, static_cast<int>(last));

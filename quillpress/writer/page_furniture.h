@@ -22,6 +22,8 @@ namespace quillpress {
 // The forms of headers and footers, in the order of their destination words.
 constexpr std::size_t page_furniture_forms = 8;
 
+constexpr std::size_t no_furniture_section = static_cast<std::size_t>(-1);
+
 // The headers and footers of a section and where it puts them.
 struct furniture_section {
     std::size_t first_page = 1;
@@ -31,6 +33,9 @@ struct furniture_section {
     double header_y = 36, footer_y = 36;  // points from the top and bottom edge
     int first_page_number = 1;
     bool restarts_numbering = false;
+    // Of the sections before this one, the last that numbers its pages anew after the document's first
+    // page (its index), or none: those sections no longer change, so pages are numbered without a walk.
+    std::size_t numbered_by_earlier = no_furniture_section;
 };
 
 struct document_furniture {

@@ -38,6 +38,12 @@ void add_image_chunk(const std::string& file, double x, double y, double width, 
 // Places image run i of the paragraph being drawn.
 void draw_image_or_3d_area(std::size_t run);
 
+// Draws a picture file in a box (top from the page's top edge), framed as the report's pictures are:
+// the pictures of headers and footers. selected names the file the kit's selected picture came from
+// (empty: unknown); the file is loaded only when it is another, and becomes the selected one.
+void draw_picture_file(const std::string& file, double x, double top, double width, double height,
+                       std::string& selected);
+
 // Converts an RTF file in place through the writer; 1 when it was converted, 0 otherwise.
 int insert_embedded_rtf(const std::string& file);
 

@@ -1,6 +1,7 @@
 // The converter's benchmark: the program converts generated reports (CSV tables of 2,000, 10,000 and
 // 200,000 rows, text of about 100 and 1,000 pages, one paragraph of 256 KiB and of 1 MiB drawn in boxes
-// (an introduction) and in lines (runs of several styles), a report of one line). For each: pages per
+// (an introduction) and in lines (runs of several styles), a report of one line, 25,000 and 100,000
+// sections of one page each under a header with the page's number). For each: pages per
 // second, wall and CPU time of a conversion, the converter's peak memory, and its CPU time as a ratio to
 // the ceiling, a minimal libharu program drawing the same text or table cells with the same fonts,
 // measured in the same run, conversion and ceiling taking turns. A report of the same kind at a larger
@@ -218,6 +219,31 @@ report paragraph_report(const fs::path& folder, std::size_t bytes) {
     return r;
 }
 
+// One page for each section, every section giving its header's place and some numbering anew: what
+// section words cost when a document has many. The ceiling draws the same header and text on as many pages.
+report sections_report(const fs::path& folder, int sections, int iterations) {
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\r\n"
+                      "{\\header\\pard\\qr\\f0\\fs18 Chairs, page \\chpgn\\par}\r\n\\pard\\f0\\fs20\r\n";
+    std::string runs;
+    int number = 0;
+    for (int i = 1; i <= sections; ++i) {
+        const bool restarts = i % 10 == 1;
+        number = restarts ? 1 : number + 1;
+        rtf += "\\sectd\\headery720" + std::string(restarts ? "\\pgnrestart" : "") + " Section " + std::to_string(i) +
+               (i < sections ? ".\\page\\sect\r\n" : ".\\par\r\n");
+        runs += "R\t9\tChairs, page " + std::to_string(number) + "\n\nR\t10\tSection " + std::to_string(i) + ".\n\n";
+        if (i < sections) runs += "\f\n";
+    }
+    rtf += "}";
+    const std::string name = "sections_" + std::to_string(sections);
+    write_file(folder / (name + ".rtf"), rtf);
+    write_file(folder / (name + "_runs.txt"), runs);
+    report r{name, folder / (name + "_args.txt"), folder / (name + ".pdf"), {}, iterations};
+    write_file(r.args, arguments(folder / (name + ".rtf"), r.pdf, ""));
+    r.ceiling = text_ceiling(folder / (name + "_runs.txt"), folder / (name + "_ceiling.pdf"));
+    return r;
+}
+
 // The report skeleton with a title only: what starting the converter costs.
 report one_line_report(const fs::path& folder) {
     fs::copy_file(skeleton, folder / "one_line.rtf", fs::copy_options::overwrite_existing);
@@ -279,7 +305,8 @@ int main(int argc, char** argv) {
     const std::vector<report> reports{one_line_report(folder), csv_report(folder, 2000, 3), csv_report(folder, 10000, 3),
                             csv_report(folder, 200000, 1), text_report(folder, 100, 3), text_report(folder, 1000, 3),
                             introduction_report(folder, 256 << 10), introduction_report(folder, 1 << 20),
-                            paragraph_report(folder, 256 << 10), paragraph_report(folder, 1 << 20)};
+                            paragraph_report(folder, 256 << 10), paragraph_report(folder, 1 << 20),
+                            sections_report(folder, 25000, 3), sections_report(folder, 100000, 2)};
     malloc_trim(0);
     for (const report& r : reports) {
         benchmark::RegisterBenchmark(r.name.c_str(), [r](benchmark::State& state) { convert_report(state, r); })

@@ -5,7 +5,7 @@
 //
 //   hpdf_ceiling text RUNS_FILE PDF REGULAR BOLD ITALIC
 //       RUNS_FILE: one run a line, "R", "B" or "I" ("c" after it for navy text), a tab, the size, a tab,
-//       the text; an empty line ends a paragraph.
+//       the text; an empty line ends a paragraph, a line of a form feed alone also the page.
 //   hpdf_ceiling table CSV_FILE PDF REGULAR BOLD
 //       CSV_FILE: the header row and the body rows; plain fields, or quoted without quotes inside.
 #include <hpdf.h>
@@ -48,6 +48,9 @@ struct document {
     std::vector<HPDF_Page> pages;
     HPDF_Font footer_font = nullptr;
     bool navy = false;  // the text colour of the current page
+
+    // Pages in a tree of nodes of at most 1,000, as a document of any length needs.
+    document() { HPDF_SetPagesConfiguration(pdf, 1000); }
 
     HPDF_Page new_page() {
         HPDF_Page p = HPDF_AddPage(pdf);
@@ -141,6 +144,16 @@ int draw_text(const char* runs_file, const char* out, const char* regular, const
     std::vector<piece> pieces;
     double size = 10;
     while (std::getline(in, line)) {
+        if (line == "\f") {
+            draw_paragraph(d, page, y, fonts, size, pieces, width);
+            pieces.clear();
+            HPDF_Page_EndText(page);
+            page = d.new_page();
+            HPDF_Page_BeginText(page);
+            d.navy = false;
+            y = page_height - margin;
+            continue;
+        }
         const std::size_t tab1 = line.find('\t'), tab2 = line.find('\t', tab1 + 1);
         if (tab1 == std::string::npos || tab2 == std::string::npos) {  // an empty line ends a paragraph
             draw_paragraph(d, page, y, fonts, size, pieces, width);

@@ -147,6 +147,119 @@ TEST(DocumentFurniture, AnEmbeddedDocumentWithATallHeaderBelowOtherTextStartsOnA
     EXPECT_DOUBLE_EQ(two->y, 36 + 48 + 6 + 10) << "its first line below the header";
 }
 
+// A picture group of the PNG fixture (40 x 20 pixels) shown at the size given in twips.
+std::string png_picture(int width, int height) { return test::picture_group("quadrants.png", "pngblip", width, height); }
+
+// The pictures drawn, as "page: x y width height".
+strings pictures_of(const writer_run& r) {
+    strings seen;
+    int page = 1, pages = 1;
+    for (const std::string& line : r.recording->calls) {
+        const test::kit_call c = test::parse_kit_call(line);
+        if (c.operation == "NewPage") page = ++pages;
+        else if (c.operation == "SelectPage") page = std::stoi(c.args[1]);
+        else if (c.operation == "DrawImage")
+            seen.push_back(std::to_string(page) + ": " + c.args[1] + " " + c.args[2] + " " + c.args[3] + " " + c.args[4]);
+    }
+    return seen;
+}
+
+TEST(DocumentFurniture, PicturesOfHeadersAndFootersAreDrawnOnEveryPageTheirFormShowsOn) {
+    struct case_ {
+        const char* name;
+        std::string furniture;
+        strings seen;
+        std::size_t loads;  // of picture files: a picture drawn on the next page again is not loaded again
+    };
+    // Text 540 points wide from x 36; a header 10 points high ends at the text's top (36), a footer
+    // stands below its bottom (756).
+    const std::string wide = png_picture(400, 200), narrow = png_picture(200, 200);
+    for (const auto& [name, furniture, seen, loads] : std::vector<case_>{
+             {"a header's picture on every page", "{\\header\\pard " + wide + "\\par}",
+              {"1: 36 26 20 10", "2: 36 26 20 10", "3: 36 26 20 10"}, 1},
+             {"a footer's", "{\\footer\\pard " + wide + "\\par}", {"1: 36 756 20 10", "2: 36 756 20 10", "3: 36 756 20 10"}, 1},
+             {"the title page's own form, centred", "\\titlepg{\\headerf\\pard\\qc " + wide + "\\par}{\\header\\pard " +
+                  narrow + "\\par}",
+              {"1: 296 26 20 10", "2: 36 26 10 10", "3: 36 26 10 10"}, 2},
+             {"the title page's footer", "\\titlepg{\\footerf\\pard " + wide + "\\par}", {"1: 36 756 20 10"}, 1},
+             {"left and right pages, the right one's at the right", "\\facingp{\\headerl\\pard " + narrow +
+                  "\\par}{\\headerr\\pard\\qr " + wide + "\\par}",
+              {"1: 556 26 20 10", "2: 36 26 10 10", "3: 556 26 20 10"}, 3},
+             {"left and right footers", "\\facingp{\\footerl\\pard " + narrow + "\\par}{\\footerr\\pard " + wide + "\\par}",
+              {"1: 36 756 20 10", "2: 36 756 10 10", "3: 36 756 20 10"}, 3},
+             {"the preferred form of a picture, not its stand-in",
+              "{\\header\\pard{\\*\\shppict" + wide + "}{\\nonshppict" + narrow + "}\\par}",
+              {"1: 36 26 20 10", "2: 36 26 20 10", "3: 36 26 20 10"}, 1},
+             {"narrowed to the text area", "{\\header\\pard " + png_picture(21600, 360) + "\\par}",
+              {"1: 36 27 540 9", "2: 36 27 540 9", "3: 36 27 540 9"}, 1},
+         }) {
+        SCOPED_TRACE(name);
+        writer_run r;
+        r.convert(rtf_document(furniture + three_pages));
+        EXPECT_EQ(pictures_of(r), seen);
+        EXPECT_EQ(r.calls_of("AddImageFromFile").size(), loads);
+        EXPECT_EQ(furniture_of(r), strings{}) << "a picture's data is no text";
+    }
+}
+
+TEST(DocumentFurniture, APictureStandsBesideTheTextOfItsLineOrInItsTableCell) {
+    struct case_ {
+        const char* name;
+        std::string header;
+        double picture_x;
+        double text_x;
+    };
+    for (const auto& [name, header, picture_x, text_x] : std::vector<case_>{
+             {"text after the picture goes on beside it", "\\pard " + png_picture(400, 400) + "Name\\par", 36, 56},
+             {"text at the tab stop after it", "\\pard\\tx1440 " + png_picture(400, 400) + "\\tab Name\\par", 36, 108},
+             {"a centred line is centred whole", "\\pard\\qc " + png_picture(400, 400) + "Name\\par", -1, -1},
+             {"a cell's picture between its edges", "\\trowd\\cellx1440\\cellx2880\\pard\\intbl Name\\cell " +
+                  png_picture(400, 400) + "\\cell\\row", 108, 36},
+         }) {
+        SCOPED_TRACE(name);
+        writer_run r;
+        r.convert(rtf_document("{\\header\\fs20 " + header + "}\\pard\\fs20 One\\par"));
+        const strings pictures = pictures_of(r);
+        ASSERT_EQ(pictures.size(), 1u);
+        const test::kit_call image = test::parse_kit_call(r.calls_of("DrawImage").front());
+        const auto d = r.drawn();
+        const drawn_text* text = find_drawn(d, "Name");
+        ASSERT_NE(text, nullptr);
+        if (picture_x < 0) {  // centred: as much room on either side
+            const double text_end = text->x + text->width - 1;
+            EXPECT_NEAR(image.number(1) - 36, 576 - text_end, 0.5);
+            EXPECT_DOUBLE_EQ(text->x, image.number(1) + 20);
+        } else {
+            EXPECT_DOUBLE_EQ(image.number(1), picture_x);
+            EXPECT_DOUBLE_EQ(text->x, text_x);
+        }
+        if (text->x > image.number(1)) {  // beside it, standing on the line's foot with it
+            EXPECT_NEAR(text->y + text->height, image.number(2) + image.number(4), 0.01);
+        }
+    }
+}
+
+TEST(DocumentNotes, ANotesPictureFollowsTheNotesText) {
+    writer_run r;
+    r.convert(rtf_document("\\pard\\fs20 Text{\\chftn{\\footnote\\pard\\fs20 The note. " + png_picture(800, 400) +
+                           " More.\\par}} end.\\par"));
+    EXPECT_EQ(test::texts_of(r.drawn()), (strings{"Text1 end.", "1 The note. More."}));
+    const auto d = r.drawn();
+    const drawn_text* note = find_drawn(d, "1 The note. More.");
+    ASSERT_NE(note, nullptr);
+    const strings pictures = pictures_of(r);
+    ASSERT_EQ(pictures.size(), 1u);
+    const test::kit_call image = test::parse_kit_call(r.calls_of("DrawImage").front());
+    EXPECT_EQ(image.number(1), 36);
+    EXPECT_GE(image.number(2), note->y + 10) << "below the note's line of 10 points";
+    EXPECT_EQ(image.number(3), 40);
+    EXPECT_EQ(image.number(4), 20);
+    const auto calls = r.recording->calls;
+    const auto drawn_note = std::find_if(calls.begin(), calls.end(), [](const std::string& c) { return c.find("The note") != std::string::npos; });
+    const auto drawn_picture = std::find_if(calls.begin(), calls.end(), [](const std::string& c) { return c.starts_with("DrawImage"); });
+    EXPECT_LT(drawn_note, drawn_picture);
+}
+
 TEST(DocumentNotes, NotesFollowTheTextTheirMarksStandWhereTheyWere) {
     writer_run r;
     r.convert(rtf_document("\\pard\\fs24 A{\\super\\chftn{\\footnote\\pard\\fs20{\\super\\chftn} Foot one.}} b"

@@ -44,6 +44,16 @@ inline std::string fixture_path(const std::string& name) {
     return std::string(ZLN_SOURCE_DIR) + "/tests/fixtures/quillpress/" + name;
 }
 
+// A picture group of a fixture picture (its data as hexadecimal digits) shown at the size given in twips;
+// kind is its format word ("pngblip", "jpegblip").
+inline std::string picture_group(const std::string& fixture, const std::string& kind, int width, int height) {
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    for (unsigned char c : read_file(fixture_path(fixture))) hex += {digits[c >> 4], digits[c & 15]};
+    return "{\\pict\\" + kind + "\\picwgoal" + std::to_string(width) + "\\pichgoal" + std::to_string(height) + "\r\n" +
+           hex + "}";
+}
+
 // A document of the fixtures written as other programs write RTF.
 inline std::string outside_fixture(const std::string& name) { return fixture_path("outside/" + name); }
 

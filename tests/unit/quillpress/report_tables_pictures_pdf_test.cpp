@@ -253,6 +253,37 @@ TEST_F(ReportContent, PicturesOfTheRtfAreDrawnAsTheyLook) {
     EXPECT_EQ(page.at(x3 + 10, y3 + 68), "0 128 0") << "and its green foot";
 }
 
+TEST_F(ReportContent, AHeadersLogoIsOnEveryPageAndANotesPictureFollowsTheNotesText) {
+    // The logo 72 x 36 points in a header 72 points from the top, above a text area 144 points from it;
+    // the photograph 96 x 72 in the note.
+    const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\headery1440{\\header\\pard " +
+                            test::picture_group("quadrants.png", "pngblip", 1440, 720) + "\\tab Chairs Ltd\\par}"
+                            "\\pard\\f0\\fs20 One\\page Two\\page Three{\\chftn{\\footnote\\pard\\fs20 The note. " +
+                            test::picture_group("photo.jpg", "jpegblip", 1920, 1440) + "}}\\par}";
+    test::write_file(folder_ / "letter.rtf", rtf);
+    ASSERT_EQ(convert(folder_ / "letter.rtf", "*@KEY:TOP_MARGIN;144\r\n"), 0) << err_;
+    ASSERT_TRUE(passes_check());
+    EXPECT_EQ(images(), (strings{"1 40 20", "2 40 20", "3 64 48", "3 40 20"}));
+    for (int page = 1; page <= 3; ++page) {
+        SCOPED_TRACE(page);
+        const testing::colour_page rendered(pdf(), page);
+        const auto [x, y] = find_colour(rendered, "255 0 0");
+        EXPECT_NEAR(x, 36, 1);
+        EXPECT_NEAR(y, 72, 1) << "the logo's top";
+        EXPECT_EQ(rendered.at(x + 54, y + 27), "0 0 0") << "its black quarter";
+        const auto boxes = testing::word_boxes(pdf(), page);
+        ASSERT_EQ(boxes.count("Chairs"), 1u);
+        EXPECT_NEAR(boxes.find("Chairs")->second.y_max, y + 36, 2) << "the header's text stands on the logo's foot";
+    }
+    const auto boxes = testing::word_boxes(pdf(), 3);
+    ASSERT_EQ(boxes.count("note."), 1u);
+    const testing::colour_page rendered(pdf(), 3);
+    const auto [x, y] = find_colour(rendered, "255 255 0", 144);
+    EXPECT_NEAR(x, 36, 1);
+    EXPECT_GE(y, boxes.find("note.")->second.y_max) << "the photograph's yellow top, below the note's text";
+    EXPECT_EQ(rendered.at(x + 10, y + 68), "0 128 0") << "and its green foot";
+}
+
 TEST_F(ReportContent, TheModelImageTakesThePlaceOfThePictureWithItsThreeDArea) {
     ASSERT_EQ(convert(test::fixture_path("model_image.rtf"), "*@KEY:SKP_IMAGE;" + test::fixture_path("quadrants.png") +
                                                                 "\r\n*@KEY:U3D;" + test::fixture_path("model.u3d") + "\r\n"),

@@ -92,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DecodeHexBuffer,
                          ::testing::Values(hex_case{"both_cases", "0a1BfF", {0x0A, 0x1B, 0xFF}},
                                            hex_case{"line_ends_between_pairs", "01\r\n02\n", {1, 2}},
                                            hex_case{"line_end_inside_a_pair", "0\r\n1", {1}},
+                                           hex_case{"a_pair_across_another_byte", "1g2", {0x12}},
                                            hex_case{"odd_digit_at_the_end_dropped", "abc", {0xAB}},
                                            hex_case{"other_characters_passed_over", "zz12 g34", {0x12, 0x34}},
                                            hex_case{"empty", "", {}}),
@@ -295,6 +296,31 @@ TEST(RtfPicture, PicturesAreNumberedAndOnesWithoutGoalSizesAreDropped) {
                                         "DrawImage(1, 114, 71, 1, 1)"}))
         << "side by side, standing on the row's lower edge";
     EXPECT_EQ(test::texts_of(test::drawn_texts(*r.recording)), std::vector<std::string>{"after"});
+}
+
+// Readings that keep a picture as writers mean it: a digit pair broken by a line end still makes its
+// byte, and a picture sized in pixels only is shown at 96 pixels to the inch.
+TEST(RtfPicture, DigitPairsAcrossLineEndsAndSizesInPixelsOnly) {
+    struct case_ {
+        const char* name;
+        std::string words;
+        std::string data;
+        std::string drawn;
+    };
+    const std::string png = hex(test::read_file(test::fixture_path("quadrants.png")));
+    for (const auto& [name, words, data, drawn] : std::vector<case_>{
+             {"a line end inside a digit pair", "\\picwgoal1440\\pichgoal720", png.substr(0, 1) + "\r\n" + png.substr(1),
+              "DrawImage(1, 36, 36, 72, 36)"},
+             {"pixels only", "\\picw40\\pich20", png, "DrawImage(1, 36, 36, 30, 15)"},
+             {"the goal size before the pixels", "\\picw40\\pich20\\picwgoal600\\pichgoal300", png,
+              "DrawImage(1, 36, 36, 30, 15)"},
+         }) {
+        SCOPED_TRACE(name);
+        picture_run r(test::rtf_document("\\fs20 {\\pict\\pngblip" + words + " " + data + "}\\par"));
+        ASSERT_EQ(r.kit.pictures.size(), 1u);
+        EXPECT_EQ(decoded(r.kit.pictures[0].data).width(), 40) << "the PNG decoded whole";
+        EXPECT_EQ(r.recording->calls_of("DrawImage"), std::vector<std::string>{drawn});
+    }
 }
 
 TEST(RtfPicture, DataThatIsNoPictureStillTakesItsPlace) {
