@@ -29,6 +29,9 @@ std::u32string decode_utf16_text(std::span<const std::uint8_t> bytes);
 std::string face_name_from_bytes(std::span<const std::uint8_t> bytes);
 std::string face_name_from_utf16(std::span<const std::uint8_t> bytes);
 
+// What walking one record costs in the playback's budget, whatever it draws.
+constexpr std::uint64_t record_cost = 64;
+
 // Counts a record that was not drawn.
 inline void note_skipped(play_report& report, const std::string& what) { ++report.skipped[what]; }
 
