@@ -2,11 +2,11 @@
 // states, and clipping.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/metafile/font_faces.h"
 #include "platform/gfx/metafile/metafile_canvas.h"
-#include "platform/image/cairo_bridge.h"
 
 namespace zln::gfx::metafile {
 
@@ -123,15 +123,17 @@ metafile_canvas::metafile_canvas(int width, int height, const cairo_matrix_t& ou
     : budget_(limits), width_(width), height_(height), output_(output), dpi_x_(dpi_x), dpi_y_(dpi_y),
       fonts_(std::make_unique<font_faces>()) {
     if (width < 1 || height < 1 || !is_usable_matrix(output)) return;
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    // Cairo draws straight into the picture that playback hands out (32 bits a pixel, blue, green, red
+    // and a byte unused, Cairo's own order), made white at once: it is never copied out of Cairo.
+    if (!picture_.create(width, height, 32, 0xFF)) return;
+    surface_ = cairo_image_surface_create_for_data(picture_.bits(), CAIRO_FORMAT_RGB24, width, height,
+                                                   static_cast<int>(picture_.pitch()));
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface_);
         surface_ = nullptr;
         return;
     }
     cr_ = cairo_create(surface_);
-    cairo_set_source_rgb(cr_, 1, 1, 1);
-    cairo_paint(cr_);
     budget_.spend(static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height));
 }
 
@@ -144,7 +146,11 @@ metafile_canvas::~metafile_canvas() {
 ::platform::image::pixel_image metafile_canvas::take_image() {
     if (!surface_) return {};
     cairo_surface_flush(surface_);
-    return ::platform::image::from_cairo_surface(surface_);
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+    cr_ = nullptr;
+    surface_ = nullptr;
+    return std::move(picture_);
 }
 
 // Logical units to target pixels: the world transform, the page (window to viewport by the mapping

@@ -151,6 +151,7 @@ public:
     metafile_canvas& operator=(const metafile_canvas&) = delete;
 
     bool is_valid() const { return cr_ != nullptr; }
+    // The picture drawn, handed out once at the end of playback (the canvas draws no more).
     ::platform::image::pixel_image take_image();
     // What playback on this canvas may still spend: the record walks stop once it is spent, and loops
     // over pixels spend from it as they go.
@@ -300,6 +301,7 @@ private:
 
     // Declared first, so that it outlives the states whose memory it counts.
     playback_budget budget_;
+    ::platform::image::pixel_image picture_;  // the pixels of surface_
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
     int width_ = 0, height_ = 0;

@@ -57,7 +57,7 @@ struct play_report {
     std::string summary() const;
 };
 
-// Plays the metafile onto a white 24-bit picture of the options' size (or smaller, as above), within the
+// Plays the metafile onto a white picture (32 bits a pixel, no alpha) of the options' size (or smaller, as above), within the
 // options' budget: a picture that passes it keeps what was drawn, and the report says why playback
 // stopped. False and an empty picture when the data is no metafile or the size is out of range.
 bool play_metafile(std::span<const std::uint8_t> data, const play_options& options,
