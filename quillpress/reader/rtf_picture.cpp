@@ -306,6 +306,7 @@ cl_picture_scan process_rtf_picture_words(std::FILE* stream, int first_byte) {
     size.mapping_mode = mode;
     size.goal_width = result.goal_width;
     size.goal_height = result.goal_height;
+    size.number = rtf_reader().picture_count + 1;
     if (std::optional<std::string> bytes = scanner.read(*data))
         result.bitmap = convert_metafile_to_bitmap(std::move(*bytes), data->raw, size);
     result.pixel_width = size.width;
@@ -337,7 +338,17 @@ void read_rtf_picture() {
         // Data that decodes to no picture still hands its (missing) file over: the writer decides.
         img::pixel_image picture;
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(p.data.data());
-        if (img::decode({bytes, p.data.size()}, img::image_format::unknown, picture)) save_picture_as_jpeg(picture, jpeg);
+        if (is_sized_metafile(p.data)) {
+            // Played here rather than by the image decoder: at no more pixels than it is shown at needs,
+            // and named in what playback says.
+            cl_metafile_picture sized;
+            sized.goal_width = shown_width;
+            sized.goal_height = shown_height;
+            sized.number = r.picture_count + 1;
+            if (std::optional<img::pixel_image> bitmap = convert_sized_metafile(p.data, sized)) save_picture_as_jpeg(*bitmap, jpeg);
+        } else if (img::decode({bytes, p.data.size()}, img::image_format::unknown, picture)) {
+            save_picture_as_jpeg(picture, jpeg);
+        }
         add_image_chunk(jpeg, p.width, p.height, shown_width, shown_height);
     }
     ++r.picture_count;
