@@ -339,7 +339,7 @@ void metafile_canvas::exclude_clip_rect(const rect& r) {
     budget_.spend(static_cast<std::uint64_t>(cairo_region_num_rectangles(region)) * 4);
     cairo_region_subtract_rectangle(region, &box);
     if (static_cast<std::size_t>(cairo_region_num_rectangles(region)) > budget_.limits().region_boxes)
-        budget_.stop("a clip region passed " + std::to_string(budget_.limits().region_boxes) + " rectangles");
+        budget_.stop("a region passed " + std::to_string(budget_.limits().region_boxes) + " rectangles");
     clip_changed();
 }
 
@@ -358,12 +358,13 @@ void metafile_canvas::offset_clip(point d) {
     clip_changed();
 }
 
-void metafile_canvas::select_clip_region(std::span<const rect> device_rects, int mode) {
+std::optional<device_region> metafile_canvas::region_of(std::span<const rect> device_rects) {
     const std::size_t most = budget_.limits().region_boxes;
     if (device_rects.size() > most) {
-        budget_.stop("a clip region passed " + std::to_string(most) + " rectangles");
-        return;
+        budget_.stop("a region passed " + std::to_string(most) + " rectangles");
+        return std::nullopt;
     }
+    if (!budget_.spend(device_rects.size() * 16)) return std::nullopt;
     std::vector<cairo_rectangle_int_t> boxes;
     boxes.reserve(device_rects.size());
     for (const rect& r : device_rects) {
@@ -372,23 +373,31 @@ void metafile_canvas::select_clip_region(std::span<const rect> device_rects, int
         cairo_matrix_transform_point(&output_, &x1, &y1);
         boxes.push_back(pixel_box(x0, y0, x1, y1));
     }
-    const device_region given(cairo_region_create_rectangles(boxes.data(), static_cast<int>(boxes.size())));
-    budget_.spend(boxes.size() * 16);
+    return device_region(cairo_region_create_rectangles(boxes.data(), static_cast<int>(boxes.size())));
+}
+
+bool metafile_canvas::combine_regions(device_region& into, const device_region& other, int mode) {
+    const std::size_t most = budget_.limits().region_boxes;
+    if (!into.combine(other, mode, most)) {
+        budget_.stop("a region passed " + std::to_string(most) + " rectangles");
+        return false;
+    }
+    return budget_.spend(into.boxes() * 16);
+}
+
+void metafile_canvas::select_clip_region(std::span<const rect> device_rects, int mode) {
+    std::optional<device_region> given = region_of(device_rects);
+    if (!given) return;
     if (mode == region_mode::copy) {
         s_.clip = std::make_shared<clip_state>();
-        s_.clip->region = given;
+        s_.clip->region = std::move(*given);
         ++clip_changes_;
         clip_changed();
         return;
     }
     if (mode != region_mode::and_ && mode != region_mode::or_ && mode != region_mode::xor_ && mode != region_mode::diff) return;
     clip_region();
-    if (!s_.clip->region->combine(given, mode, most)) {
-        budget_.stop("a clip region passed " + std::to_string(most) + " rectangles");
-        return;
-    }
-    budget_.spend(s_.clip->region->boxes() * 16);
-    clip_changed();
+    if (combine_regions(*s_.clip->region, *given, mode)) clip_changed();
 }
 
 void metafile_canvas::reset_clip() {

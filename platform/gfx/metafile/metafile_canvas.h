@@ -77,9 +77,9 @@ inline double pulled_in(double v) {
 
 class font_faces;
 
-// A region of target pixels (Cairo's). Regions are bounded: every region a record makes or combines goes
-// through combine, which refuses a result that could pass the bound (a region's rectangles are turned
-// into a clip or filled one by one, and two regions of stripes crossed make the product of their counts).
+// A region of target pixels (Cairo's). Regions are bounded (see the canvas's region_of and
+// combine_regions): a region's rectangles are turned into a clip or filled one by one, and two regions of
+// stripes crossed make the product of their counts.
 class device_region {
 public:
     device_region();
@@ -233,6 +233,11 @@ public:
     void exclude_clip_rect(const rect& r);
     void offset_clip(point d);
     void select_clip_region(std::span<const rect> device_rects, int mode);
+    // Regions of the target, bounded: every region a record makes is made by region_of and combined by
+    // combine_regions, which stop playback (none, false) rather than make one past the bound.
+    // Rectangles are given in the reference device's pixels.
+    std::optional<device_region> region_of(std::span<const rect> device_rects);
+    bool combine_regions(device_region& into, const device_region& other, int mode);
     void reset_clip();
 
     // Text: characters at a reference point (or the current position), with optional spacing in logical

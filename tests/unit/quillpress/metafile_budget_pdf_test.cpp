@@ -22,8 +22,8 @@ TEST(MetafileBudgetPdf, HostilePicturesAreDrawnAsFarAsTheirBudgetAllows) {
     };
     for (const auto& [name, why] : {
              hostile_case{"saved_clip_path", "it needed more than 256 MB of memory"},
-             hostile_case{"saved_region_stripes", "a clip region passed 100000 rectangles"},
-             hostile_case{"xor_regions", "a clip region passed 100000 rectangles"},
+             hostile_case{"saved_region_stripes", "a region passed 100000 rectangles"},
+             hostile_case{"xor_regions", "a region passed 100000 rectangles"},
              hostile_case{"path_text", nullptr},
              // The work allowed, or the processor time: whichever a machine passes first.
              hostile_case{"raster_work", ""},

@@ -103,7 +103,7 @@ TEST(PlaybackBudget, APictureThatPassesItsBudgetKeepsWhatWasDrawnAndSaysWhy) {
     };
     for (const auto& [name, data, limits, why] : {
              budget_case{"work", inverting.data(), little_work, "its drawing passed the work allowed for one picture"},
-             budget_case{"regions", crossed.data(), few_boxes, "a clip region passed 1000 rectangles"},
+             budget_case{"regions", crossed.data(), few_boxes, "a region passed 1000 rectangles"},
              budget_case{"paths", text.data(), short_paths, "a path passed 2000 points"},
              budget_case{"memory", saved_clip_path(10000, 64, true), little_memory, "it needed more than 1 MB of memory"},
          }) {
