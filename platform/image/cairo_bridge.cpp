@@ -1,5 +1,6 @@
 #include "platform/image/cairo_bridge.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform::image {
@@ -40,16 +41,30 @@ pixel_image from_cairo_surface(cairo_surface_t* surface) {
     bool alpha = format == CAIRO_FORMAT_ARGB32;
     if (!out.create(width, height, alpha ? 32 : 24)) return out;
     out.set_inline_alpha(alpha);
+    // Row by row into the image's own bytes (blue, green, red, then alpha): a picture of millions of
+    // pixels is copied once, not a call per pixel.
     const unsigned char* data = cairo_image_surface_get_data(surface);
-    int stride = cairo_image_surface_get_stride(surface);
+    const std::size_t stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
+    const std::size_t step = alpha ? 4 : 3;
     for (int y = 0; y < height; ++y) {
-        auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * static_cast<std::size_t>(stride));
-        for (int x = 0; x < width; ++x) {
-            std::uint32_t v = row[x];
-            std::uint32_t a = alpha ? v >> 24 : 255;
-            auto un = [a](std::uint32_t c) { return static_cast<std::uint8_t>(a == 0 ? 0 : (c * 255 + a / 2) / a > 255 ? 255 : (c * 255 + a / 2) / a); };
-            rgb_quad c{un(v & 0xFF), un(v >> 8 & 0xFF), un(v >> 16 & 0xFF), static_cast<std::uint8_t>(a)};
-            out.set_color(x, y, c, alpha);
+        const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+        std::uint8_t* to = out.row(y);
+        for (int x = 0; x < width; ++x, to += step) {
+            const std::uint32_t v = row[x];
+            const std::uint32_t a = alpha ? v >> 24 : 255;
+            if (a == 255) {
+                to[0] = static_cast<std::uint8_t>(v);
+                to[1] = static_cast<std::uint8_t>(v >> 8);
+                to[2] = static_cast<std::uint8_t>(v >> 16);
+            } else {
+                auto un = [a](std::uint32_t c) {
+                    return static_cast<std::uint8_t>(a == 0 ? 0 : std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
+                };
+                to[0] = un(v & 0xFF);
+                to[1] = un(v >> 8 & 0xFF);
+                to[2] = un(v >> 16 & 0xFF);
+            }
+            if (alpha) to[3] = static_cast<std::uint8_t>(a);
         }
     }
     return out;

@@ -186,8 +186,11 @@ bool run_encode(encode_job& job, jpeg_error_state& state) {
     bool gray = img.bits_per_pixel() == 8;
     cinfo.image_width = static_cast<JDIMENSION>(img.width());
     cinfo.image_height = static_cast<JDIMENSION>(img.height());
-    cinfo.input_components = gray ? 1 : 3;
-    cinfo.in_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
+    // Full-colour rows are read as they are stored (blue, green, red, and a fourth byte at 32 bits),
+    // without a copy.
+    const bool four = img.bits_per_pixel() == 32;
+    cinfo.input_components = gray ? 1 : four ? 4 : 3;
+    cinfo.in_color_space = gray ? JCS_GRAYSCALE : four ? JCS_EXT_BGRX : JCS_EXT_BGR;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, job.quality, TRUE);
     jpeg_start_compress(&cinfo, TRUE);
@@ -198,14 +201,11 @@ bool run_encode(encode_job& job, jpeg_error_state& state) {
         const std::uint8_t* src = img.row(static_cast<int>(cinfo.next_scanline));
         if (gray) {
             for (int x = 0; x < img.width(); ++x) line[x] = img.palette()[src[x]].red;
+            jpeg_write_scanlines(&cinfo, lines, 1);
         } else {
-            for (int x = 0; x < img.width(); ++x) {
-                line[x * 3] = src[x * 3 + 2];
-                line[x * 3 + 1] = src[x * 3 + 1];
-                line[x * 3 + 2] = src[x * 3];
-            }
+            JSAMPROW row = const_cast<JSAMPROW>(src);  // only read
+            jpeg_write_scanlines(&cinfo, &row, 1);
         }
-        jpeg_write_scanlines(&cinfo, lines, 1);
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
@@ -240,7 +240,7 @@ bool encode_jpeg(const pixel_image& source, const encode_options& options, std::
     pixel_image converted;
     const pixel_image* img = &source;
     bool gray8 = source.bits_per_pixel() == 8 && source.is_gray_palette();
-    if (!gray8 && source.bits_per_pixel() != 24) {
+    if (!gray8 && source.bits_per_pixel() != 24 && source.bits_per_pixel() != 32) {
         converted = source.converted_to(24);
         img = &converted;
     }

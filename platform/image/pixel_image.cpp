@@ -29,14 +29,14 @@ bool is_size_allowed(int width, int height, int bits_per_pixel) {
     return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) <= max_image_pixels;
 }
 
-bool pixel_image::create(int width, int height, int bits_per_pixel) {
+bool pixel_image::create(int width, int height, int bits_per_pixel, std::uint8_t fill) {
     destroy();
     if (!is_size_allowed(width, height, bits_per_pixel)) return false;
     width_ = width;
     height_ = height;
     bpp_ = bits_per_pixel;
     pitch_ = row_bytes_for(width, bits_per_pixel);
-    pixels_.assign(pitch_ * static_cast<std::size_t>(height), 0);
+    pixels_.assign(pitch_ * static_cast<std::size_t>(height), fill);
     if (bpp_ <= 8) palette_.assign(std::size_t(1) << bpp_, rgb_quad{});
     return true;
 }

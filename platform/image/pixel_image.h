@@ -51,9 +51,10 @@ class pixel_image {
 public:
     pixel_image() = default;
 
-    // Makes a new image; pixels and palette are cleared to 0 (black); no alpha plane. False (and an empty
-    // image) for a depth other than 1, 4, 8, 24, 32, a side below 1 or a size over the limit.
-    bool create(int width, int height, int bits_per_pixel);
+    // Makes a new image; pixels and palette are cleared to 0 (black), or every byte of the pixels set to
+    // fill (0xFF: white at 24 and 32 bits); no alpha plane. False (and an empty image) for a depth other
+    // than 1, 4, 8, 24, 32, a side below 1 or a size over the limit.
+    bool create(int width, int height, int bits_per_pixel, std::uint8_t fill = 0);
     void destroy();
 
     bool empty() const { return pixels_.empty(); }

@@ -1,6 +1,7 @@
 #include "quillpress/images/metafile_bitmap.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -119,6 +120,63 @@ std::size_t decode_hex_buffer(std::string& buffer) {
     return out;
 }
 
+namespace {
+
+namespace mf = zln::gfx::metafile;
+
+std::string picture_name(const cl_metafile_picture& picture) {
+    return picture.number > 0 ? "Metafile picture " + std::to_string(picture.number) : std::string("Metafile picture");
+}
+
+// Tells the standard error stream what playback passed over, or that it stopped before the end (the
+// picture then shows what was drawn so far).
+void tell_playback(const cl_metafile_picture& picture, const mf::play_report& report) {
+    const std::string name = picture_name(picture);
+    if (!report.stopped.empty())
+        std::fprintf(stderr, "%s is drawn only in part: %s\n", name.c_str(), report.summary().c_str());
+    else if (!report.skipped.empty() || report.cut_short)
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), report.summary().c_str());
+}
+
+std::span<const std::uint8_t> bytes_of(std::string_view data) {
+    return {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()};
+}
+
+}  // namespace
+
+std::pair<int, int> metafile_bitmap_size(int width, int height, int goal_width, int goal_height) {
+    if (width < 1 || height < 1 || goal_width <= 0 || goal_height <= 0) return {width, height};
+    constexpr double twips_per_inch = 1440;
+    const double most_w = goal_width * metafile_pixels_per_inch / twips_per_inch;
+    const double most_h = goal_height * metafile_pixels_per_inch / twips_per_inch;
+    const double scale = std::min({1.0, most_w / width, most_h / height});
+    return {std::max(1, static_cast<int>(std::lround(width * scale))), std::max(1, static_cast<int>(std::lround(height * scale)))};
+}
+
+bool is_sized_metafile(std::string_view data) {
+    const mf::metafile_kind kind = mf::detect_metafile(bytes_of(data));
+    return kind == mf::metafile_kind::enhanced || kind == mf::metafile_kind::placeable_windows;
+}
+
+std::optional<img::pixel_image> convert_sized_metafile(std::string_view data, const cl_metafile_picture& picture) {
+    const std::optional<mf::picture_size> natural = mf::natural_size(bytes_of(data));
+    mf::play_options options;
+    if (natural) {
+        const auto [w, h] = metafile_bitmap_size(natural->width, natural->height, picture.goal_width, picture.goal_height);
+        options.size = {std::min(w, img::max_image_side), std::min(h, img::max_image_side)};
+        options.mapping_mode = 8;  // anisotropic: the header places the picture
+    }
+    img::pixel_image bitmap;
+    mf::play_report report;
+    if (!natural || !mf::play_metafile(bytes_of(data), options, bitmap, &report)) {
+        std::fprintf(stderr, "%s cannot be drawn: %s\n", picture_name(picture).c_str(),
+                     natural ? "its picture cannot be made" : "it gives no size of its own");
+        return std::nullopt;
+    }
+    tell_playback(picture, report);
+    return bitmap;
+}
+
 std::optional<img::pixel_image> convert_metafile_to_bitmap(std::string data, bool raw, cl_metafile_picture& picture) {
     if (!raw) decode_hex_buffer(data);
     const record_reader in(data);
@@ -128,10 +186,10 @@ std::optional<img::pixel_image> convert_metafile_to_bitmap(std::string data, boo
         picture.height = sized ? size->second : 100;
     }
     if (picture.width < 1 || picture.height < 1) return std::nullopt;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data.data());
-    namespace mf = zln::gfx::metafile;
     mf::play_options options;
-    options.size = {std::min(picture.width, img::max_image_side), std::min(picture.height, img::max_image_side)};
+    // The picture's size is the most it is drawn at; a picture shown smaller needs fewer pixels.
+    const auto [width, height] = metafile_bitmap_size(picture.width, picture.height, picture.goal_width, picture.goal_height);
+    options.size = {std::min(width, img::max_image_side), std::min(height, img::max_image_side)};
     options.mapping_mode = picture.mapping_mode;
     // A scaled mode's pixel size is the picture's extent, often in hundredths of a millimetre: its
     // one-pixel pens and hatches are those of a screen showing it at the size it is shown.
@@ -141,10 +199,13 @@ std::optional<img::pixel_image> convert_metafile_to_bitmap(std::string data, boo
                              std::max(1, picture.goal_height / twips_per_screen_pixel)};
     img::pixel_image bitmap;
     mf::play_report report;
-    if (mf::detect_metafile({bytes, data.size()}) == mf::metafile_kind::enhanced ||
-        !mf::play_metafile({bytes, data.size()}, options, bitmap, &report))
+    if (mf::detect_metafile(bytes_of(data)) == mf::metafile_kind::enhanced) return std::nullopt;
+    if (!mf::play_metafile(bytes_of(data), options, bitmap, &report)) {
+        if (mf::detect_metafile(bytes_of(data)) != mf::metafile_kind::none)
+            std::fprintf(stderr, "%s cannot be drawn: its picture cannot be made\n", picture_name(picture).c_str());
         return std::nullopt;
-    if (!report.skipped.empty() || report.cut_short) std::fprintf(stderr, "Metafile picture: %s\n", report.summary().c_str());
+    }
+    tell_playback(picture, report);
     return bitmap;
 }
 

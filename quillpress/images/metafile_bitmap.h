@@ -1,10 +1,14 @@
-// Windows metafile pictures of the RTF report turned into bitmaps: the whole metafile is played (lines,
-// shapes, text, bitmaps) into a white bitmap of the picture's pixel size, which the last stretched-bitmap
-// record's source size replaces.
+// Metafile pictures of the RTF report turned into bitmaps: the whole metafile is played (lines, shapes,
+// text, bitmaps) into a white bitmap of the picture's pixel size (for a Windows metafile, which the last
+// stretched-bitmap record's source size replaces), or smaller: never more pixels than the size it is
+// shown at needs at 300 pixels to the inch. Playback has a budget of work and memory; a picture that
+// passes it is drawn as far as it got, and the standard error stream names the picture and says why.
 #pragma once
 
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "platform/image/pixel_image.h"
 
@@ -25,11 +29,28 @@ struct cl_metafile_picture {
     int width = 100, height = 100;
     int mapping_mode = 8;
     int goal_width = 0, goal_height = 0;  // twips
+    int number = 0;  // the picture's place in the document (from 1), to name it in messages; 0: none
 };
 
+// Pixels a side at most for a picture shown at that many twips: 300 to the inch.
+constexpr int metafile_pixels_per_inch = 300;
+
+// The bitmap size for a picture of that pixel size shown at the goal size (twips): the pixel size, made
+// smaller to no more than the goal size needs, keeping its shape. Without a goal size, the pixel size.
+std::pair<int, int> metafile_bitmap_size(int width, int height, int goal_width, int goal_height);
+
+// True for data that holds its own size: an enhanced metafile, or a Windows metafile with its
+// placeable header.
+bool is_sized_metafile(std::string_view data);
+
+// The bitmap of such a metafile at its own size (made smaller as above for the goal size). Nothing when
+// it cannot be played, which the standard error stream then says, naming the picture.
+std::optional<platform::image::pixel_image> convert_sized_metafile(std::string_view data, const cl_metafile_picture& picture);
+
 // The bitmap of the metafile data (hexadecimal text unless raw), played at the picture's size (a very
-// large picture is drawn smaller, keeping its shape). Nothing for a picture without a size or data that
-// is no Windows metafile. What playback passed over is written to the standard error stream.
+// large picture, or one shown smaller than 300 pixels to the inch, is drawn smaller, keeping its shape).
+// Nothing for a picture without a size or data that is no Windows metafile. What playback passed over,
+// or why it stopped, is written to the standard error stream.
 std::optional<platform::image::pixel_image> convert_metafile_to_bitmap(std::string data, bool raw,
                                                                        cl_metafile_picture& picture);
 

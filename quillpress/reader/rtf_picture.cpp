@@ -306,6 +306,7 @@ cl_picture_scan process_rtf_picture_words(std::FILE* stream, int first_byte) {
     size.mapping_mode = mode;
     size.goal_width = result.goal_width;
     size.goal_height = result.goal_height;
+    size.number = rtf_reader().picture_count + 1;
     if (std::optional<std::string> bytes = scanner.read(*data))
         result.bitmap = convert_metafile_to_bitmap(std::move(*bytes), data->raw, size);
     result.pixel_width = size.width;
@@ -336,8 +337,20 @@ std::optional<cl_rtf_picture_file> read_rtf_picture_file() {
     if (!scan.bitmap && !folder.empty() && p.has_data && shown_width > 0 && shown_height > 0) {
         img::pixel_image decoded;
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(p.data.data());
-        const bool saved = img::decode({bytes, p.data.size()}, img::image_format::unknown, decoded) &&
-                           save_picture_as_jpeg(decoded, jpeg);
+        bool saved = false;
+        if (is_sized_metafile(p.data)) {
+            // Played here rather than by the image decoder: at no more pixels than it is shown at needs,
+            // and named in what playback says.
+            cl_metafile_picture sized;
+            sized.goal_width = shown_width;
+            sized.goal_height = shown_height;
+            sized.number = r.picture_count + 1;
+            if (std::optional<img::pixel_image> bitmap = convert_sized_metafile(p.data, sized))
+                saved = save_picture_as_jpeg(*bitmap, jpeg);
+        } else {
+            saved = img::decode({bytes, p.data.size()}, img::image_format::unknown, decoded) &&
+                    save_picture_as_jpeg(decoded, jpeg);
+        }
         picture = cl_rtf_picture_file{jpeg, p.width, p.height, shown_width, shown_height, saved};
     }
     ++r.picture_count;

@@ -1,6 +1,7 @@
 // The converter's benchmark: the program converts generated reports (CSV tables of 2,000, 10,000 and
 // 200,000 rows, text of about 100 and 1,000 pages, one paragraph of 256 KiB and of 1 MiB drawn in boxes
-// (an introduction) and in lines (runs of several styles), a report of one line, 25,000 and 100,000
+// (an introduction) and in lines (runs of several styles), reports of 10 and 100 pages with a metafile
+// picture on each page, as an enhanced and as a Windows metafile, a report of one line, 25,000 and 100,000
 // sections of one page each under a header with the page's number). For each: pages per
 // second, wall and CPU time of a conversion, the converter's peak memory, and its CPU time as a ratio to
 // the ceiling, a minimal libharu program drawing the same text or table cells with the same fonts,
@@ -244,6 +245,36 @@ report sections_report(const fs::path& folder, int sections, int iterations) {
     return r;
 }
 
+// The picture group of a metafile fixture's RTF, as a word processor stores it: the shapes drawing as a
+// Windows metafile (its size in hundredths of a millimetre) or as an enhanced metafile, 4 by 2.5 inches.
+std::string picture_group(const std::string& fixture) {
+    const std::string rtf = read_file(std::string(ZLN_SOURCE_DIR) + "/tests/fixtures/metafile/" + fixture);
+    const std::size_t start = rtf.find("{\\pict");
+    const std::size_t end = rtf.find('}', start);
+    return rtf.substr(start, end + 1 - start);
+}
+
+// Pages of a line of text and the metafile picture each. The ceiling draws the text alone: the pictures
+// show in the ratio to it, and the Windows metafile's in its ratio to the enhanced one's.
+report picture_report(const fs::path& folder, const std::string& kind, int pages) {
+    const std::string picture = picture_group("shapes_" + kind + ".rtf");
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\r\n\\pard\\f0\\fs20\r\n";
+    std::string runs;
+    for (int i = 1; i <= pages; ++i) {
+        const std::string line = "Page " + std::to_string(i) + ": the frame of the chairs as drawn.";
+        rtf += line + "\\par\r\n" + picture + "\\par\\page\r\n";
+        runs += "R\t10\t" + line + "\n\n";
+    }
+    rtf += "}";
+    const std::string name = kind + "_pictures_" + std::to_string(pages) + "_pages";
+    write_file(folder / (name + ".rtf"), rtf);
+    write_file(folder / (name + "_runs.txt"), runs);
+    report r{name, folder / (name + "_args.txt"), folder / (name + ".pdf"), {}, 3};
+    write_file(r.args, arguments(folder / (name + ".rtf"), r.pdf, ""));
+    r.ceiling = text_ceiling(folder / (name + "_runs.txt"), folder / (name + "_ceiling.pdf"));
+    return r;
+}
+
 // The report skeleton with a title only: what starting the converter costs.
 report one_line_report(const fs::path& folder) {
     fs::copy_file(skeleton, folder / "one_line.rtf", fs::copy_options::overwrite_existing);
@@ -290,6 +321,13 @@ void convert_report(benchmark::State& state, const report& r) {
     if (auto smaller = cpu_by_kind.find(kind); smaller != cpu_by_kind.end() && smaller->second > 0)
         state.counters["x_smaller"] = cpu / iterations / smaller->second;
     cpu_by_kind[kind] = cpu / iterations;
+    // A report of Windows metafile pictures as a multiple of the same report with enhanced ones.
+    static std::map<std::string, double> cpu_by_name;
+    cpu_by_name[r.name] = cpu / iterations;
+    if (kind == "wmf") {
+        if (auto emf = cpu_by_name.find("emf" + r.name.substr(3)); emf != cpu_by_name.end() && emf->second > 0)
+            state.counters["x_emf"] = cpu / iterations / emf->second;
+    }
 }
 
 }  // namespace
@@ -306,6 +344,8 @@ int main(int argc, char** argv) {
                             csv_report(folder, 200000, 1), text_report(folder, 100, 3), text_report(folder, 1000, 3),
                             introduction_report(folder, 256 << 10), introduction_report(folder, 1 << 20),
                             paragraph_report(folder, 256 << 10), paragraph_report(folder, 1 << 20),
+                            picture_report(folder, "emf", 10), picture_report(folder, "emf", 100),
+                            picture_report(folder, "wmf", 10), picture_report(folder, "wmf", 100),
                             sections_report(folder, 25000, 3), sections_report(folder, 100000, 2)};
     malloc_trim(0);
     for (const report& r : reports) {

@@ -68,6 +68,10 @@ void metafile_canvas::destination_quad(cairo_t* cr, const rect& r) {
 void metafile_canvas::draw_picture(const rect& destination, const img::pixel_image& picture, const rect& source_rect,
                                    int constant_alpha, bool with_alpha) {
     constexpr int halftone = 4;  // the stretching mode that averages; the others take the nearest pixel
+    if (!spend_on_pixels({to_device({destination.left, destination.top}), to_device({destination.right, destination.top}),
+                          to_device({destination.right, destination.bottom}), to_device({destination.left, destination.bottom})},
+                         4))
+        return;
     cairo_surface_t* surface = picture_surface(picture, with_alpha);
     cairo_pattern_t* pattern = picture_pattern(surface, destination, source_rect, s_.stretch_mode == halftone);
     if (surface) cairo_surface_destroy(surface);

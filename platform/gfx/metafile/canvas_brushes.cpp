@@ -11,6 +11,7 @@ namespace zln::gfx::metafile {
 
 void metafile_canvas::fill_device_path(const device_path& path, bool widened) {
     if (path.empty() || s_.brush.is_null() || s_.rop2 == r2_nop) return;
+    if (!spend_on_path(path, widened ? device_pen_width() : 0)) return;
     if (s_.rop2 != r2_copy_pen) {
         mix_with_mask(path, true, widened);
         return;
@@ -76,6 +77,7 @@ void metafile_canvas::mix_covered_pixels(cairo_surface_t* mask, int x0, int y0, 
     const unsigned char* coverage = cairo_image_surface_get_data(mask);
     const int mask_stride = cairo_image_surface_get_stride(mask);
     for (int y = y0; y < y1; ++y) {
+        if (!budget_.spend(8 * static_cast<std::uint64_t>(x1 - x0))) break;  // a pixel of ours costs more than Cairo's
         auto* row = reinterpret_cast<std::uint32_t*>(target + static_cast<std::size_t>(y) * stride);
         const unsigned char* cover = coverage + static_cast<std::size_t>(y - y0) * mask_stride;
         for (int x = x0; x < x1; ++x)
@@ -87,6 +89,7 @@ void metafile_canvas::mix_covered_pixels(cairo_surface_t* mask, int x0, int y0, 
 // An alpha mask covering the target's pixels from (x0, y0) to (x1, y1), addressed in target pixels.
 cairo_surface_t* metafile_canvas::coverage_mask(int x0, int y0, int x1, int y1) {
     if (x1 <= x0 || y1 <= y0) return nullptr;
+    if (!budget_.spend(static_cast<std::uint64_t>(x1 - x0) * static_cast<std::uint64_t>(y1 - y0))) return nullptr;
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, x1 - x0, y1 - y0);
     if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(mask);
@@ -194,6 +197,7 @@ cairo_surface_t* metafile_canvas::make_tile() const {
 
 void metafile_canvas::gradient_rectangle(const gradient_vertex& a, const gradient_vertex& b, bool vertical) {
     const point p = to_device(a.p), q = to_device(b.p), r = to_device({a.p.x, b.p.y}), s = to_device({b.p.x, a.p.y});
+    if (!spend_on_pixels({p, q, r, s}, 4)) return;
     cairo_pattern_t* g = vertical ? cairo_pattern_create_linear(pulled_in(p.x), pulled_in(p.y), pulled_in(r.x), pulled_in(r.y))
                                   : cairo_pattern_create_linear(pulled_in(p.x), pulled_in(p.y), pulled_in(s.x), pulled_in(s.y));
     cairo_pattern_add_color_stop_rgb(g, 0, a.red, a.green, a.blue);
@@ -211,6 +215,7 @@ void metafile_canvas::gradient_rectangle(const gradient_vertex& a, const gradien
 }
 
 void metafile_canvas::gradient_triangle(const gradient_vertex& a, const gradient_vertex& b, const gradient_vertex& c) {
+    if (!spend_on_pixels({to_device(a.p), to_device(b.p), to_device(c.p)}, 16)) return;
     cairo_pattern_t* mesh = cairo_pattern_create_mesh();
     cairo_mesh_pattern_begin_patch(mesh);
     const gradient_vertex* corners[] = {&a, &b, &c};

@@ -97,7 +97,13 @@ std::optional<flood_area> spread(const flood_view& v, int sx, int sy) {
 }  // namespace
 
 // The pixels of the logical rectangles, within the target.
-device_region metafile_canvas::region_of(std::span<const rect> boxes) const {
+std::optional<device_region> metafile_canvas::logical_region(std::span<const rect> boxes) {
+    const std::size_t most = budget_.limits().region_boxes;
+    if (boxes.size() > most) {
+        budget_.stop("a region passed " + std::to_string(most) + " rectangles");
+        return std::nullopt;
+    }
+    if (!budget_.spend(boxes.size() * 16)) return std::nullopt;
     std::vector<cairo_rectangle_int_t> pixels;
     pixels.reserve(boxes.size());
     for (const rect& r : boxes) {
@@ -110,7 +116,9 @@ device_region metafile_canvas::region_of(std::span<const rect> boxes) const {
     return region;
 }
 
-void metafile_canvas::select_clip_boxes(std::span<const rect> boxes, int mode) { combine_clip(region_of(boxes), mode); }
+void metafile_canvas::select_clip_boxes(std::span<const rect> boxes, int mode) {
+    if (std::optional<device_region> region = logical_region(boxes)) combine_clip(std::move(*region), mode);
+}
 
 void metafile_canvas::fill_device_region(const device_region& region, const brush_spec& brush) {
     if (cairo_region_is_empty(region.get())) return;
@@ -121,13 +129,15 @@ void metafile_canvas::fill_device_region(const device_region& region, const brus
 }
 
 void metafile_canvas::fill_region(std::span<const rect> boxes, const brush_spec& brush) {
-    fill_device_region(region_of(boxes), brush);
+    if (const std::optional<device_region> region = logical_region(boxes)) fill_device_region(*region, brush);
 }
 
 // The frame is the region less its inside: the pixels that stay in the region when it is moved by the
 // frame's width either way across and by its height either way down.
 void metafile_canvas::frame_region(std::span<const rect> boxes, const brush_spec& brush, double width, double height) {
-    const device_region region = region_of(boxes);
+    const std::optional<device_region> found = logical_region(boxes);
+    if (!found) return;
+    const device_region& region = *found;
     const cairo_matrix_t m = logical_to_device();
     const double across = std::fabs(width) * std::hypot(m.xx, m.yx), down = std::fabs(height) * std::hypot(m.xy, m.yy);
     if (!std::isfinite(across) || !std::isfinite(down)) return;
@@ -146,11 +156,11 @@ void metafile_canvas::frame_region(std::span<const rect> boxes, const brush_spec
 
 // Every pixel of the region turns to its opposite colour.
 void metafile_canvas::invert_region(std::span<const rect> boxes) {
-    const device_region region = region_of(boxes);
-    if (cairo_region_is_empty(region.get())) return;
+    const std::optional<device_region> region = logical_region(boxes);
+    if (!region || cairo_region_is_empty(region->get())) return;
     const int kept_mode = s_.rop2;
     s_.rop2 = r2_not;
-    fill_device_region(region, brush_spec{});
+    fill_device_region(*region, brush_spec{});
     s_.rop2 = kept_mode;
 }
 
@@ -163,10 +173,10 @@ bool metafile_canvas::flood_fill(point start, colour_ref colour, flood_mode mode
     flood_view view{};
     view.cx1 = width_, view.cy1 = height_;
     cairo_surface_t* clip = nullptr;
-    if (s_.clip.region || !s_.clip.paths.empty()) {
-        if (s_.clip.region) {
+    if (s_.clip && (s_.clip->region || !s_.clip->paths.empty())) {
+        if (s_.clip->region) {
             cairo_rectangle_int_t e;
-            cairo_region_get_extents(s_.clip.region->get(), &e);
+            cairo_region_get_extents(s_.clip->region->get(), &e);
             view.cx0 = std::max(0, e.x), view.cy0 = std::max(0, e.y);
             view.cx1 = std::min(width_, e.x + e.width), view.cy1 = std::min(height_, e.y + e.height);
         }
@@ -179,6 +189,12 @@ bool metafile_canvas::flood_fill(point start, colour_ref colour, flood_mode mode
         cairo_surface_flush(clip);
         view.open = cairo_image_surface_get_data(clip);
         view.open_stride = cairo_image_surface_get_stride(clip);
+    }
+    // The fill may spread over every pixel the clip lets through, a few passes each.
+    if (!budget_.spend(4 * static_cast<std::uint64_t>(std::max(0, view.cx1 - view.cx0)) *
+                       static_cast<std::uint64_t>(std::max(0, view.cy1 - view.cy0)))) {
+        if (clip) cairo_surface_destroy(clip);
+        return false;
     }
     cairo_surface_flush(surface_);
     view.target = cairo_image_surface_get_data(surface_);

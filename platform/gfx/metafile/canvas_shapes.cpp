@@ -104,7 +104,70 @@ void metafile_canvas::record_in_path(const device_path& piece, bool connect) {
     const bool continues = connect && !open_path_->empty() && open_path_->back().kind != path_step::close;
     auto from = piece.begin();
     if (continues && from != piece.end() && from->kind == path_step::move) ++from;
+    if (!path_within_bound(open_path_->size() + static_cast<std::size_t>(piece.end() - from))) {
+        open_path_.reset();
+        return;
+    }
     open_path_->insert(open_path_->end(), from, piece.end());
+}
+
+// Paths are bounded: one of more steps ends playback.
+bool metafile_canvas::path_within_bound(std::size_t steps) {
+    if (steps <= budget_.limits().path_steps) return true;
+    budget_.stop("a path passed " + std::to_string(budget_.limits().path_steps) + " points");
+    return false;
+}
+
+namespace {
+
+double distance(point a, point b) { return std::hypot(b.x - a.x, b.y - a.y); }
+
+}  // namespace
+
+// Drawing a path costs its steps (a curve is cut into pieces by its size: about the square root of its
+// length in tenths of a pixel), and the pixels it covers: those of its box for a fill, those along its
+// length for a pen.
+bool metafile_canvas::spend_on_path(const device_path& path, double pen_width) {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0, length = 0;
+    double pieces = 0;
+    bool any = false;
+    point last{};
+    auto take = [&](point p) {
+        p = {pulled_in(p.x), pulled_in(p.y)};
+        if (!any) x0 = x1 = p.x, y0 = y1 = p.y;
+        x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+        any = true;
+        return p;
+    };
+    for (const path_step& s : path) {
+        switch (s.kind) {
+        case path_step::move: last = take(s.p[0]); break;
+        case path_step::line: {
+            const point p = take(s.p[0]);
+            length += distance(last, p);
+            last = p;
+            ++pieces;
+            break;
+        }
+        case path_step::curve: {
+            const point a = take(s.p[0]), b = take(s.p[1]), c = take(s.p[2]);
+            const double span = distance(last, a) + distance(a, b) + distance(b, c);
+            length += span;
+            pieces += 1 + std::sqrt(span * 10);
+            last = c;
+            break;
+        }
+        case path_step::close: break;
+        }
+    }
+    const double grow = pen_width / 2 + 1;
+    const double w = std::clamp(x1 + grow, 0.0, static_cast<double>(width_)) - std::clamp(x0 - grow, 0.0, static_cast<double>(width_));
+    const double h = std::clamp(y1 + grow, 0.0, static_cast<double>(height_)) - std::clamp(y0 - grow, 0.0, static_cast<double>(height_));
+    double pixels = any ? w * h : 0;
+    if (pen_width > 0) pixels = std::min(pixels, length * (pen_width + 2));
+    constexpr double per_piece = 64;  // a piece of an edge sorted, crossed and stepped along
+    const double units = static_cast<double>(path.size()) * 16 + pieces * per_piece * (pen_width > 0 ? 4 : 1) + pixels;
+    return budget_.spend(static_cast<std::uint64_t>(std::min(units, 1e15)));
 }
 
 // A piece drawn on from the current position: it continues the bracket's figure, or is stroked.
@@ -338,9 +401,11 @@ void metafile_canvas::stroke_and_fill_path() {
     abort_path();
 }
 void metafile_canvas::flatten_path() {
+    if (!spend_on_path(path_, 0)) return;
     emit(cr_, path_);
     path_ = copy_cairo_path(true);
     cairo_new_path(cr_);
+    if (!path_within_bound(path_.size())) abort_path();
 }
 // A widened path stands for the outline the pen would draw: filling it paints the pen's stroke with the
 // brush.
@@ -351,14 +416,15 @@ bool metafile_canvas::select_clip_path(int mode) {
         abort_path();
         return false;
     }
-    if (mode == region_mode::copy) s_.clip = {};
-    if (s_.clip.paths.size() >= max_clip_paths) {
+    if (mode == region_mode::copy) s_.clip.reset();
+    if (s_.clip && s_.clip->paths.size() >= max_clip_paths) {
         abort_path();
         return false;
     }
-    ++clip_changes_;
-    s_.clip.paths.push_back(path_);
-    s_.clip.path_winding.push_back(s_.poly_fill_mode == winding_fill);
+    clip_state& clip = writable_clip();
+    clip.paths.push_back(path_);
+    clip.path_winding.push_back(s_.poly_fill_mode == winding_fill);
+    clip_changed();
     abort_path();
     return true;
 }
@@ -428,6 +494,7 @@ bool metafile_canvas::set_stroke_style(cairo_t* cr) {
 
 void metafile_canvas::stroke_device_path(const device_path& path) {
     if (path.empty() || s_.pen.is_null() || s_.rop2 == r2_nop) return;
+    if (!spend_on_path(path, device_pen_width())) return;
     if (s_.rop2 != r2_copy_pen) {
         mix_with_mask(path, false, false);
         return;

@@ -2,11 +2,11 @@
 // states, and clipping.
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx/metafile/font_faces.h"
 #include "platform/gfx/metafile/metafile_canvas.h"
-#include "platform/image/cairo_bridge.h"
 
 namespace zln::gfx::metafile {
 
@@ -57,18 +57,84 @@ device_region& device_region::operator=(const device_region& other) {
 }
 device_region::~device_region() { cairo_region_destroy(region_); }
 
-metafile_canvas::metafile_canvas(int width, int height, const cairo_matrix_t& output, double dpi_x, double dpi_y)
-    : width_(width), height_(height), output_(output), dpi_x_(dpi_x), dpi_y_(dpi_y), fonts_(std::make_unique<font_faces>()) {
+namespace {
+
+// The bands (runs of rectangles with the same top) of a region, and the most rectangles one holds.
+struct band_count {
+    std::size_t bands = 0, widest = 0;
+};
+band_count bands_of(cairo_region_t* region) {
+    band_count c;
+    const int n = cairo_region_num_rectangles(region);
+    std::size_t in_band = 0;
+    int top = 0;
+    for (int i = 0; i < n; ++i) {
+        cairo_rectangle_int_t r;
+        cairo_region_get_rectangle(region, i, &r);
+        if (i == 0 || r.y != top) {
+            ++c.bands;
+            in_band = 0;
+            top = r.y;
+        }
+        c.widest = std::max(c.widest, ++in_band);
+    }
+    return c;
+}
+
+}  // namespace
+
+bool device_region::combine(const device_region& other, int mode, std::size_t max_boxes) {
+    if (mode == region_mode::copy) {
+        if (other.boxes() > max_boxes) return false;
+        *this = other;
+        return true;
+    }
+    // Each band of the result lies between edges of the two regions' bands, and holds at most the
+    // rectangles of the two bands it crosses.
+    const band_count a = bands_of(region_), b = bands_of(other.region_);
+    const double most = 2.0 * static_cast<double>(a.bands + b.bands) * static_cast<double>(a.widest + b.widest);
+    if (most > static_cast<double>(max_boxes)) return false;
+    switch (mode) {
+    case region_mode::and_: cairo_region_intersect(region_, other.region_); break;
+    case region_mode::or_: cairo_region_union(region_, other.region_); break;
+    case region_mode::xor_: cairo_region_xor(region_, other.region_); break;
+    case region_mode::diff: cairo_region_subtract(region_, other.region_); break;
+    default: break;
+    }
+    return true;
+}
+
+bool clip_state::count_in(playback_budget& budget) {
+    std::size_t bytes = sizeof(clip_state) + (region ? region->boxes() * sizeof(cairo_rectangle_int_t) : 0);
+    for (const device_path& p : paths) bytes += p.size() * sizeof(path_step);
+    budget_ = &budget;
+    if (bytes >= counted_) {
+        const std::size_t more = bytes - counted_;
+        counted_ = bytes;
+        return budget.hold(more);
+    }
+    budget.release(counted_ - bytes);
+    counted_ = bytes;
+    return true;
+}
+
+metafile_canvas::metafile_canvas(int width, int height, const cairo_matrix_t& output, double dpi_x, double dpi_y,
+                                 const playback_limits& limits)
+    : budget_(limits), width_(width), height_(height), output_(output), dpi_x_(dpi_x), dpi_y_(dpi_y),
+      fonts_(std::make_unique<font_faces>()) {
     if (width < 1 || height < 1 || !is_usable_matrix(output)) return;
-    surface_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    // Cairo draws straight into the picture that playback hands out (32 bits a pixel, blue, green, red
+    // and a byte unused, Cairo's own order), made white at once: it is never copied out of Cairo.
+    if (!picture_.create(width, height, 32, 0xFF)) return;
+    surface_ = cairo_image_surface_create_for_data(picture_.bits(), CAIRO_FORMAT_RGB24, width, height,
+                                                   static_cast<int>(picture_.pitch()));
     if (cairo_surface_status(surface_) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface_);
         surface_ = nullptr;
         return;
     }
     cr_ = cairo_create(surface_);
-    cairo_set_source_rgb(cr_, 1, 1, 1);
-    cairo_paint(cr_);
+    budget_.spend(static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height));
 }
 
 metafile_canvas::~metafile_canvas() {
@@ -80,7 +146,11 @@ metafile_canvas::~metafile_canvas() {
 ::platform::image::pixel_image metafile_canvas::take_image() {
     if (!surface_) return {};
     cairo_surface_flush(surface_);
-    return ::platform::image::from_cairo_surface(surface_);
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+    cr_ = nullptr;
+    surface_ = nullptr;
+    return std::move(picture_);
 }
 
 // Logical units to target pixels: the world transform, the page (window to viewport by the mapping
@@ -192,7 +262,8 @@ bool metafile_canvas::set_rop2(int mode) {
     return true;
 }
 
-// Saved states are bounded, as the platform's are: a save beyond the bound fails.
+// Saved states are bounded, as the platform's are: a save beyond the bound fails. A saved state shares
+// its clip with the current one until either changes it.
 int metafile_canvas::save() {
     if (saved_.size() >= max_saved_states) return 0;
     saved_.push_back(s_);
@@ -229,42 +300,78 @@ cairo_rectangle_int_t metafile_canvas::device_box(const rect& r) const {
                      std::max({a.y, b.y, c.y, d.y}));
 }
 
-cairo_region_t* metafile_canvas::clip_region() {
-    ++clip_changes_;
-    if (!s_.clip.region) {
-        s_.clip.region.emplace();
-        const cairo_rectangle_int_t whole{0, 0, width_, height_};
-        cairo_region_union_rectangle(s_.clip.region->get(), &whole);
+bool metafile_canvas::spend_on_pixels(std::initializer_list<point> corners, double per_pixel) {
+    double x0 = width_, y0 = height_, x1 = 0, y1 = 0;
+    for (const point& c : corners) {
+        const double x = std::isfinite(c.x) ? std::clamp(c.x, 0.0, static_cast<double>(width_)) : 0;
+        const double y = std::isfinite(c.y) ? std::clamp(c.y, 0.0, static_cast<double>(height_)) : 0;
+        x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     }
-    return s_.clip.region->get();
+    const double pixels = x1 > x0 && y1 > y0 ? (x1 - x0 + 1) * (y1 - y0 + 1) : 0;
+    return budget_.spend(64 + static_cast<std::uint64_t>(pixels * per_pixel));
+}
+
+clip_state& metafile_canvas::writable_clip() {
+    ++clip_changes_;
+    if (!s_.clip) s_.clip = std::make_shared<clip_state>();
+    else if (s_.clip.use_count() > 1) s_.clip = std::make_shared<clip_state>(*s_.clip);
+    return *s_.clip;
+}
+
+void metafile_canvas::clip_changed() {
+    if (s_.clip) s_.clip->count_in(budget_);
+}
+
+cairo_region_t* metafile_canvas::clip_region() {
+    clip_state& clip = writable_clip();
+    if (!clip.region) {
+        clip.region.emplace();
+        const cairo_rectangle_int_t whole{0, 0, width_, height_};
+        cairo_region_union_rectangle(clip.region->get(), &whole);
+    }
+    return clip.region->get();
 }
 
 void metafile_canvas::intersect_clip_rect(const rect& r) {
     const cairo_rectangle_int_t box = device_box(r);
-    cairo_region_intersect_rectangle(clip_region(), &box);
+    cairo_region_t* region = clip_region();
+    budget_.spend(static_cast<std::uint64_t>(cairo_region_num_rectangles(region)) * 4);
+    cairo_region_intersect_rectangle(region, &box);
+    clip_changed();
 }
 
 void metafile_canvas::exclude_clip_rect(const rect& r) {
     const cairo_rectangle_int_t box = device_box(r);
-    cairo_region_subtract_rectangle(clip_region(), &box);
+    cairo_region_t* region = clip_region();
+    budget_.spend(static_cast<std::uint64_t>(cairo_region_num_rectangles(region)) * 4);
+    cairo_region_subtract_rectangle(region, &box);
+    if (static_cast<std::size_t>(cairo_region_num_rectangles(region)) > budget_.limits().region_boxes)
+        budget_.stop("a region passed " + std::to_string(budget_.limits().region_boxes) + " rectangles");
+    clip_changed();
 }
 
 void metafile_canvas::offset_clip(point d) {
-    ++clip_changes_;
     const cairo_matrix_t m = logical_to_device();
     double dx = d.x, dy = d.y;
     cairo_matrix_transform_distance(&m, &dx, &dy);
-    if (!std::isfinite(dx) || !std::isfinite(dy)) return;
-    if (s_.clip.region)
-        cairo_region_translate(s_.clip.region->get(), static_cast<int>(std::lround(std::clamp(dx, -1e8, 1e8))),
+    if (!std::isfinite(dx) || !std::isfinite(dy) || !s_.clip) return;
+    clip_state& clip = writable_clip();
+    if (clip.region)
+        cairo_region_translate(clip.region->get(), static_cast<int>(std::lround(std::clamp(dx, -1e8, 1e8))),
                                static_cast<int>(std::lround(std::clamp(dy, -1e8, 1e8))));
-    for (device_path& path : s_.clip.paths)
+    for (device_path& path : clip.paths)
         for (path_step& step : path)
             for (point& p : step.p) p = {p.x + dx, p.y + dy};
+    clip_changed();
 }
 
-void metafile_canvas::select_clip_region(std::span<const rect> device_rects, int mode) {
-    ++clip_changes_;
+std::optional<device_region> metafile_canvas::region_of(std::span<const rect> device_rects) {
+    const std::size_t most = budget_.limits().region_boxes;
+    if (device_rects.size() > most) {
+        budget_.stop("a region passed " + std::to_string(most) + " rectangles");
+        return std::nullopt;
+    }
+    if (!budget_.spend(device_rects.size() * 16)) return std::nullopt;
     std::vector<cairo_rectangle_int_t> boxes;
     boxes.reserve(device_rects.size());
     for (const rect& r : device_rects) {
@@ -273,30 +380,39 @@ void metafile_canvas::select_clip_region(std::span<const rect> device_rects, int
         cairo_matrix_transform_point(&output_, &x1, &y1);
         boxes.push_back(pixel_box(x0, y0, x1, y1));
     }
-    combine_clip(device_region(cairo_region_create_rectangles(boxes.data(), static_cast<int>(boxes.size()))), mode);
+    return device_region(cairo_region_create_rectangles(boxes.data(), static_cast<int>(boxes.size())));
+}
+
+bool metafile_canvas::combine_regions(device_region& into, const device_region& other, int mode) {
+    const std::size_t most = budget_.limits().region_boxes;
+    if (!into.combine(other, mode, most)) {
+        budget_.stop("a region passed " + std::to_string(most) + " rectangles");
+        return false;
+    }
+    return budget_.spend(into.boxes() * 16);
+}
+
+void metafile_canvas::select_clip_region(std::span<const rect> device_rects, int mode) {
+    if (std::optional<device_region> given = region_of(device_rects)) combine_clip(std::move(*given), mode);
 }
 
 // The clip region combined with a region of target pixels by the mode.
-void metafile_canvas::combine_clip(const device_region& given, int mode) {
-    ++clip_changes_;
+void metafile_canvas::combine_clip(device_region given, int mode) {
     if (mode == region_mode::copy) {
-        s_.clip = {};
-        s_.clip.region = given;
+        s_.clip = std::make_shared<clip_state>();
+        s_.clip->region = std::move(given);
+        ++clip_changes_;
+        clip_changed();
         return;
     }
-    cairo_region_t* current = clip_region();
-    switch (mode) {
-    case region_mode::and_: cairo_region_intersect(current, given.get()); break;
-    case region_mode::or_: cairo_region_union(current, given.get()); break;
-    case region_mode::xor_: cairo_region_xor(current, given.get()); break;
-    case region_mode::diff: cairo_region_subtract(current, given.get()); break;
-    default: break;
-    }
+    if (mode != region_mode::and_ && mode != region_mode::or_ && mode != region_mode::xor_ && mode != region_mode::diff) return;
+    clip_region();
+    if (combine_regions(*s_.clip->region, given, mode)) clip_changed();
 }
 
 void metafile_canvas::reset_clip() {
     ++clip_changes_;
-    s_.clip = {};
+    s_.clip.reset();
 }
 
 // The target's context keeps its clip between drawings: it is set again only after the clip changed.
@@ -308,21 +424,26 @@ void metafile_canvas::apply_clip(cairo_t* cr) {
     }
     if (cr == cr_) applied_clip_ = clip_changes_;
     cairo_reset_clip(cr);
-    if (s_.clip.region) {
+    if (!s_.clip) return;
+    const clip_state& clip = *s_.clip;
+    if (clip.region) {
         cairo_new_path(cr);
-        const int n = cairo_region_num_rectangles(s_.clip.region->get());
+        const int n = cairo_region_num_rectangles(clip.region->get());
+        budget_.spend(static_cast<std::uint64_t>(n) * 64);
         for (int i = 0; i < n; ++i) {
             cairo_rectangle_int_t r;
-            cairo_region_get_rectangle(s_.clip.region->get(), i, &r);
+            cairo_region_get_rectangle(clip.region->get(), i, &r);
             cairo_rectangle(cr, r.x, r.y, r.width, r.height);
         }
         if (n == 0) cairo_rectangle(cr, 0, 0, 0, 0);
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         cairo_clip(cr);
     }
-    for (std::size_t i = 0; i < s_.clip.paths.size(); ++i) {
-        emit(cr, s_.clip.paths[i]);
-        cairo_set_fill_rule(cr, s_.clip.path_winding[i] ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
+    for (std::size_t i = 0; i < clip.paths.size(); ++i) {
+        // A clip path is made a mask of the target's size.
+        spend_on_path(clip.paths[i], 0);
+        emit(cr, clip.paths[i]);
+        cairo_set_fill_rule(cr, clip.path_winding[i] ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
         cairo_clip(cr);
     }
     cairo_new_path(cr);

@@ -139,6 +139,9 @@ void metafile_canvas::text_out(point reference, const std::u32string& text, unsi
                                        : own + s_.char_extra * x_scale + (!by_number && c == U' ' ? per_break : 0);
     }
     if (!std::isfinite(advance)) return;
+    // A glyph drawn is first made a mask of its size; one added to a path costs its outline.
+    const double per_glyph = open_path_ ? 256 : 64 + std::min(em * em, static_cast<double>(width_) * height_) / 4;
+    if (!budget_.spend(static_cast<std::uint64_t>(static_cast<double>(glyphs.size()) * per_glyph))) return;
 
     const bool update_cp = s_.text_align & text_align::update_cp;
     const point origin = to_device(update_cp ? s_.current : reference);

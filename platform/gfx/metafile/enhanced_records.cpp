@@ -93,6 +93,7 @@ public:
     void play(std::span<const std::uint8_t> data) {
         std::size_t at = 0;
         while (at < data.size()) {
+            if (!c_.budget().spend(record_cost)) return;
             record_view head(data.subspan(at));
             const std::uint32_t type = head.u32(0), size = head.u32(4);
             if (!head.ok() || size < 8 || size % 4 != 0 || size > data.size() - at) {

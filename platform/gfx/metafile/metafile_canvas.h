@@ -7,6 +7,7 @@
 #include <cairo.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "platform/gfx/metafile/gdi_values.h"
+#include "platform/gfx/metafile/playback_budget.h"
 #include "platform/image/pixel_image.h"
 
 namespace zln::gfx::metafile {
@@ -81,7 +83,9 @@ inline double pulled_in(double v) {
 
 class font_faces;
 
-// A region of target pixels (Cairo's), copied with the state that holds it.
+// A region of target pixels (Cairo's). Regions are bounded (see the canvas's region_of and
+// combine_regions): a region's rectangles are turned into a clip or filled one by one, and two regions of
+// stripes crossed make the product of their counts.
 class device_region {
 public:
     device_region();
@@ -90,16 +94,35 @@ public:
     device_region& operator=(const device_region& other);
     ~device_region();
     cairo_region_t* get() const { return region_; }
+    std::size_t boxes() const { return static_cast<std::size_t>(cairo_region_num_rectangles(region_)); }
+    // This region combined with other by a region mode (and, or, xor, diff; copy takes other), unless the
+    // result could have more than max_boxes rectangles: then false, and the region stays as it was.
+    bool combine(const device_region& other, int mode, std::size_t max_boxes);
 
 private:
     cairo_region_t* region_;
 };
 
-// What clips drawing: a region (none: the whole target) and paths, each intersected with it.
+// What clips drawing: a region (none: the whole target) and paths, each intersected with it. Saved
+// states share it until one of them changes it (then that one gets its own copy); its bytes count in the
+// playback's budget for as long as it lives.
 struct clip_state {
     std::optional<device_region> region;
     std::vector<device_path> paths;
     std::vector<bool> path_winding;
+
+    clip_state() = default;
+    clip_state(const clip_state& other) : region(other.region), paths(other.paths), path_winding(other.path_winding) {}
+    clip_state& operator=(const clip_state&) = delete;
+    ~clip_state() {
+        if (budget_) budget_->release(counted_);
+    }
+    // Counts its present size in the budget; false when the budget will not hold it.
+    bool count_in(playback_budget& budget);
+
+private:
+    playback_budget* budget_ = nullptr;
+    std::size_t counted_ = 0;
 };
 
 struct dc_state {
@@ -123,20 +146,25 @@ struct dc_state {
     std::uint32_t layout = 0;
     point brush_origin;
     point current;  // logical
-    clip_state clip;
+    std::shared_ptr<clip_state> clip;  // none: nothing clips
 };
 
 class metafile_canvas {
 public:
     // A white target of that size; output maps the reference device's pixels (dpi_x, dpi_y to the inch)
-    // to the target's.
-    metafile_canvas(int width, int height, const cairo_matrix_t& output, double dpi_x, double dpi_y);
+    // to the target's. Playback on it spends within the limits.
+    metafile_canvas(int width, int height, const cairo_matrix_t& output, double dpi_x, double dpi_y,
+                    const playback_limits& limits = {});
     ~metafile_canvas();
     metafile_canvas(const metafile_canvas&) = delete;
     metafile_canvas& operator=(const metafile_canvas&) = delete;
 
     bool is_valid() const { return cr_ != nullptr; }
+    // The picture drawn, handed out once at the end of playback (the canvas draws no more).
     ::platform::image::pixel_image take_image();
+    // What playback on this canvas may still spend: the record walks stop once it is spent, and loops
+    // over pixels spend from it as they go.
+    playback_budget& budget() { return budget_; }
 
     // Mapping.
     void set_map_mode(int mode);
@@ -223,6 +251,11 @@ public:
     void exclude_clip_rect(const rect& r);
     void offset_clip(point d);
     void select_clip_region(std::span<const rect> device_rects, int mode);
+    // Regions of the target, bounded: every region a record makes is made by region_of and combined by
+    // combine_regions, which stop playback (none, false) rather than make one past the bound.
+    // Rectangles are given in the reference device's pixels.
+    std::optional<device_region> region_of(std::span<const rect> device_rects);
+    bool combine_regions(device_region& into, const device_region& other, int mode);
     void reset_clip();
     // Regions given in logical units: a clip region, filled with a brush, framed (a border of the width and
     // height inside the region), inverted.
@@ -275,10 +308,17 @@ private:
     static void set_source_colour(cairo_t* cr, colour_ref c);
     void apply_clip(cairo_t* cr);
     cairo_rectangle_int_t device_box(const rect& r) const;
+    clip_state& writable_clip();  // the state's own clip, copied first when saved states share it
     cairo_region_t* clip_region();  // made the whole target when there was none
-    void combine_clip(const device_region& given, int mode);
-    device_region region_of(std::span<const rect> boxes) const;
+    void combine_clip(device_region given, int mode);
+    // The pixels of logical rectangles within the target, bounded as region_of bounds them.
+    std::optional<device_region> logical_region(std::span<const rect> boxes);
     void fill_device_region(const device_region& region, const brush_spec& brush);
+    void clip_changed();  // counts the clip's new size in the budget
+    // Spends the work of drawing a path (its steps, and the pixels it may cover); false when spent.
+    bool spend_on_path(const device_path& path, double pen_width);
+    // Spends the work of the target's pixels within the device points' box, at a cost a pixel.
+    bool spend_on_pixels(std::initializer_list<point> corners, double per_pixel);
     bool set_stroke_style(cairo_t* cr);
     void fill_device_path(const device_path& path, bool widened);
     void stroke_device_path(const device_path& path);
@@ -299,6 +339,9 @@ private:
     void raster_operation(const rect& destination, const ::platform::image::pixel_image* source,
                           const rect& source_rect, std::uint32_t code);
 
+    // Declared first, so that it outlives the states whose memory it counts.
+    playback_budget budget_;
+    ::platform::image::pixel_image picture_;  // the pixels of surface_
     cairo_surface_t* surface_ = nullptr;
     cairo_t* cr_ = nullptr;
     int width_ = 0, height_ = 0;
@@ -323,6 +366,7 @@ private:
     cairo_surface_t* tile_ = nullptr;
     tile_key tile_key_{};
     static constexpr std::size_t max_saved_states = 256;
+    bool path_within_bound(std::size_t steps);
     static constexpr std::size_t max_clip_paths = 16;
 };
 

@@ -112,6 +112,7 @@ std::string play_report::summary() const {
         separator = ", ";
     }
     if (cut_short) text += ", ended by a record that runs past the data";
+    if (!stopped.empty()) text += ", stopped before its end: " + stopped;
     return text;
 }
 
@@ -137,9 +138,11 @@ bool play_metafile(std::span<const std::uint8_t> data, const play_options& optio
         cairo_matrix_t output;
         cairo_matrix_init_scale(&output, width / (f.right - f.left), height / (f.bottom - f.top));
         cairo_matrix_translate(&output, -f.left, -f.top);
-        metafile_canvas canvas(width, height, output, h->pixels_per_mm_x * mm_per_inch, h->pixels_per_mm_y * mm_per_inch);
+        metafile_canvas canvas(width, height, output, h->pixels_per_mm_x * mm_per_inch, h->pixels_per_mm_y * mm_per_inch,
+                               options.limits);
         if (!canvas.is_valid()) return false;
         play_enhanced_records(data, canvas, rep);
+        rep.stopped = canvas.budget().why();
         out = canvas.take_image();
         return !out.empty();
     }
@@ -151,7 +154,7 @@ bool play_metafile(std::span<const std::uint8_t> data, const play_options& optio
     const double device_h = has_reference ? options.reference.height : natural_h;
     cairo_matrix_t output;
     cairo_matrix_init_scale(&output, width / device_w, height / device_h);
-    metafile_canvas canvas(width, height, output, screen_dpi, screen_dpi);
+    metafile_canvas canvas(width, height, output, screen_dpi, screen_dpi, options.limits);
     if (!canvas.is_valid()) return false;
     std::size_t first_record = windows_header_bytes;
     if (kind == metafile_kind::placeable_windows) {
@@ -172,6 +175,7 @@ bool play_metafile(std::span<const std::uint8_t> data, const play_options& optio
         canvas.set_viewport_ext({device_w, device_h});
     }
     play_windows_records(data, first_record, canvas, rep);
+    rep.stopped = canvas.budget().why();
     out = canvas.take_image();
     return !out.empty();
 }
@@ -191,7 +195,7 @@ bool decode_metafile_image(std::span<const std::uint8_t> data, img::pixel_image&
         if (error) *error = "the metafile cannot be played";
         return false;
     }
-    if (!report.skipped.empty() || report.cut_short) std::fprintf(stderr, "Metafile picture: %s\n", report.summary().c_str());
+    if (!report.skipped.empty() || report.cut_short || !report.stopped.empty()) std::fprintf(stderr, "Metafile picture: %s\n", report.summary().c_str());
     return true;
 }
 

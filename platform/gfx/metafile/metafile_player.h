@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 
+#include "platform/gfx/metafile/playback_budget.h"
 #include "platform/image/pixel_image.h"
 
 namespace zln::gfx::metafile {
@@ -43,18 +44,22 @@ struct play_options {
     // as its picture header gives it): with the two scaled modes its window records place it in the
     // picture; with the fixed modes its units are their physical size at 96 to the inch.
     int mapping_mode = 8;
+    // What playback may spend; a picture that passes it is drawn as far as it got.
+    playback_limits limits;
 };
 
 struct play_report {
     std::size_t records = 0;  // records walked
     std::map<std::string, std::size_t> skipped;  // records not drawn, by name (and why)
     bool cut_short = false;  // a record did not fit in the data: playback ended there
+    std::string stopped;  // why playback was stopped before its end by the budget ("" when it was not)
     // One line: the records walked, then those skipped with their counts.
     std::string summary() const;
 };
 
-// Plays the metafile onto a white 24-bit picture of the options' size (or smaller, as above). False and
-// an empty picture when the data is no metafile or the size is out of range.
+// Plays the metafile onto a white picture (32 bits a pixel, no alpha) of the options' size (or smaller, as above), within the
+// options' budget: a picture that passes it keeps what was drawn, and the report says why playback
+// stopped. False and an empty picture when the data is no metafile or the size is out of range.
 bool play_metafile(std::span<const std::uint8_t> data, const play_options& options,
                    ::platform::image::pixel_image& out, play_report* report = nullptr);
 

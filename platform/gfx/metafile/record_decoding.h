@@ -35,6 +35,9 @@ std::string face_name_from_utf16(std::span<const std::uint8_t> bytes);
 std::optional<region_spec> windows_region(record_view& r, std::size_t at);
 std::optional<region_spec> enhanced_region(record_view& r, std::size_t at, std::uint32_t size);
 
+// What walking one record costs in the playback's budget, whatever it draws.
+constexpr std::uint64_t record_cost = 64;
+
 // Counts a record that was not drawn.
 inline void note_skipped(play_report& report, const std::string& what) { ++report.skipped[what]; }
 

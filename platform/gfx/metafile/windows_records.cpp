@@ -2,6 +2,7 @@
 // function and its parameters, most in the reverse order of the drawing call's arguments; objects take
 // the lowest free place in the object table when they are made.
 #include <cstdio>
+#include <set>
 #include <variant>
 #include <vector>
 
@@ -52,6 +53,7 @@ public:
 
     void play(std::span<const std::uint8_t> data, std::size_t at) {
         while (at < data.size()) {
+            if (!c_.budget().spend(record_cost)) return;
             record_view head(data.subspan(at));
             const std::uint32_t words = head.u32(0);
             const std::uint16_t function = head.u16(4);
@@ -92,14 +94,20 @@ private:
         return out;
     }
 
+    // The lowest free place is kept at hand: looking for it from the table's start for every object
+    // costs the table's length each time.
     void add_object(windows_object object) {
-        for (auto& slot : objects_) {
-            if (!slot) {
-                slot = std::move(object);
-                return;
-            }
+        if (!free_.empty()) {
+            objects_[*free_.begin()] = std::move(object);
+            free_.erase(free_.begin());
+        } else if (objects_.size() < max_objects) {
+            objects_.emplace_back(std::move(object));
         }
-        if (objects_.size() < max_objects) objects_.emplace_back(std::move(object));
+    }
+    void delete_object(std::size_t index) {
+        if (index >= objects_.size() || !objects_[index]) return;
+        objects_[index].reset();
+        free_.insert(index);
     }
 
     bool select_object(std::uint16_t index) {
@@ -126,6 +134,7 @@ private:
     metafile_canvas& c_;
     play_report& report_;
     std::vector<std::optional<windows_object>> objects_;
+    std::set<std::size_t> free_;  // places emptied by deletion
 };
 
 bool windows_player::play_record(std::uint16_t function, record_view& r) {
@@ -226,7 +235,7 @@ bool windows_player::play_record(std::uint16_t function, record_view& r) {
     case wmf::META_OFFSETCLIPRGN: c_.offset_clip(yx(r, 0)); break;
     case wmf::META_SELECTOBJECT: return select_object(pu(r, 0)) || !r.ok();
     case wmf::META_DELETEOBJECT:
-        if (const std::uint16_t index = pu(r, 0); r.ok() && index < objects_.size()) objects_[index].reset();
+        if (const std::uint16_t index = pu(r, 0); r.ok()) delete_object(index);
         break;
     case wmf::META_CREATEPENINDIRECT: {
         pen_spec pen;

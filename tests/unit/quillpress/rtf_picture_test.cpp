@@ -175,9 +175,15 @@ TEST(PictureScan, MetafileSizesFollowTheMappingMode) {
     struct scan_case {
         std::string words;
         int width, height;
+        int bitmap_width = width, bitmap_height = height;
     };
-    for (const auto& [words, width, height] : {
-             scan_case{"wmetafile8\\picw2000\\pich1000\\picwgoal1134\\pichgoal567 ", 2000, 1000},
+    for (const auto& [words, width, height, bitmap_width, bitmap_height] : {
+             // A picture shown at a goal size is drawn at no more than 300 pixels to the inch of it,
+             // keeping its shape, and never larger than its pixel size.
+             scan_case{"wmetafile8\\picw2000\\pich1000\\picwgoal1134\\pichgoal567 ", 2000, 1000, 236, 118},
+             scan_case{"wmetafile8\\picw10160\\pich6350\\picwgoal5760\\pichgoal3600 ", 10160, 6350, 1200, 750},
+             scan_case{"wmetafile8\\picw2000\\pich1000\\picwgoal1440\\pichgoal1440 ", 2000, 1000, 300, 150},
+             scan_case{"wmetafile8\\picw200\\pich100\\picwgoal14400\\pichgoal7200 ", 200, 100, 200, 100},
              scan_case{"wmetafile2\\picw254\\pich127 ", 96, 48},     // tenths of a millimetre
              scan_case{"wmetafile3\\picw2540\\pich1270 ", 96, 48},   // hundredths of a millimetre
              scan_case{"wmetafile4\\picw100\\pich50 ", 96, 48},      // hundredths of an inch
@@ -193,8 +199,9 @@ TEST(PictureScan, MetafileSizesFollowTheMappingMode) {
         ASSERT_TRUE(s.bitmap);
         EXPECT_EQ(s.pixel_width, width);
         EXPECT_EQ(s.pixel_height, height);
-        EXPECT_EQ(s.bitmap->width(), width);
-        EXPECT_EQ(colour_at(*s.bitmap, width / 2, height / 2), "255 255 255") << "nothing drawn: white";
+        EXPECT_EQ(s.bitmap->width(), bitmap_width);
+        EXPECT_EQ(s.bitmap->height(), bitmap_height);
+        EXPECT_EQ(colour_at(*s.bitmap, bitmap_width / 2, bitmap_height / 2), "255 255 255") << "nothing drawn: white";
     }
     const cl_picture_scan s = scan("wmetafile8\\picw2000\\pich1000\\picwgoal1134\\pichgoal567 " + empty);
     EXPECT_EQ(s.goal_width, 1134);
