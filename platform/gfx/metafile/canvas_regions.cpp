@@ -98,12 +98,7 @@ std::optional<flood_area> spread(const flood_view& v, int sx, int sy) {
 
 // The pixels of the logical rectangles, within the target.
 std::optional<device_region> metafile_canvas::logical_region(std::span<const rect> boxes) {
-    const std::size_t most = budget_.limits().region_boxes;
-    if (boxes.size() > most) {
-        budget_.stop("a region passed " + std::to_string(most) + " rectangles");
-        return std::nullopt;
-    }
-    if (!budget_.spend(boxes.size() * 16)) return std::nullopt;
+    if (!spend_on_region(boxes.size())) return std::nullopt;
     std::vector<cairo_rectangle_int_t> pixels;
     pixels.reserve(boxes.size());
     for (const rect& r : boxes) {

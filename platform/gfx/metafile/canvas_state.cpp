@@ -365,13 +365,17 @@ void metafile_canvas::offset_clip(point d) {
     clip_changed();
 }
 
-std::optional<device_region> metafile_canvas::region_of(std::span<const rect> device_rects) {
+bool metafile_canvas::spend_on_region(std::size_t boxes) {
     const std::size_t most = budget_.limits().region_boxes;
-    if (device_rects.size() > most) {
+    if (boxes > most) {
         budget_.stop("a region passed " + std::to_string(most) + " rectangles");
-        return std::nullopt;
+        return false;
     }
-    if (!budget_.spend(device_rects.size() * 16)) return std::nullopt;
+    return budget_.spend(boxes * 16);
+}
+
+std::optional<device_region> metafile_canvas::region_of(std::span<const rect> device_rects) {
+    if (!spend_on_region(device_rects.size())) return std::nullopt;
     std::vector<cairo_rectangle_int_t> boxes;
     boxes.reserve(device_rects.size());
     for (const rect& r : device_rects) {

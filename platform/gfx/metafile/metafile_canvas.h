@@ -313,6 +313,8 @@ private:
     void combine_clip(device_region given, int mode);
     // The pixels of logical rectangles within the target, bounded as region_of bounds them.
     std::optional<device_region> logical_region(std::span<const rect> boxes);
+    // Spends the work of making a region of so many rectangles; false (playback stopped) past the bound.
+    bool spend_on_region(std::size_t boxes);
     void fill_device_region(const device_region& region, const brush_spec& brush);
     void clip_changed();  // counts the clip's new size in the budget
     // Spends the work of drawing a path (its steps, and the pixels it may cover); false when spent.
