@@ -111,7 +111,12 @@ std::optional<img::pixel_image> decode_record_bitmap(std::span<const std::uint8_
             return std::nullopt;
         }
     }
-    // The bitmap file it would be: file header, info with colours, bits.
+    // Bits right after a header that says as much are read where they lie, as one packed bitmap.
+    if (!info.empty() && !bits.empty() && info.data() + info.size() == bits.data()) {
+        const std::span<const std::uint8_t> packed(info.data(), info.size() + bits.size());
+        if (packed_info_size(packed, 4) == info.size()) return decode_packed_bitmap(packed);
+    }
+    // Otherwise the bitmap file it would be: file header, info with colours, bits.
     std::vector<std::uint8_t> file;
     const std::uint64_t total = 14 + static_cast<std::uint64_t>(info.size()) + bits.size();
     const std::uint64_t offset = 14 + static_cast<std::uint64_t>(info.size());
