@@ -123,6 +123,14 @@ static bool on_hatch(std::uint32_t hatch, double u, double v) {
     }
 }
 
+// The place on a tile of size pixels of a coordinate (any finite value; others take the first place).
+static int tile_index(double v, int size) {
+    if (!std::isfinite(v)) return 0;
+    double m = std::fmod(std::floor(v), size);
+    if (m < 0) m += size;
+    return std::clamp(static_cast<int>(m), 0, size - 1);
+}
+
 void metafile_canvas::brush_row(int y, int x0, int n, std::uint32_t* colours, std::uint8_t* paints) {
     const brush_spec& b = s_.brush;
     if (b.style != brush_style::hatched && !b.is_pattern()) {
@@ -139,13 +147,12 @@ void metafile_canvas::brush_row(int y, int x0, int n, std::uint32_t* colours, st
     // Transparent places of the tile (a hatch's gaps) leave the target alone, or give the background
     // colour to an operation that takes the brush whatever it is.
     const int w = cairo_image_surface_get_width(tile), h = cairo_image_surface_get_height(tile);
-    const auto wrap = [](long v, int size) { return static_cast<int>(((v % size) + size) % size); };
-    const int ty = wrap(static_cast<long>(std::floor((y - tile_origin_y_) / tile_scale_)), h);
+    const int ty = tile_index((y - tile_origin_y_) / tile_scale_, h);
     const auto* tile_row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(tile) +
                                                                   static_cast<std::size_t>(ty) * cairo_image_surface_get_stride(tile));
     const std::uint32_t ground = pixel_of(s_.background_colour);
     for (int i = 0; i < n; ++i) {
-        const std::uint32_t v = tile_row[wrap(static_cast<long>(std::floor((x0 + i - tile_origin_x_) / tile_scale_)), w)];
+        const std::uint32_t v = tile_row[tile_index((x0 + i - tile_origin_x_) / tile_scale_, w)];
         const bool opaque = (v >> 24) != 0;
         colours[i] = opaque ? v & 0xFFFFFF : ground;
         if (paints) paints[i] = opaque;
@@ -223,12 +230,10 @@ cairo_surface_t* metafile_canvas::make_tile() {
         unsigned char* data = cairo_image_surface_get_data(laid);
         const int stride = cairo_image_surface_get_stride(laid);
         const int w = picture->width(), h = picture->height();
-        const auto wrap = [](long v, int size) { return static_cast<int>(((v % size) + size) % size); };
         std::vector<int> columns(static_cast<std::size_t>(width_));
-        for (int x = 0; x < width_; ++x) columns[static_cast<std::size_t>(x)] = wrap(static_cast<long>(std::floor((x - tile_origin_x_) / unit)), w);
-        std::vector<std::uint32_t> colours;
+        for (int x = 0; x < width_; ++x) columns[static_cast<std::size_t>(x)] = tile_index((x - tile_origin_x_) / unit, w);
         for (int y = 0; y < height_; ++y) {
-            const int py = wrap(static_cast<long>(std::floor((y - tile_origin_y_) / unit)), h);
+            const int py = tile_index((y - tile_origin_y_) / unit, h);
             auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
             for (int x = 0; x < width_; ++x) {
                 const img::rgb_quad q = picture->color(columns[static_cast<std::size_t>(x)], py);
