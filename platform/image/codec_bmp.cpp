@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <bit>
 #include <climits>
+#include <cstring>
 
 #include "platform/image/codec_internal.h"
 
@@ -107,8 +108,15 @@ void decode_rle(byte_reader& in, bool four_bit, bool top_down, pixel_image& img)
         int count = in.u8();
         int value = in.u8();
         if (in.failed()) break;
+        if (count > 0 && !four_bit) {
+            // A run of one byte value: the bytes of its row at once.
+            const int n = std::max(0, std::min(count, img.width() - x));
+            if (n > 0) std::memset(img.row(top_down ? y : img.height() - 1 - y) + x, value, static_cast<std::size_t>(n));
+            x += n;
+            continue;
+        }
         if (count > 0) {
-            for (int i = 0; i < count && x < img.width(); ++i) put(four_bit ? ((i & 1) ? value & 0x0F : value >> 4) : value);
+            for (int i = 0; i < count && x < img.width(); ++i) put((i & 1) ? value & 0x0F : value >> 4);
             continue;
         }
         if (value == 0) {

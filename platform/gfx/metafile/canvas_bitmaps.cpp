@@ -105,59 +105,215 @@ void metafile_canvas::alpha_blend(const rect& destination, const img::pixel_imag
     draw_picture(destination, source, source_rect, constant_alpha, source.has_alpha());
 }
 
+// The target pixels a logical destination rectangle can touch.
+metafile_canvas::target_box metafile_canvas::destination_box(const rect& destination) {
+    cairo_identity_matrix(cr_);
+    destination_quad(cr_, destination);
+    double ex0, ey0, ex1, ey1;
+    cairo_fill_extents(cr_, &ex0, &ey0, &ex1, &ey1);
+    cairo_new_path(cr_);
+    return {std::clamp(static_cast<int>(std::floor(ex0)), 0, width_), std::clamp(static_cast<int>(std::floor(ey0)), 0, height_),
+            std::clamp(static_cast<int>(std::ceil(ex1)), 0, width_), std::clamp(static_cast<int>(std::ceil(ey1)), 0, height_)};
+}
+
+// The picture's source rectangle laid over the destination (nearest pixels), as an image of the box's
+// target pixels; null when it cannot be made.
+cairo_surface_t* metafile_canvas::source_pixels(const img::pixel_image& picture, const rect& destination,
+                                                const rect& source_rect, const target_box& box) {
+    cairo_surface_t* surface = picture_surface(picture, false);
+    cairo_pattern_t* pattern = picture_pattern(surface, destination, source_rect, false);
+    if (surface) cairo_surface_destroy(surface);
+    if (!pattern) return nullptr;
+    cairo_surface_t* pixels = cairo_image_surface_create(CAIRO_FORMAT_RGB24, box.x1 - box.x0, box.y1 - box.y0);
+    if (cairo_surface_status(pixels) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(pixels);
+        cairo_pattern_destroy(pattern);
+        return nullptr;
+    }
+    cairo_surface_set_device_offset(pixels, -box.x0, -box.y0);
+    cairo_t* p = cairo_create(pixels);
+    cairo_set_source(p, pattern);
+    cairo_paint(p);
+    cairo_destroy(p);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_flush(pixels);
+    return pixels;
+}
+
+namespace {
+
+const std::uint32_t* surface_row(cairo_surface_t* s, int y) {
+    return reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(s) +
+                                                  static_cast<std::size_t>(y) * cairo_image_surface_get_stride(s));
+}
+
+// A monochrome mask as a picture whose 1 bits are white and 0 bits black, whatever its colours.
+img::pixel_image mask_picture(const img::pixel_image& mask) {
+    img::pixel_image bits = mask.bits_per_pixel() == 1 ? mask : mask.converted_to(1);
+    if (bits.palette().size() >= 2) {
+        bits.palette()[0] = {0, 0, 0, 0};
+        bits.palette()[1] = {255, 255, 255, 0};
+    }
+    return bits;
+}
+
+}  // namespace
+
 // Pattern (the brush), source (the picture, nearest pixels) and destination combined by the operation's
-// truth table on every target pixel the destination rectangle covers at least half.
+// truth table on every target pixel the destination rectangle covers at least half; with a mask, its 1
+// pixels take the foreground operation and its 0 pixels the background one.
 void metafile_canvas::raster_operation(const rect& destination, const img::pixel_image* source,
                                        const rect& source_rect, std::uint32_t code) {
-    cairo_t* probe = cr_;
-    cairo_identity_matrix(probe);
-    destination_quad(probe, destination);
-    double ex0, ey0, ex1, ey1;
-    cairo_fill_extents(probe, &ex0, &ey0, &ex1, &ey1);
-    cairo_new_path(probe);
-    const int x0 = std::clamp(static_cast<int>(std::floor(ex0)), 0, width_), x1 = std::clamp(static_cast<int>(std::ceil(ex1)), 0, width_);
-    const int y0 = std::clamp(static_cast<int>(std::floor(ey0)), 0, height_), y1 = std::clamp(static_cast<int>(std::ceil(ey1)), 0, height_);
-    cairo_surface_t* mask = coverage_mask(x0, y0, x1, y1);
-    if (!mask) return;
-    cairo_t* m = cairo_create(mask);
+    mask_blit_pixels(destination, source, source_rect, nullptr, {}, code);
+}
+
+void metafile_canvas::mask_blit(const rect& destination, const img::pixel_image* source, const rect& source_rect,
+                                const img::pixel_image& mask, point mask_at, std::uint32_t code) {
+    mask_blit_pixels(destination, source, source_rect, &mask, mask_at, code);
+}
+
+void metafile_canvas::mask_blit_pixels(const rect& destination, const img::pixel_image* source,
+                                       const rect& source_rect, const img::pixel_image* mask, point mask_at,
+                                       std::uint32_t code) {
+    const std::uint32_t background_code = mask ? (code >> 8 & 0x00FF0000) : code;
+    const target_box box = destination_box(destination);
+    cairo_surface_t* coverage = coverage_mask(box.x0, box.y0, box.x1, box.y1);
+    if (!coverage) return;
+    cairo_t* m = cairo_create(coverage);
     cairo_set_antialias(m, CAIRO_ANTIALIAS_NONE);
     apply_clip(m);
     destination_quad(m, destination);
     cairo_fill(m);
     cairo_destroy(m);
 
-    cairo_surface_t* picture = nullptr;
-    if (source && rop3_uses_source(code)) {
-        cairo_surface_t* surface = picture_surface(*source, false);
-        cairo_pattern_t* pattern = picture_pattern(surface, destination, source_rect, false);
-        if (surface) cairo_surface_destroy(surface);
-        if (pattern) {
-            picture = cairo_image_surface_create(CAIRO_FORMAT_RGB24, x1 - x0, y1 - y0);
-            cairo_surface_set_device_offset(picture, -x0, -y0);
-            cairo_t* p = cairo_create(picture);
-            cairo_set_source(p, pattern);
-            cairo_paint(p);
-            cairo_destroy(p);
-            cairo_pattern_destroy(pattern);
-            cairo_surface_flush(picture);
+    const bool uses_source = rop3_uses_source(code) || rop3_uses_source(background_code);
+    const bool uses_pattern = rop3_uses_pattern(code) || rop3_uses_pattern(background_code);
+    cairo_surface_t* picture = source && uses_source ? source_pixels(*source, destination, source_rect, box) : nullptr;
+    cairo_surface_t* selector = nullptr;
+    if (mask) {
+        const rect mask_rect{mask_at.x, mask_at.y, mask_at.x + (source_rect.right - source_rect.left),
+                             mask_at.y + (source_rect.bottom - source_rect.top)};
+        selector = source_pixels(mask_picture(*mask), destination, mask_rect, box);
+    }
+    if ((uses_source && !picture) || (mask && !selector)) {
+        for (cairo_surface_t* s : {coverage, picture, selector})
+            if (s) cairo_surface_destroy(s);
+        return;
+    }
+    const int n = box.x1 - box.x0;
+    const rop3_mix fore = rop3_of(code), back = rop3_of(background_code);
+    std::vector<std::uint32_t> pattern(static_cast<std::size_t>(n), 0), nothing(static_cast<std::size_t>(n), 0);
+    const bool solid = s_.brush.style != brush_style::hatched && !s_.brush.is_pattern();
+    if (uses_pattern && solid) brush_row(box.y0, box.x0, n, pattern.data(), nullptr);
+    mix_covered_rows(coverage, box.x0, box.y0, box.x1, box.y1, [&](int y, std::uint32_t* row, const std::uint8_t* cover) {
+        if (uses_pattern && !solid) brush_row(y, box.x0, n, pattern.data(), nullptr);
+        const std::uint32_t* p = pattern.data();
+        const std::uint32_t* s = picture ? surface_row(picture, y - box.y0) : nothing.data();
+        if (!selector) {
+            for (int i = 0; i < n; ++i) row[i] = cover[i] >= 128 ? fore(p[i], s[i], row[i]) & 0xFFFFFF : row[i];
+            return;
         }
-        if (!picture) {
-            cairo_surface_destroy(mask);
+        const std::uint32_t* k = surface_row(selector, y - box.y0);
+        for (int i = 0; i < n; ++i) {
+            const std::uint32_t d = row[i];
+            const std::uint32_t mixed = (k[i] & 0x80) ? fore(p[i], s[i], d) : back(p[i], s[i], d);
+            row[i] = cover[i] >= 128 ? mixed & 0xFFFFFF : d;
+        }
+    });
+    for (cairo_surface_t* s : {coverage, picture, selector})
+        if (s) cairo_surface_destroy(s);
+}
+
+void metafile_canvas::parallelogram_blit(const point corners[3], const img::pixel_image& source, const rect& source_rect,
+                                         const img::pixel_image* mask, point mask_at) {
+    const double sw = source_rect.right - source_rect.left, sh = source_rect.bottom - source_rect.top;
+    if (sw == 0 || sh == 0) return;
+    const point far_corner{corners[1].x + corners[2].x - corners[0].x, corners[1].y + corners[2].y - corners[0].y};
+    if (!spend_on_pixels({to_device(corners[0]), to_device(corners[1]), to_device(far_corner), to_device(corners[2])}, 4)) return;
+    // Source pixels to logical units (the corners' frame), then to target pixels.
+    cairo_matrix_t to_logical, whole;
+    const double ax = (corners[1].x - corners[0].x) / sw, ay = (corners[1].y - corners[0].y) / sw;
+    const double bx = (corners[2].x - corners[0].x) / sh, by = (corners[2].y - corners[0].y) / sh;
+    cairo_matrix_init(&to_logical, ax, ay, bx, by, corners[0].x - ax * source_rect.left - bx * source_rect.top,
+                      corners[0].y - ay * source_rect.left - by * source_rect.top);
+    const cairo_matrix_t to_device = logical_to_device();
+    cairo_matrix_multiply(&whole, &to_logical, &to_device);
+    if (cairo_matrix_invert(&whole) != CAIRO_STATUS_SUCCESS) return;
+    cairo_surface_t* surface = picture_surface(source, false);
+    if (!surface) return;
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+    cairo_surface_destroy(surface);
+    cairo_pattern_set_matrix(pattern, &whole);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_pattern_set_filter(pattern, s_.stretch_mode == 4 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
+    cairo_pattern_t* mask_pattern = nullptr;
+    if (mask) {
+        // Mask pixel (mask_at + d) stands for source pixel (source origin + d); outside the mask nothing is drawn.
+        img::pixel_image alpha = mask_picture(*mask).converted_to(24);
+        alpha.create_alpha_plane(0);
+        for (int y = 0; y < alpha.height(); ++y)
+            for (int x = 0; x < alpha.width(); ++x) alpha.set_alpha(x, y, alpha.color(x, y).red >= 128 ? 255 : 0);
+        if (cairo_surface_t* bits = img::make_cairo_surface(alpha)) {
+            mask_pattern = cairo_pattern_create_for_surface(bits);
+            cairo_surface_destroy(bits);
+            cairo_matrix_t shift, mask_matrix;
+            cairo_matrix_init_translate(&shift, mask_at.x - source_rect.left, mask_at.y - source_rect.top);
+            cairo_matrix_multiply(&mask_matrix, &whole, &shift);
+            cairo_pattern_set_matrix(mask_pattern, &mask_matrix);
+            cairo_pattern_set_filter(mask_pattern, CAIRO_FILTER_NEAREST);
+        }
+        if (!mask_pattern) {
+            cairo_pattern_destroy(pattern);
             return;
         }
     }
-    const unsigned char* bits = picture ? cairo_image_surface_get_data(picture) : nullptr;
-    const int bits_stride = picture ? cairo_image_surface_get_stride(picture) : 0;
-    const bool uses_pattern = rop3_uses_pattern(code);
-    mix_covered_pixels(mask, x0, y0, x1, y1, [&](int x, int y, std::uint32_t destination_pixel) {
-        bool paints = true;
-        const std::uint32_t p = uses_pattern ? pixel_of(brush_colour_at(x, y, paints)) : 0;
-        const std::uint32_t s =
-            bits ? reinterpret_cast<const std::uint32_t*>(bits + static_cast<std::size_t>(y - y0) * bits_stride)[x - x0] : 0;
-        return mix_rop3(code, p, s, destination_pixel);
-    });
-    cairo_surface_destroy(mask);
-    if (picture) cairo_surface_destroy(picture);
+    apply_clip(cr_);
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_new_path(cr_);
+    const point c[] = {corners[0], corners[1], far_corner, corners[2]};
+    for (point q : c) {
+        cairo_matrix_transform_point(&to_device, &q.x, &q.y);
+        cairo_line_to(cr_, pulled_in(q.x), pulled_in(q.y));
+    }
+    cairo_close_path(cr_);
+    cairo_clip(cr_);
+    cairo_set_source(cr_, pattern);
+    if (mask_pattern) cairo_mask(cr_, mask_pattern);
+    else cairo_paint(cr_);
+    cairo_restore(cr_);
+    cairo_pattern_destroy(pattern);
+    if (mask_pattern) cairo_pattern_destroy(mask_pattern);
+}
+
+point metafile_canvas::reference_pixels_to_logical(point at, double width, double height) const {
+    cairo_matrix_t to_reference = logical_to_device(), from_output = output_;
+    if (cairo_matrix_invert(&from_output) != CAIRO_STATUS_SUCCESS) return {width, height};
+    cairo_matrix_multiply(&to_reference, &to_reference, &from_output);
+    cairo_matrix_t back = to_reference;
+    if (cairo_matrix_invert(&back) != CAIRO_STATUS_SUCCESS) return {width, height};
+    double x = at.x, y = at.y;
+    cairo_matrix_transform_point(&to_reference, &x, &y);
+    x += width;
+    y += height;
+    cairo_matrix_transform_point(&back, &x, &y);
+    return {x - at.x, y - at.y};
+}
+
+metafile_canvas::pixel_size metafile_canvas::picture_size_needed(const rect& destination, const rect& source_rect,
+                                                                 int width, int height) const {
+    const cairo_matrix_t m = logical_to_device();
+    double wx = destination.right - destination.left, wy = 0, hx = 0, hy = destination.bottom - destination.top;
+    cairo_matrix_transform_distance(&m, &wx, &wy);
+    cairo_matrix_transform_distance(&m, &hx, &hy);
+    const double across = std::hypot(wx, wy), down = std::hypot(hx, hy);
+    const double sw = std::fabs(source_rect.right - source_rect.left), sh = std::fabs(source_rect.bottom - source_rect.top);
+    auto needed = [](double target, double source_part, int whole) {
+        if (!(source_part > 0) || !std::isfinite(target)) return whole;
+        const double n = std::ceil(target / source_part * whole);
+        return n >= whole ? whole : std::max(1, static_cast<int>(n));
+    };
+    return {needed(std::min(across, 4.0 * coordinate_limit), sw, width), needed(std::min(down, 4.0 * coordinate_limit), sh, height)};
 }
 
 }  // namespace zln::gfx::metafile

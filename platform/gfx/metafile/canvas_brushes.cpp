@@ -58,31 +58,40 @@ void metafile_canvas::mix_with_mask(const device_path& path, bool fill, bool wid
         cairo_stroke(m);
     }
     cairo_destroy(m);
-    mix_covered_pixels(mask, x0, y0, x1, y1, [&](int x, int y, std::uint32_t destination_pixel) {
-        bool paints = true;
-        const colour_ref c = fill ? brush_colour_at(x, y, paints) : s_.pen.colour;
-        return paints ? mix_rop2(s_.rop2, pixel_of(c), destination_pixel) : destination_pixel;
-    });
+    mix_rop2_rows(mask, x0, y0, x1, y1, fill);
     cairo_surface_destroy(mask);
 }
 
-// Every target pixel from (x0, y0) to (x1, y1) that the mask covers at least half becomes what mix
-// makes of it.
-void metafile_canvas::mix_covered_pixels(cairo_surface_t* mask, int x0, int y0, int x1, int y1,
-                                         const std::function<std::uint32_t(int, int, std::uint32_t)>& mix) {
+// The brush's colours (or the pen's) mixed with the target by the mix mode where the mask covers it.
+void metafile_canvas::mix_rop2_rows(cairo_surface_t* mask, int x0, int y0, int x1, int y1, bool with_brush) {
+    const rop2_mix mixer = rop2_of(s_.rop2);
+    const int n = x1 - x0;
+    if (n <= 0) return;
+    std::vector<std::uint32_t> colours(static_cast<std::size_t>(n), pixel_of(s_.pen.colour));
+    std::vector<std::uint8_t> paints(static_cast<std::size_t>(n), 1);
+    mix_covered_rows(mask, x0, y0, x1, y1, [&](int y, std::uint32_t* row, const std::uint8_t* cover) {
+        if (with_brush) brush_row(y, x0, n, colours.data(), paints.data());
+        const std::uint32_t* c = colours.data();
+        const std::uint8_t* on = paints.data();
+        for (int i = 0; i < n; ++i)
+            row[i] = cover[i] >= 128 && on[i] ? mixer(c[i], row[i]) & 0xFFFFFF : row[i];
+    });
+}
+
+void metafile_canvas::mix_covered_rows(cairo_surface_t* mask, int x0, int y0, int x1, int y1,
+                                       const std::function<void(int, std::uint32_t*, const std::uint8_t*)>& mix) {
     cairo_surface_flush(mask);
     cairo_surface_flush(surface_);
     unsigned char* target = cairo_image_surface_get_data(surface_);
     const int stride = cairo_image_surface_get_stride(surface_);
     const unsigned char* coverage = cairo_image_surface_get_data(mask);
     const int mask_stride = cairo_image_surface_get_stride(mask);
-    for (int y = y0; y < y1; ++y) {
-        if (!budget_.spend(8 * static_cast<std::uint64_t>(x1 - x0))) break;  // a pixel of ours costs more than Cairo's
-        auto* row = reinterpret_cast<std::uint32_t*>(target + static_cast<std::size_t>(y) * stride);
-        const unsigned char* cover = coverage + static_cast<std::size_t>(y - y0) * mask_stride;
-        for (int x = x0; x < x1; ++x)
-            if (cover[x - x0] >= 128) row[x] = mix(x, y, row[x]) & 0xFFFFFF;
-    }
+    if (x1 > x0)
+        for (int y = y0; y < y1; ++y) {
+            if (!budget_.spend(8 * static_cast<std::uint64_t>(x1 - x0))) break;  // a pixel of ours costs more than Cairo's
+            mix(y, reinterpret_cast<std::uint32_t*>(target + static_cast<std::size_t>(y) * stride) + x0,
+                coverage + static_cast<std::size_t>(y - y0) * mask_stride);
+        }
     cairo_surface_mark_dirty(surface_);
 }
 
@@ -114,24 +123,40 @@ static bool on_hatch(std::uint32_t hatch, double u, double v) {
     }
 }
 
-colour_ref metafile_canvas::brush_colour_at(int x, int y, bool& paints) const {
+// The place on a tile of size pixels of a coordinate (any finite value; others take the first place).
+static int tile_index(double v, int size) {
+    if (!std::isfinite(v)) return 0;
+    double m = std::fmod(std::floor(v), size);
+    if (m < 0) m += size;
+    return std::clamp(static_cast<int>(m), 0, size - 1);
+}
+
+void metafile_canvas::brush_row(int y, int x0, int n, std::uint32_t* colours, std::uint8_t* paints) {
     const brush_spec& b = s_.brush;
-    const double unit = one_reference_pixel();
-    const double u = (x - s_.brush_origin.x * unit) / unit, v = (y - s_.brush_origin.y * unit) / unit;
-    paints = true;
-    if (b.style == brush_style::hatched) {
-        if (on_hatch(b.hatch, u, v)) return b.colour;
-        paints = s_.background_mode == opaque_background;
-        return s_.background_colour;
+    if (b.style != brush_style::hatched && !b.is_pattern()) {
+        std::fill(colours, colours + n, pixel_of(b.colour));
+        if (paints) std::fill(paints, paints + n, 1);
+        return;
     }
-    if (b.is_pattern() && b.pattern && !b.pattern->empty()) {
-        const int w = b.pattern->width(), h = b.pattern->height();
-        const int px = ((static_cast<int>(std::floor(u)) % w) + w) % w, py = ((static_cast<int>(std::floor(v)) % h) + h) % h;
-        if (b.monochrome) return b.pattern->index(px, py) == 0 ? s_.text_colour : s_.background_colour;
-        const ::platform::image::rgb_quad q = b.pattern->color(px, py);
-        return rgb(q.red, q.green, q.blue);
+    cairo_surface_t* tile = current_tile();
+    if (!tile) {
+        std::fill(colours, colours + n, pixel_of(s_.background_colour));
+        if (paints) std::fill(paints, paints + n, 0);
+        return;
     }
-    return b.colour;
+    // Transparent places of the tile (a hatch's gaps) leave the target alone, or give the background
+    // colour to an operation that takes the brush whatever it is.
+    const int w = cairo_image_surface_get_width(tile), h = cairo_image_surface_get_height(tile);
+    const int ty = tile_index((y - tile_origin_y_) / tile_scale_, h);
+    const auto* tile_row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(tile) +
+                                                                  static_cast<std::size_t>(ty) * cairo_image_surface_get_stride(tile));
+    const std::uint32_t ground = pixel_of(s_.background_colour);
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t v = tile_row[tile_index((x0 + i - tile_origin_x_) / tile_scale_, w)];
+        const bool opaque = (v >> 24) != 0;
+        colours[i] = opaque ? v & 0xFFFFFF : ground;
+        if (paints) paints[i] = opaque;
+    }
 }
 
 // The brush as a Cairo source in target pixels; null when nothing is painted. A pattern's tile is made
@@ -142,38 +167,83 @@ cairo_pattern_t* metafile_canvas::brush_pattern() {
         return cairo_pattern_create_rgb((b.colour & 0xFF) / 255.0, (b.colour >> 8 & 0xFF) / 255.0,
                                         (b.colour >> 16 & 0xFF) / 255.0);
     }
+    cairo_surface_t* tile = current_tile();
+    if (!tile) return nullptr;
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, 1 / tile_scale_, 1 / tile_scale_);
+    cairo_matrix_translate(&m, -tile_origin_x_, -tile_origin_y_);
+    cairo_pattern_set_matrix(pattern, &m);
+    return pattern;
+}
+
+// The brush's tile, made once for as long as the same brush is drawn in the same colours.
+cairo_surface_t* metafile_canvas::current_tile() {
+    const brush_spec& b = s_.brush;
     const tile_key key{b.style == brush_style::hatched ? nullptr : b.pattern, b.hatch, b.colour, s_.text_colour,
-                       s_.background_colour, s_.background_mode, b.monochrome};
+                       s_.background_colour, s_.background_mode, b.monochrome, s_.brush_origin.x, s_.brush_origin.y};
     if (!tile_ || !(key == tile_key_)) {
         if (tile_) cairo_surface_destroy(tile_);
         tile_ = make_tile();
         tile_key_ = key;
     }
-    if (!tile_) return nullptr;
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile_);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
-    const double unit = one_reference_pixel();
-    cairo_matrix_t m;
-    cairo_matrix_init_scale(&m, 1 / unit, 1 / unit);
-    cairo_matrix_translate(&m, -s_.brush_origin.x * unit, -s_.brush_origin.y * unit);
-    cairo_pattern_set_matrix(pattern, &m);
-    return pattern;
+    return tile_;
 }
 
-// One tile of the brush in reference pixels: eight square for a hatch, the picture for a pattern.
-cairo_surface_t* metafile_canvas::make_tile() const {
+// One tile of the brush: eight reference pixels square for a hatch, the picture for a pattern. A pattern
+// with more pixels than the target is laid over the target once, in target pixels, so that no tile
+// larger than the picture is ever held.
+cairo_surface_t* metafile_canvas::make_tile() {
     const brush_spec& b = s_.brush;
+    const double unit = one_reference_pixel();
+    tile_scale_ = unit;
+    tile_origin_x_ = s_.brush_origin.x * unit;
+    tile_origin_y_ = s_.brush_origin.y * unit;
     if (b.is_pattern()) {
-        if (!b.monochrome) return ::platform::image::make_cairo_surface(b.pattern->converted_to(24));
-        ::platform::image::pixel_image two_colours = *b.pattern;
-        auto quad = [](colour_ref c) {
-            return ::platform::image::rgb_quad{static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
-                                               static_cast<std::uint8_t>(c), 0};
-        };
-        two_colours.palette()[0] = quad(s_.text_colour);
-        two_colours.palette()[1] = quad(s_.background_colour);
-        return ::platform::image::make_cairo_surface(two_colours);
+        namespace img = ::platform::image;
+        if (!b.pattern || !b.pattern->decode) return nullptr;
+        std::optional<img::pixel_image> picture = b.pattern->decode();
+        if (!picture || picture->empty()) return nullptr;
+        if (b.monochrome && picture->is_indexed() && picture->palette().size() >= 2) {
+            auto quad = [](colour_ref c) {
+                return img::rgb_quad{static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),
+                                     static_cast<std::uint8_t>(c), 0};
+            };
+            picture->palette()[0] = quad(s_.text_colour);
+            picture->palette()[1] = quad(s_.background_colour);
+        }
+        const std::uint64_t tile_pixels = static_cast<std::uint64_t>(picture->width()) * picture->height();
+        if (tile_pixels <= static_cast<std::uint64_t>(width_) * height_) {
+            img::pixel_image opaque = picture->converted_to(24);
+            opaque.drop_alpha_plane();
+            return img::make_cairo_surface(opaque);
+        }
+        if (!budget_.spend(4 * static_cast<std::uint64_t>(width_) * static_cast<std::uint64_t>(height_))) return nullptr;
+        cairo_surface_t* laid = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
+        if (cairo_surface_status(laid) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(laid);
+            return nullptr;
+        }
+        cairo_surface_flush(laid);
+        unsigned char* data = cairo_image_surface_get_data(laid);
+        const int stride = cairo_image_surface_get_stride(laid);
+        const int w = picture->width(), h = picture->height();
+        std::vector<int> columns(static_cast<std::size_t>(width_));
+        for (int x = 0; x < width_; ++x) columns[static_cast<std::size_t>(x)] = tile_index((x - tile_origin_x_) / unit, w);
+        for (int y = 0; y < height_; ++y) {
+            const int py = tile_index((y - tile_origin_y_) / unit, h);
+            auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
+            for (int x = 0; x < width_; ++x) {
+                const img::rgb_quad q = picture->color(columns[static_cast<std::size_t>(x)], py);
+                row[x] = 0xFF000000u | static_cast<std::uint32_t>(q.red) << 16 | q.green << 8 | q.blue;
+            }
+        }
+        cairo_surface_mark_dirty(laid);
+        tile_scale_ = 1;
+        tile_origin_x_ = tile_origin_y_ = 0;
+        return laid;
     }
     cairo_surface_t* tile = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 8, 8);
     if (cairo_surface_status(tile) != CAIRO_STATUS_SUCCESS) {
@@ -214,30 +284,75 @@ void metafile_canvas::gradient_rectangle(const gradient_vertex& a, const gradien
     cairo_pattern_destroy(g);
 }
 
+// The triangle's colours are interpolated by its barycentric weights over the pixels it covers (inside
+// the target and the clip), then laid through the triangle as any fill is.
 void metafile_canvas::gradient_triangle(const gradient_vertex& a, const gradient_vertex& b, const gradient_vertex& c) {
     if (!spend_on_pixels({to_device(a.p), to_device(b.p), to_device(c.p)}, 16)) return;
-    cairo_pattern_t* mesh = cairo_pattern_create_mesh();
-    cairo_mesh_pattern_begin_patch(mesh);
-    const gradient_vertex* corners[] = {&a, &b, &c};
-    for (int i = 0; i < 3; ++i) {
-        const point d = to_device(corners[i]->p);
-        if (i == 0) cairo_mesh_pattern_move_to(mesh, pulled_in(d.x), pulled_in(d.y));
-        else cairo_mesh_pattern_line_to(mesh, pulled_in(d.x), pulled_in(d.y));
-    }
-    for (int i = 0; i < 3; ++i)
-        cairo_mesh_pattern_set_corner_color_rgb(mesh, static_cast<unsigned>(i), corners[i]->red, corners[i]->green,
-                                                corners[i]->blue);
-    cairo_mesh_pattern_end_patch(mesh);
+    const point pa = to_device(a.p), pb = to_device(b.p), pc = to_device(c.p);
+    const point corners[] = {{pulled_in(pa.x), pulled_in(pa.y)}, {pulled_in(pb.x), pulled_in(pb.y)}, {pulled_in(pc.x), pulled_in(pc.y)}};
     apply_clip(cr_);
     cairo_new_path(cr_);
-    for (int i = 0; i < 3; ++i) {
-        const point d = to_device(corners[i]->p);
-        cairo_line_to(cr_, pulled_in(d.x), pulled_in(d.y));
-    }
+    for (const point& d : corners) cairo_line_to(cr_, d.x, d.y);
     cairo_close_path(cr_);
-    cairo_set_source(cr_, mesh);
-    cairo_fill(cr_);
-    cairo_pattern_destroy(mesh);
+    double ex0, ey0, ex1, ey1, cx0, cy0, cx1, cy1;
+    cairo_fill_extents(cr_, &ex0, &ey0, &ex1, &ey1);
+    cairo_clip_extents(cr_, &cx0, &cy0, &cx1, &cy1);
+    const int x0 = std::clamp(static_cast<int>(std::floor(std::max(ex0, cx0))), 0, width_);
+    const int x1 = std::clamp(static_cast<int>(std::ceil(std::min(ex1, cx1))), 0, width_);
+    const int y0 = std::clamp(static_cast<int>(std::floor(std::max(ey0, cy0))), 0, height_);
+    const int y1 = std::clamp(static_cast<int>(std::ceil(std::min(ey1, cy1))), 0, height_);
+    const double area = (corners[1].x - corners[0].x) * (corners[2].y - corners[0].y) -
+                        (corners[2].x - corners[0].x) * (corners[1].y - corners[0].y);
+    if (x1 <= x0 || y1 <= y0 || std::fabs(area) < 1e-9) {
+        cairo_new_path(cr_);
+        return;
+    }
+    // The weights of b and c are linear in x and y; a's is what is left. Bands of rows are shaded and
+    // laid one after the other, so no image of the whole triangle is held.
+    const double wbx = (corners[2].y - corners[0].y) / area, wby = -(corners[2].x - corners[0].x) / area;
+    const double wcx = -(corners[1].y - corners[0].y) / area, wcy = (corners[1].x - corners[0].x) / area;
+    const double channel[3][3] = {{a.red, a.green, a.blue}, {b.red, b.green, b.blue}, {c.red, c.green, c.blue}};
+    constexpr int band_rows = 64;
+    cairo_surface_t* shade = cairo_image_surface_create(CAIRO_FORMAT_RGB24, x1 - x0, std::min(band_rows, y1 - y0));
+    if (cairo_surface_status(shade) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(shade);
+        cairo_new_path(cr_);
+        return;
+    }
+    unsigned char* data = cairo_image_surface_get_data(shade);
+    const int stride = cairo_image_surface_get_stride(shade);
+    cairo_path_t* triangle = cairo_copy_path(cr_);
+    for (int band = y0; band < y1; band += band_rows) {
+        const int rows = std::min(band_rows, y1 - band);
+        cairo_surface_flush(shade);
+        for (int y = band; y < band + rows; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y - band) * stride);
+            const double dy = y + 0.5 - corners[0].y;
+            for (int x = x0; x < x1; ++x) {
+                const double dx = x + 0.5 - corners[0].x;
+                const double wb = std::clamp(wbx * dx + wby * dy, 0.0, 1.0), wc = std::clamp(wcx * dx + wcy * dy, 0.0, 1.0 - wb);
+                const double wa = 1 - wb - wc;
+                std::uint32_t v = 0xFF000000u;
+                for (int k = 0; k < 3; ++k) {
+                    const double value = wa * channel[0][k] + wb * channel[1][k] + wc * channel[2][k];
+                    v |= static_cast<std::uint32_t>(std::clamp(value, 0.0, 1.0) * 255 + 0.5) << (16 - 8 * k);
+                }
+                row[x - x0] = v;
+            }
+        }
+        cairo_surface_mark_dirty(shade);
+        cairo_save(cr_);
+        cairo_new_path(cr_);
+        cairo_rectangle(cr_, x0, band, x1 - x0, rows);
+        cairo_clip(cr_);
+        cairo_append_path(cr_, triangle);
+        cairo_set_source_surface(cr_, shade, x0, band);
+        cairo_fill(cr_);
+        cairo_restore(cr_);
+    }
+    cairo_path_destroy(triangle);
+    cairo_new_path(cr_);
+    cairo_surface_destroy(shade);
 }
 
 }  // namespace zln::gfx::metafile

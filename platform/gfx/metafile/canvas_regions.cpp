@@ -221,11 +221,7 @@ bool metafile_canvas::flood_fill(point start, colour_ref colour, flood_mode mode
             cairo_pattern_destroy(source);
         }
     } else {
-        mix_covered_pixels(mask, area->x0, area->y0, area->x1, area->y1, [&](int x, int y, std::uint32_t destination_pixel) {
-            bool paints = true;
-            const colour_ref b = brush_colour_at(x, y, paints);
-            return paints ? mix_rop2(s_.rop2, pixel_of(b), destination_pixel) : destination_pixel;
-        });
+        mix_rop2_rows(mask, area->x0, area->y0, area->x1, area->y1, true);
     }
     cairo_surface_destroy(mask);
     return true;

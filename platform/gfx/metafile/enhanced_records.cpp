@@ -7,6 +7,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/gfx/metafile/raster_ops.h"
 #include "platform/gfx/metafile/record_decoding.h"
 
 namespace zln::gfx::metafile {
@@ -34,7 +35,7 @@ std::string enhanced_record_name(std::uint32_t type) {
     return text;
 }
 
-using enhanced_object = std::variant<std::monostate, pen_spec, brush_spec, font_spec>;
+using enhanced_object = std::variant<std::monostate, pen_spec, brush_spec, font_spec, logical_palette>;
 
 constexpr std::uint32_t emf_plus_comment = 0x2B464D45;  // "EMF+"
 constexpr std::uint8_t alpha_in_source = 1;
@@ -162,13 +163,25 @@ private:
         else return (index & stock::flag) && (index & ~stock::flag) == stock::default_palette;
         return true;
     }
-    // The bitmap a record carries at the offsets and sizes its fields give.
-    static std::optional<img::pixel_image> bitmap_at(record_view& r, std::size_t fields) {
-        const std::uint32_t info_at = r.u32(fields), info_size = r.u32(fields + 4);
-        const std::uint32_t bits_at = r.u32(fields + 8), bits_size = r.u32(fields + 12);
-        const std::span<const std::uint8_t> info = r.bytes(info_at, info_size), bits = r.bytes(bits_at, bits_size);
+    // The bitmap a record carries at the offsets and sizes its fields give, its colours given as palette
+    // indexes or not; with a size check, read reduced where its format allows.
+    std::optional<img::pixel_image> bitmap_at(record_view& r, std::size_t fields, std::uint32_t usage,
+                                              const img::size_check& enough = {}) {
+        const std::span<const std::uint8_t> info = info_at(r, fields), bits = r.bytes(r.u32(fields + 8), r.u32(fields + 12));
         if (!r.ok()) return std::nullopt;
-        return decode_record_bitmap(info, bits);
+        if (usage == dib_rgb_colours) return decode_record_bitmap(info, bits, enough);
+        if (usage != dib_palette_colours) return std::nullopt;
+        const std::optional<std::vector<std::uint8_t>> resolved = with_palette_colours(info, palette());
+        if (!resolved) return std::nullopt;
+        return decode_record_bitmap(*resolved, bits, enough);
+    }
+    static std::span<const std::uint8_t> info_at(record_view& r, std::size_t fields) {
+        return r.bytes(r.u32(fields), r.u32(fields + 4));
+    }
+    const logical_palette& palette() const {
+        if (palette_index_ < objects_.size() && objects_[palette_index_])
+            if (const auto* p = std::get_if<logical_palette>(&*objects_[palette_index_])) return *p;
+        return default_palette();
     }
 
     bool play_record(std::uint32_t type, record_view& r, std::string& why);
@@ -177,6 +190,9 @@ private:
     bool play_text(emr type, record_view& r, std::string& why);
     bool play_bitmap(emr type, record_view& r, std::string& why);
     bool play_gradient(record_view& r);
+    bool play_palette(emr type, record_view& r);
+    bool play_masked_bitmap(emr type, record_view& r, std::string& why);
+    bool set_bits_to_device(record_view& r, std::string& why);
     bool play_clip_region(record_view& r);
     bool play_region(emr type, record_view& r);
     bool play_text_at(record_view& r, std::size_t at, bool wide, std::string& why, std::size_t& next);
@@ -190,6 +206,7 @@ private:
     metafile_canvas& c_;
     play_report& report_;
     std::vector<std::optional<enhanced_object>> objects_;
+    std::size_t palette_index_ = SIZE_MAX;
 };
 
 bool enhanced_player::play_record(std::uint32_t type, record_view& r, std::string& why) {
@@ -259,11 +276,11 @@ bool enhanced_player::play_record(std::uint32_t type, record_view& r, std::strin
             return false;
         }
         break;
-    // Nothing that changes a picture of true colours.
     case emr::EMR_SELECTPALETTE:
     case emr::EMR_CREATEPALETTE:
     case emr::EMR_SETPALETTEENTRIES:
-    case emr::EMR_RESIZEPALETTE:
+    case emr::EMR_RESIZEPALETTE: return play_palette(t, r);
+    // Nothing that changes a picture of true colours.
     case emr::EMR_REALIZEPALETTE:
     case emr::EMR_SETMAPPERFLAGS:
     case emr::EMR_SETICMMODE:
@@ -442,20 +459,25 @@ bool enhanced_player::play_objects(emr t, record_view& r, std::string& why) {
     case emr::EMR_CREATEMONOBRUSH:
     case emr::EMR_CREATEDIBPATTERNBRUSHPT: {
         auto* s = slot(r, r.u32(8));
-        const std::uint32_t usage = r.u32(12);
+        const std::uint32_t usage = t == emr::EMR_CREATEMONOBRUSH ? dib_rgb_colours : r.u32(12);
+        const std::span<const std::uint8_t> info = info_at(r, 16), bits = r.bytes(r.u32(24), r.u32(28));
         if (!s || !r.ok()) return false;
-        std::optional<img::pixel_image> picture = usage == dib_rgb_colours || t == emr::EMR_CREATEMONOBRUSH
-                                                      ? bitmap_at(r, 16)
-                                                      : std::nullopt;
-        if (!picture) {
+        // The bitmap is decoded when the brush is drawn; palette colours are the selected palette's now.
+        std::shared_ptr<pattern_bitmap> pattern;
+        if (usage == dib_rgb_colours) {
+            pattern = dib_pattern(info, bits);
+        } else if (usage == dib_palette_colours) {
+            if (std::optional<std::vector<std::uint8_t>> resolved = with_palette_colours(info, palette()))
+                pattern = dib_pattern(*resolved, bits);
+        }
+        if (!pattern) {
             *s = std::monostate{};
-            if (usage != dib_rgb_colours) why = " (palette colours)";
             return false;
         }
         brush_spec brush;
         brush.style = brush_style::dib_pattern_pt;
-        brush.monochrome = t == emr::EMR_CREATEMONOBRUSH && picture->bits_per_pixel() == 1;
-        brush.pattern = std::make_shared<const img::pixel_image>(std::move(*picture));
+        brush.monochrome = t == emr::EMR_CREATEMONOBRUSH && pattern->monochrome;
+        brush.pattern = pattern;
         *s = brush;
         return true;
     }
@@ -483,6 +505,9 @@ bool enhanced_player::play_objects(emr t, record_view& r, std::string& why) {
     case emr::EMR_STRETCHDIBITS:
     case emr::EMR_ALPHABLEND:
     case emr::EMR_TRANSPARENTBLT: return play_bitmap(t, r, why);
+    case emr::EMR_MASKBLT:
+    case emr::EMR_PLGBLT: return play_masked_bitmap(t, r, why);
+    case emr::EMR_SETDIBITSTODEVICE: return set_bits_to_device(r, why);
     default: return false;
     }
 }
@@ -586,19 +611,19 @@ bool enhanced_player::play_bitmap(emr t, record_view& r, std::string& why) {
         source = {xs, ys, xs + ws, ys + hs};
         if (!r.ok()) return false;
         if (r.u32(52) != 0) {
-            if (usage != dib_rgb_colours) {
-                why = " (palette colours)";
-                return false;
-            }
-            picture = bitmap_at(r, 48);
+            const std::span<const std::uint8_t> info = info_at(r, 48);
+            const std::optional<img::image_size> full = bitmap_header_size(info);
+            if (!r.ok() || !full) return false;
+            // A bitmap far larger than its place on the picture is read reduced where its format allows.
+            const metafile_canvas::pixel_size needed = c_.picture_size_needed(destination, source, full->width, full->height);
+            picture = bitmap_at(r, 48, usage, [&](int pw, int ph) { return pw >= needed.width && ph >= needed.height; });
             if (!picture) return false;
             // Rows are counted from the bottom of a bottom-up bitmap.
-            const std::uint32_t info_at = r.u32(48);
-            const bool bottom_up = r.u32(info_at) == 12 || r.i32(info_at + 8) > 0;
-            if (bottom_up) {
-                source.top = picture->height() - ys - hs;
+            if (is_bottom_up(info)) {
+                source.top = full->height - ys - hs;
                 source.bottom = source.top + hs;
             }
+            source = scaled_source(source, *full, *picture);
         }
         c_.blit(destination, picture ? &*picture : nullptr, source, raster);
         return r.ok();
@@ -621,12 +646,12 @@ bool enhanced_player::play_bitmap(emr t, record_view& r, std::string& why) {
     cairo_matrix_transform_point(&source_xform, &xe, &ye);
     source = {xs, ys, xe, ye};
     if (r.u32(88) != 0) {
-        if (usage != dib_rgb_colours) {
-            why = " (palette colours)";
-            return false;
-        }
-        picture = bitmap_at(r, 84);
+        const std::optional<img::image_size> full = bitmap_header_size(info_at(r, 84));
+        if (!r.ok() || !full) return false;
+        const metafile_canvas::pixel_size needed = c_.picture_size_needed(destination, source, full->width, full->height);
+        picture = bitmap_at(r, 84, usage, [&](int pw, int ph) { return pw >= needed.width && ph >= needed.height; });
         if (!picture) return false;
+        source = scaled_source(source, *full, *picture);
     }
     if (t == emr::EMR_BITBLT || t == emr::EMR_STRETCHBLT) {
         c_.blit(destination, picture ? &*picture : nullptr, source, operation);
@@ -665,6 +690,110 @@ bool enhanced_player::play_bitmap(emr t, record_view& r, std::string& why) {
         opaque.drop_alpha_plane();
         c_.alpha_blend(destination, opaque, source, constant_alpha);
     }
+    return true;
+}
+
+// Masked and parallelogram blits: a source bitmap with the source's transform, and an optional
+// monochrome mask at a place of its own.
+bool enhanced_player::play_masked_bitmap(emr t, record_view& r, std::string& why) {
+    const bool masked = t == emr::EMR_MASKBLT;
+    // Where the fields after the destination lie in each record.
+    const std::size_t source_at = masked ? 44 : 48, xform_at = masked ? 52 : 64, usage_at = masked ? 80 : 92;
+    const std::size_t mask_at = masked ? 100 : 112;
+    const double xs = r.i32(source_at), ys = r.i32(source_at + 4);
+    double ws = 0, hs = 0;
+    point corners[3];
+    rect destination;
+    std::uint32_t operation = rop::src_copy;
+    if (masked) {
+        const double x = r.i32(24), y = r.i32(28), w = r.i32(32), h = r.i32(36);
+        destination = {x, y, x + w, y + h};
+        operation = r.u32(40);
+        ws = w, hs = h;
+    } else {
+        for (int i = 0; i < 3; ++i) corners[i] = point32(r, 24 + 8 * static_cast<std::size_t>(i));
+        ws = r.i32(56), hs = r.i32(60);
+    }
+    const cairo_matrix_t source_xform = xform(r, xform_at);
+    const std::uint32_t usage = r.u32(usage_at), mask_usage = r.u32(mask_at + 8);
+    const point mask_origin{static_cast<double>(r.i32(mask_at)), static_cast<double>(r.i32(mask_at + 4))};
+    if (!r.ok()) return false;
+    // The source rectangle is in the source's logical units; its transform makes them pixels.
+    double x0 = xs, y0 = ys, x1 = xs + ws, y1 = ys + hs;
+    cairo_matrix_transform_point(&source_xform, &x0, &y0);
+    cairo_matrix_transform_point(&source_xform, &x1, &y1);
+    const rect source{x0, y0, x1, y1};
+    std::optional<img::pixel_image> picture, mask;
+    if (r.u32(usage_at + 8) != 0) {
+        picture = bitmap_at(r, usage_at + 4, usage);
+        if (!picture) return false;
+    }
+    if (r.u32(mask_at + 24) != 0) {
+        mask = bitmap_at(r, mask_at + 12, mask_usage);
+        if (!mask) return false;
+    }
+    if (!masked) {
+        if (!picture) {
+            why = " (no source bitmap)";
+            return false;
+        }
+        c_.parallelogram_blit(corners, *picture, source, mask ? &*mask : nullptr, mask_origin);
+        return true;
+    }
+    if (!picture && (rop3_uses_source(operation) || rop3_uses_source(operation >> 8 & 0x00FF0000))) return false;
+    if (mask) c_.mask_blit(destination, picture ? &*picture : nullptr, source, *mask, mask_origin, operation);
+    else c_.blit(destination, picture ? &*picture : nullptr, source, operation & 0x00FFFFFF);
+    return true;
+}
+
+bool enhanced_player::set_bits_to_device(record_view& r, std::string& why) {
+    const point at = point32(r, 24);
+    const double xs = r.i32(32), ys = r.i32(36), ws = r.i32(40), hs = r.i32(44);
+    const std::uint32_t usage = r.u32(64), first_scan = r.u32(68), scans = r.u32(72);
+    const std::span<const std::uint8_t> info = info_at(r, 48), bits = r.bytes(r.u32(56), r.u32(60));
+    if (!r.ok()) return false;
+    std::optional<std::vector<std::uint8_t>> header;
+    if (usage == dib_palette_colours) header = with_palette_colours(info, palette());
+    else if (usage == dib_rgb_colours) header = std::vector<std::uint8_t>(info.begin(), info.end());
+    if (!header) {
+        why = " (colours)";
+        return false;
+    }
+    const std::optional<scan_band> band = decode_scan_band(*header, bits, first_scan, scans, {xs, ys, xs + ws, ys + hs});
+    if (!band) return false;
+    draw_scan_band(c_, *band, at);
+    return true;
+}
+
+bool enhanced_player::play_palette(emr t, record_view& r) {
+    const std::uint32_t index = r.u32(8);
+    if (!r.ok()) return false;
+    if (t == emr::EMR_SELECTPALETTE) {
+        if (index & stock::flag) {
+            palette_index_ = SIZE_MAX;
+            return (index & ~stock::flag) == stock::default_palette;
+        }
+        if (index >= objects_.size() || !objects_[index] || !std::holds_alternative<logical_palette>(*objects_[index])) return false;
+        palette_index_ = index;
+        return true;
+    }
+    if (t == emr::EMR_CREATEPALETTE) {
+        logical_palette colours = palette_entries(r, 16, r.u16(14));
+        auto* s = slot(r, index);
+        if (!s || !r.ok()) return false;
+        *s = std::move(colours);
+        return true;
+    }
+    logical_palette* palette = index < objects_.size() && objects_[index] ? std::get_if<logical_palette>(&*objects_[index]) : nullptr;
+    if (t == emr::EMR_RESIZEPALETTE) {
+        if (!palette) return false;
+        palette->resize(std::min<std::uint32_t>(r.u32(12), 1024));
+        return true;
+    }
+    const std::uint32_t start = r.u32(12);
+    const logical_palette colours = palette_entries(r, 20, r.u32(16));
+    if (!palette || !r.ok()) return false;
+    for (std::size_t i = 0; i < colours.size() && start + i < palette->size(); ++i) (*palette)[start + i] = colours[i];
     return true;
 }
 

@@ -36,13 +36,21 @@ struct pen_spec {
     bool is_null() const { return (style & pen_style::style_mask) == pen_style::null; }
 };
 
+// A pattern brush's bitmap as its record holds it, decoded only while the brush is drawn: a pattern may
+// be far larger than the picture, and many may wait in the object table. monochrome: one bit a pixel.
+struct pattern_bitmap {
+    std::function<std::optional<::platform::image::pixel_image>()> decode;
+    int width = 0, height = 0;
+    bool monochrome = false;
+};
+
 struct brush_spec {
     std::uint32_t style = brush_style::solid;
     colour_ref colour = rgb(255, 255, 255);
     std::uint32_t hatch = 0;
     // A pattern brush's picture; a monochrome one takes the text colour for its first colour and the
     // background colour for its second when it is drawn, as the platform does.
-    std::shared_ptr<const ::platform::image::pixel_image> pattern;
+    std::shared_ptr<const pattern_bitmap> pattern;
     bool monochrome = false;
     bool is_null() const { return style == brush_style::null || (is_pattern() && !pattern); }
     bool is_pattern() const {
@@ -290,6 +298,24 @@ public:
     };
     void gradient_rectangle(const gradient_vertex& a, const gradient_vertex& b, bool vertical);
     void gradient_triangle(const gradient_vertex& a, const gradient_vertex& b, const gradient_vertex& c);
+    // A masked blit: where the monochrome mask (pixels, rows from the top, placed like the source) has a
+    // 1 the operation in bits 16..23 of the code applies, where it has a 0 the one in bits 24..31.
+    void mask_blit(const rect& destination, const ::platform::image::pixel_image* source, const rect& source_rect,
+                   const ::platform::image::pixel_image& mask, point mask_at, std::uint32_t code);
+    // The source rectangle copied onto the parallelogram whose corners are the logical points given for
+    // its upper-left, upper-right and lower-left corners; with a mask, only where the mask has a 1.
+    void parallelogram_blit(const point corners[3], const ::platform::image::pixel_image& source, const rect& source_rect,
+                            const ::platform::image::pixel_image* mask, point mask_at);
+    // The logical size, at a logical point, of so many pixels of the reference device (bitmaps set to
+    // the device keep their pixel size).
+    point reference_pixels_to_logical(point at, double width, double height) const;
+    // The largest size a source rectangle of the given pixels needs to be decoded at to fill the logical
+    // destination rectangle on the target (so a far larger bitmap is read reduced).
+    struct pixel_size {
+        int width = 0, height = 0;
+    };
+    pixel_size picture_size_needed(const rect& destination, const rect& source_rect,
+                                                          int width, int height) const;
 
 private:
     cairo_matrix_t logical_to_device() const;
@@ -325,12 +351,26 @@ private:
     void fill_device_path(const device_path& path, bool widened);
     void stroke_device_path(const device_path& path);
     cairo_pattern_t* brush_pattern();
-    cairo_surface_t* make_tile() const;
-    colour_ref brush_colour_at(int x, int y, bool& paints) const;
+    cairo_surface_t* make_tile();
+    cairo_surface_t* current_tile();
+    // The brush's colours (0x00RRGGBB) of target row y from x0 on, n of them; paints (when given) says
+    // which pixels the brush paints (a hatch's gaps on a transparent background do not).
+    void brush_row(int y, int x0, int n, std::uint32_t* colours, std::uint8_t* paints);
     cairo_surface_t* coverage_mask(int x0, int y0, int x1, int y1);
     void mix_with_mask(const device_path& path, bool fill, bool widened);
-    void mix_covered_pixels(cairo_surface_t* mask, int x0, int y0, int x1, int y1,
-                            const std::function<std::uint32_t(int, int, std::uint32_t)>& mix);
+    // Each target row from y0 to y1, from x0 on, with the mask's coverage of it, for mix to change
+    // the pixels covered at least half.
+    void mix_covered_rows(cairo_surface_t* mask, int x0, int y0, int x1, int y1,
+                          const std::function<void(int y, std::uint32_t* row, const std::uint8_t* cover)>& mix);
+    // The brush's colours (or the pen's) mixed with the target by the mix mode where the mask covers it.
+    void mix_rop2_rows(cairo_surface_t* mask, int x0, int y0, int x1, int y1, bool with_brush);
+    struct target_box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+    };
+    target_box destination_box(const rect& destination);
+    cairo_surface_t* source_pixels(const ::platform::image::pixel_image& picture, const rect& destination,
+                                   const rect& source_rect, const target_box& box);
 
     // Pictures.
     void destination_quad(cairo_t* cr, const rect& r);
@@ -340,6 +380,8 @@ private:
                       int constant_alpha, bool with_alpha);
     void raster_operation(const rect& destination, const ::platform::image::pixel_image* source,
                           const rect& source_rect, std::uint32_t code);
+    void mask_blit_pixels(const rect& destination, const ::platform::image::pixel_image* source, const rect& source_rect,
+                          const ::platform::image::pixel_image* mask, point mask_at, std::uint32_t code);
 
     // Declared first, so that it outlives the states whose memory it counts.
     playback_budget budget_;
@@ -358,15 +400,20 @@ private:
     unsigned clip_changes_ = 1, applied_clip_ = 0;
     // The brush tile last made, and what it was made of.
     struct tile_key {
-        std::shared_ptr<const ::platform::image::pixel_image> picture;  // kept, so no other takes its place
+        std::shared_ptr<const pattern_bitmap> picture;  // kept, so no other takes its place
         std::uint32_t hatch;
         colour_ref colour, text, background;
         int background_mode;
         bool monochrome;
+        double origin_x, origin_y;
         friend bool operator==(const tile_key&, const tile_key&) = default;
     };
     cairo_surface_t* tile_ = nullptr;
     tile_key tile_key_{};
+    // Target pixel x lies on tile pixel floor((x - tile_origin_x_) / tile_scale_) (the same for y): a
+    // tile made in reference pixels is scaled to the target, one larger than the picture is made in
+    // target pixels over the whole picture.
+    double tile_scale_ = 1, tile_origin_x_ = 0, tile_origin_y_ = 0;
     static constexpr std::size_t max_saved_states = 256;
     bool path_within_bound(std::size_t steps);
     static constexpr std::size_t max_clip_paths = 16;

@@ -98,24 +98,30 @@ std::u16string utf16_units(std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 std::optional<img::pixel_image> decode_record_bitmap(std::span<const std::uint8_t> info,
-                                                     std::span<const std::uint8_t> bits) {
+                                                     std::span<const std::uint8_t> bits, const img::size_check& enough) {
     if (info.size() < 12) return std::nullopt;
     const std::uint32_t header_size = little_32(info, 0);
     if (header_size >= 40 && info.size() >= 20) {
         const std::uint32_t compression = little_32(info, 16);
         if (compression == bi_jpeg || compression == bi_png) {
             img::pixel_image picture;
-            if (img::decode(bits, compression == bi_jpeg ? img::image_format::jpeg : img::image_format::png, picture))
+            const img::image_format format = compression == bi_jpeg ? img::image_format::jpeg : img::image_format::png;
+            if (enough ? img::decode_reduced(bits, format, enough, picture) : img::decode(bits, format, picture))
                 return picture;
             return std::nullopt;
         }
     }
-    // The bitmap file it would be: file header, info with colours, bits.
+    // Bits right after a header that says as much are read where they lie, as one packed bitmap.
+    if (!info.empty() && !bits.empty() && info.data() + info.size() == bits.data()) {
+        const std::span<const std::uint8_t> packed(info.data(), info.size() + bits.size());
+        if (packed_info_size(packed, 4) == info.size()) return decode_packed_bitmap(packed);
+    }
+    // Otherwise the bitmap file it would be: file header, info with colours, bits.
     std::vector<std::uint8_t> file;
-    file.reserve(14 + info.size() + bits.size());
     const std::uint64_t total = 14 + static_cast<std::uint64_t>(info.size()) + bits.size();
     const std::uint64_t offset = 14 + static_cast<std::uint64_t>(info.size());
     if (total > img::max_image_bytes) return std::nullopt;
+    file.reserve(static_cast<std::size_t>(total));
     file.insert(file.end(), {'B', 'M'});
     for (int shift = 0; shift < 32; shift += 8) file.push_back(static_cast<std::uint8_t>(total >> shift));
     file.insert(file.end(), 4, 0);
@@ -127,19 +133,274 @@ std::optional<img::pixel_image> decode_record_bitmap(std::span<const std::uint8_
     return picture;
 }
 
-std::optional<img::pixel_image> decode_packed_bitmap(std::span<const std::uint8_t> packed) {
+std::optional<img::pixel_image> decode_packed_bitmap(std::span<const std::uint8_t> packed, const img::size_check& enough) {
     if (packed.size() < 12) return std::nullopt;
     if (little_32(packed, 0) >= 40 && packed.size() >= 20) {
         const std::uint32_t compression = little_32(packed, 16);
         const std::uint32_t header_size = little_32(packed, 0);
         if ((compression == bi_jpeg || compression == bi_png) && header_size <= packed.size())
-            return decode_record_bitmap(packed.first(header_size), packed.subspan(header_size));
+            return decode_record_bitmap(packed.first(header_size), packed.subspan(header_size), enough);
     }
     // No larger than its bitmap file (a 14-byte file header more) may be.
     if (14 + static_cast<std::uint64_t>(packed.size()) > img::max_image_bytes) return std::nullopt;
     img::pixel_image picture;
     if (!img::decode_packed_dib(packed, picture) || picture.empty()) return std::nullopt;
     return picture;
+}
+
+namespace {
+
+constexpr std::uint32_t bi_bitfields = 3, bi_alpha_bitfields = 6;
+
+std::uint16_t little_16(std::span<const std::uint8_t> b, std::size_t at) {
+    return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
+}
+
+// Colour table entries of a header: (entries, header bytes before the table, mask bytes after it).
+struct colour_table {
+    std::size_t entries = 0, header = 0, masks = 0;
+};
+std::optional<colour_table> colour_table_of(std::span<const std::uint8_t> info) {
+    if (info.size() < 12) return std::nullopt;
+    const std::uint32_t header_size = little_32(info, 0);
+    if (header_size == 12) {
+        const int bits = little_16(info, 10);
+        return colour_table{bits <= 8 ? std::size_t{1} << bits : 0, 12, 0};
+    }
+    if (header_size < 40 || header_size > info.size() || info.size() < 36) return std::nullopt;
+    const int bits = little_16(info, 14);
+    const std::uint32_t compression = little_32(info, 16), used = little_32(info, 32);
+    colour_table t;
+    t.header = header_size;
+    t.entries = used != 0 ? std::min<std::uint32_t>(used, 256) : bits <= 8 ? std::size_t{1} << bits : 0;
+    if (bits > 8 && used == 0) t.entries = 0;
+    if (header_size == 40) t.masks = compression == bi_bitfields ? 12 : compression == bi_alpha_bitfields ? 16 : 0;
+    return t;
+}
+
+}  // namespace
+
+std::size_t packed_info_size(std::span<const std::uint8_t> packed, std::size_t entry_bytes) {
+    const std::optional<colour_table> t = colour_table_of(packed);
+    if (!t) return 0;
+    const std::size_t size = t->header + t->masks + t->entries * entry_bytes;
+    return size <= packed.size() ? size : 0;
+}
+
+std::optional<img::image_size> bitmap_header_size(std::span<const std::uint8_t> info) {
+    if (info.size() < 12) return std::nullopt;
+    const std::uint32_t header_size = little_32(info, 0);
+    std::int64_t w = 0, h = 0;
+    if (header_size == 12) {
+        w = little_16(info, 4), h = little_16(info, 6);
+    } else if (header_size >= 40 && info.size() >= 16) {
+        w = static_cast<std::int32_t>(little_32(info, 4)), h = static_cast<std::int32_t>(little_32(info, 8));
+        h = h < 0 ? -h : h;
+    }
+    if (w <= 0 || h <= 0 || w > img::max_image_side || h > img::max_image_side) return std::nullopt;
+    return img::image_size{static_cast<int>(w), static_cast<int>(h)};
+}
+
+int bitmap_header_bits(std::span<const std::uint8_t> info) {
+    if (info.size() < 16) return 0;
+    return little_32(info, 0) == 12 ? little_16(info, 10) : little_16(info, 14);
+}
+
+bool is_bottom_up(std::span<const std::uint8_t> info) {
+    if (info.size() < 12) return true;
+    return little_32(info, 0) == 12 || static_cast<std::int32_t>(little_32(info, 8)) > 0;
+}
+
+const logical_palette& default_palette() {
+    static const logical_palette colours = [] {
+        const std::uint32_t rgb[] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080,
+                                     0xC0C0C0, 0xC0DCC0, 0xA6CAF0, 0xFFFBF0, 0xA0A0A4, 0x808080, 0xFF0000,
+                                     0x00FF00, 0xFFFF00, 0x0000FF, 0xFF00FF, 0x00FFFF, 0xFFFFFF};
+        logical_palette p;
+        for (std::uint32_t c : rgb)
+            p.push_back({static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c >> 16), 0});
+        return p;
+    }();
+    return colours;
+}
+
+logical_palette palette_entries(record_view& r, std::size_t at, std::size_t count) {
+    logical_palette colours;
+    if (!r.has_items(at, count, 4)) return colours;
+    for (std::size_t i = 0; i < count; ++i) colours.push_back({r.u8(at + 4 * i + 2), r.u8(at + 4 * i + 1), r.u8(at + 4 * i), 0});
+    return colours;
+}
+
+std::optional<std::vector<std::uint8_t>> with_palette_colours(std::span<const std::uint8_t> info, const logical_palette& palette) {
+    const std::optional<colour_table> t = colour_table_of(info);
+    if (!t || t->header < 40 || t->masks != 0 || t->entries == 0) return std::nullopt;
+    if (t->header + t->entries * 2 > info.size()) return std::nullopt;
+    std::vector<std::uint8_t> out(info.begin(), info.begin() + static_cast<std::ptrdiff_t>(t->header));
+    for (std::size_t i = 0; i < t->entries; ++i) {
+        const std::size_t index = little_16(info, t->header + 2 * i);
+        // An index past the palette's end takes its first colour.
+        const img::rgb_quad q = palette.empty() ? img::rgb_quad{} : palette[index < palette.size() ? index : 0];
+        out.insert(out.end(), {q.blue, q.green, q.red, 0});
+    }
+    return out;
+}
+
+std::optional<img::pixel_image> decode_device_bitmap(std::span<const std::uint8_t> header, std::span<const std::uint8_t> bits) {
+    if (header.size() < 10) return std::nullopt;
+    const int width = static_cast<std::int16_t>(little_16(header, 2)), height = static_cast<std::int16_t>(little_16(header, 4));
+    const int row_bytes = static_cast<std::int16_t>(little_16(header, 6));
+    const int planes = header[8], bits_per_pixel = header[9];
+    if (width <= 0 || height <= 0 || planes < 1 || planes > 8) return std::nullopt;
+    const bool planar = planes > 1;
+    if (planar ? bits_per_pixel != 1 : (bits_per_pixel != 1 && bits_per_pixel != 4 && bits_per_pixel != 8 &&
+                                         bits_per_pixel != 16 && bits_per_pixel != 24 && bits_per_pixel != 32))
+        return std::nullopt;
+    // Rows are whole 16-bit words; a header that says less than its pixels need is not believed.
+    const std::size_t least = ((static_cast<std::size_t>(width) * bits_per_pixel + 15) >> 4) << 1;
+    const std::size_t stride = std::max<std::size_t>(least, row_bytes > 0 ? static_cast<std::size_t>(row_bytes) : 0);
+    const std::size_t line = stride * static_cast<std::size_t>(planes);
+    if (line == 0 || bits.size() / line < static_cast<std::size_t>(height)) return std::nullopt;
+    const int depth = planar ? (planes <= 4 ? 4 : 8) : bits_per_pixel == 1 ? 1 : bits_per_pixel <= 8 ? bits_per_pixel : 24;
+    if (!img::is_size_allowed(width, height, 32)) return std::nullopt;
+    img::pixel_image out;
+    if (!out.create(width, height, depth)) return std::nullopt;
+    if (depth == 1) {
+        out.palette()[0] = {0, 0, 0, 0};
+        out.palette()[1] = {255, 255, 255, 0};
+    } else if (depth <= 8) {
+        // The default colours: the first ten reserved ones at the start, the last ten at the end (16
+        // colours: the eight dark ones, then gray, then the eight bright ones).
+        const logical_palette& d = default_palette();
+        auto pal = out.palette();
+        if (depth == 4) {
+            const int order[] = {0, 1, 2, 3, 4, 5, 6, 7, 12, 13, 14, 15, 16, 17, 18, 19};
+            for (int i = 0; i < 16; ++i) pal[static_cast<std::size_t>(i)] = d[static_cast<std::size_t>(order[i])];
+        } else {
+            for (std::size_t i = 0; i < 10; ++i) pal[i] = d[i], pal[246 + i] = d[10 + i];
+        }
+    }
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* src = bits.data() + static_cast<std::size_t>(y) * line;
+        std::uint8_t* dst = out.row(y);
+        if (planar) {
+            for (int x = 0; x < width; ++x) {
+                int index = 0;
+                for (int k = 0; k < planes; ++k)
+                    index |= (src[static_cast<std::size_t>(k) * stride + static_cast<std::size_t>(x >> 3)] >> (7 - (x & 7)) & 1) << k;
+                out.set_index(x, y, index);
+            }
+        } else if (bits_per_pixel <= 8) {
+            std::copy(src, src + std::min(out.pitch(), least), dst);
+        } else {
+            for (int x = 0; x < width; ++x) {
+                std::uint8_t* d = dst + 3 * static_cast<std::size_t>(x);
+                if (bits_per_pixel == 16) {
+                    const unsigned v = little_16({src, least}, 2 * static_cast<std::size_t>(x));
+                    d[0] = static_cast<std::uint8_t>((v & 0x1F) * 255 / 31);
+                    d[1] = static_cast<std::uint8_t>((v >> 5 & 0x1F) * 255 / 31);
+                    d[2] = static_cast<std::uint8_t>((v >> 10 & 0x1F) * 255 / 31);
+                } else {
+                    const std::uint8_t* p = src + static_cast<std::size_t>(x) * (bits_per_pixel / 8);
+                    d[0] = p[0], d[1] = p[1], d[2] = p[2];
+                }
+            }
+        }
+    }
+    return out;
+}
+
+rect scaled_source(const rect& source, const img::image_size& full, const img::pixel_image& picture) {
+    if (full.width <= 0 || full.height <= 0 || (picture.width() == full.width && picture.height() == full.height)) return source;
+    const double sx = static_cast<double>(picture.width()) / full.width, sy = static_cast<double>(picture.height()) / full.height;
+    return {source.left * sx, source.top * sy, source.right * sx, source.bottom * sy};
+}
+
+std::optional<scan_band> decode_scan_band(std::span<const std::uint8_t> info, std::span<const std::uint8_t> bits,
+                                          std::uint32_t first_scan, std::uint32_t scans, const rect& source) {
+    const std::optional<img::image_size> full = bitmap_header_size(info);
+    if (!full || info.size() < 12 || scans == 0) return std::nullopt;
+    const bool bottom_up = is_bottom_up(info);
+    const std::int64_t height = full->height;
+    scans = static_cast<std::uint32_t>(std::min<std::int64_t>(scans, height));
+    // The band's rows and the source's, counted from the top of the whole bitmap.
+    const std::int64_t band_top = bottom_up ? height - first_scan - scans : first_scan, band_bottom = band_top + scans;
+    const double rows = source.bottom - source.top;
+    const double source_top = bottom_up ? height - source.top - rows : source.top;
+    const double top = std::max<double>(source_top, static_cast<double>(band_top));
+    const double bottom = std::min<double>(source_top + rows, static_cast<double>(band_bottom));
+    if (!(bottom > top) || source.right <= source.left) return std::nullopt;
+    // The header of a bitmap of the band's rows only.
+    std::vector<std::uint8_t> band_info(info.begin(), info.end());
+    const std::int64_t signed_scans = bottom_up ? scans : -static_cast<std::int64_t>(scans);
+    if (little_32(info, 0) == 12) {
+        band_info[6] = static_cast<std::uint8_t>(scans), band_info[7] = static_cast<std::uint8_t>(scans >> 8);
+    } else {
+        for (int k = 0; k < 4; ++k) band_info[8 + static_cast<std::size_t>(k)] = static_cast<std::uint8_t>(static_cast<std::uint64_t>(signed_scans) >> (8 * k));
+        if (info.size() >= 24 && little_32(info, 16) == 0)
+            for (std::size_t k = 20; k < 24; ++k) band_info[k] = 0;  // the size of the bits: reckoned from the rows
+    }
+    std::optional<img::pixel_image> picture = decode_record_bitmap(band_info, bits);
+    if (!picture) return std::nullopt;
+    scan_band band;
+    band.picture = std::move(*picture);
+    band.source = {source.left, top - static_cast<double>(band_top), source.right, bottom - static_cast<double>(band_top)};
+    band.rows_above = top - source_top;
+    return band;
+}
+
+void draw_scan_band(metafile_canvas& canvas, const scan_band& band, point at) {
+    const point down = canvas.reference_pixels_to_logical(at, 0, band.rows_above);
+    const point corner{at.x + down.x, at.y + down.y};
+    const point size = canvas.reference_pixels_to_logical(corner, band.source.right - band.source.left,
+                                                          band.source.bottom - band.source.top);
+    canvas.blit({corner.x, corner.y, corner.x + size.x, corner.y + size.y}, &band.picture, band.source, rop::src_copy);
+}
+
+namespace {
+
+std::shared_ptr<pattern_bitmap> pattern_of_header(std::span<const std::uint8_t> info) {
+    const std::optional<img::image_size> size = bitmap_header_size(info);
+    if (!size) return nullptr;
+    auto p = std::make_shared<pattern_bitmap>();
+    p->width = size->width;
+    p->height = size->height;
+    p->monochrome = bitmap_header_bits(info) == 1;
+    return p;
+}
+
+}  // namespace
+
+std::shared_ptr<pattern_bitmap> dib_pattern(std::span<const std::uint8_t> info, std::span<const std::uint8_t> bits) {
+    std::shared_ptr<pattern_bitmap> p = pattern_of_header(info);
+    if (!p) return nullptr;
+    p->decode = [header = std::vector<std::uint8_t>(info.begin(), info.end()), bits] { return decode_record_bitmap(header, bits); };
+    return p;
+}
+
+std::shared_ptr<pattern_bitmap> packed_dib_pattern(std::span<const std::uint8_t> packed) {
+    std::shared_ptr<pattern_bitmap> p = pattern_of_header(packed);
+    if (!p) return nullptr;
+    p->decode = [packed] { return decode_packed_bitmap(packed); };
+    return p;
+}
+
+std::shared_ptr<pattern_bitmap> device_bitmap_pattern(std::span<const std::uint8_t> header,
+                                                            std::span<const std::uint8_t> bits) {
+    if (header.size() < 10) return nullptr;
+    const int width = static_cast<std::int16_t>(little_16(header, 2)), height = static_cast<std::int16_t>(little_16(header, 4));
+    if (width <= 0 || height <= 0) return nullptr;
+    // Its rows must all be there.
+    const std::size_t least = ((static_cast<std::size_t>(width) * header[9] + 15) >> 4) << 1;
+    const std::size_t stride = std::max<std::size_t>(least, static_cast<std::size_t>(std::max<std::int16_t>(0, static_cast<std::int16_t>(little_16(header, 6)))));
+    if (stride == 0 || header[8] == 0 || bits.size() / (stride * header[8]) < static_cast<std::size_t>(height)) return nullptr;
+    auto p = std::make_shared<pattern_bitmap>();
+    p->width = width;
+    p->height = height;
+    p->monochrome = header[8] == 1 && header[9] == 1;
+    p->decode = [head = std::vector<std::uint8_t>(header.begin(), header.begin() + 10), bits] {
+        return decode_device_bitmap(head, bits);
+    };
+    return p;
 }
 
 std::u32string decode_charset_text(std::span<const std::uint8_t> bytes, int charset) {

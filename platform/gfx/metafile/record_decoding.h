@@ -3,23 +3,80 @@
 // font's character set or in UTF-16, and the two walks (Windows and enhanced records) that drive a
 // canvas.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/metafile/metafile_canvas.h"
 #include "platform/gfx/metafile/metafile_player.h"
 #include "platform/gfx/metafile/record_view.h"
+#include "platform/image/image_codec.h"
 #include "platform/image/pixel_image.h"
 
 namespace zln::gfx::metafile {
 
 // A device-independent bitmap given as its info header with colour table, and its bits (which may be
-// a JPEG or PNG file, as the compression field says). Nothing when it does not decode.
+// a JPEG or PNG file, as the compression field says). Nothing when it does not decode. With a size check,
+// a JPEG or PNG is read at the smallest reduced size (down to an eighth) that the check accepts.
 std::optional<::platform::image::pixel_image> decode_record_bitmap(std::span<const std::uint8_t> info,
-                                                                 std::span<const std::uint8_t> bits);
+                                                                 std::span<const std::uint8_t> bits,
+                                                                 const ::platform::image::size_check& enough = {});
 // A packed one: header, colour table and bits in one run of bytes.
-std::optional<::platform::image::pixel_image> decode_packed_bitmap(std::span<const std::uint8_t> packed);
+std::optional<::platform::image::pixel_image> decode_packed_bitmap(std::span<const std::uint8_t> packed,
+                                                                 const ::platform::image::size_check& enough = {});
+// The size of a packed bitmap's header with its colour table (entries of entry_bytes each) and colour
+// masks; 0 when the header is not one of a bitmap.
+std::size_t packed_info_size(std::span<const std::uint8_t> packed, std::size_t entry_bytes);
+// A bitmap's own size by its header; nothing for a header that is not one of a bitmap.
+std::optional<::platform::image::image_size> bitmap_header_size(std::span<const std::uint8_t> info);
+int bitmap_header_bits(std::span<const std::uint8_t> info);
+// True when the bitmap's rows are stored from the bottom.
+bool is_bottom_up(std::span<const std::uint8_t> info);
+
+// A logical palette's colours, and the platform's default one (its twenty reserved colours).
+using logical_palette = std::vector<::platform::image::rgb_quad>;
+const logical_palette& default_palette();
+// count entries of a palette record from byte at (red, green, blue and flags each); none, and a bad
+// view, when they are not there.
+logical_palette palette_entries(record_view& r, std::size_t at, std::size_t count);
+// The info header with a colour table of palette indexes (16 bits each) turned into one of the palette's
+// colours; nothing for a header that has no such table.
+std::optional<std::vector<std::uint8_t>> with_palette_colours(std::span<const std::uint8_t> info, const logical_palette& palette);
+
+// A device-dependent bitmap of the old form: its 10-byte header (type, width, height, bytes a row,
+// planes, bits a pixel) and its rows from the top. Monochrome ones come as indexes 0 and 1 on black and
+// white; 4 and 8 bits a pixel take the platform's default colours; several planes of one bit give each
+// pixel one bit of its colour index from each plane.
+std::optional<::platform::image::pixel_image> decode_device_bitmap(std::span<const std::uint8_t> header,
+                                                                 std::span<const std::uint8_t> bits);
+
+// The source rectangle of a bitmap of that full size, in the pixels of the picture decoded from it
+// (which may be reduced).
+rect scaled_source(const rect& source, const ::platform::image::image_size& full, const ::platform::image::pixel_image& picture);
+
+// The bits a record sets to the device: its bits hold only `scans` rows from row first_scan (counted
+// from the bottom of a bottom-up bitmap, as the source rectangle's y is). The rows of the source
+// rectangle that lie in the band, as a picture and the rectangle within it, and where they start below
+// the source rectangle's top. Nothing when no row of the source lies in the band.
+struct scan_band {
+    ::platform::image::pixel_image picture;
+    rect source;
+    double rows_above = 0;
+};
+std::optional<scan_band> decode_scan_band(std::span<const std::uint8_t> info, std::span<const std::uint8_t> bits,
+                                          std::uint32_t first_scan, std::uint32_t scans, const rect& source);
+// Draws the band at a logical point, each pixel one of the reference device.
+void draw_scan_band(metafile_canvas& canvas, const scan_band& band, point at);
+
+// Pattern brushes whose bitmap is decoded when they are drawn. The spans must outlive the brush (they
+// lie in the metafile being played). Null when the header is not one of a bitmap. monochrome is set
+// from the header's one bit a pixel; the caller clears it where the bitmap's own colours count.
+std::shared_ptr<pattern_bitmap> dib_pattern(std::span<const std::uint8_t> info, std::span<const std::uint8_t> bits);
+std::shared_ptr<pattern_bitmap> packed_dib_pattern(std::span<const std::uint8_t> packed);
+std::shared_ptr<pattern_bitmap> device_bitmap_pattern(std::span<const std::uint8_t> header,
+                                                            std::span<const std::uint8_t> bits);
 
 // Bytes of text in the character set a font names (its code page), and UTF-16 text.
 std::u32string decode_charset_text(std::span<const std::uint8_t> bytes, int charset);

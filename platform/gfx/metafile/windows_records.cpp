@@ -33,19 +33,11 @@ std::string windows_record_name(std::uint16_t function) {
     return text;
 }
 
-// A place of the object table: empty, or an object (a palette, which changes nothing on a picture of
-// true colours, keeps its place as nothing).
-using windows_object = std::variant<std::monostate, pen_spec, brush_spec, font_spec, region_spec>;
+// A place of the object table: empty, or an object.
+using windows_object = std::variant<std::monostate, pen_spec, brush_spec, font_spec, region_spec, logical_palette>;
 
 constexpr std::size_t max_objects = 65535;
 constexpr std::uint16_t escape_comment = 15;
-
-// True when the bitmap's rows are stored from the bottom (the source rectangle of a stretched bitmap then
-// counts its rows from there).
-bool is_bottom_up(std::span<const std::uint8_t> dib) {
-    record_view v(dib);
-    return v.u32(0) == 12 || v.i32(8) > 0;
-}
 
 class windows_player {
 public:
@@ -130,11 +122,23 @@ private:
     bool play_text(wmf function, record_view& r);
     bool play_bitmap(wmf function, record_view& r);
     bool play_region(wmf function, record_view& r);
+    bool play_palette(wmf function, record_view& r);
+    bool set_bits_to_device(record_view& r);
+    // A packed bitmap in the record from byte at, its colours given as palette indexes or not.
+    std::optional<img::pixel_image> packed_bitmap(record_view& r, std::size_t at, std::uint16_t usage,
+                                                  const img::size_check& enough = {});
+    // The selected palette (the default one unless a palette of the table is selected).
+    const logical_palette& palette() const {
+        if (palette_index_ < objects_.size() && objects_[palette_index_])
+            if (const auto* p = std::get_if<logical_palette>(&*objects_[palette_index_])) return *p;
+        return default_palette();
+    }
 
     metafile_canvas& c_;
     play_report& report_;
     std::vector<std::optional<windows_object>> objects_;
     std::set<std::size_t> free_;  // places emptied by deletion
+    std::size_t palette_index_ = SIZE_MAX;
 };
 
 bool windows_player::play_record(std::uint16_t function, record_view& r) {
@@ -271,21 +275,40 @@ bool windows_player::play_record(std::uint16_t function, record_view& r) {
         break;
     }
     case wmf::META_DIBCREATEPATTERNBRUSH: {
-        const std::uint16_t style = pu(r, 0), usage = pu(r, 1);
+        const std::uint16_t style = pu(r, 0), usage = style == brush_style::pattern ? dib_rgb_colours : pu(r, 1);
+        const std::span<const std::uint8_t> packed = r.bytes(10, r.size() - std::min<std::size_t>(10, r.size()));
         brush_spec brush;
         brush.style = brush_style::dib_pattern;
+        std::shared_ptr<pattern_bitmap> pattern;
         if (r.ok() && usage == dib_rgb_colours) {
-            if (std::optional<img::pixel_image> picture = decode_packed_bitmap(r.bytes(10, r.size() - 10)))
-                brush.pattern = std::make_shared<const img::pixel_image>(std::move(*picture));
+            pattern = packed_dib_pattern(packed);
+        } else if (r.ok() && usage == dib_palette_colours) {
+            // The palette's colours now, as the brush is made.
+            const std::size_t info_size = packed_info_size(packed, 2);
+            if (info_size != 0)
+                if (std::optional<std::vector<std::uint8_t>> info = with_palette_colours(packed.first(info_size), palette()))
+                    pattern = dib_pattern(*info, packed.subspan(info_size));
         }
         // The older pattern style takes a monochrome bitmap's colours from the text and background.
-        brush.monochrome = style == brush_style::pattern && brush.pattern && brush.pattern->bits_per_pixel() == 1;
+        brush.monochrome = style == brush_style::pattern && pattern && pattern->monochrome;
+        brush.pattern = pattern;
         add_object(brush.pattern ? windows_object(brush) : windows_object());
         return brush.pattern != nullptr;
     }
-    case wmf::META_CREATEPATTERNBRUSH:
-        add_object(std::monostate{});
-        return false;
+    case wmf::META_CREATEPATTERNBRUSH: {
+        // The old device-dependent bitmap: its header, four bytes that stood for a pointer, 18 reserved
+        // bytes, then its rows.
+        constexpr std::size_t header_at = 6, bits_at = header_at + 10 + 4 + 18;
+        brush_spec brush;
+        brush.style = brush_style::pattern;
+        const std::span<const std::uint8_t> header = r.bytes(header_at, 10);
+        std::shared_ptr<pattern_bitmap> pattern;
+        if (r.ok() && bits_at <= r.size()) pattern = device_bitmap_pattern(header, r.bytes(bits_at, r.size() - bits_at));
+        brush.monochrome = pattern && pattern->monochrome;
+        brush.pattern = pattern;
+        add_object(brush.pattern ? windows_object(brush) : windows_object());
+        return brush.pattern != nullptr;
+    }
     case wmf::META_CREATEREGION: {
         std::optional<region_spec> region = windows_region(r, 6);
         add_object(region ? windows_object(std::move(*region)) : windows_object());
@@ -311,13 +334,13 @@ bool windows_player::play_record(std::uint16_t function, record_view& r) {
                           mode == flood_fill_surface ? metafile_canvas::flood_mode::surface : metafile_canvas::flood_mode::border);
         break;
     }
-    case wmf::META_CREATEPALETTE: add_object(std::monostate{}); break;
-    // On a picture of true colours palettes change nothing.
+    case wmf::META_CREATEPALETTE:
     case wmf::META_SELECTPALETTE:
-    case wmf::META_REALIZEPALETTE:
     case wmf::META_SETPALENTRIES:
     case wmf::META_RESIZEPALETTE:
-    case wmf::META_ANIMATEPALETTE:
+    case wmf::META_ANIMATEPALETTE: return play_palette(static_cast<wmf>(function), r);
+    // A picture of true colours has no system palette to realize into.
+    case wmf::META_REALIZEPALETTE:
     case wmf::META_SETRELABS:
     case wmf::META_SETMAPPERFLAGS: break;
     case wmf::META_SETLAYOUT: c_.set_layout(pu(r, 0)); break;
@@ -327,9 +350,12 @@ bool windows_player::play_record(std::uint16_t function, record_view& r) {
     case wmf::META_TEXTOUT:
     case wmf::META_EXTTEXTOUT: return play_text(static_cast<wmf>(function), r);
     case wmf::META_PATBLT:
+    case wmf::META_BITBLT:
+    case wmf::META_STRETCHBLT:
     case wmf::META_DIBBITBLT:
     case wmf::META_DIBSTRETCHBLT:
     case wmf::META_STRETCHDIB: return play_bitmap(static_cast<wmf>(function), r);
+    case wmf::META_SETDIBTODEV: return set_bits_to_device(r);
     default: return false;
     }
     return true;
@@ -378,6 +404,7 @@ bool windows_player::play_bitmap(wmf function, record_view& r) {
     rect destination, source;
     std::size_t dib_at = 0;
     bool rows_from_bottom = false;
+    std::uint16_t usage = dib_rgb_colours;
     switch (function) {
     case wmf::META_PATBLT: {
         const double h = p(r, 2), w = p(r, 3), y = p(r, 4), x = p(r, 5);
@@ -385,6 +412,7 @@ bool windows_player::play_bitmap(wmf function, record_view& r) {
         if (r.ok()) c_.blit(destination, nullptr, {}, raster);
         return r.ok();
     }
+    case wmf::META_BITBLT:
     case wmf::META_DIBBITBLT: {
         const std::size_t skip = without_bitmap ? 1 : 0;
         const double ys = p(r, 2), xs = p(r, 3), h = p(r, 4 + skip), w = p(r, 5 + skip), y = p(r, 6 + skip), x = p(r, 7 + skip);
@@ -393,6 +421,7 @@ bool windows_player::play_bitmap(wmf function, record_view& r) {
         dib_at = 22;
         break;
     }
+    case wmf::META_STRETCHBLT:
     case wmf::META_DIBSTRETCHBLT: {
         const std::size_t skip = without_bitmap ? 1 : 0;
         const double sh = p(r, 2), sw = p(r, 3), ys = p(r, 4), xs = p(r, 5);
@@ -403,7 +432,7 @@ bool windows_player::play_bitmap(wmf function, record_view& r) {
         break;
     }
     default: {  // the stretched device-independent bitmap, its rows counted from the bottom
-        if (pu(r, 2) != dib_rgb_colours) return false;
+        usage = pu(r, 2);
         const double sh = p(r, 3), sw = p(r, 4), ys = p(r, 5), xs = p(r, 6);
         const double h = p(r, 7), w = p(r, 8), y = p(r, 9), x = p(r, 10);
         destination = {x, y, x + w, y + h};
@@ -418,15 +447,34 @@ bool windows_player::play_bitmap(wmf function, record_view& r) {
         c_.blit(destination, nullptr, {}, raster);
         return true;
     }
+    if (function == wmf::META_BITBLT || function == wmf::META_STRETCHBLT) {
+        // An old device-dependent bitmap: a monochrome one takes the text colour for its 0 bits and the
+        // background colour for its 1 bits.
+        const std::span<const std::uint8_t> header = r.bytes(dib_at, 10);
+        if (!r.ok()) return false;
+        std::optional<img::pixel_image> picture = decode_device_bitmap(header, r.bytes(dib_at + 10, r.size() - dib_at - 10));
+        if (!picture) return false;
+        if (picture->bits_per_pixel() == 1) {
+            picture->palette()[0] = img::rgb_from_colorref(c_.text_colour());
+            picture->palette()[1] = img::rgb_from_colorref(c_.background_colour());
+        }
+        c_.blit(destination, &*picture, source, raster);
+        return true;
+    }
     const std::span<const std::uint8_t> dib = r.bytes(dib_at, r.size() - std::min(dib_at, r.size()));
-    std::optional<img::pixel_image> picture = decode_packed_bitmap(dib);
+    const std::optional<img::image_size> full = bitmap_header_size(dib);
+    if (!full) return false;
+    // A bitmap far larger than its place on the picture is read reduced where its format allows.
+    const metafile_canvas::pixel_size needed = c_.picture_size_needed(destination, source, full->width, full->height);
+    std::optional<img::pixel_image> picture =
+        packed_bitmap(r, dib_at, usage, [&](int w, int h) { return w >= needed.width && h >= needed.height; });
     if (!picture) return false;
     if (rows_from_bottom && is_bottom_up(dib)) {
         const double h = source.bottom - source.top;
-        source.top = picture->height() - source.top - h;
+        source.top = full->height - source.top - h;
         source.bottom = source.top + h;
     }
-    c_.blit(destination, &*picture, source, raster);
+    c_.blit(destination, &*picture, scaled_source(source, *full, *picture), raster);
     return true;
 }
 
@@ -456,6 +504,70 @@ bool windows_player::play_region(wmf function, record_view& r) {
     const double height = p(r, 2), width = p(r, 3);
     if (r.ok()) c_.frame_region(region->boxes, *brush, width, height);
     return true;
+}
+
+std::optional<img::pixel_image> windows_player::packed_bitmap(record_view& r, std::size_t at, std::uint16_t usage,
+                                                              const img::size_check& enough) {
+    const std::span<const std::uint8_t> packed = r.bytes(at, r.size() - std::min(at, r.size()));
+    if (!r.ok()) return std::nullopt;
+    if (usage == dib_rgb_colours) return decode_packed_bitmap(packed, enough);
+    if (usage != dib_palette_colours) return std::nullopt;
+    const std::size_t info_size = packed_info_size(packed, 2);
+    if (info_size == 0) return std::nullopt;
+    const std::optional<std::vector<std::uint8_t>> info = with_palette_colours(packed.first(info_size), palette());
+    if (!info) return std::nullopt;
+    return decode_record_bitmap(*info, packed.subspan(info_size), enough);
+}
+
+// The bits set to the device: a band of scan lines of the bitmap, copied at their own pixel size.
+bool windows_player::set_bits_to_device(record_view& r) {
+    const std::uint16_t usage = pu(r, 0), scans = pu(r, 1), first_scan = pu(r, 2);
+    const double ys = p(r, 3), xs = p(r, 4), h = p(r, 5), w = p(r, 6), y = p(r, 7), x = p(r, 8);
+    constexpr std::size_t dib_at = 24;
+    const std::span<const std::uint8_t> packed = r.bytes(dib_at, r.size() - std::min(dib_at, r.size()));
+    if (!r.ok()) return false;
+    std::size_t info_size = packed_info_size(packed, usage == dib_palette_colours ? 2 : 4);
+    if (info_size == 0 || (usage != dib_rgb_colours && usage != dib_palette_colours)) return false;
+    std::optional<std::vector<std::uint8_t>> info =
+        usage == dib_palette_colours ? with_palette_colours(packed.first(info_size), palette())
+                                     : std::vector<std::uint8_t>(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(info_size));
+    if (!info) return false;
+    const std::optional<scan_band> band = decode_scan_band(*info, packed.subspan(info_size), first_scan, scans, {xs, ys, xs + w, ys + h});
+    if (!band) return false;
+    draw_scan_band(c_, *band, {x, y});
+    return true;
+}
+
+bool windows_player::play_palette(wmf function, record_view& r) {
+    // A palette: its first entry's number, its count, then its entries.
+    logical_palette* selected = nullptr;
+    if (palette_index_ < objects_.size() && objects_[palette_index_])
+        selected = std::get_if<logical_palette>(&*objects_[palette_index_]);
+    switch (function) {
+    case wmf::META_CREATEPALETTE: {
+        logical_palette colours = palette_entries(r, 10, pu(r, 1));
+        add_object(r.ok() ? windows_object(std::move(colours)) : windows_object());
+        return r.ok();
+    }
+    case wmf::META_SELECTPALETTE: {
+        const std::uint16_t index = pu(r, 0);
+        if (!r.ok() || index >= objects_.size() || !objects_[index] || !std::holds_alternative<logical_palette>(*objects_[index]))
+            return false;
+        palette_index_ = index;
+        return true;
+    }
+    case wmf::META_RESIZEPALETTE:
+        if (!selected || !r.ok()) return false;
+        selected->resize(std::min<std::size_t>(pu(r, 0), 1024));
+        return true;
+    default: {  // new colours for a run of the selected palette's entries
+        const std::uint16_t start = pu(r, 0);
+        const logical_palette colours = palette_entries(r, 10, pu(r, 1));
+        if (!selected || !r.ok()) return false;
+        for (std::size_t i = 0; i < colours.size() && start + i < selected->size(); ++i) (*selected)[start + i] = colours[i];
+        return true;
+    }
+    }
 }
 
 }  // namespace

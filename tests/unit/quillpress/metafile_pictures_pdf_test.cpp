@@ -41,7 +41,8 @@ TEST_F(MetafilePicturesPdf, EachPictureShowsOnItsPageAsReviewed) {
     for (const auto& [rtf, reference] : {std::pair{"shapes_wmf.rtf", "metafile_shapes_wmf.png"},
                                          std::pair{"shapes_emf.rtf", "metafile_shapes_emf.png"},
                                          std::pair{"families.rtf", "metafile_families.png"},
-                                         std::pair{"records.rtf", "metafile_records.png"}}) {
+                                         std::pair{"records.rtf", "metafile_records.png"},
+                                         std::pair{"bitmaps.rtf", "metafile_bitmaps.png"}}) {
         SCOPED_TRACE(rtf);
         ASSERT_EQ(convert(rtf), 0) << err_;
         EXPECT_EQ(run_tool("qpdf --check '" + pdf() + "'").status, 0);

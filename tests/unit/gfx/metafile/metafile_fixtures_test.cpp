@@ -44,6 +44,8 @@ TEST(MetafileFixtures, EachRecordFamilyIsDrawnAsReviewed) {
              fixture_case{"records.wmf", "metafile_records_wmf.png", 576, 288, ""},
              fixture_case{"records.emf", "metafile_records_emf.png", 576, 288,
                           "EMR_EXTTEXTOUTW (glyph numbers, face not installed: Wingdings) 1"},
+             fixture_case{"bitmaps.wmf", "metafile_bitmaps_wmf.png", 384, 288, ""},
+             fixture_case{"bitmaps.emf", "metafile_bitmaps_emf.png", 384, 288, ""},
          }) {
         SCOPED_TRACE(file);
         const played p = play_natural(fixture(file));

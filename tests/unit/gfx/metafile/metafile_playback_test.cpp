@@ -266,11 +266,9 @@ TEST(MetafilePlayback, RecordsNotDrawnAreCountedByName) {
     emf_builder e = plain_emf(red);
     e.record(70, {8, 0x2B464D45, 0x00014001});  // an EMF+ comment
     text_record(arial(e, 3, -12), 10, 10, u"\x0033", {}, 0x10);  // glyph numbers of a face only substituted
-    e.record(78, {0, 0, 0, 0});  // a masked blit
     const played p = play(e.data(), 100, 100);
     EXPECT_EQ(p.report.summary(),
-              "11 records, skipped: EMR_EXTTEXTOUTW (glyph numbers, face not installed: Arial) 1, EMR_GDICOMMENT (EMF+) 1, "
-              "EMR_MASKBLT 1");
+              "10 records, skipped: EMR_EXTTEXTOUTW (glyph numbers, face not installed: Arial) 1, EMR_GDICOMMENT (EMF+) 1");
     wmf_builder w = window_wmf(red);
     w.record(0x06FF, {0, 6, 0, 0, 0, 0, 0, 0, 0, 0, 0}).record(0x012C, {3}).rectangle(0, 0, 100, 100);
     const played regions = play(w.data(), 100, 100);
