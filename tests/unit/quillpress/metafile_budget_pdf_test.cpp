@@ -19,8 +19,9 @@ TEST(MetafileBudgetPdf, HostilePicturesAreDrawnAsFarAsTheirBudgetAllows) {
     struct hostile_case {
         const char* name;
         const char* why;  // what the standard error stream says stopped it; null: drawn to its end
+        bool may_stop = false;  // drawn to its end on a quiet machine, and maybe stopped by the time on a slow one
     };
-    for (const auto& [name, why] : {
+    for (const auto& [name, why, may_stop] : {
              hostile_case{"saved_clip_path", "it needed more than 256 MB of memory"},
              hostile_case{"saved_region_stripes", "a region passed 100000 rectangles"},
              hostile_case{"xor_regions", "a region passed 100000 rectangles"},
@@ -28,6 +29,8 @@ TEST(MetafileBudgetPdf, HostilePicturesAreDrawnAsFarAsTheirBudgetAllows) {
              // The work allowed, or the processor time: whichever a machine passes first.
              hostile_case{"raster_work", ""},
              hostile_case{"object_table", nullptr},
+             hostile_case{"rle8_brushes", "", true},
+             hostile_case{"png_stretch", "", true},
          }) {
         SCOPED_TRACE(name);
         const std::string pdf = folder / (std::string(name) + ".pdf");
@@ -40,6 +43,10 @@ TEST(MetafileBudgetPdf, HostilePicturesAreDrawnAsFarAsTheirBudgetAllows) {
         const auto images = testing::lines_of(run_tool("pdfimages -list '" + pdf + "'").output);
         EXPECT_EQ(images.size(), 3u) << "the picture is in the PDF, below the list's two heading lines";
         const std::size_t named = err.find("Metafile picture 1 is drawn only in part: ");
+        if (may_stop) {
+            EXPECT_TRUE(named == std::string::npos || err.find("stopped before its end: ") != std::string::npos) << err;
+            continue;
+        }
         if (!why) {
             EXPECT_EQ(named, std::string::npos) << err;
             continue;
