@@ -199,9 +199,10 @@ std::optional<img::pixel_image> convert_metafile_to_bitmap(std::string data, boo
                              std::max(1, picture.goal_height / twips_per_screen_pixel)};
     img::pixel_image bitmap;
     mf::play_report report;
-    if (mf::detect_metafile(bytes_of(data)) == mf::metafile_kind::enhanced) return std::nullopt;
+    const mf::metafile_kind kind = mf::detect_metafile(bytes_of(data));
+    if (kind == mf::metafile_kind::enhanced) return std::nullopt;
     if (!mf::play_metafile(bytes_of(data), options, bitmap, &report)) {
-        if (mf::detect_metafile(bytes_of(data)) != mf::metafile_kind::none)
+        if (kind != mf::metafile_kind::none)
             std::fprintf(stderr, "%s cannot be drawn: its picture cannot be made\n", picture_name(picture).c_str());
         return std::nullopt;
     }

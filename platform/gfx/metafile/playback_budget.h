@@ -37,8 +37,6 @@ public:
     // Why playback ended ("" while it goes on).
     const std::string& why() const { return why_; }
     const playback_limits& limits() const { return limits_; }
-    std::uint64_t work_done() const { return work_; }
-    std::size_t held() const { return held_; }
 
 private:
     bool check_clock();
