@@ -245,21 +245,40 @@ std::optional<std::vector<std::uint8_t>> with_palette_colours(std::span<const st
     return out;
 }
 
-std::optional<img::pixel_image> decode_device_bitmap(std::span<const std::uint8_t> header, std::span<const std::uint8_t> bits) {
+namespace {
+
+// What an old device-dependent bitmap's header says, once checked against its bits: every row there.
+struct device_bitmap_layout {
+    int width, height, planes, bits_per_pixel;
+    std::size_t least, stride;  // the bytes a row's pixels need, and a row's bytes in the data
+};
+
+std::optional<device_bitmap_layout> device_bitmap_layout_of(std::span<const std::uint8_t> header,
+                                                            std::span<const std::uint8_t> bits) {
     if (header.size() < 10) return std::nullopt;
     const int width = static_cast<std::int16_t>(little_16(header, 2)), height = static_cast<std::int16_t>(little_16(header, 4));
     const int row_bytes = static_cast<std::int16_t>(little_16(header, 6));
     const int planes = header[8], bits_per_pixel = header[9];
     if (width <= 0 || height <= 0 || planes < 1 || planes > 8) return std::nullopt;
-    const bool planar = planes > 1;
-    if (planar ? bits_per_pixel != 1 : (bits_per_pixel != 1 && bits_per_pixel != 4 && bits_per_pixel != 8 &&
-                                         bits_per_pixel != 16 && bits_per_pixel != 24 && bits_per_pixel != 32))
+    if (planes > 1 ? bits_per_pixel != 1 : (bits_per_pixel != 1 && bits_per_pixel != 4 && bits_per_pixel != 8 &&
+                                            bits_per_pixel != 16 && bits_per_pixel != 24 && bits_per_pixel != 32))
         return std::nullopt;
     // Rows are whole 16-bit words; a header that says less than its pixels need is not believed.
     const std::size_t least = ((static_cast<std::size_t>(width) * bits_per_pixel + 15) >> 4) << 1;
     const std::size_t stride = std::max<std::size_t>(least, row_bytes > 0 ? static_cast<std::size_t>(row_bytes) : 0);
     const std::size_t line = stride * static_cast<std::size_t>(planes);
     if (line == 0 || bits.size() / line < static_cast<std::size_t>(height)) return std::nullopt;
+    return device_bitmap_layout{width, height, planes, bits_per_pixel, least, stride};
+}
+
+}  // namespace
+
+std::optional<img::pixel_image> decode_device_bitmap(std::span<const std::uint8_t> header, std::span<const std::uint8_t> bits) {
+    const std::optional<device_bitmap_layout> layout = device_bitmap_layout_of(header, bits);
+    if (!layout) return std::nullopt;
+    const auto [width, height, planes, bits_per_pixel, least, stride] = *layout;
+    const bool planar = planes > 1;
+    const std::size_t line = stride * static_cast<std::size_t>(planes);
     const int depth = planar ? (planes <= 4 ? 4 : 8) : bits_per_pixel == 1 ? 1 : bits_per_pixel <= 8 ? bits_per_pixel : 24;
     if (!img::is_size_allowed(width, height, 32)) return std::nullopt;
     img::pixel_image out;
@@ -386,17 +405,12 @@ std::shared_ptr<pattern_bitmap> packed_dib_pattern(std::span<const std::uint8_t>
 
 std::shared_ptr<pattern_bitmap> device_bitmap_pattern(std::span<const std::uint8_t> header,
                                                             std::span<const std::uint8_t> bits) {
-    if (header.size() < 10) return nullptr;
-    const int width = static_cast<std::int16_t>(little_16(header, 2)), height = static_cast<std::int16_t>(little_16(header, 4));
-    if (width <= 0 || height <= 0) return nullptr;
-    // Its rows must all be there.
-    const std::size_t least = ((static_cast<std::size_t>(width) * header[9] + 15) >> 4) << 1;
-    const std::size_t stride = std::max<std::size_t>(least, static_cast<std::size_t>(std::max<std::int16_t>(0, static_cast<std::int16_t>(little_16(header, 6)))));
-    if (stride == 0 || header[8] == 0 || bits.size() / (stride * header[8]) < static_cast<std::size_t>(height)) return nullptr;
+    const std::optional<device_bitmap_layout> layout = device_bitmap_layout_of(header, bits);
+    if (!layout) return nullptr;
     auto p = std::make_shared<pattern_bitmap>();
-    p->width = width;
-    p->height = height;
-    p->monochrome = header[8] == 1 && header[9] == 1;
+    p->width = layout->width;
+    p->height = layout->height;
+    p->monochrome = layout->planes == 1 && layout->bits_per_pixel == 1;
     p->decode = [head = std::vector<std::uint8_t>(header.begin(), header.begin() + 10), bits] {
         return decode_device_bitmap(head, bits);
     };
