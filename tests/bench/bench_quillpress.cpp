@@ -153,6 +153,18 @@ report csv_report(const fs::path& folder, int rows, int iterations) {
     return r;
 }
 
+// Writes a report's RTF, its runs for the ceiling and its arguments under the name given, and runs the
+// ceiling on the runs.
+report text_report_files(const fs::path& folder, const std::string& name, const std::string& rtf,
+                         const std::string& runs, int iterations, const std::string& records) {
+    write_file(folder / (name + ".rtf"), rtf);
+    write_file(folder / (name + "_runs.txt"), runs);
+    report r{name, folder / (name + "_args.txt"), folder / (name + ".pdf"), {}, iterations};
+    write_file(r.args, arguments(folder / (name + ".rtf"), r.pdf, records));
+    r.ceiling = text_ceiling(folder / (name + "_runs.txt"), folder / (name + "_ceiling.pdf"));
+    return r;
+}
+
 // Paragraphs of running text, bold and italic runs among them, two lines each: 32 paragraphs a page.
 report text_report(const fs::path& folder, int pages, int iterations) {
     std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}}"
@@ -170,12 +182,7 @@ report text_report(const fs::path& folder, int pages, int iterations) {
     }
     rtf += "}";
     const std::string name = "text_" + std::to_string(pages) + "_pages";
-    write_file(folder / (name + ".rtf"), rtf);
-    write_file(folder / (name + "_runs.txt"), runs);
-    report r{name, folder / (name + "_args.txt"), folder / (name + ".pdf"), {}, iterations};
-    write_file(r.args, arguments(folder / (name + ".rtf"), r.pdf, ""));
-    r.ceiling = text_ceiling(folder / (name + "_runs.txt"), folder / (name + "_ceiling.pdf"));
-    return r;
+    return text_report_files(folder, name, rtf, runs, iterations, "");
 }
 
 // Words of the given size in bytes, cut at the size.
@@ -196,12 +203,8 @@ report introduction_report(const fs::path& folder, std::size_t bytes) {
     const std::string caption = "%CAPTION%\\par";
     rtf.insert(rtf.find(caption) + caption.size(), "\r\n\\pard\\nowidctlpar\\cf4\\f4\\fs20 %INTRO%\\par");
     const std::string name = "introduction_" + std::to_string(bytes >> 10) + "_KiB";
-    write_file(folder / (name + ".rtf"), rtf);
-    write_file(folder / (name + "_runs.txt"), "R\t10\t" + text + "\n");
-    report r{name, folder / (name + "_args.txt"), folder / (name + ".pdf"), {}, 3};
-    write_file(r.args, arguments(folder / (name + ".rtf"), r.pdf, "*@KEY:TITLE;Chairs\r\n*@KEY:INTRO;" + text + "\r\n"));
-    r.ceiling = text_ceiling(folder / (name + "_runs.txt"), folder / (name + "_ceiling.pdf"));
-    return r;
+    return text_report_files(folder, name, rtf, "R\t10\t" + text + "\n", 3,
+                             "*@KEY:TITLE;Chairs\r\n*@KEY:INTRO;" + text + "\r\n");
 }
 
 // One paragraph of the given size: a bold lead-in, then one long run of words, then an italic word. The
@@ -212,12 +215,7 @@ report paragraph_report(const fs::path& folder, std::size_t bytes) {
     const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\r\n\\pard\\f0\\fs20 "
                             "\\b Chairs:\\b0  " + text + " \\i end\\i0\\par\r\n}";
     const std::string name = "paragraph_" + std::to_string(bytes >> 10) + "_KiB";
-    write_file(folder / (name + ".rtf"), rtf);
-    write_file(folder / (name + "_runs.txt"), "B\t10\tChairs:\nR\t10\t " + text + " \nI\t10\tend\n");
-    report r{name, folder / (name + "_args.txt"), folder / (name + ".pdf"), {}, 3};
-    write_file(r.args, arguments(folder / (name + ".rtf"), r.pdf, ""));
-    r.ceiling = text_ceiling(folder / (name + "_runs.txt"), folder / (name + "_ceiling.pdf"));
-    return r;
+    return text_report_files(folder, name, rtf, "B\t10\tChairs:\nR\t10\t " + text + " \nI\t10\tend\n", 3, "");
 }
 
 // One page for each section, every section giving its header's place and some numbering anew: what
@@ -237,12 +235,7 @@ report sections_report(const fs::path& folder, int sections, int iterations) {
     }
     rtf += "}";
     const std::string name = "sections_" + std::to_string(sections);
-    write_file(folder / (name + ".rtf"), rtf);
-    write_file(folder / (name + "_runs.txt"), runs);
-    report r{name, folder / (name + "_args.txt"), folder / (name + ".pdf"), {}, iterations};
-    write_file(r.args, arguments(folder / (name + ".rtf"), r.pdf, ""));
-    r.ceiling = text_ceiling(folder / (name + "_runs.txt"), folder / (name + "_ceiling.pdf"));
-    return r;
+    return text_report_files(folder, name, rtf, runs, iterations, "");
 }
 
 // The picture group of a metafile fixture's RTF, as a word processor stores it: the shapes drawing as a
@@ -267,12 +260,7 @@ report picture_report(const fs::path& folder, const std::string& kind, int pages
     }
     rtf += "}";
     const std::string name = kind + "_pictures_" + std::to_string(pages) + "_pages";
-    write_file(folder / (name + ".rtf"), rtf);
-    write_file(folder / (name + "_runs.txt"), runs);
-    report r{name, folder / (name + "_args.txt"), folder / (name + ".pdf"), {}, 3};
-    write_file(r.args, arguments(folder / (name + ".rtf"), r.pdf, ""));
-    r.ceiling = text_ceiling(folder / (name + "_runs.txt"), folder / (name + "_ceiling.pdf"));
-    return r;
+    return text_report_files(folder, name, rtf, runs, 3, "");
 }
 
 // The report skeleton with a title only: what starting the converter costs.
