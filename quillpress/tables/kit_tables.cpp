@@ -98,7 +98,7 @@ int add_kit_table_cell(int t, int column, int row, const std::string& text) {
     }
     if (std::string target = link_target(text); !target.empty())
         w.hyperlink_cells.push_back({std::move(target), row, column});
-    kit.SetTableCellContent(k, t, row, column, to_kit_wide_string(content, kit_text_limit));
+    kit.SetTableCellContent(k, t, row, column, content);
     return t;
 }
 

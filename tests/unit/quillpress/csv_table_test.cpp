@@ -59,12 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
         csv_case{"no_line_end_at_the_end", "a,b", {{"a", "b"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReadCsvFieldLimit, AFieldKeepsItsFirst4095Characters) {
-    const auto lines = csv_lines(std::string(5000, 'x') + ",y\n");
+TEST(ReadCsvFieldLength, AFieldIsKeptWholeHoweverLong) {
+    std::string word;
+    for (int i = 0; i < 20000; ++i) word += static_cast<char>('a' + i % 26);
+    const auto lines = csv_lines(word + ",\"" + word + "\n" + word + "\",y\n");
     ASSERT_EQ(lines.size(), 1u);
-    ASSERT_EQ(lines[0].size(), 2u);
-    EXPECT_EQ(lines[0][0], std::string(4095, 'x'));
-    EXPECT_EQ(lines[0][1], "y");
+    EXPECT_EQ(lines[0], (strings{word, word + "\n" + word, "y"}));
 }
 
 // The report fonts as the library writes them: index 6 the table header, 7 the body.
