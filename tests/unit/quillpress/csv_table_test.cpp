@@ -245,17 +245,22 @@ TEST_F(CsvTable, LinkTargetsAreTakenFromTheCellTextNotItsMarkup) {
     EXPECT_EQ(writer().hyperlink_cells[1].target, "HTTPS://x.example/desk") << "not placed: kept for later";
 }
 
-TEST_F(CsvTable, ATableGoesOnOverPagesWithItsHeaderAndLeavesOutARowNoPageHolds) {
+TEST_F(CsvTable, ATableGoesOnOverPagesWithItsHeaderAndARowNoPageHoldsGoesOnOverThePagesAfter) {
     writer_run r(table_settings(csv("H\n1\n2\n3\n4\n5\n")));
-    // Page 1 holds the header and rows 1, 2; page 2 row 3; on page 3 row 4 never fits, row 5 does.
-    for (double h : {100.0, 12.0, 50.0, 12.0, 0.0, 20.0}) r.recording->answer("DrawTableRows", h);
+    // The header row is 11.8 high: a row that 708 points below it cannot hold is broken over pages.
+    r.recording->answer("GetTableRowHeight", 11.8);
+    // Page 1 holds the header and rows 1, 2; page 2 row 3 and the start of row 4; page 3 more of row 4;
+    // page 4 its end and row 5.
+    for (double h : {100.0, 12.0, 700.0, 12.0, 708.0, 12.0, 20.0}) r.recording->answer("DrawTableRows", h);
     for (double last : {3.0, 4.0, 4.0, 6.0}) r.recording->answer("GetTableLastDrawnRow", last);
     r.convert(rtf_document(markers));
+    EXPECT_EQ(r.calls_of("SetTableRowBreakHeight"), strings(4, "SetTableRowBreakHeight(1, 1, 708)")) << "each page's";
     EXPECT_EQ(r.calls_of("DrawTableRows"),
               (strings{"DrawTableRows(1, 1, 300.9, 36, 720, 1, 0)", "DrawTableRows(1, 1, 300.9, 36, 720, 1, 1)",
                        "DrawTableRows(1, 1, 300.9, 48, 708, 4, 0)", "DrawTableRows(1, 1, 300.9, 36, 720, 1, 1)",
-                       "DrawTableRows(1, 1, 300.9, 48, 708, 5, 0)", "DrawTableRows(1, 1, 300.9, 48, 708, 6, 0)"}));
-    EXPECT_EQ(r.calls_of("NewPage").size(), 2u);
+                       "DrawTableRows(1, 1, 300.9, 48, 708, 5, 0)", "DrawTableRows(1, 1, 300.9, 36, 720, 1, 1)",
+                       "DrawTableRows(1, 1, 300.9, 48, 708, 5, 0)"}));
+    EXPECT_EQ(r.calls_of("NewPage").size(), 3u);
     EXPECT_DOUBLE_EQ(writer().para_top, 756 - 12 - 20 - 1.15 * 8);
 }
 
