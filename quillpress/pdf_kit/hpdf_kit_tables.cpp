@@ -131,6 +131,15 @@ double cl_hpdf_kit::DrawTableRows(int instance, int table_id, double x, double y
     });
 }
 
+int cl_hpdf_kit::SetTableRowBreakHeight(int instance, int table_id, double height) {
+    return run(instance, "SetTableRowBreakHeight", [&](cl_hpdf_document& d) {
+        cl_kit_table* t = table(d, table_id);
+        if (!t || !(height >= 0)) return 0;
+        t->break_height = height;
+        return 1;
+    });
+}
+
 int cl_hpdf_kit::GetTableLastDrawnRow(int instance, int table_id) {
     return run(instance, "GetTableLastDrawnRow", [&](cl_hpdf_document& d) {
         cl_kit_table* t = table(d, table_id);

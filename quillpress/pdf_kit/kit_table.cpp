@@ -154,6 +154,7 @@ cl_kit_table::laid_row cl_kit_table::lay_out_row(int row, cl_table_measure& meas
         cell.style = style(row, c);
         const auto inner = column_widths[static_cast<std::size_t>(c - 1)] - 2 * cell_padding_x;
         cell.lines = lay_out_cell(this->cell(row, c), cell.style, inner, measure);
+        cell.end = cell.lines.size();
         for (const auto& line : cell.lines) cell.content_height += line.ascent + line.descent;
         laid.height = std::max(laid.height, cell.content_height + 2 * padding_y);
         laid.cells.push_back(std::move(cell));
@@ -162,6 +163,35 @@ cl_kit_table::laid_row cl_kit_table::lay_out_row(int row, cl_table_measure& meas
 }
 
 double cl_kit_table::row_height(int row, cl_table_measure& measure) const { return lay_out_row(row, measure).height; }
+
+// A row drawn for the first time that a drawing of break_height could not hold whole; rows drawn before
+// (a header repeated on a new page) are drawn whole or not at all.
+bool cl_kit_table::breaks(const laid_row& row) const {
+    return break_height > 0 && row.row > last_drawn_row && row.height + 2 * border_width > break_height + fit_slack;
+}
+
+// The next part of a row drawn in parts: each cell's lines from where the last part ended, as many as
+// fit into room; with at_least_a_line, the next line of each cell even where it does not fit. Sets the
+// part's height; answers whether the part holds a line.
+bool cl_kit_table::take_part(laid_row& row, double room, bool at_least_a_line) {
+    double tallest = 0;
+    bool any = false;
+    for (laid_cell& cell : row.cells) {
+        double height = 0;
+        cell.end = cell.first;
+        while (cell.end < cell.lines.size()) {
+            const laid_line& line = cell.lines[cell.end];
+            const double with_line = height + line.ascent + line.descent;
+            if (with_line > room + fit_slack && !(at_least_a_line && cell.end == cell.first)) break;
+            height = with_line;
+            ++cell.end;
+        }
+        any = any || cell.end > cell.first;
+        tallest = std::max(tallest, height);
+    }
+    row.height = tallest + 2 * padding_y;
+    return any;
+}
 
 void cl_kit_table::draw_row(laid_row& row, double x, double table_width, cl_table_drawing& drawing,
                             std::vector<cl_table_fill>& borders) {
@@ -176,9 +206,10 @@ void cl_kit_table::draw_row(laid_row& row, double x, double table_width, cl_tabl
         const int horizontal = cl.style.alignment % 3;
         const int vertical = (cl.style.alignment / 3) % 3;
         double y = row_top + padding_y;
-        if (vertical == 1) y = row_top + (h - cl.content_height) / 2;
-        if (vertical == 2) y = row_top + h - padding_y - cl.content_height;
-        for (auto& line : cl.lines) {
+        if (!row.in_parts && vertical == 1) y = row_top + (h - cl.content_height) / 2;
+        if (!row.in_parts && vertical == 2) y = row_top + h - padding_y - cl.content_height;
+        for (std::size_t i = cl.first; i < cl.end; ++i) {
+            laid_line& line = cl.lines[i];
             double line_x = left + cell_padding_x;
             if (horizontal == 1) line_x = left + (w - line.width) / 2;
             if (horizontal == 2) line_x = left + w - cell_padding_x - line.width;
@@ -212,18 +243,40 @@ cl_table_drawing cl_kit_table::draw_rows(double x, double top, double height, in
     double table_width = bw;
     for (double w : column_widths) table_width += w + bw;
 
-    // Each row is laid out once: for its height, then drawn from the same layout.
+    // Each row is laid out once: for its height, then drawn from the same layout; a row drawn in parts
+    // keeps its layout from one drawing to the next.
     double used = bw;
     std::vector<laid_row> placed;
-    for (int r = first_row; r <= end_row; ++r) {
-        laid_row row = lay_out_row(r, measure);
-        if (used + row.height + bw > height + fit_slack) break;
+    bool goes_on = false;
+    for (int r = first_row; r <= end_row && !goes_on; ++r) {
+        laid_row row;
+        if (going_on_ && going_on_->row == r) {
+            row = std::move(*going_on_);
+            going_on_.reset();
+        } else {
+            row = lay_out_row(r, measure);
+        }
+        if (!row.in_parts && used + row.height + bw > height + fit_slack) {
+            if (!breaks(row)) break;
+            row.in_parts = true;
+        }
+        if (row.in_parts) {
+            // The room a new page gives the row draws a line at least, so that every row ends.
+            const bool new_page = placed.empty() && height + fit_slack >= break_height;
+            if (!take_part(row, height - used - bw - 2 * padding_y, new_page)) {
+                going_on_ = std::move(row);
+                break;
+            }
+            goes_on = std::any_of(row.cells.begin(), row.cells.end(),
+                                  [](const laid_cell& cell) { return cell.end < cell.lines.size(); });
+        }
         row.top = top + used;
         used += row.height + bw;
         placed.push_back(std::move(row));
     }
     if (placed.empty()) return drawing;
-    drawing.last_row = placed.back().row;
+    drawing.last_row = placed.back().row - (goes_on ? 1 : 0);
+    drawing.row_goes_on = goes_on;
     drawing.height = used;
     last_drawn_row = std::max(last_drawn_row, drawing.last_row);
     if (places_.empty()) places_.resize(static_cast<std::size_t>(rows_));
@@ -232,6 +285,11 @@ cl_table_drawing cl_kit_table::draw_rows(double x, double top, double height, in
     for (laid_row& row : placed) draw_row(row, x, table_width, drawing, borders);
     if (bw > 0) borders.push_back({x, top + used - bw, table_width, bw, border_colour});  // below the last row
     drawing.fills.insert(drawing.fills.end(), borders.begin(), borders.end());
+    if (goes_on) {
+        laid_row& rest = placed.back();
+        for (laid_cell& cell : rest.cells) cell.first = cell.end;
+        going_on_ = std::move(rest);
+    }
     return drawing;
 }
 

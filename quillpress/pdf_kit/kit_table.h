@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,7 +58,9 @@ struct cl_table_text {
     std::string text;
 };
 struct cl_table_drawing {
-    int first_row = 0, last_row = 0;  // rows drawn; last_row < first_row when none fit
+    int first_row = 0, last_row = 0;  // rows drawn whole or to their end; last_row < first_row when none
+    // The drawing ended inside row last_row + 1, drawn in part: the next drawing of it goes on from there.
+    bool row_goes_on = false;
     double height = 0;
     std::vector<cl_table_fill> fills;  // backgrounds, then border lines
     std::vector<cl_table_text> texts;
@@ -90,12 +93,17 @@ public:
     std::vector<double> column_widths;
     double border_width = 1;
     double cell_padding_x = padding_x;
+    // A row that would not fit whole into a drawing this high (the room a new page gives it) is broken
+    // between its lines when it is first drawn; 0: every row is drawn whole or not at all.
+    double break_height = 0;
     cl_kit_colour border_colour;
     int last_drawn_row = 0;  // the highest row drawn so far
 
     double row_height(int row, cl_table_measure& measure) const;
     // Lays out rows first_row..last_row (0: to the end) from (x, top) downwards, as many as fit in
-    // height; records where each row went.
+    // height; records where each row went. A row that break_height cannot hold starts where it comes
+    // and is drawn in parts, each cell's lines in order, as many as fit; the next drawing that reaches
+    // it goes on from there with the layout kept, and one of break_height draws one line at least.
     cl_table_drawing draw_rows(double x, double top, double height, int first_row, int last_row,
                                cl_table_measure& measure);
 
@@ -108,15 +116,19 @@ private:
         cl_kit_cell_style style;
         std::vector<laid_line> lines;
         double content_height = 0;
+        std::size_t first = 0, end = 0;  // the lines [first, end) are drawn now
     };
     struct laid_row {
         int row = 0;
         double top = 0, height = 0;
+        bool in_parts = false;  // drawn a part at a time, each cell's lines from the part's top
         std::vector<laid_cell> cells;
     };
     std::vector<laid_line> lay_out_cell(const cl_kit_cell& cell, const cl_kit_cell_style& style, double inner_width,
                                         cl_table_measure& measure) const;
     laid_row lay_out_row(int row, cl_table_measure& measure) const;
+    bool breaks(const laid_row& row) const;
+    static bool take_part(laid_row& row, double room, bool at_least_a_line);
     void draw_row(laid_row& row, double x, double table_width, cl_table_drawing& drawing,
                   std::vector<cl_table_fill>& borders);
 
@@ -141,6 +153,7 @@ private:
     std::vector<std::vector<cl_kit_cell>> cells_;  // by row; empty until the row gets content
     std::vector<range_rule> rules_;
     std::vector<row_place> places_;  // by row; empty until the first drawing
+    std::optional<laid_row> going_on_;  // the row a drawing ended inside, its drawn lines passed
 };
 
 }  // namespace quillpress

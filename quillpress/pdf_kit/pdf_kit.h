@@ -172,9 +172,16 @@ public:
     virtual int SetTableCellBackgroundColor(int instance, int table, int first_row, int first_column, int last_row,
                                             int last_column, double red, double green, double blue) = 0;
     // Draws rows first_row..last_row (last_row 0: to the end) from (x, y) downwards, as many whole rows
-    // as fit in height; answers the height drawn (0 when not even the first row fits).
+    // as fit in height, and the part of a row that SetTableRowBreakHeight lets be broken; answers the
+    // height drawn (0 when nothing fits).
     virtual double DrawTableRows(int instance, int table, double x, double y, double height, int first_row,
                                  int last_row) = 0;
+    // A call of our own: a row that would not fit whole into a drawing of this height (the room a new
+    // page gives the table's rows) is not left undrawn: DrawTableRows starts it where it comes, draws as
+    // many of its cells' lines as fit, each part framed and shaded as the row, and goes on with it in
+    // the next drawings that reach it (a drawing of this height draws one line at least); the row
+    // counts as drawn once its last part is. 0, as a table is made: every row is drawn whole.
+    virtual int SetTableRowBreakHeight(int instance, int table, double height) = 0;
     // The highest row drawn so far: repeating the header row on a new page does not take it back.
     virtual int GetTableLastDrawnRow(int instance, int table) = 0;
     // The height a row would take, borders not counted; 0 for no such row.

@@ -410,6 +410,11 @@ double cl_recording_kit::GetTableRowHeight(int instance, int table, int row) {
     return answer_number("GetTableRowHeight", 0);
 }
 
+int cl_recording_kit::SetTableRowBreakHeight(int instance, int table, double height) {
+    log("SetTableRowBreakHeight", instance, table, height);
+    return answer_int("SetTableRowBreakHeight", 1);
+}
+
 int cl_recording_kit::GetTableLastDrawnRow(int instance, int table) {
     log("GetTableLastDrawnRow", instance, table);
     auto it = last_drawn_row_.find(table);

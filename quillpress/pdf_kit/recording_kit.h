@@ -107,6 +107,7 @@ public:
                                     int last_column, double red, double green, double blue) override;
     double DrawTableRows(int instance, int table, double x, double y, double height, int first_row,
                          int last_row) override;
+    int SetTableRowBreakHeight(int instance, int table, double height) override;
     int GetTableLastDrawnRow(int instance, int table) override;
     double GetTableRowHeight(int instance, int table, int row) override;
     double GetTableCellDblProperty(int instance, int table, int row, int column, int property) override;

@@ -34,15 +34,29 @@ double widest_plain_word(std::string_view text, const std::function<double(std::
 
 double sum(const std::vector<double>& values) { return std::accumulate(values.begin(), values.end(), 0.0); }
 
+// Least widths that together pass the room: the narrower columns keep theirs and the widest are cut to
+// one width that fills what is left, so that only the widest words are broken across lines and no
+// column is squeezed to a sliver beside a word wider than the page.
+std::vector<double> cut_widest(std::vector<double> least, double room) {
+    std::vector<double> ascending = least;
+    std::sort(ascending.begin(), ascending.end());
+    double left = room, cut = 0;
+    for (std::size_t i = 0; i < ascending.size(); ++i) {
+        const auto sharing = static_cast<double>(ascending.size() - i);
+        if (ascending[i] * sharing > left) {
+            cut = left / sharing;
+            break;
+        }
+        left -= ascending[i];
+    }
+    for (double& w : least) w = std::min(w, cut);
+    return least;
+}
+
 // Widths in the proportion of wanted that add up to room, none below its least width: columns that
 // would fall below it are held at it, and the others share what is left.
 std::vector<double> share_room(const std::vector<double>& wanted, std::vector<double> least, double room) {
-    const double least_total = sum(least);
-    if (least_total > room) {
-        const double f = least_total > 0 ? room / least_total : 0;
-        for (double& w : least) w *= f;
-        return least;
-    }
+    if (sum(least) > room) return cut_widest(std::move(least), room);
     std::vector<bool> held(wanted.size(), false);
     std::vector<double> widths(wanted.size(), 0);
     for (;;) {

@@ -18,7 +18,8 @@ double widest_word_width(std::string_view cell_text, const std::function<double(
 // border: the width of one border line (one more than there are columns). With fit on, the columns
 // are scaled to the text width; otherwise each is as wide as wanted or least asks, and only a table
 // wider than the text width is scaled to it. Scaling never takes a column below its least width while
-// the least widths together fit; where they cannot, they share the room in their proportion.
+// the least widths together fit; where they cannot, the narrower columns keep theirs and the widest
+// share what is left alike (their widest words are broken across lines).
 std::vector<double> fit_column_widths(const std::vector<double>& wanted, const std::vector<double>& least,
                                       double text_width, double border, bool fit);
 

@@ -29,9 +29,7 @@ bool read_csv_field(std::FILE* file, int continue_line, std::string& field) {
     }
     if (line.empty()) return false;
 
-    auto keep = [&](char c) {
-        if (field.size() < csv_field_limit) field.push_back(c);
-    };
+    auto keep = [&](char c) { field.push_back(c); };
     bool at_field_start = true, in_quotes = false, quote_pending = false;
     std::size_t i = 0;
     for (;;) {

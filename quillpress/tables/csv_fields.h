@@ -1,15 +1,11 @@
 // Fields of the CSV tables a report names: comma-separated, optionally quoted (a doubled quote inside
-// quotes stands for one, and a quoted field may run over line ends).
+// quotes stands for one, and a quoted field may run over line ends). A field is kept whole, however long.
 #pragma once
 
-#include <cstddef>
 #include <cstdio>
 #include <string>
 
 namespace quillpress {
-
-// A field holds at most this many characters; the rest of a longer field is dropped.
-constexpr std::size_t csv_field_limit = 4095;
 
 // The next field of the table file. With continue_line 0 the next line of the file is read first;
 // with 1 the scan goes on in the line last read. False at the end of the file, on an empty line, after

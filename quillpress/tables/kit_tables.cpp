@@ -38,24 +38,6 @@ void set_cell_range_colour(cl_pdf_kit& kit, int k, int t, int first_row, int las
                               ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0);
 }
 
-// Draws rows from first on below the header row of a new page; a row taller than a whole page can never
-// be drawn and is left out, so that the rows after it still are. Answers the height drawn and moves
-// first past the rows drawn.
-double draw_rows_below(int t, double x, double top, double height, int& first, int rows) {
-    rtf_writer_state& w = writer();
-    cl_pdf_kit& kit = w.pdf();
-    for (; first <= rows; ++first) {
-        const double drawn = kit.DrawTableRows(w.instance, t, x, top, height, first, 0);
-        const int last = kit.GetTableLastDrawnRow(w.instance, t);
-        if (last >= first) {
-            first = last + 1;
-            return drawn;
-        }
-        std::fprintf(stderr, "Table row %d is taller than a page: left out\n", first);
-    }
-    return 0;
-}
-
 }  // namespace
 
 int add_kit_table_cell(int t, int column, int row, const std::string& text) {
@@ -98,7 +80,7 @@ int add_kit_table_cell(int t, int column, int row, const std::string& text) {
     }
     if (std::string target = link_target(text); !target.empty())
         w.hyperlink_cells.push_back({std::move(target), row, column});
-    kit.SetTableCellContent(k, t, row, column, to_kit_wide_string(content, kit_text_limit));
+    kit.SetTableCellContent(k, t, row, column, content);
     return t;
 }
 
@@ -138,25 +120,41 @@ void draw_kit_table(int t) {
     set_cell_range_colour(kit, k, t, 1, 1, columns, w.table_header_colour);
     set_cell_range_colour(kit, k, t, 2, rows, columns, w.table_body_colour);
 
+    // The header row leads a new page where it leaves the other rows half of it at least; a row that a
+    // new page cannot hold below it goes on over the pages after. Pages may differ in their margins.
+    const double header_height = kit.GetTableRowHeight(k, t, 1) + 2 * table_border_width;
+    const auto text_height = [&s] { return s.page_height - s.top_margin - s.bottom_margin; };
+    const auto header_leads = [&] { return header_height <= text_height() / 2; };
+    const auto set_break_height = [&] {
+        kit.SetTableRowBreakHeight(k, t, text_height() - (header_leads() ? header_height : 0));
+    };
+    set_break_height();
+
     const double x = s.left_margin + (s.page_width - s.left_margin - s.right_margin) / 2 - table_width / 2;
     const double h = kit.DrawTableRows(k, t, x, s.page_height - w.para_top, w.para_top - s.bottom_margin, 1, 0);
     add_table_hyperlinks(t);
     w.para_top -= h;
 
     // The rest goes on new pages, each led by the header row (unless no row fitted at all so far).
-    int next = kit.GetTableLastDrawnRow(k, t) + 1;
-    while (next <= rows) {
+    for (int next = kit.GetTableLastDrawnRow(k, t) + 1; next <= rows;) {
         break_page(s);
-        const double text_height = s.page_height - s.top_margin - s.bottom_margin;
+        set_break_height();
         double header = 0;
-        if (next > 1) {
-            header = kit.DrawTableRows(k, t, x, s.top_margin, text_height, 1, 1);
+        if (next > 1 && header_leads()) {
+            header = kit.DrawTableRows(k, t, x, s.top_margin, text_height(), 1, 1);
             w.para_top -= header;
         }
-        const double body = draw_rows_below(t, x, s.top_margin + header, text_height - header, next, rows);
+        const double body = kit.DrawTableRows(k, t, x, s.top_margin + header, text_height() - header, next, 0);
         // Links land on the page their cells were drawn on.
         add_table_hyperlinks(t);
         w.para_top = w.cursor_y = w.para_top - body;
+        const int drawn_to = kit.GetTableLastDrawnRow(k, t);
+        if (body <= 0 && drawn_to < next) {
+            // Margins that leave a page no room for text: no page can ever take these rows.
+            std::fprintf(stderr, "Table rows %d to %d left out: the page margins leave no room for them\n", next, rows);
+            break;
+        }
+        next = drawn_to + 1;
     }
     w.para_top -= table_line_advance * w.table_body_size;
 }

@@ -1,6 +1,7 @@
 // The kit tables that CSV tables are drawn with: the writer's row list set cell by cell into a kit
 // table (header row shaded and styled, body rows shaded), then drawn centred at the paragraph position
-// and continued on new pages with the header row repeated, with web links over the cells that hold one.
+// and continued on new pages with the header row repeated (a row taller than a page going on over the
+// pages after), with web links over the cells that hold one.
 #pragma once
 
 #include <string>

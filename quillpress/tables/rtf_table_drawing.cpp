@@ -1,7 +1,8 @@
 // The rows of RTF tables drawn on the page through the kit's table engine: each row a table of one
 // row, its cells as wide as their right edges say, their text wrapped inside, the borders the row
 // defines drawn along the cells, the row moved whole to a new page when it does not fit, and a row
-// taller than a page carried over pages a paragraph of its cells at a time.
+// taller than a page started where it comes and carried over the pages after, its cells' lines in
+// order, its borders drawn along each page's part.
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -45,21 +46,7 @@ std::string cell_content(const std::string& text) {
     return content;
 }
 
-// The paragraphs of a cell's text (its line breaks), each a row of its own where a row is too tall for
-// a page. Markup never spans a line break, so each part is markup of its own.
-std::vector<std::string> cell_paragraphs(const std::string& text) {
-    std::vector<std::string> parts;
-    const std::string content = cell_content(text);
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t at = content.find(line_break, start);
-        parts.push_back(content.substr(start, at == std::string::npos ? std::string::npos : at - start));
-        if (at == std::string::npos) return parts;
-        start = at + line_break.size();
-    }
-}
-
-void set_cell_font(cl_pdf_kit& kit, int k, int t, int rows, int column, const cl_table_cell& cell,
+void set_cell_font(cl_pdf_kit& kit, int k, int t, int column, const cl_table_cell& cell,
                    std::int32_t default_size) {
     const std::string face = cell.face.empty() ? "Times New Roman" : cell.face;
     const int plain = register_truetype_font(kit_font_name(face, 0));
@@ -70,24 +57,22 @@ void set_cell_font(cl_pdf_kit& kit, int k, int t, int rows, int column, const cl
         k, "Default", register_truetype_font(kit_font_name(face, rtf_style_bit::bold | rtf_style_bit::italic)));
     kit.SelectFont(k, plain);
     const double size = cell.size > 0 ? cell.size : default_size;
-    kit.SetTableCellTextSize(k, t, 1, column, rows, column, size);
-    kit.SetTableCellTextColor(k, t, 1, column, rows, column, (cell.colour & 0xFF) / 255.0,
+    kit.SetTableCellTextSize(k, t, 1, column, 1, column, size);
+    kit.SetTableCellTextColor(k, t, 1, column, 1, column, (cell.colour & 0xFF) / 255.0,
                               ((cell.colour >> 8) & 0xFF) / 255.0, ((cell.colour >> 16) & 0xFF) / 255.0);
 }
 
-// The sides of each cell that the row gives a border, along the cells as the kit placed kit rows first
-// to last.
-void draw_cell_borders(cl_pdf_kit& kit, int k, int t, const rtf_table_state& g, std::size_t columns, int first,
-                       int last) {
+// The sides of each cell that the row gives a border, along the cells as the kit placed the row (or
+// the part of it drawn last).
+void draw_cell_borders(cl_pdf_kit& kit, int k, int t, const rtf_table_state& g, std::size_t columns) {
     kit.SetLineColor(k, 0, 0, 0);
     for (std::size_t i = 0; i < columns && i < static_cast<std::size_t>(rtf_max_table_cells); ++i) {
         const auto& sides = g.cell_borders[i];
         const int column = static_cast<int>(i) + 1;
-        const double left = kit.GetTableCellDblProperty(k, t, first, column, cell_left);
-        const double top = kit.GetTableCellDblProperty(k, t, first, column, cell_top);
-        const double width = kit.GetTableCellDblProperty(k, t, first, column, cell_width);
-        const double height = kit.GetTableCellDblProperty(k, t, last, column, cell_top) +
-                              kit.GetTableCellDblProperty(k, t, last, column, cell_height) - top;
+        const double left = kit.GetTableCellDblProperty(k, t, 1, column, cell_left);
+        const double top = kit.GetTableCellDblProperty(k, t, 1, column, cell_top);
+        const double width = kit.GetTableCellDblProperty(k, t, 1, column, cell_width);
+        const double height = kit.GetTableCellDblProperty(k, t, 1, column, cell_height);
         if (sides[0] >= 0) kit.DrawBox(k, left, top, width, 0, 0);
         if (sides[1] >= 0) kit.DrawBox(k, left, top, 0, height, 0);
         if (sides[2] >= 0) kit.DrawBox(k, left, top + height, width, 0, 0);
@@ -95,19 +80,11 @@ void draw_cell_borders(cl_pdf_kit& kit, int k, int t, const rtf_table_state& g, 
     }
 }
 
-// A kit table for the row: one kit row holding every cell whole, or, split, one kit row for each
-// paragraph of the cells, as many as the cell with the most has. -1 when the kit cannot make it.
+// A kit table of one row holding every cell whole; -1 when the kit cannot make it.
 int make_row_table(cl_pdf_kit& kit, int k, const cl_table_row& row, const rtf_table_state& geometry,
-                   const std::vector<double>& widths, bool split, std::int32_t default_size, int& kit_rows) {
+                   const std::vector<double>& widths, std::int32_t default_size) {
     const std::size_t columns = row.cells.size();
-    std::vector<std::vector<std::string>> parts(columns);
-    std::size_t rows = 1;
-    for (std::size_t i = 0; i < columns; ++i) {
-        parts[i] = split ? cell_paragraphs(row.cells[i].text) : std::vector<std::string>{cell_content(row.cells[i].text)};
-        rows = std::max(rows, parts[i].size());
-    }
-    kit_rows = static_cast<int>(rows);
-    const int t = kit.CreateTable(k, kit_rows, static_cast<int>(columns));
+    const int t = kit.CreateTable(k, 1, static_cast<int>(columns));
     if (t == -1) return -1;
     kit.SetTableBorderWidth(k, t, 0, 0);  // the row's own borders are drawn along the cells
     // The row's half gap between cells keeps the text off each side of its cell.
@@ -115,37 +92,10 @@ int make_row_table(cl_pdf_kit& kit, int k, const cl_table_row& row, const rtf_ta
     for (std::size_t i = 0; i < columns; ++i) {
         const int column = static_cast<int>(i) + 1;
         kit.SetTableColumnWidth(k, t, column, column, widths[i]);
-        set_cell_font(kit, k, t, static_cast<int>(rows), column, row.cells[i], default_size);
-        for (std::size_t r = 0; r < parts[i].size(); ++r)
-            kit.SetTableCellContent(k, t, static_cast<int>(r) + 1, column, parts[i][r]);
+        set_cell_font(kit, k, t, column, row.cells[i], default_size);
+        kit.SetTableCellContent(k, t, 1, column, cell_content(row.cells[i].text));
     }
     return t;
-}
-
-// A row taller than a page goes on over as many pages as it needs, a paragraph of its cells at a time;
-// a paragraph taller than a whole page is left out. Answers the height drawn on the last page.
-double draw_split_row(cl_pdf_kit& kit, int k, int t, int rows, const rtf_table_state& geometry, std::size_t columns,
-                      double x) {
-    rtf_writer_state& w = writer();
-    cl_conversion_settings& s = w.page();
-    for (int next = 1;;) {
-        const double drawn =
-            kit.DrawTableRows(k, t, x, s.page_height - w.para_top, w.para_top - s.bottom_margin, next, 0);
-        const int last = kit.GetTableLastDrawnRow(k, t);
-        if (last < next && w.para_top < s.page_height - s.top_margin) {
-            break_page(s);
-            continue;
-        }
-        if (last < next) {
-            std::fputs("Table cell paragraph is taller than a page: left out\n", stderr);
-            if (++next > rows) return 0;
-            continue;
-        }
-        draw_cell_borders(kit, k, t, geometry, columns, next, last);
-        next = last + 1;
-        if (next > rows) return drawn;
-        break_page(s);
-    }
 }
 
 }  // namespace
@@ -160,23 +110,25 @@ void draw_rtf_table_row(const cl_table_row& row, const rtf_table_state& geometry
     const double x = std::max(0.0, s.left_margin + (geometry.cell_count > 0 ? geometry.row_left * points_per_inch : 0));
     const std::vector<double> widths = column_widths(geometry, columns, x, s.page_width - s.right_margin);
 
-    int kit_rows = 1;
-    const int t = make_row_table(kit, k, row, geometry, widths, false, w.char_state.size, kit_rows);
+    const int t = make_row_table(kit, k, row, geometry, widths, w.char_state.size);
     if (t == -1) return;
-    const double text_height = s.page_height - s.top_margin - s.bottom_margin;
+    // A row that a page cannot hold starts here and goes on over the pages after; any other row that
+    // does not fit here goes whole to the next page. Pages may differ in their margins.
+    const auto text_height = [&s] { return s.page_height - s.top_margin - s.bottom_margin; };
+    kit.SetTableRowBreakHeight(k, t, text_height());
     double drawn = kit.DrawTableRows(k, t, x, s.page_height - w.para_top, w.para_top - s.bottom_margin, 1, 1);
-    if (kit.GetTableLastDrawnRow(k, t) >= 1) {
-        draw_cell_borders(kit, k, t, geometry, columns, 1, 1);
-    } else if (kit.GetTableRowHeight(k, t, 1) > text_height) {
-        // Taller than a page: from here over as many pages as it needs.
-        const int split = make_row_table(kit, k, row, geometry, widths, true, w.char_state.size, kit_rows);
-        if (split == -1) return;
-        drawn = draw_split_row(kit, k, split, kit_rows, geometry, columns, x);
-    } else {
-        // The row goes whole to the next page.
+    for (bool new_page = false;; new_page = true) {
+        const bool whole = kit.GetTableLastDrawnRow(k, t) >= 1;
+        if (whole || drawn > 0) draw_cell_borders(kit, k, t, geometry, columns);
+        if (whole) break;
+        if (new_page && drawn <= 0) {
+            // Margins that leave a page no room for text: no page can ever take the row.
+            std::fputs("Table row left out: the page margins leave no room for it\n", stderr);
+            break;
+        }
         break_page(s);
-        drawn = kit.DrawTableRows(k, t, x, s.top_margin, text_height, 1, 1);
-        if (kit.GetTableLastDrawnRow(k, t) >= 1) draw_cell_borders(kit, k, t, geometry, columns, 1, 1);
+        kit.SetTableRowBreakHeight(k, t, text_height());
+        drawn = kit.DrawTableRows(k, t, x, s.top_margin, text_height(), 1, 1);
     }
     w.para_top = w.cursor_y = w.para_top - drawn;
     w.para_left = w.cursor_x = s.left_margin;

@@ -43,7 +43,8 @@ TEST(ColumnWidths, ColumnsKeepTheirWidestWordsAndShareTheTextWidth) {
         widths expected;
     };
     const double part_scale = (540 - 0.1) / 300.3;  // fitting 100 and 200 to 540 points
-    const double too_wide_scale = (540 - 0.1) / 860.4, words_scale = (540 - 0.1) / 900.3;
+    const double too_wide_scale = (540 - 0.1) / 860.4, words_scale = (540 - 0.1) / 900.3,
+                 long_scale = (540 - 0.1) / 20065.4;
     for (const auto& [name, wanted, least, text_width, fit, expected] : std::vector<fit_case>{
              {"as asked where they fit", {32, 32}, {20, 30}, 1000, false, {32, 32}},
              {"widened to the widest word", {32, 32}, {50, 36}, 1000, false, {50, 36}},
@@ -52,8 +53,12 @@ TEST(ColumnWidths, ColumnsKeepTheirWidestWordsAndShareTheTextWidth) {
              // 400, 400 and 60 (the word) scaled as fitting scales them, the word's column held at 60.
              {"too wide: scaled, a word held", {400, 400, 20}, {0, 0, 60}, 540, false,
               {(860 * too_wide_scale - 60) / 2, (860 * too_wide_scale - 60) / 2, 60}},
-             {"words wider than the page: their proportion", {10, 10}, {600, 300}, 540, false,
-              {600 * words_scale, 300 * words_scale}},
+             // The room is what fitting leaves of 540 beside 900 points of words: the widest words
+             // are broken, and a narrow column beside them keeps its word whole.
+             {"words wider than the page: cut alike", {10, 10}, {600, 300}, 540, false,
+              {450 * words_scale, 450 * words_scale}},
+             {"a word wider than the page beside a short one", {40, 60, 20}, {40, 20000, 25}, 540, false,
+              {40, 20065 * long_scale - 65, 25}},
          }) {
         SCOPED_TRACE(name);
         const widths got = fit_column_widths(wanted, least, text_width, border, fit);

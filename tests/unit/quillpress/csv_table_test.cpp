@@ -59,12 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
         csv_case{"no_line_end_at_the_end", "a,b", {{"a", "b"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ReadCsvFieldLimit, AFieldKeepsItsFirst4095Characters) {
-    const auto lines = csv_lines(std::string(5000, 'x') + ",y\n");
+TEST(ReadCsvFieldLength, AFieldIsKeptWholeHoweverLong) {
+    std::string word;
+    for (int i = 0; i < 20000; ++i) word += static_cast<char>('a' + i % 26);
+    const auto lines = csv_lines(word + ",\"" + word + "\n" + word + "\",y\n");
     ASSERT_EQ(lines.size(), 1u);
-    ASSERT_EQ(lines[0].size(), 2u);
-    EXPECT_EQ(lines[0][0], std::string(4095, 'x'));
-    EXPECT_EQ(lines[0][1], "y");
+    EXPECT_EQ(lines[0], (strings{word, word + "\n" + word, "y"}));
 }
 
 // The report fonts as the library writes them: index 6 the table header, 7 the body.
@@ -245,17 +245,22 @@ TEST_F(CsvTable, LinkTargetsAreTakenFromTheCellTextNotItsMarkup) {
     EXPECT_EQ(writer().hyperlink_cells[1].target, "HTTPS://x.example/desk") << "not placed: kept for later";
 }
 
-TEST_F(CsvTable, ATableGoesOnOverPagesWithItsHeaderAndLeavesOutARowNoPageHolds) {
+TEST_F(CsvTable, ATableGoesOnOverPagesWithItsHeaderAndARowNoPageHoldsGoesOnOverThePagesAfter) {
     writer_run r(table_settings(csv("H\n1\n2\n3\n4\n5\n")));
-    // Page 1 holds the header and rows 1, 2; page 2 row 3; on page 3 row 4 never fits, row 5 does.
-    for (double h : {100.0, 12.0, 50.0, 12.0, 0.0, 20.0}) r.recording->answer("DrawTableRows", h);
+    // The header row is 11.8 high: a row that 708 points below it cannot hold is broken over pages.
+    r.recording->answer("GetTableRowHeight", 11.8);
+    // Page 1 holds the header and rows 1, 2; page 2 row 3 and the start of row 4; page 3 more of row 4;
+    // page 4 its end and row 5.
+    for (double h : {100.0, 12.0, 700.0, 12.0, 708.0, 12.0, 20.0}) r.recording->answer("DrawTableRows", h);
     for (double last : {3.0, 4.0, 4.0, 6.0}) r.recording->answer("GetTableLastDrawnRow", last);
     r.convert(rtf_document(markers));
+    EXPECT_EQ(r.calls_of("SetTableRowBreakHeight"), strings(4, "SetTableRowBreakHeight(1, 1, 708)")) << "each page's";
     EXPECT_EQ(r.calls_of("DrawTableRows"),
               (strings{"DrawTableRows(1, 1, 300.9, 36, 720, 1, 0)", "DrawTableRows(1, 1, 300.9, 36, 720, 1, 1)",
                        "DrawTableRows(1, 1, 300.9, 48, 708, 4, 0)", "DrawTableRows(1, 1, 300.9, 36, 720, 1, 1)",
-                       "DrawTableRows(1, 1, 300.9, 48, 708, 5, 0)", "DrawTableRows(1, 1, 300.9, 48, 708, 6, 0)"}));
-    EXPECT_EQ(r.calls_of("NewPage").size(), 2u);
+                       "DrawTableRows(1, 1, 300.9, 48, 708, 5, 0)", "DrawTableRows(1, 1, 300.9, 36, 720, 1, 1)",
+                       "DrawTableRows(1, 1, 300.9, 48, 708, 5, 0)"}));
+    EXPECT_EQ(r.calls_of("NewPage").size(), 3u);
     EXPECT_DOUBLE_EQ(writer().para_top, 756 - 12 - 20 - 1.15 * 8);
 }
 

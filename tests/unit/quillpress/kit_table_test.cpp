@@ -134,6 +134,112 @@ TEST(KitTable, BackgroundsComeBeforeBordersAndNoBorderMeansNone) {
     EXPECT_DOUBLE_EQ(table.place(2, 2).left, 100);
 }
 
+// Counts what the layout measures, so that a row's layout is seen to be made once.
+class counting_measure : public fixed_measure {
+public:
+    double text_width(int font_id, double size, std::string_view text) override {
+        ++widths;
+        return fixed_measure::text_width(font_id, size, text);
+    }
+    int widths = 0;
+};
+
+// The numbered lines "l1<br/>l2..." of a cell.
+std::string numbered_lines(int count) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) text += (i > 1 ? "<br/>l" : "l") + std::to_string(i);
+    return text;
+}
+
+TEST(KitTable, ARowNoPageHoldsGoesOnOverDrawingsLineByLineFramedAndShaded) {
+    counting_measure m;
+    auto table = make_table(3, 2);
+    table.set_content(2, 1, numbered_lines(25), {1, 2, 1, 2});  // 250 points of lines
+    table.set_content(2, 2, numbered_lines(3), {1, 2, 1, 2});
+    table.set_background(2, 1, 2, 2, {0.9, 0.9, 0.9});
+    table.set_alignment(2, 2, 2, 2, 8);  // bottom: no meaning in a part, which starts at its top
+    table.break_height = 100;
+    const double row = 12, page = 100;
+
+    // A first drawing with room for row 1 and three lines of row 2 (its padding and border as well).
+    auto drawing = table.draw_rows(0, 0, 0.5 + row + 0.5 + 30 + 2 + 0.5 + 1, 1, 0, m);
+    EXPECT_EQ(drawing.last_row, 1);
+    EXPECT_TRUE(drawing.row_goes_on);
+    EXPECT_EQ(table.last_drawn_row, 1) << "the row counts as drawn once it ends";
+    std::vector<std::string> column_1, column_2;
+    auto collect = [&](const cl_table_drawing& d) {
+        for (const auto& t : d.texts) (t.x < 100 ? column_1 : column_2).push_back(t.text);
+    };
+    collect(drawing);
+    EXPECT_EQ(column_2, (std::vector<std::string>{"r1c2", "l1", "l2", "l3"})) << "from the part's top";
+    // The part is shaded and framed as the row: its background as high as the part, a border below it.
+    ASSERT_GE(drawing.fills.size(), 2u);
+    for (std::size_t i : {0u, 1u}) {
+        EXPECT_DOUBLE_EQ(drawing.fills[i].top, 13);
+        EXPECT_DOUBLE_EQ(drawing.fills[i].height, 32);
+    }
+    EXPECT_DOUBLE_EQ(drawing.fills.back().top, drawing.height - 0.5);
+    EXPECT_DOUBLE_EQ(table.place(2, 1).height, 32);
+
+    // Page after page: the header repeated (drawn whole, it breaks nothing), then the row goes on where
+    // it stopped, from its kept layout: nothing is measured again.
+    const int measured = m.widths;
+    int parts = 1;
+    while (table.last_drawn_row < 2) {
+        ASSERT_LT(parts, 10);
+        drawing = table.draw_rows(0, 0, page + row + 0.5, 1, 1, m);
+        EXPECT_EQ(drawing.last_row, 1);
+        drawing = table.draw_rows(0, row + 0.5, page, 2, 0, m);
+        collect(drawing);
+        EXPECT_LE(drawing.height, page + 1e-9);
+        ++parts;
+    }
+    EXPECT_EQ(parts, 4) << "25 lines: 3, then 9, 9 and the last 4 with row 3 below them";
+    counting_measure once;
+    table.row_height(1, once);
+    const int header_cost = once.widths;
+    table.row_height(3, once);
+    EXPECT_EQ(m.widths - measured, (parts - 1) * header_cost + once.widths - header_cost)
+        << "the header rows and row 3: nothing of row 2 again";
+    EXPECT_FALSE(drawing.row_goes_on);
+    EXPECT_EQ(drawing.last_row, 3);
+    std::vector<std::string> expected{"r1c1"};
+    for (int i = 1; i <= 25; ++i) expected.push_back("l" + std::to_string(i));
+    expected.push_back("r3c1");
+    EXPECT_EQ(column_1, expected) << "every line once, in order";
+}
+
+TEST(KitTable, OnlyARowNoPageHoldsIsBrokenAndADrawingOfAPageHeightAlwaysEndsOne) {
+    fixed_measure m;
+    struct break_case {
+        const char* name;
+        int lines;
+        double line_size, height;
+        int last_row;
+        bool goes_on;
+        std::size_t texts;
+    };
+    for (const auto& c : std::vector<break_case>{
+             // 5 lines fit a page of 100 whole: not broken where they do not fit, nothing drawn.
+             {"a row a page holds waits whole", 5, 10, 40, 0, false, 0},
+             {"a row a page holds, on a page", 5, 10, 100, 1, false, 5},
+             // A line taller than the page: drawn in a drawing of the page's height, and the next.
+             {"a line taller than the page", 2, 150, 100, 0, true, 1},
+             {"a line taller than the room left", 2, 150, 99, 0, false, 0},
+             {"no breaking asked", 20, 10, 100, 0, false, 0},
+         }) {
+        SCOPED_TRACE(c.name);
+        cl_kit_table table(1, 1, c.line_size);
+        table.border_width = 0.5;
+        table.set_content(1, 1, numbered_lines(c.lines), {1, 2, 1, 2});
+        if (std::string(c.name) != "no breaking asked") table.break_height = 100;
+        const auto drawing = table.draw_rows(0, 0, c.height, 1, 0, m);
+        EXPECT_EQ(drawing.last_row, c.last_row);
+        EXPECT_EQ(drawing.row_goes_on, c.goes_on);
+        EXPECT_EQ(drawing.texts.size(), c.texts);
+    }
+}
+
 TEST(KitTable, RangesApplyInOrderAndACellNeverSetIsEmpty) {
     cl_kit_table table(3, 2, 10);
     EXPECT_TRUE(table.set_background(1, 1, 3, 2, {0.9, 0.9, 0.9}));

@@ -204,19 +204,150 @@ TEST_F(ReportContent, ATableColumnKeepsItsWidestWordWholeAndTheTableFitsTheTextW
     }
 }
 
-TEST_F(ReportContent, ATableRowTallerThanAPageIsLeftOutAndTheRestDrawn) {
-    std::string tall = "\"";
-    for (int i = 0; i < 60; ++i) tall += "line\n";
-    test::write_file(folder_ / "table.csv", "Name,Notes\nfirst,short\nsecond," + tall + "\"\nthird,short\n");
+struct placed_word {
+    std::string text;
+    testing::word_box box;
+};
+
+// The words of every page (from 0) as pdftotext places them, in its reading order.
+std::vector<std::vector<placed_word>> page_words(const std::string& pdf) {
+    std::vector<std::vector<placed_word>> pages;
+    const std::string out = run_tool("pdftotext -bbox '" + pdf + "' -").output;
+    auto number = [&](std::size_t from, const std::string& key) {
+        return std::stod(out.substr(out.find(key, from) + key.size()));
+    };
+    for (std::size_t at = out.find('<'); at != std::string::npos; at = out.find('<', at + 1)) {
+        if (out.compare(at, 6, "<page ") == 0) pages.emplace_back();
+        if (out.compare(at, 6, "<word ") != 0 || pages.empty()) continue;
+        const auto open_end = out.find('>', at);
+        pages.back().push_back({out.substr(open_end + 1, out.find("</word>", open_end) - open_end - 1),
+                                {number(at, "xMin=\""), number(at, "yMin=\""), number(at, "xMax=\""),
+                                 number(at, "yMax=\"")}});
+    }
+    return pages;
+}
+
+// Words of a cell: "w0000oak w0001beam ...", each numbered, so that order shows.
+std::string numbered_words(int count) {
+    const char* kinds[] = {"oak", "beam", "joist", "panel", "fascia", "rafter", "sill"};
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        char word[24];
+        std::snprintf(word, sizeof word, "%sw%04d%s", i ? " " : "", i, kinds[i % 7]);
+        text += word;
+    }
+    return text;
+}
+
+// Cells far taller than a page: CSV cells of 150 and 2,000 words and one of a single 20,000-letter word
+// in a column of the default width, and RTF cells of 400 and 1,500 words in a column an inch wide. The
+// row starts where it comes and goes on over the pages after, its cell's lines in order, framed (and a
+// CSV row shaded, under its table's header) on every page; nothing is left out.
+TEST_F(ReportContent, ARowTallerThanAPageGoesOnOverThePagesAfterWithNothingLeftOut) {
+    struct long_cell_case {
+        const char* name;
+        bool csv;
+        std::string cell;
+        int least_pages;
+    };
+    std::string long_word;
+    for (int i = 0; i < 20000; ++i) long_word += static_cast<char>('a' + (i * 7 + i / 26) % 26);
     fs::copy_file(test::fixture_path("report_skeleton.rtf"), folder_ / "report.rtf");
-    ASSERT_EQ(convert(folder_ / "report.rtf", "*@KEY:CSV;" + (folder_ / "table.csv") + "\r\n*@KEY:PAGE_HEIGHT;300\r\n"), 0);
-    EXPECT_EQ(err_, "Table row 3 is taller than a page: left out\n");
-    std::string all;
-    for (int page = 1; page <= pages(); ++page)
-        for (const auto& w : words(page)) all += w + " ";
-    EXPECT_NE(all.find("first short"), std::string::npos) << all;
-    EXPECT_NE(all.find("third short"), std::string::npos) << all;
-    EXPECT_EQ(all.find("second"), std::string::npos) << all;
+    for (const auto& c : std::vector<long_cell_case>{{"150 words", true, numbered_words(150), 3},
+                                                     {"2,000 words", true, numbered_words(2000), 30},
+                                                     {"a 20,000-letter word", true, long_word, 4},
+                                                     {"400 words, one inch", false, numbered_words(400), 7},
+                                                     {"1,500 words, one inch", false, numbered_words(1500), 24}}) {
+        SCOPED_TRACE(c.name);
+        std::string after;  // the words that follow the long cell in its column
+        if (c.csv) {
+            test::write_file(folder_ / "table.csv",
+                             "Name,Description,Qty\nchair,\"" + c.cell + "\",3\ntable,short one,4\n");
+            ASSERT_EQ(convert(folder_ / "report.rtf", "*@KEY:CSV;" + (folder_ / "table.csv") + "\r\n"), 0);
+            after = "short one";
+        } else {
+            const std::string frame = "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs";
+            test::write_file(folder_ / "long.rtf",
+                             "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\pard\\f0\\fs20 Before the table\\par"
+                             "\\trowd\\trgaph108" + frame + "\\cellx1440" + frame + "\\cellx4320\n\\pard\\intbl " +
+                                 c.cell + "\\cell Beside\\cell\\row\\pard After the table\\par}");
+            ASSERT_EQ(convert(folder_ / "long.rtf", ""), 0);
+        }
+        EXPECT_EQ(err_, "") << "no row left out";
+        const auto pages = page_words(pdf());
+        ASSERT_GE(static_cast<int>(pages.size()), c.least_pages);
+
+        const std::string joiner = c.cell == long_word ? "" : " ";
+        // The long cell's column, page by page: the CSV table's Description column below its header, or
+        // the RTF row's first inch.
+        std::string column;
+        for (std::size_t p = 0; p < pages.size(); ++p) {
+            SCOPED_TRACE(p + 1);
+            double left = 36, right = 108, below = 0;
+            if (c.csv) {
+                std::map<std::string, testing::word_box> header;
+                for (const auto& w : pages[p])
+                    if (w.text == "Name" || w.text == "Description" || w.text == "Qty") header.emplace(w.text, w.box);
+                ASSERT_EQ(header.size(), 3u) << "the header row above every page's part of the table";
+                left = header["Description"].x_min - 1;
+                right = header["Qty"].x_min;
+                below = header["Description"].y_max;
+            }
+            int on_page = 0;
+            for (const auto& w : pages[p]) {
+                if (w.box.x_min < left || w.box.x_max > right || w.box.y_min < below) continue;
+                column += w.text + joiner;
+                ++on_page;
+            }
+            if (p > 0 && p + 1 < pages.size()) {
+                EXPECT_GE(on_page, 40) << "the middle pages filled";
+            }
+        }
+        // The paragraphs around the RTF row stand in its first inch too: before it and after it.
+        std::string expected = c.csv ? c.cell + joiner + "short" + joiner + "one" + joiner
+                                     : "Before the table " + c.cell + " After the table ";
+        EXPECT_TRUE(column == expected) << "every word once, in order: " << column.size() << " characters of "
+                                        << expected.size();
+
+        // A middle page, looked at: the CSV row's shading down its empty Name cell, the RTF cell's frame
+        // down its left side and closed below the page's last line.
+        const int middle = static_cast<int>(pages.size()) / 2;
+        const testing::grey_page page(pdf(), middle + 1);
+        double top = 1e9, bottom = 0, name_x = 0;
+        for (const auto& w : pages[static_cast<std::size_t>(middle)]) {
+            if (w.text == "Name") name_x = w.box.x_min, top = w.box.y_max + 3;
+            if (w.box.x_max <= 108 || c.csv) bottom = std::max(bottom, w.box.y_max);
+            if (!c.csv && w.box.x_max <= 108) top = std::min(top, w.box.y_min);
+        }
+        ASSERT_LT(top, bottom);
+        for (int y = static_cast<int>(top); y < static_cast<int>(bottom) - 3; ++y) {
+            if (c.csv) {
+                ASSERT_NEAR(page.at(static_cast<int>(name_x) + 2, y), 230, 10) << "shaded at " << y;
+            } else {
+                ASSERT_LT(std::min(page.at(35, y), page.at(36, y)), 128) << "framed at " << y;
+            }
+        }
+        if (!c.csv) {
+            int darkest = 255;
+            for (int y = static_cast<int>(bottom); y < static_cast<int>(bottom) + 6; ++y)
+                darkest = std::min(darkest, page.at(70, y));
+            EXPECT_LT(darkest, 128) << "the frame closed below the page's part";
+        }
+    }
+}
+
+// Margins that leave a page no room for text: no page can take a table's rows, which are named as left
+// out; the conversion ends.
+TEST_F(ReportContent, TableRowsOnPagesWithNoRoomForTextAreNamedAndTheConversionEnds) {
+    const std::string margins = "*@KEY:TOP_MARGIN;400\r\n*@KEY:BOTTOM_MARGIN;400\r\n";
+    test::write_file(folder_ / "table.csv", "Name,Qty\nchair,3\ntable,4\n");
+    fs::copy_file(test::fixture_path("report_skeleton.rtf"), folder_ / "report.rtf");
+    ASSERT_EQ(convert(folder_ / "report.rtf", "*@KEY:CSV;" + (folder_ / "table.csv") + "\r\n" + margins), 0);
+    EXPECT_EQ(err_, "Table rows 1 to 3 left out: the page margins leave no room for them\n");
+    test::write_file(folder_ / "row.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20"
+                                          "\\trowd\\cellx1440\\pard\\intbl chair\\cell\\row}");
+    ASSERT_EQ(convert(folder_ / "row.rtf", margins), 0);
+    EXPECT_EQ(err_, "Table row left out: the page margins leave no room for it\n");
 }
 
 // The first pixel of the colour at or below row from, scanning rows top down.
