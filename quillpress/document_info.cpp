@@ -69,12 +69,26 @@ void set_document_information(cl_pdf_kit& kit, int id, cl_conversion_settings& s
     kit.SetInformation(id, info_modification_date, " ");
 }
 
-void draw_first_page_background(cl_pdf_kit& kit, int id, const cl_conversion_settings& s) {
+void cl_page_background::draw(cl_pdf_kit& kit, int instance, const cl_conversion_settings& s) {
     if (s.background_path.empty() || s.background_tiled) return;
+    if (std::string path = native_path(s.background_path); path != path_) {
+        path_ = std::move(path);
+        image_ = 0;
+        cannot_load_ = false;
+    }
+    if (cannot_load_) return;
+    // A picture drawn since has left another image selected.
+    if (image_ == 0 || kit.SelectImage(instance, image_) == 0) image_ = load(kit, instance);
+    if (image_ > 0) kit.DrawImage(instance, 0, 0, s.page_width, s.page_height);
+}
+
+int cl_page_background::load(cl_pdf_kit& kit, int instance) {
     // A longer name would be cut by the kit and name another file.
-    std::string path = native_path(s.background_path);
-    if (path.size() > kit_name_limit) return;
-    if (kit.AddImageFromFile(id, path, 0) > 0) kit.DrawImage(id, 0, 0, s.page_width, s.page_height);
+    const int image = path_.size() <= kit_name_limit && file_exists(path_) ? kit.AddImageFromFile(instance, path_, 0) : 0;
+    if (image > 0) return image;
+    cannot_load_ = true;
+    std::fprintf(stderr, "The page background %s cannot be read: left out\n", path_.c_str());
+    return 0;
 }
 
 }  // namespace quillpress

@@ -1,5 +1,5 @@
-// The document set-up of a run: page size, viewer preferences, document information and the
-// background of the first page.
+// The document set-up of a run: page size, viewer preferences, document information and the page
+// background.
 #pragma once
 
 #include <ctime>
@@ -25,7 +25,20 @@ std::string pdf_date(std::time_t when);
 // Viewer preferences, then the document information keys in order. Kit errors are raised.
 void set_document_information(cl_pdf_kit& kit, int instance, cl_conversion_settings& settings, std::time_t now);
 
-// Draws the background picture over the first page, unless the picture is to be tiled.
-void draw_first_page_background(cl_pdf_kit& kit, int instance, const cl_conversion_settings& settings);
+// The background picture of a document's pages, over the whole page unless it is to be tiled. The
+// picture is loaded into the kit for the first page that shows it and selected again for the pages
+// after; one that cannot be loaded is named once on stderr and left out of every page.
+class cl_page_background {
+public:
+    // Kit errors are raised.
+    void draw(cl_pdf_kit& kit, int instance, const cl_conversion_settings& settings);
+
+private:
+    int load(cl_pdf_kit& kit, int instance);
+
+    std::string path_;  // the picture the state below is of
+    int image_ = 0;  // the kit's image; 0 until loaded
+    bool cannot_load_ = false;
+};
 
 }  // namespace quillpress

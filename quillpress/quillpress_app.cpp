@@ -186,9 +186,10 @@ int CquillpressApp::run(const std::vector<std::string>& args, cl_conversion_sett
     }
 
     try {
-        draw_first_page_background(kit, id, s);
+        cl_page_background background;
+        background.draw(kit, id, s);
         try {
-            convert_rtf_to_pdf(rtf.file, kit, id, s);
+            convert_rtf_to_pdf(rtf.file, kit, id, s, std::move(background));
         } catch (const cl_pdf_kit_page_refused& refused) {
             // A report cut short at the pages the PDF could hold would pass for the whole report.
             error_box(page_refused_text(refused.pages_held(), s.pdf_path));

@@ -50,6 +50,7 @@ public:
     cl_wrapped_line GetFirstWrappedLine(int instance, double width, const std::string& text,
                                         std::size_t from) override;
     int AddImageFromFile(int instance, const std::string& path, int options) override;
+    int SelectImage(int instance, int image_id) override;
     int ImageWidth(int instance) override;
     int ImageHeight(int instance) override;
     int DrawImage(int instance, double x, double y, double width, double height) override;

@@ -27,6 +27,14 @@ int cl_hpdf_kit::AddImageFromFile(int instance, const std::string& path, int opt
     return run(instance, "AddImageFromFile", [&](cl_hpdf_document& d) { return d.add_image(kit_path(path)); });
 }
 
+int cl_hpdf_kit::SelectImage(int instance, int image_id) {
+    return run(instance, "SelectImage", [&](cl_hpdf_document& d) {
+        // No such picture leaves none selected, not the one before, to be drawn by mistake.
+        d.selected_image = d.image(image_id) ? image_id : 0;
+        return d.selected_image > 0 ? 1 : 0;
+    });
+}
+
 int cl_hpdf_kit::ImageWidth(int instance) {
     return run(instance, "ImageWidth", [&](cl_hpdf_document& d) {
         const auto* image = d.image(d.selected_image);

@@ -142,6 +142,7 @@ public:
 
     // Images and drawing. AddImageFromFile loads and selects an image: its id above 0, 0 on failure.
     virtual int AddImageFromFile(int instance, const std::string& path, int options) = 0;
+    virtual int SelectImage(int instance, int image_id) = 0;  // 0 = no such image, and none selected
     virtual int ImageWidth(int instance) = 0;  // pixels of the selected image
     virtual int ImageHeight(int instance) = 0;
     virtual int DrawImage(int instance, double x, double y, double width, double height) = 0;

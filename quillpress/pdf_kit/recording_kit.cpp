@@ -294,6 +294,11 @@ int cl_recording_kit::AddImageFromFile(int instance, const std::string& path, in
     return answer_count("AddImageFromFile", images_);
 }
 
+int cl_recording_kit::SelectImage(int instance, int image_id) {
+    log("SelectImage", instance, image_id);
+    return answer_int("SelectImage", image_id > 0 && image_id <= images_ ? 1 : 0);
+}
+
 int cl_recording_kit::ImageWidth(int instance) {
     log("ImageWidth", instance);
     return answer_int("ImageWidth", 0);

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <memory>
+#include <unordered_map>
 
 #include "quillpress/reader/code_pages.h"
 #include "quillpress/pdf_kit/utf8_text.h"
@@ -9,14 +10,42 @@
 namespace quillpress {
 namespace {
 
-// Lists grow at their head, so the entry defined last is found first; an embedded document's
-// entries therefore shadow the main document's.
+// Entries of one kind, the one defined last at the head, each number found at once: a number defined
+// again (by an embedded document) finds its latest entry, which shadows the earlier ones.
+int number_of(const rtf_font& font) { return font.number; }
+int number_of(const rtf_color& color) { return color.number; }
+int number_of(const std::shared_ptr<rtf_style>& style) { return style->number; }
+
+template <class Entry>
+class numbered_entries {
+public:
+    void add(Entry entry) {
+        entries_.push_front(std::move(entry));
+        // A deque's entries stay where they are when it grows at either end.
+        by_number_[number_of(entries_.front())] = &entries_.front();
+    }
+    const Entry* find(int number) const {
+        const auto found = by_number_.find(number);
+        return found == by_number_.end() ? nullptr : found->second;
+    }
+    const Entry* last_defined() const { return entries_.empty() ? nullptr : &entries_.front(); }
+    const std::deque<Entry>& in_order() const { return entries_; }
+    void clear() {
+        entries_.clear();
+        by_number_.clear();
+    }
+
+private:
+    std::deque<Entry> entries_;
+    std::unordered_map<int, const Entry*> by_number_;
+};
+
 struct rtf_tables {
-    std::deque<rtf_font> fonts;
-    std::deque<rtf_color> colors;
-    std::deque<std::shared_ptr<rtf_style>> styles;
+    numbered_entries<rtf_font> fonts;
+    numbered_entries<rtf_color> colors;
+    numbered_entries<std::shared_ptr<rtf_style>> styles;
     std::vector<std::uint32_t> packed_colors;
-    int expansion_depth = 0;
+    bool is_replaying_style = false;
 };
 
 rtf_tables& tables() {
@@ -24,8 +53,8 @@ rtf_tables& tables() {
     return t;
 }
 
-// Based-on chains deeper than this are cut: each level costs stack, and no real stylesheet comes near.
-constexpr int max_style_depth = 64;
+// Based-on chains longer than this are cut: no real stylesheet comes near.
+constexpr std::size_t max_style_depth = 64;
 // Unrecognised words skipped between a font's family and its name.
 constexpr int max_font_words = 26;
 
@@ -104,7 +133,7 @@ bool read_font_entry(bool in_group) {
         }
         read_name(font.name);
     }
-    tables().fonts.push_front(std::move(font));
+    tables().fonts.add(std::move(font));
     if (!in_group) return at_end();
     finish_entry_group();
     return at_eof();
@@ -149,9 +178,18 @@ std::shared_ptr<rtf_style> read_style_entry() {
 }
 
 std::shared_ptr<rtf_style> find_style_entry(int number) {
-    for (const auto& s : tables().styles)
-        if (s->number == number) return s;
-    return nullptr;
+    const std::shared_ptr<rtf_style>* style = tables().styles.find(number);
+    return style ? *style : nullptr;
+}
+
+// Routes a style's own words: first the style word naming the style it is based on, then its saved words.
+void route_style_words(const rtf_style& style) {
+    set_rtf_token(rtf_class::control, rtf_major::paragraph_attr, rtf_minor::paragraph_attr_s, style.based_on, "\\s");
+    route_rtf_token();
+    for (const rtf_token& saved : style.tokens) {
+        rtf_reader().token = saved;
+        route_rtf_token();
+    }
 }
 
 }  // namespace
@@ -199,7 +237,7 @@ void read_rtf_color_table() {
         // must not take the table's end with it.
         bool table_closed = at_end();
         if (static_cast<std::size_t>(color.number) == tb.packed_colors.size()) tb.packed_colors.push_back(pack_color(color));
-        tb.colors.push_front(color);
+        tb.colors.add(color);
         if (table_closed) break;
     }
     route_closing_token();
@@ -211,7 +249,7 @@ void read_rtf_stylesheet() {
         if (at_end()) break;
         bool in_group = at_group_begin();
         std::shared_ptr<rtf_style> style = read_style_entry();
-        if (style) tables().styles.push_front(std::move(style));
+        if (style) tables().styles.add(std::move(style));
         if (at_eof()) break;
         if (in_group) {
             finish_entry_group();
@@ -229,51 +267,47 @@ void skip_rtf_destination() {
 }
 
 const rtf_font* find_rtf_font(int number) {
-    for (const rtf_font& f : tables().fonts)
-        if (number == -1 || f.number == number) return &f;
-    return nullptr;
+    return number == -1 ? tables().fonts.last_defined() : tables().fonts.find(number);
 }
 
 const rtf_color* find_rtf_color(int number) {
-    for (const rtf_color& c : tables().colors)
-        if (number == -1 || c.number == number) return &c;
-    return nullptr;
+    return number == -1 ? tables().colors.last_defined() : tables().colors.find(number);
 }
 
-const rtf_font* first_rtf_font() { return tables().fonts.empty() ? nullptr : &tables().fonts.back(); }
+const rtf_font* first_rtf_font() { return tables().fonts.in_order().empty() ? nullptr : &tables().fonts.in_order().back(); }
 
-std::size_t rtf_font_count() { return tables().fonts.size(); }
+std::size_t rtf_font_count() { return tables().fonts.in_order().size(); }
 
 const rtf_font* first_rtf_font_after(std::size_t count) {
-    const auto& fonts = tables().fonts;
+    const auto& fonts = tables().fonts.in_order();
     return fonts.size() > count ? &fonts[fonts.size() - 1 - count] : nullptr;
 }
 
 const rtf_style* find_rtf_style(int number) { return find_style_entry(number).get(); }
 
 void expand_rtf_style(int number) {
-    if (number == -1) return;
     rtf_tables& tb = tables();
-    std::shared_ptr<rtf_style> style = find_style_entry(number);
-    if (!style || style->is_expanding || tb.expansion_depth >= max_style_depth) return;
-    struct expansion_mark {
-        rtf_style& style;
-        int& depth;
-        expansion_mark(rtf_style& s, int& d) : style(s), depth(d) {
-            style.is_expanding = true;
-            ++depth;
+    // The replay below routes a whole chain once: the style words it routes and a paragraph reset saved in
+    // a style (which names style 0) start nothing more.
+    if (number == -1 || tb.is_replaying_style) return;
+    std::vector<std::shared_ptr<rtf_style>> chain;
+    struct replay_mark {
+        std::vector<std::shared_ptr<rtf_style>>& chain;
+        bool& is_replaying;
+        ~replay_mark() {
+            for (const auto& style : chain) style->is_expanding = false;
+            is_replaying = false;
         }
-        ~expansion_mark() {
-            style.is_expanding = false;
-            --depth;
-        }
-    } mark(*style, tb.expansion_depth);
-    set_rtf_token(rtf_class::control, rtf_major::paragraph_attr, rtf_minor::paragraph_attr_s, style->based_on, "\\s");
-    route_rtf_token();
-    for (const rtf_token& saved : style->tokens) {
-        rtf_reader().token = saved;
-        route_rtf_token();
+    } mark{chain, tb.is_replaying_style};
+    tb.is_replaying_style = true;
+    // The style and those it is based on, the nearest first, each once: a style met again closes a cycle.
+    for (std::shared_ptr<rtf_style> style = find_style_entry(number);
+         style && !style->is_expanding && chain.size() < max_style_depth; style = find_style_entry(style->based_on)) {
+        style->is_expanding = true;
+        chain.push_back(style);
     }
+    // The furthest first, so that each style's words come after those of the style it is based on.
+    for (auto style = chain.rbegin(); style != chain.rend(); ++style) route_style_words(**style);
 }
 
 const std::vector<std::uint32_t>& packed_rtf_colors() { return tables().packed_colors; }

@@ -33,7 +33,7 @@ struct rtf_style {
     int based_on = rtf_no_style;
     int next_style = -1;
     std::vector<rtf_token> tokens;  // the control words of the style, replayed in order
-    bool is_expanding = false;
+    bool is_expanding = false;  // while its chain is gathered and replayed
 };
 
 void read_rtf_font_table();
@@ -52,9 +52,11 @@ const rtf_font* first_rtf_font();
 std::size_t rtf_font_count();
 const rtf_font* first_rtf_font_after(std::size_t count);
 
-// Replays a style through the writer: first its based-on style (as the token "\s" with that number),
-// then its saved control words. A style already being replayed, directly or through others, is not
-// replayed again.
+// Replays a style through the writer with the styles it is based on, each once, the furthest first: for
+// each, the token "\s" with the number of the style it is based on, then its saved control words. The
+// chain ends at a style met again (a cycle) or after 64 styles. While a replay runs, expanding does
+// nothing: the writer's answer to the "\s" tokens, and a paragraph reset saved in a style, which would
+// name style 0, start no other replay, so a style costs what its chain holds.
 void expand_rtf_style(int number);
 
 // Colours packed as red + green * 256 + blue * 65536, a missing component 0xFF, by colour number.

@@ -5,8 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "quillpress/document_info.h"
-#include "quillpress/file_paths.h"
 #include "quillpress/writer/page_furniture.h"
 #include "quillpress/writer/paragraph_flush.h"
 #include "quillpress/writer/report_fonts.h"
@@ -239,8 +237,7 @@ void break_page(cl_conversion_settings& settings) {
 }
 
 void draw_page_background(cl_pdf_kit& kit, const cl_conversion_settings& settings) {
-    if (settings.background_path.empty() || !file_exists(native_path(settings.background_path))) return;
-    draw_first_page_background(kit, writer().instance, settings);
+    writer().background.draw(kit, writer().instance, settings);
 }
 
 }  // namespace quillpress

@@ -262,12 +262,14 @@ void install_writer_callbacks() {
     set_rtf_group_end_hook(end_rtf_group);
 }
 
-void convert_rtf_to_pdf(std::FILE* input, cl_pdf_kit& kit, int instance, cl_conversion_settings& settings) {
+void convert_rtf_to_pdf(std::FILE* input, cl_pdf_kit& kit, int instance, cl_conversion_settings& settings,
+                        cl_page_background background) {
     // The kit holds every picture once it is drawn: the run's picture files go with the conversion.
     struct picture_files_scope {
         ~picture_files_scope() { remove_picture_temp_folder(); }
     } pictures;
     start_writer(kit, instance, settings);
+    writer().background = std::move(background);
     clear_packed_rtf_colors();
     init_rtf_reader();
     set_rtf_input_file(input);

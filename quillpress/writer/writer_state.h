@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "quillpress/conversion_settings.h"
+#include "quillpress/document_info.h"
 #include "quillpress/pdf_kit/pdf_kit.h"
 #include "quillpress/tables/rtf_table_types.h"
 #include "quillpress/writer/character_state.h"
@@ -42,6 +43,7 @@ struct rtf_writer_state {
     cl_pdf_kit* kit = nullptr;
     int instance = 0;
     cl_conversion_settings* settings = nullptr;
+    cl_page_background background;  // of every page the writer adds
 
     std::string pending_text;
     rtf_character_state char_state, initial_char_state;

@@ -2,12 +2,15 @@
 // 200,000 rows, text of about 100 and 1,000 pages, one paragraph of 256 KiB and of 1 MiB drawn in boxes
 // (an introduction) and in lines (runs of several styles), reports of 10 and 100 pages with a metafile
 // picture on each page, as an enhanced and as a Windows metafile, a report of one line, 25,000 and 100,000
-// sections of one page each under a header with the page's number). For each: pages per
+// sections of one page each under a header with the page's number, 1,000 paragraphs in 62 chained styles
+// that hold 5, 10 and 20 paragraph resets each, 10,000 and 100,000 colours and styles each used once, and
+// 1,000 and 10,000 pages with and without a background picture of about 960 KB). For each: pages per
 // second, wall and CPU time of a conversion, the converter's peak memory, and its CPU time as a ratio to
 // the ceiling, a minimal libharu program drawing the same text or table cells with the same fonts,
 // measured in the same run, conversion and ceiling taking turns. A report of the same kind at a larger
 // size also shows how its CPU time grew from the smaller one.
 #include <benchmark/benchmark.h>
+#include <zlib.h>
 
 #include <malloc.h>
 #include <spawn.h>
@@ -15,12 +18,14 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -238,6 +243,120 @@ report sections_report(const fs::path& folder, int sections, int iterations) {
     return text_report_files(folder, name, rtf, runs, iterations, "");
 }
 
+// A paragraph of one sentence, numbered, for the reports whose cost lies outside their text.
+std::string sentence(int i) { return "Paragraph " + std::to_string(i) + ": the chairs of the ground floor stand in rows of six."; }
+
+// 62 styles in two chains of 31, each based on the one after it (style 0, which every paragraph reset
+// names, heads a chain) and holding the given number of paragraph resets before its font and size; 1,000
+// paragraphs take the styles in turn. What replaying a style costs against what it holds.
+report chained_styles_report(const fs::path& folder, int resets) {
+    std::string held;
+    for (int n = 0; n < resets; ++n) held += "\\pard";
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\r\n{\\stylesheet";
+    for (int s = 0; s < 62; ++s) {
+        const std::string based_on = s % 31 == 30 ? "" : "\\sbasedon" + std::to_string(s + 1);
+        rtf += "{\\s" + std::to_string(s) + based_on + held + "\\f0\\fs20 Style " + std::to_string(s) + ";}\r\n";
+    }
+    rtf += "}\r\n";
+    std::string runs;
+    for (int i = 1; i <= 1000; ++i) {
+        rtf += "\\pard\\s" + std::to_string(i % 62) + " " + sentence(i) + "\\par\r\n";
+        runs += "R\t10\t" + sentence(i) + "\n\n";
+    }
+    rtf += "}";
+    return text_report_files(folder, "chained_styles_" + std::to_string(resets) + "_resets", rtf, runs, 3, "");
+}
+
+// A colour table of the given length, each colour taken once by a word of its own, twenty words a
+// paragraph.
+report colours_report(const fs::path& folder, int colours, int iterations) {
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\r\n{\\colortbl;";
+    for (int c = 1; c <= colours; ++c)
+        rtf += "\\red" + std::to_string(c % 200) + "\\green" + std::to_string(c / 200 % 200) + "\\blue" +
+               std::to_string(c / 40000) + ";";
+    rtf += "}\r\n\\pard\\f0\\fs20\r\n";
+    std::string runs;
+    for (int c = 1; c <= colours; ++c) {
+        const std::string word = "oak" + std::to_string(c) + " ";
+        rtf += "\\cf" + std::to_string(c) + " " + word;
+        runs += "R\t10\t" + word + "\n";
+        if (c % 20 == 0) {
+            rtf += "\\par\r\n";
+            runs += "\n";
+        }
+    }
+    rtf += "\\par}";
+    return text_report_files(folder, "colours_" + std::to_string(colours), rtf, runs + "\n", iterations, "");
+}
+
+// A stylesheet of the given length, each style based on the first and taken by one paragraph of its own.
+report styles_report(const fs::path& folder, int styles, int iterations) {
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\r\n{\\stylesheet{\\s0\\f0\\fs20 Normal;}";
+    for (int s = 1; s <= styles; ++s) rtf += "{\\s" + std::to_string(s) + "\\sbasedon0\\fs20 Style " + std::to_string(s) + ";}";
+    rtf += "}\r\n";
+    std::string runs;
+    for (int s = 1; s <= styles; ++s) {
+        rtf += "\\pard\\s" + std::to_string(s) + " Style " + std::to_string(s) + ".\\par\r\n";
+        runs += "R\t10\tStyle " + std::to_string(s) + ".\n\n";
+    }
+    rtf += "}";
+    return text_report_files(folder, "styles_" + std::to_string(styles), rtf, runs, iterations, "");
+}
+
+void put_big_endian(std::string& out, std::uint32_t value) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>(value >> shift & 0xFF));
+}
+
+void put_png_chunk(std::string& png, const char* type, const std::string& data) {
+    put_big_endian(png, static_cast<std::uint32_t>(data.size()));
+    const std::string typed = type + data;
+    png += typed;
+    put_big_endian(png, static_cast<std::uint32_t>(
+                            crc32(0, reinterpret_cast<const Bytef*>(typed.data()), static_cast<uInt>(typed.size()))));
+}
+
+// A PNG of noise, which does not compress: 640 by 500 pixels of RGB, about 960 KB.
+std::string noise_png() {
+    const std::uint32_t width = 640, height = 500;
+    std::string pixels;
+    std::mt19937 random(102);
+    for (std::uint32_t y = 0; y < height; ++y) {
+        pixels.push_back('\0');  // no filter
+        for (std::uint32_t x = 0; x < width * 3; ++x) pixels.push_back(static_cast<char>(random() & 0xFF));
+    }
+    uLongf packed_size = compressBound(static_cast<uLong>(pixels.size()));
+    std::string packed(packed_size, '\0');
+    compress2(reinterpret_cast<Bytef*>(packed.data()), &packed_size, reinterpret_cast<const Bytef*>(pixels.data()),
+              static_cast<uLong>(pixels.size()), Z_BEST_SPEED);
+    packed.resize(packed_size);
+    std::string header;
+    put_big_endian(header, width);
+    put_big_endian(header, height);
+    header += std::string("\x08\x02\x00\x00\x00", 5);  // 8 bits, RGB, deflate, no filter kinds, no interlace
+    std::string png = "\x89PNG\r\n\x1A\n";
+    put_png_chunk(png, "IHDR", header);
+    put_png_chunk(png, "IDAT", packed);
+    put_png_chunk(png, "IEND", "");
+    return png;
+}
+
+// Pages of one paragraph each, with the noise picture as the page background or without one: what the
+// background costs a page.
+report background_report(const fs::path& folder, int pages, bool with_background, int iterations) {
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\r\n\\pard\\f0\\fs20\r\n";
+    std::string runs;
+    for (int i = 1; i <= pages; ++i) {
+        rtf += sentence(i) + (i < pages ? "\\page\r\n" : "\\par\r\n");
+        runs += "R\t10\t" + sentence(i) + "\n\n" + (i < pages ? "\f\n" : "");
+    }
+    rtf += "}";
+    const fs::path picture = folder / "background_noise.png";
+    if (with_background && !fs::exists(picture)) write_file(picture, noise_png());
+    const std::string name = (with_background ? "background_" : "unbacked_") + std::to_string(pages) + "_pages";
+    return text_report_files(folder, name, rtf, runs, iterations,
+                             with_background ? "*@KEY:BACKGROUND;" + picture.string() + "\r\n" : "");
+}
+
 // The picture group of a metafile fixture's RTF, as a word processor stores it: the shapes drawing as a
 // Windows metafile (its size in hundredths of a millimetre) or as an enhanced metafile, 4 by 2.5 inches.
 std::string picture_group(const std::string& fixture) {
@@ -316,6 +435,11 @@ void convert_report(benchmark::State& state, const report& r) {
         if (auto emf = cpu_by_name.find("emf" + r.name.substr(3)); emf != cpu_by_name.end() && emf->second > 0)
             state.counters["x_emf"] = cpu / iterations / emf->second;
     }
+    // A report with a page background as a multiple of the same report without one.
+    if (kind == "background") {
+        if (auto plain = cpu_by_name.find("unbacked" + r.name.substr(10)); plain != cpu_by_name.end() && plain->second > 0)
+            state.counters["x_unbacked"] = cpu / iterations / plain->second;
+    }
 }
 
 }  // namespace
@@ -334,7 +458,13 @@ int main(int argc, char** argv) {
                             paragraph_report(folder, 256 << 10), paragraph_report(folder, 1 << 20),
                             picture_report(folder, "emf", 10), picture_report(folder, "emf", 100),
                             picture_report(folder, "wmf", 10), picture_report(folder, "wmf", 100),
-                            sections_report(folder, 25000, 3), sections_report(folder, 100000, 2)};
+                            sections_report(folder, 25000, 3), sections_report(folder, 100000, 2),
+                            chained_styles_report(folder, 5), chained_styles_report(folder, 10),
+                            chained_styles_report(folder, 20), colours_report(folder, 10000, 3),
+                            colours_report(folder, 100000, 2), styles_report(folder, 10000, 3),
+                            styles_report(folder, 100000, 1), background_report(folder, 1000, false, 3),
+                            background_report(folder, 10000, false, 2), background_report(folder, 1000, true, 3),
+                            background_report(folder, 10000, true, 2)};
     malloc_trim(0);
     for (const report& r : reports) {
         benchmark::RegisterBenchmark(r.name.c_str(), [r](benchmark::State& state) { convert_report(state, r); })

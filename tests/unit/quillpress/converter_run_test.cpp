@@ -258,12 +258,23 @@ TEST_F(ConverterRun, KitThatCannotBeLoadedStopsBeforeAnything) {
     EXPECT_TRUE(outputs().empty());
 }
 
-TEST_F(ConverterRun, BackgroundCoversTheFirstPageUnlessTiled) {
+TEST_F(ConverterRun, BackgroundCoversEveryPageLoadedOnceUnlessTiled) {
     test::write_file(folder_ / "bg.png", "x");
+    test::write_file(folder_ / "report.rtf", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}\\pard One\\page Two\\page Three\\par}");
     const std::string bg = "*@KEY:BACKGROUND;" + (folder_ / "bg.png") + "\r\n*@KEY:PAGE_WIDTH;600\r\n";
     ASSERT_EQ(run({write_args(bg)}), 0);
-    EXPECT_EQ(recording_->calls_of("AddImageFromFile"), strings{"AddImageFromFile(1, \"" + (folder_ / "bg.png") + "\", 0)"});
-    EXPECT_EQ(recording_->calls_of("DrawImage"), strings{"DrawImage(1, 0, 0, 600, 792)"});
+    EXPECT_EQ(recording_->calls_of("AddImageFromFile"), strings{"AddImageFromFile(1, \"" + (folder_ / "bg.png") + "\", 0)"})
+        << "loaded for the first page, which the run draws, and not again for the pages the writer adds";
+    EXPECT_EQ(recording_->calls_of("SelectImage"), strings(2, "SelectImage(1, 1)"));
+    EXPECT_EQ(recording_->calls_of("DrawImage"), strings(3, "DrawImage(1, 0, 0, 600, 792)"));
+
+    recording_->calls.clear();
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(run({write_args("*@KEY:BACKGROUND;" + (folder_ / "gone.png") + "\r\n")}), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "The page background " + (folder_ / "gone.png") + " cannot be read: left out\n")
+        << "named once for the document";
+    EXPECT_TRUE(recording_->calls_of("DrawImage").empty());
 
     recording_->calls.clear();
     ASSERT_EQ(run({write_args(bg + "*@KEY:BG_TILED;1\r\n")}), 0);

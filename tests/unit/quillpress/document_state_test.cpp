@@ -70,6 +70,26 @@ TEST(DocumentFurniture, ANewSectionBringsItsOwnFormsFromThePageItStartsOn) {
     EXPECT_EQ(furniture_of(r), (strings{"1: First", "2: Cover 1", "3: Second 2"}));
 }
 
+TEST(DocumentFurniture, ASectionAfterOneThatNumbersAnewCountsOnFromIt) {
+    struct case_ {
+        const char* name;
+        std::string second_section;
+        strings seen;
+    };
+    for (const auto& [name, second_section, seen] : std::vector<case_>{
+             {"the second section numbers anew, the third counts on", "\\pgnrestart",
+              {"1: Page 1", "2: Page 1", "3: Page 2"}},
+             {"from the second section's own start", "\\pgnrestart\\pgnstarts5", {"1: Page 1", "2: Page 5", "3: Page 6"}},
+             {"no section numbers anew", "", {"1: Page 1", "2: Page 2", "3: Page 3"}},
+         }) {
+        SCOPED_TRACE(name);
+        writer_run r;
+        r.convert(rtf_document("\\sectd\\pgnrestart{\\header\\fs20 Page \\chpgn\\par}\\pard\\fs20 One\\page\\sect\\sectd" +
+                               second_section + " Two\\page\\sect\\sectd Three\\par"));
+        EXPECT_EQ(furniture_of(r), seen);
+    }
+}
+
 TEST(DocumentFurniture, AnEmbeddedDocumentNumbersItsOwnPagesAndKeepsThemFromTheReportsForms) {
     test::temp_folder folder;
     const std::string letter = folder / "letter.rtf";

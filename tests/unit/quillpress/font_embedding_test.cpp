@@ -225,17 +225,21 @@ TEST(NotEmbeddedFontName, TheFaceAsTheReportNamesItWithItsStyle) {
 // picks one of the same kind and style, and places every letter where the embedded face puts it.
 TEST(NotEmbeddedFonts, AReaderFindsAFaceOfTheSameKindAndStyleWithTheSameWidths) {
     test::temp_folder folder;
+    // The kind a font's descriptor gives (its Flags): the kind of the face that stands in.
+    enum kind { fixed_pitch = 1, serif = 2, italic = 64 };
     struct drawn_face {
         const char* font;
         const char* pdf_name;
         const char* substitute;  // with DejaVu as the reader's only fonts
+        int kind;
     };
     const std::vector<drawn_face> faces = {
-        {"Times New Roman [Bold]", "TimesNewRoman,Bold", "DejaVu Serif Bold"},
-        {"Arial [Bold]", "Arial,Bold", "DejaVu Sans Bold"},
-        {"Arial [Italic]", "Arial,Italic", "DejaVu Sans Oblique"},
-        {"Times New Roman [BoldItalic]", "TimesNewRoman,BoldItalic", "DejaVu Serif Bold Italic"},
-        {"Courier New", "CourierNew", "DejaVu Sans Mono"},
+        {"Times New Roman [Bold]", "TimesNewRoman,Bold", "DejaVu Serif Bold", serif},
+        {"Arial [Bold]", "Arial,Bold", "DejaVu Sans Bold", 0},
+        {"Arial [Italic]", "Arial,Italic", "DejaVu Sans Oblique", italic},
+        {"Times New Roman [BoldItalic]", "TimesNewRoman,BoldItalic", "DejaVu Serif Bold Italic", serif | italic},
+        // Liberation Mono, which stands in, is a sans-serif design.
+        {"Courier New", "CourierNew", "DejaVu Sans Mono", fixed_pitch},
     };
     auto make = [&](int embed) {
         auto kit = make_hpdf_kit();
@@ -258,6 +262,12 @@ TEST(NotEmbeddedFonts, AReaderFindsAFaceOfTheSameKindAndStyleWithTheSameWidths) 
     std::map<std::string, bool> expected;
     for (const auto& face : faces) expected[face.pdf_name] = false;
     EXPECT_EQ(names, expected);
+    // The kind as the PDF holds it: a reader that finds no face of the name goes by it.
+    const std::map<std::string, int> flags = font_descriptor_flags(named);
+    for (const auto& face : faces) {
+        ASSERT_EQ(flags.count(face.pdf_name), 1u) << face.pdf_name;
+        EXPECT_EQ(flags.at(face.pdf_name) & (fixed_pitch | serif | italic), face.kind) << face.pdf_name;
+    }
 
     // A reader whose only fonts are DejaVu's.
     test::write_file(folder / "fonts.conf",

@@ -136,6 +136,21 @@ TEST_F(HpdfImages, APictureLoadedAgainIsStoredOnceAndBadFilesDoNotLoad) {
     EXPECT_EQ(rows[0].object, rows[1].object);  // one picture object drawn on both pages
 }
 
+TEST_F(HpdfImages, ALoadedPictureIsSelectedAgainByItsId) {
+    const int photo = kit->AddImageFromFile(id, fixture_path("photo.jpg"), 0);
+    const int bitmap = kit->AddImageFromFile(id, fixture_path("picture.bmp"), 0);
+    ASSERT_GT(photo, 0);
+    ASSERT_GT(bitmap, photo);
+    EXPECT_EQ(kit->SelectImage(id, photo), 1);
+    EXPECT_EQ(kit->ImageWidth(id), 64);
+    EXPECT_EQ(kit->SelectImage(id, bitmap), 1);
+    EXPECT_EQ(kit->ImageWidth(id), 20);
+    for (int no_picture : {0, bitmap + 1, -1}) {
+        EXPECT_EQ(kit->SelectImage(id, no_picture), 0) << no_picture;
+        EXPECT_EQ(kit->DrawImage(id, 0, 0, 10, 10), 0) << "nothing selected after " << no_picture;
+    }
+}
+
 TEST_F(HpdfImages, AnInstalledDecoderServesEveryFormatButJpeg) {
     // A 2 x 1 picture, red and half-transparent blue, whatever the file holds.
     set_kit_image_decoder([](const std::string&, cl_kit_raster& out) {

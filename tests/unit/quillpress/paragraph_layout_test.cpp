@@ -146,7 +146,7 @@ TEST(ParagraphLayout, ABoxReachesFromItsLeftEdgeToTheRightMargin) {
     }
 }
 
-TEST(ParagraphLayout, BackgroundOnEveryNewPage) {
+TEST(ParagraphLayout, BackgroundOnEveryNewPageLoadedOnce) {
     cl_conversion_settings s;
     s.background_path = test::fixture_path("alpha.png");
     writer_page p(s);
@@ -154,13 +154,35 @@ TEST(ParagraphLayout, BackgroundOnEveryNewPage) {
     EXPECT_EQ(p.recording->calls, (strings{"NewPage(1)", "SetOrigin(1, 1)",
                                            "AddImageFromFile(1, \"" + s.background_path + "\", 0)",
                                            "DrawImage(1, 0, 0, 612, 792)"}));
-    for (auto [path, tiled] : {std::pair{std::string("/no/such.png"), false}, {s.background_path, true}}) {
-        p.recording->calls.clear();
-        p.settings.background_path = path;
-        p.settings.background_tiled = tiled;
-        start_new_page();
-        EXPECT_EQ(p.recording->calls, (strings{"NewPage(1)", "SetOrigin(1, 1)"}));
-    }
+    p.recording->calls.clear();
+    start_new_page();
+    EXPECT_EQ(p.recording->calls, (strings{"NewPage(1)", "SetOrigin(1, 1)", "SelectImage(1, 1)", "DrawImage(1, 0, 0, 612, 792)"}))
+        << "selected again after whatever the page before drew";
+
+    p.recording->calls.clear();
+    p.settings.background_tiled = true;
+    start_new_page();
+    EXPECT_EQ(p.recording->calls, (strings{"NewPage(1)", "SetOrigin(1, 1)"}));
+}
+
+TEST(ParagraphLayout, ABackgroundThatCannotBeReadIsNamedOnceAndLeftOut) {
+    cl_conversion_settings s;
+    s.background_path = "/no/such.png";
+    writer_page missing(s);
+    ::testing::internal::CaptureStderr();
+    for (int page = 0; page < 3; ++page) start_new_page();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "The page background /no/such.png cannot be read: left out\n");
+    EXPECT_TRUE(missing.recording->calls_of("DrawImage").empty());
+
+    s.background_path = test::fixture_path("alpha.png");
+    writer_page refused(s);
+    refused.recording->answer("AddImageFromFile", 0);  // a file the kit cannot decode
+    ::testing::internal::CaptureStderr();
+    for (int page = 0; page < 3; ++page) start_new_page();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "The page background " + s.background_path + " cannot be read: left out\n");
+    EXPECT_EQ(refused.recording->calls_of("AddImageFromFile").size(), 1u) << "not tried again on every page";
+    EXPECT_TRUE(refused.recording->calls_of("DrawImage").empty());
 }
 
 // The line layout of embedded RTF paragraphs.

@@ -94,6 +94,25 @@ inline std::vector<pdf_font_row> pdf_fonts(const std::string& pdf) {
     return rows;
 }
 
+// The Flags of each font's descriptor as the PDF holds them, by the font's name: what a reader without
+// the face learns of its kind (1 fixed pitch, 2 serif, 64 italic, among others).
+inline std::map<std::string, int> font_descriptor_flags(const std::string& pdf) {
+    const std::string script = pdf + ".flags.py";
+    std::ofstream(script) << "import json,sys\n"
+                             "o=json.load(sys.stdin)['qpdf'][1]\n"
+                             "def value(x): return o['obj:'+x]['value'] if isinstance(x,str) and x.endswith(' R') else x\n"
+                             "for k in o:\n"
+                             "  v=o[k].get('value')\n"
+                             "  if isinstance(v,dict) and v.get('/Type')=='/Font' and '/FontDescriptor' in v:\n"
+                             "    print(v['/BaseFont'][1:], value(v['/FontDescriptor'])['/Flags'])\n";
+    std::map<std::string, int> flags;
+    std::istringstream rows(run_tool("qpdf --json '" + pdf + "' | python3 '" + script + "'").output);
+    std::string name;
+    for (int value = 0; rows >> name >> value;) flags[name] = value;
+    std::remove(script.c_str());
+    return flags;
+}
+
 // The characters of each font file embedded in a PDF (fontconfig's reading of its character map), by
 // the font's family (without a subset tag).
 inline std::multimap<std::string, std::string> embedded_charsets(const std::string& pdf) {

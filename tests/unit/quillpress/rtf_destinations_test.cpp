@@ -12,8 +12,8 @@ namespace {
 
 using test::rtf_input;
 
-// A writer as the converter's: text and group tokens noted, control words noted, and the style word
-// answered by replaying that style.
+// A writer as the converter's: text and group tokens noted, control words noted, the style word
+// answered by replaying that style and the paragraph reset by replaying style 0.
 std::vector<std::string> written;
 void write_text() { written.push_back(std::string(1, static_cast<char>(rtf_current_token().major))); }
 void write_group() { written.push_back(rtf_current_token().major == rtf_group::begin ? "{" : "}"); }
@@ -21,6 +21,7 @@ void write_control() {
     const rtf_token& t = rtf_current_token();
     written.push_back(t.text);
     if (rtf_token_has(rtf_major::paragraph_attr, rtf_minor::paragraph_attr_s)) expand_rtf_style(t.parameter);
+    if (rtf_token_has(rtf_major::paragraph_attr, rtf_minor::paragraph_attr_pard)) expand_rtf_style(0);
 }
 
 // Reads the whole text with the writer installed; answers what reached the writer.
@@ -107,6 +108,37 @@ TEST(RtfColorTable, NumbersEntriesAndPacksOnlyTheFirstTableOfTheProcess) {
     clear_packed_rtf_colors();
 }
 
+TEST(RtfTables, ANumberFindsItsLatestEntryAndOneTheLatestTableLacksAnEarlierTables) {
+    clear_packed_rtf_colors();
+    // The later tables as an embedded document brings them.
+    read_document("{\\fonttbl{\\f1\\froman A;}{\\f2\\fswiss B;}{\\f1\\fmodern C;}}"
+                  "{\\colortbl;\\red1;\\red2;\\red3;}{\\stylesheet{\\s4\\b X;}{\\s5\\i Y;}{\\s4\\ul Z;}}"
+                  "{\\colortbl;\\red9;}{\\stylesheet{\\s5\\qc W;}}");
+    auto font = [](int n) { return find_rtf_font(n) ? find_rtf_font(n)->name : "none"; };
+    auto red = [](int n) { return find_rtf_color(n) ? std::to_string(find_rtf_color(n)->red) : "none"; };
+    auto style = [](int n) { return find_rtf_style(n) ? find_rtf_style(n)->name : "none"; };
+    struct lookup {
+        const char* what;
+        std::string found, expected;
+    };
+    for (const auto& [what, found, expected] : std::vector<lookup>{
+             {"font 1, defined again", font(1), "C"},
+             {"font 2", font(2), "B"},
+             {"the font defined last", font(-1), "C"},
+             {"font 3, never defined", font(3), "none"},
+             {"colour 1 of the later table", red(1), "9"},
+             {"colour 3, past the later table", red(3), "3"},
+             {"the colour defined last", red(-1), "9"},
+             {"colour 4, past both", red(4), "none"},
+             {"style 4, defined again", style(4), "Z"},
+             {"style 5 of the later sheet", style(5), "W"},
+             {"style 6, never defined", style(6), "none"},
+         }) {
+        EXPECT_EQ(found, expected) << what;
+    }
+    clear_packed_rtf_colors();
+}
+
 TEST(RtfColorTable, UnknownWordsStayInTheirEntryAndALastEntryWithoutSemicolonEndsTheTable) {
     clear_packed_rtf_colors();
     EXPECT_EQ(read_document("{\\colortbl;\\ctextone\\ctint255\\red1\\green2\\blue3;\\red4\\green5\\blue6}x"),
@@ -126,7 +158,8 @@ TEST(RtfStylesheet, ReadsEntriesAndReplaysABasedOnStyleFirst) {
     EXPECT_EQ(find_rtf_style(0)->based_on, rtf_no_style);
     EXPECT_EQ(find_rtf_style(0)->next_style, 0);
 
-    EXPECT_EQ(expansion_of(1), (strings{"\\s0", "\\s222", "\\ql", "\\b", "\\fs28"}));
+    // Each style's words after the style word naming the style it is based on, the furthest first.
+    EXPECT_EQ(expansion_of(1), (strings{"\\s222", "\\ql", "\\s0", "\\b", "\\fs28"}));
     EXPECT_EQ(rtf_current_token().text, "\\fs28") << "the last replayed token stays current";
     EXPECT_EQ(expansion_of(-1), strings{});
     EXPECT_EQ(expansion_of(9), strings{});
@@ -135,8 +168,29 @@ TEST(RtfStylesheet, ReadsEntriesAndReplaysABasedOnStyleFirst) {
 TEST(RtfStylesheet, AStyleBasedOnItselfOrInACycleIsReplayedOnce) {
     read_document("{\\stylesheet{\\s1\\sbasedon1\\b Loop;}{\\s2\\sbasedon3\\i A;}{\\s3\\sbasedon2\\ul B;}}");
     EXPECT_EQ(expansion_of(1), (strings{"\\s1", "\\b"}));
-    EXPECT_EQ(expansion_of(2), (strings{"\\s3", "\\s2", "\\ul", "\\i"}));
-    EXPECT_EQ(expansion_of(2), (strings{"\\s3", "\\s2", "\\ul", "\\i"})) << "the marks are cleared afterwards";
+    EXPECT_EQ(expansion_of(2), (strings{"\\s2", "\\ul", "\\s3", "\\i"}));
+    EXPECT_EQ(expansion_of(2), (strings{"\\s2", "\\ul", "\\s3", "\\i"})) << "the marks are cleared afterwards";
+}
+
+TEST(RtfStylesheet, AStyleReplaysWhatItsChainHoldsOnce) {
+    // A paragraph reset saved in a style resets the paragraph; it does not replay style 0 once more.
+    read_document("{\\stylesheet{\\s0\\b Normal;}{\\s1\\pard\\i A;}}");
+    EXPECT_EQ(expansion_of(1), (strings{"\\s222", "\\pard", "\\i"}));
+
+    // Two chains of 31 styles, each based on the next and holding 20 resets; style 0 heads one of them.
+    std::string sheet = "{\\stylesheet";
+    for (int n = 0; n < 62; ++n) {
+        sheet += "{\\s" + std::to_string(n) + (n % 31 == 30 ? "" : "\\sbasedon" + std::to_string(n + 1));
+        for (int reset = 0; reset < 20; ++reset) sheet += "\\pard";
+        sheet += " S;}";
+    }
+    read_document(sheet + "}");
+    for (int head : {0, 31}) {
+        const strings replayed = expansion_of(head);
+        EXPECT_EQ(replayed.size(), 31u * 21) << "style " << head << ": each style word and reset once";
+        EXPECT_EQ(replayed.front(), "\\s222");
+        EXPECT_EQ(replayed[21], "\\s" + std::to_string(head + 30)) << "the furthest style comes first";
+    }
 }
 
 TEST(RtfStylesheet, ADeepChainOfStylesIsCut) {

@@ -171,5 +171,20 @@ TEST(WriterDispatch, PardReturnsToStyleZeroAndLeftJustification) {
     EXPECT_EQ(r.drawn()[0].size, 20) << "style 1 replayed by \\s1";
 }
 
+TEST(WriterDispatch, AStyleTakesItsChainsFormattingEachStyleReplacingTheTabStopsOfTheOneItIsBasedOn) {
+    writer_run r;
+    r.convert(rtf_document("\\pard\\s2 x\\par",
+                           "{\\stylesheet{\\s0\\tx720\\li360\\qc Normal;}{\\s1\\sbasedon0\\tx1440\\tx2160 Indented;}"
+                           "{\\s2\\sbasedon1\\fs40 Big;}}"));
+    const rtf_paragraph_state& p = writer().para_state;
+    ASSERT_EQ(p.tab_count, 2);
+    EXPECT_EQ(p.tab_positions[0], 1.0);
+    EXPECT_EQ(p.tab_positions[1], 1.5);
+    EXPECT_EQ(p.left_indent, 0.25);
+    EXPECT_EQ(p.justification, rtf_justify::centred);
+    ASSERT_EQ(r.drawn().size(), 1u);
+    EXPECT_EQ(r.drawn()[0].size, 20);
+}
+
 }  // namespace
 }  // namespace quillpress
