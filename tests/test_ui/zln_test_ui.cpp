@@ -226,6 +226,13 @@ VALUE ui_queue_mouse_move(VALUE, VALUE x, VALUE y) {
     });
 }
 
+VALUE ui_queue_mouse_wheel(VALUE, VALUE x, VALUE y, VALUE delta) {
+    return guarded([&] {
+        queue_mouse_wheel(POINT{static_cast<LONG>(to_integer(x)), static_cast<LONG>(to_integer(y))}, static_cast<int>(to_integer(delta)));
+        return Qnil;
+    });
+}
+
 VALUE ui_queue_typing(VALUE, VALUE text) {
     return guarded([&] {
         queue_typing(to_text(text));
@@ -941,6 +948,7 @@ extern "C" __attribute__((visibility("default"))) void Init_zln_test_ui() {
     f("queue_close", queue_on_window<queue_close>, 1);
     f("queue_click_at", ui_queue_click_at, -1);
     f("queue_mouse_move", ui_queue_mouse_move, 2);
+    f("queue_mouse_wheel", ui_queue_mouse_wheel, 3);
     f("queue_typing", ui_queue_typing, 1);
     f("queue_key", ui_queue_key, -1);
     f("queue_advance", ui_queue_advance, 1);
