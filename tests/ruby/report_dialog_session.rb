@@ -1,3 +1,5 @@
+require 'open3'
+
 # The start of a child interpreter's session with the Create Report dialog, driven through the scripted
 # user of zln_test_ui: the steps and the user's ways of typing into the dialog's controls.
 module ReportDialogSession
@@ -23,12 +25,20 @@ module ReportDialogSession
       ZlnTestUi.queue_key('A'.ord, ZlnTestUi::CONTROL)
       ZlnTestUi.queue_typing(text)
     end
-    # Clicks into a rich-text box and types at the end of its text.
+    # Clicks into a rich-text box and types at the end of its text (Ctrl+End: End alone ends the line).
     def type_at_end(sid, text)
       ZlnTestUi.queue_click(sid: sid)
-      ZlnTestUi.queue_key(0x23)
+      ZlnTestUi.queue_key(0x23, ZlnTestUi::CONTROL)
       ZlnTestUi.queue_typing(text)
     end
     def page(position) = ZlnTestUi.queue_list_click({ id: 5001 }, position)
   RUBY
+
+  # The words of a report's PDF with their heights, in reading order: [[word, height], ...].
+  def self.word_heights(pdf)
+    html, = Open3.capture2('pdftotext', '-bbox', pdf, '-')
+    html.scan(/<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</).map do |y0, y1, word|
+      [word, (y1.to_f - y0.to_f).round(1)]
+    end
+  end
 end

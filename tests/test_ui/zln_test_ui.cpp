@@ -226,6 +226,13 @@ VALUE ui_queue_mouse_move(VALUE, VALUE x, VALUE y) {
     });
 }
 
+VALUE ui_queue_mouse_wheel(VALUE, VALUE x, VALUE y, VALUE delta) {
+    return guarded([&] {
+        queue_mouse_wheel(POINT{static_cast<LONG>(to_integer(x)), static_cast<LONG>(to_integer(y))}, static_cast<int>(to_integer(delta)));
+        return Qnil;
+    });
+}
+
 VALUE ui_queue_typing(VALUE, VALUE text) {
     return guarded([&] {
         queue_typing(to_text(text));
@@ -651,6 +658,37 @@ VALUE ui_rich_edit_rtf(VALUE, VALUE handle) {
     return guarded([&] { return ruby_bytes(rich_edit_rtf(to_handle(handle))); });
 }
 
+// The rich edit's caret as the control reports it: its position and where it is drawn in the client area.
+VALUE ui_rich_edit_caret(VALUE, VALUE handle) {
+    return guarded([&] {
+        HWND hwnd = to_handle(handle);
+        CHARRANGE r{};
+        SendMessage(hwnd, EM_EXGETSEL, 0, reinterpret_cast<LPARAM>(&r));
+        POINT p{};
+        SendMessage(hwnd, EM_POSFROMCHAR, reinterpret_cast<WPARAM>(&p), r.cpMax);
+        VALUE h = new_hash();
+        set(h, "position", LONG2NUM(r.cpMax));
+        set(h, "x", INT2NUM(p.x));
+        set(h, "y", INT2NUM(p.y));
+        return h;
+    });
+}
+
+// How the vertical bar of a window's frame stands: nil when the window has set none.
+VALUE ui_vertical_scroll(VALUE, VALUE handle) {
+    return guarded([&] {
+        SCROLLINFO si{};
+        si.fMask = SIF_ALL;
+        if (!GetScrollInfo(to_handle(handle), SB_VERT, &si)) return Qnil;
+        VALUE h = new_hash();
+        set(h, "min", INT2NUM(si.nMin));
+        set(h, "max", INT2NUM(si.nMax));
+        set(h, "page", UINT2NUM(si.nPage));
+        set(h, "position", INT2NUM(si.nPos));
+        return h;
+    });
+}
+
 VALUE ui_html_text(VALUE, VALUE handle) {
     return guarded([&] { return ruby_text(html_document_text(to_handle(handle))); });
 }
@@ -941,6 +979,9 @@ extern "C" __attribute__((visibility("default"))) void Init_zln_test_ui() {
     f("queue_close", queue_on_window<queue_close>, 1);
     f("queue_click_at", ui_queue_click_at, -1);
     f("queue_mouse_move", ui_queue_mouse_move, 2);
+    f("queue_mouse_wheel", ui_queue_mouse_wheel, 3);
+    f("rich_edit_caret", ui_rich_edit_caret, 1);
+    f("vertical_scroll", ui_vertical_scroll, 1);
     f("queue_typing", ui_queue_typing, 1);
     f("queue_key", ui_queue_key, -1);
     f("queue_advance", ui_queue_advance, 1);

@@ -21,8 +21,8 @@
 
 #include "platform/text/utf8.h"
 #include "platform/win/common_controls/common_controls.h"
+#include "platform/win/common_controls/rich_edit_layout.h"
 #include "platform/win/controls/control_support.h"
-#include "platform/win/common_controls/rich_text.h"
 #include "platform/win/core/code_page.h"
 #include "platform/win/core/window_store.h"
 
@@ -31,7 +31,8 @@ namespace {
 
 constexpr LONG stream_chunk = 4096;
 constexpr LONG default_limit = 32767;
-constexpr int margin = 2;
+constexpr int margin = rich_edit_margin;
+constexpr int wheel_lines = 3;  // lines a notch of the wheel scrolls
 
 bool is_high_half(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 
@@ -61,23 +62,6 @@ std::string with_crlf(std::string_view text) {
     return out;
 }
 
-// One word (or the part of one that fits) placed on a line: the document's units [start, end), drawn
-// from x in its run's format.
-struct placed_piece {
-    size_t start = 0, end = 0;
-    std::u16string text;  // as drawn: a tab as a blank
-    char_format format;
-    int x = 0, width = 0, ascent = 0;
-};
-
-// A line of the laid-out document: the units [start, end) it shows (a paragraph mark or line break
-// that ends it follows at end), its top, height and baseline.
-struct placed_line {
-    size_t start = 0, end = 0;
-    int top = 0, height = 0, ascent = 0;
-    std::vector<placed_piece> pieces;
-};
-
 class rich_edit : public control_base {
 public:
     rich_edit(HWND hwnd, const CREATESTRUCT& cs) : control_base(hwnd) {
@@ -104,6 +88,10 @@ private:
     LPARAM event_mask_ = ENM_NONE;
     bool modified_ = false;
     typed_characters typing_;
+    // The format an empty box types in: the first deleted character's when the user emptied it.
+    char_format empty_format_;
+    int scroll_y_ = 0;  // how far the text is scrolled up, in pixels
+    int goal_x_ = -1;   // the x that Up, Down, Page Up and Page Down keep while they follow each other
 
     bool is_read_only() const { return style() & ES_READONLY; }
     size_t sel_from() const { return std::min(sel_start_, sel_end_); }
@@ -111,12 +99,13 @@ private:
     void set_caret(size_t at) {
         sel_start_ = sel_end_ = document_.character_start(at);
         caret_at_line_end_ = false;
+        goal_x_ = -1;
     }
     // Typing takes the format of the text it replaces, else of the character before the caret; at the
     // start of a paragraph, of the character after it.
     const char_format& typing_format() const {
         size_t at = sel_from(), n = document_.size();
-        if (n == 0) return default_format_;
+        if (n == 0) return empty_format_;
         const std::u16string& t = document_.text();
         if (at < n && (sel_from() != sel_to() || at == 0 || (t[at - 1] == u'\r' && t[at] != u'\r')))
             return document_.format_at(at);
@@ -125,18 +114,25 @@ private:
     void changed() {
         has_original_ = false;
         modified_ = true;
-        redraw();
+        refresh();
         if (event_mask_ & ENM_CHANGE) notify(EN_CHANGE);
     }
-    void set_content(std::string_view bytes, bool tell) {
-        if (looks_like_rtf(bytes)) {
+    // A new content: the caret at its start, the text scrolled to its top.
+    void load(std::string_view bytes, bool is_rtf) {
+        if (is_rtf) {
             document_ = read_rtf(bytes, default_format_);
         } else {
             document_.clear();
             document_.replace(0, 0, document_text_of(bytes), default_format_);
         }
-        sel_start_ = sel_end_ = 0;
+        empty_format_ = default_format_;
+        set_caret(0);
+        scroll_y_ = 0;
+    }
+    void set_content(std::string_view bytes, bool tell) {
+        load(bytes, looks_like_rtf(bytes));
         if (tell) changed();
+        else refresh();
     }
     // Replaces the selection; the user's typing is held to the text limit, which never parts a character.
     void replace_selection(std::u16string t, bool by_user) {
@@ -151,8 +147,10 @@ private:
             if (t.empty() && from == to) return;
         }
         char_format f = typing_format();
+        if (t.empty() && from == 0 && to == document_.size() && to > 0) empty_format_ = document_.format_at(0);
         document_.replace(from, to, t, f);
         set_caret(from + t.size());
+        scroll_to_caret();
         changed();
     }
     LRESULT stream_in(WPARAM format, EDITSTREAM* stream);
@@ -160,18 +158,54 @@ private:
     LRESULT set_selection(long long from, long long to);
     LRESULT text_length(const GETTEXTLENGTHEX* how) const;
     void key(WPARAM key);
-    // Moves the caret, or with extend the selection's moving end.
-    void move_to(size_t at, bool extend) {
-        if (extend) sel_end_ = document_.character_start(at), caret_at_line_end_ = false;
+    // Moves the caret, or with extend the selection's moving end, and scrolls it into view; at_line_end
+    // shows it at the end of a wrapped line rather than at the next line's start.
+    void move_to(size_t at, bool extend, bool at_line_end = false) {
+        if (extend) sel_end_ = document_.character_start(at), goal_x_ = -1;
         else set_caret(at);
-        redraw();
+        caret_at_line_end_ = at_line_end;
+        scroll_to_caret();
+        refresh();
     }
     void select_word(size_t at);
     std::vector<placed_line> lay_out(HDC dc) const;
+    // The layout with the context it was measured in, for as long as the object lives.
+    struct measured {
+        explicit measured(const rich_edit& e) : hwnd(e.hwnd), dc(GetDC(e.hwnd)) {
+            if (dc) lines = e.lay_out(dc);
+        }
+        ~measured() {
+            if (dc) ReleaseDC(hwnd, dc);
+        }
+        measured(const measured&) = delete;
+        measured& operator=(const measured&) = delete;
+        HWND hwnd;
+        HDC dc;
+        std::vector<placed_line> lines;
+    };
+    int text_width() const {
+        RECT c = client();
+        return c.right - c.left - 2 * margin;
+    }
+    int page_height() const {
+        RECT c = client();
+        return c.bottom - c.top;
+    }
     // With at_line_end: whether the point lies beyond the end of a wrapped line.
     size_t position_at(POINT point, bool* at_line_end = nullptr) const;
-    size_t position_on_next_line(int direction) const;
+    // The caret moved by lines (Up, Down) or by pages (Page Up, Page Down), kept at its x.
+    void move_by_lines(int lines, bool extend);
+    void move_by_page(int direction, bool extend);
+    // Home and End: the ends of the caret's line.
+    void move_to_line_end(bool to_end, bool extend);
     POINT place_of(size_t at) const;
+    // Scrolling: the text's top at y (kept inside the text), the caret's line brought into view, a number
+    // of lines up or down, and the frame's scroll bar told how the text stands.
+    void scroll_to(int y, const std::vector<placed_line>& lines);
+    void scroll_to_caret();
+    void scroll_lines(int count);
+    void vertical_scroll(WPARAM request);
+    void refresh();
     // A WM_CHAR: an ASCII character, a byte of a UTF-8 character, or a UTF-16 code unit.
     void typed(WPARAM code) {
         typing_.add(code, [this](char32_t c) { character(c); });
@@ -208,13 +242,7 @@ LRESULT rich_edit::stream_in(WPARAM format, EDITSTREAM* stream) {
         changed();
         return static_cast<LRESULT>(piece.size());
     }
-    if (rtf) {
-        document_ = read_rtf(bytes, default_format_);
-    } else {
-        document_.clear();
-        document_.replace(0, 0, document_text_of(bytes), default_format_);
-    }
-    sel_start_ = sel_end_ = 0;
+    load(bytes, rtf);
     changed();
     modified_ = false;
     if (rtf) {
@@ -292,20 +320,29 @@ void rich_edit::key(WPARAM vk) {
     // A key that moves or deletes ends a character being typed; any other key (the key that carries the
     // next byte among them) leaves it be.
     if (vk != VK_LEFT && vk != VK_RIGHT && vk != VK_UP && vk != VK_DOWN && vk != VK_HOME && vk != VK_END &&
-        vk != VK_DELETE)
+        vk != VK_PRIOR && vk != VK_NEXT && vk != VK_DELETE)
         return;
     settle_typing();
     // With Shift the keys move the selection's moving end; without, an arrow across a selection stops at
-    // its edge.
+    // its edge. Home and End go to the ends of the line, with Ctrl to those of the text.
     bool shift = GetKeyState(VK_SHIFT) < 0;
+    bool control = GetKeyState(VK_CONTROL) < 0;
     bool selected = sel_start_ != sel_end_;
     switch (vk) {
     case VK_LEFT: move_to(selected && !shift ? sel_from() : document_.previous_character(sel_end_), shift); break;
     case VK_RIGHT: move_to(selected && !shift ? sel_to() : document_.next_character(sel_end_), shift); break;
-    case VK_UP: move_to(position_on_next_line(-1), shift); break;
-    case VK_DOWN: move_to(position_on_next_line(1), shift); break;
-    case VK_HOME: move_to(0, shift); break;
-    case VK_END: move_to(document_.size(), shift); break;
+    case VK_UP: move_by_lines(-1, shift); break;
+    case VK_DOWN: move_by_lines(1, shift); break;
+    case VK_PRIOR: move_by_page(-1, shift); break;
+    case VK_NEXT: move_by_page(1, shift); break;
+    case VK_HOME:
+        if (control) move_to(0, shift);
+        else move_to_line_end(false, shift);
+        break;
+    case VK_END:
+        if (control) move_to(document_.size(), shift);
+        else move_to_line_end(true, shift);
+        break;
     case VK_DELETE:
         if (is_read_only()) break;
         if (sel_start_ == sel_end_) sel_end_ = document_.next_character(sel_end_);
@@ -336,7 +373,9 @@ void rich_edit::select_word(size_t at) {
     while (from > 0 && kind(from - 1) == k) --from;
     while (to < t.size() && kind(to) == k) ++to;
     sel_start_ = from, sel_end_ = to;
-    redraw();
+    goal_x_ = -1;
+    scroll_to_caret();
+    refresh();
 }
 
 void rich_edit::character(char32_t c) {
@@ -348,12 +387,7 @@ void rich_edit::character(char32_t c) {
     if (is_read_only()) return;
     if (c == '\b') {
         if (sel_start_ == sel_end_) sel_start_ = document_.previous_character(sel_start_);
-        if (sel_start_ != sel_end_) {
-            size_t from = sel_from();
-            document_.replace(from, sel_to(), u"", default_format_);
-            set_caret(from);
-            changed();
-        }
+        if (sel_start_ != sel_end_) replace_selection({}, true);
         return;
     }
     if (c == '\r' || c == '\n') {
@@ -366,247 +400,160 @@ void rich_edit::character(char32_t c) {
     replace_selection(units, true);
 }
 
-// Where a line may break: after the blanks that end a word, and before and after a character of the
-// scripts written without blanks between words (Chinese, Japanese, Korean), which stands alone.
-bool stands_alone(char32_t c) {
-    return (c >= 0x2E80 && c <= 0x9FFF) || (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
-           (c >= 0xFF00 && c <= 0xFFEF) || (c >= 0x20000 && c <= 0x3FFFF);
-}
-
-// A run's font, selected into the context for as long as the object lives.
-class run_font {
-public:
-    run_font(HDC dc, const char_format& f) : dc_(dc) {
-        int dpi = GetDeviceCaps(dc, LOGPIXELSY);
-        font_ = CreateFont(-MulDiv(f.half_points, dpi, 144), 0, 0, 0, f.bold ? FW_BOLD : FW_NORMAL, f.italic, f.underline, 0,
-                           DEFAULT_CHARSET, 0, 0, DEFAULT_QUALITY, 0, f.face.c_str());
-        old_ = SelectObject(dc, font_);
-    }
-    ~run_font() {
-        SelectObject(dc_, old_);
-        DeleteObject(font_);
-    }
-    run_font(const run_font&) = delete;
-    run_font& operator=(const run_font&) = delete;
-
-private:
-    HDC dc_;
-    HFONT font_;
-    HGDIOBJ old_;
-};
-
-int width_of(HDC dc, std::u16string_view text) {
-    SIZE s{};
-    GetTextExtentPoint32W(dc, text.data(), static_cast<int>(text.size()), &s);
-    return static_cast<int>(s.cx);
-}
-
-// The document laid out line by line: words wrap at the client width, each run in its own font; a word
-// wider than the line is broken between two characters. Painting, hit-testing and the caret all use it.
 std::vector<placed_line> rich_edit::lay_out(HDC dc) const {
-    RECT c = client();
-    int width = c.right - c.left - 2 * margin;
-    int y = margin;
-    std::vector<placed_line> lines;
-    size_t paragraph_start = 0;
-    for (const rich_paragraph& paragraph : document_.paragraphs()) {
-        struct piece : placed_piece {
-            int height = 0;
-            bool breaks_line = false;  // a line break ('\v'), one unit long
-        };
-        std::vector<piece> pieces;
-        size_t run_start = paragraph_start;
-        for (const rich_run& run : paragraph) {
-            run_font font(dc, run.format);
-            TEXTMETRIC tm;
-            GetTextMetrics(dc, &tm);
-            auto add = [&](size_t at, std::u16string word) {
-                std::replace(word.begin(), word.end(), u'\t', u' ');
-                std::u16string_view rest = word;
-                while (!rest.empty()) {
-                    size_t end = rest.size();
-                    int w = width_of(dc, rest);
-                    if (w > width) {
-                        // As much as fits, at least one character.
-                        end = 0;
-                        for (size_t next = 0; next < rest.size();) {
-                            platform::next_utf16_character(rest, next);
-                            if (end > 0 && width_of(dc, rest.substr(0, next)) > width) break;
-                            end = next;
-                        }
-                        w = width_of(dc, rest.substr(0, end));
-                    }
-                    piece p;
-                    p.start = at, p.end = at + end;
-                    p.text = std::u16string(rest.substr(0, end));
-                    p.format = run.format;
-                    p.width = w, p.ascent = static_cast<int>(tm.tmAscent), p.height = static_cast<int>(tm.tmHeight);
-                    pieces.push_back(std::move(p));
-                    at += end;
-                    rest.remove_prefix(end);
-                }
-            };
-            const std::u16string& t = run.text;
-            std::u16string word;
-            size_t word_at = run_start;
-            auto flush = [&] {
-                if (!word.empty()) add(word_at, std::move(word));
-                word.clear();
-            };
-            for (size_t i = 0; i < t.size();) {
-                size_t at = i;
-                char32_t ch = platform::next_utf16_character(t, i);
-                if (ch == '\v') {
-                    flush();
-                    piece p;
-                    p.start = run_start + at, p.end = run_start + i;
-                    p.format = run.format;
-                    p.ascent = static_cast<int>(tm.tmAscent), p.height = static_cast<int>(tm.tmHeight);
-                    p.breaks_line = true;
-                    pieces.push_back(std::move(p));
-                    continue;
-                }
-                bool blank = ch == ' ' || ch == '\t';
-                bool ends_word = !word.empty() && !blank && (stands_alone(ch) || word.back() == u' ' || word.back() == u'\t');
-                if (ends_word) flush();
-                if (word.empty()) word_at = run_start + at;
-                word.append(t, at, i - at);
-                if (stands_alone(ch) && i < t.size() && t[i] != u' ' && t[i] != u'\t') flush();
-            }
-            flush();
-            run_start += t.size();
-        }
-        size_t line_start = paragraph_start;
-        if (pieces.empty()) {
-            run_font font(dc, default_format_);
-            TEXTMETRIC tm;
-            GetTextMetrics(dc, &tm);
-            lines.push_back({line_start, line_start, y, static_cast<int>(tm.tmHeight), static_cast<int>(tm.tmAscent), {}});
-            y += tm.tmHeight;
-        }
-        for (size_t at = 0; at < pieces.size();) {
-            size_t end = at;
-            int line_width = 0;
-            placed_line line{line_start, line_start, y, 0, 0, {}};
-            while (end < pieces.size()) {
-                const piece& p = pieces[end];
-                if (end > at && line_width + p.width > width && !p.breaks_line) break;
-                line_width += p.width;
-                line.ascent = std::max(line.ascent, p.ascent);
-                line.height = std::max(line.height, p.height);
-                ++end;
-                if (p.breaks_line) break;
-            }
-            int x = margin;
-            line_start = pieces[end - 1].end;
-            for (size_t k = at; k < end; ++k) {
-                piece& p = pieces[k];
-                if (p.breaks_line) {
-                    line.end = p.start;  // the break belongs to no line; the next begins after it
-                    break;
-                }
-                p.x = x;
-                x += p.width;
-                line.end = p.end;
-                line.pieces.push_back(std::move(p));
-            }
-            y += line.height;
-            lines.push_back(std::move(line));
-            // A break that ends the paragraph leaves an empty line after it.
-            if (end == pieces.size() && pieces.back().breaks_line) {
-                lines.push_back({line_start, line_start, y, pieces.back().height, pieces.back().ascent, {}});
-                y += pieces.back().height;
-            }
-            at = end;
-        }
-        paragraph_start = run_start + 1;  // past the paragraph mark
-    }
-    return lines;
-}
-
-// The line that shows a position: the last that begins at or before it (a position where a wrapped
-// line ends stands at the start of the next, unless it is asked for at the end).
-const placed_line& line_showing(const std::vector<placed_line>& lines, size_t at, bool at_line_end = false) {
-    for (size_t i = 0; at_line_end && i + 1 < lines.size(); ++i)
-        if (lines[i].end == at && lines[i + 1].start == at) return lines[i];
-    size_t found = 0;
-    for (size_t i = 0; i < lines.size(); ++i)
-        if (lines[i].start <= at) found = i;
-    return lines[found];
-}
-
-// The x of a position on its line.
-int x_of(HDC dc, const placed_line& line, size_t at) {
-    for (const placed_piece& p : line.pieces) {
-        if (at < p.start || at > p.end) continue;
-        run_font font(dc, p.format);
-        return p.x + width_of(dc, std::u16string_view(p.text).substr(0, at - p.start));
-    }
-    return line.pieces.empty() ? margin : line.pieces.back().x + line.pieces.back().width;
-}
-
-// The character boundary of the line nearest to x: before the first piece its start, beyond the last
-// its end.
-size_t position_in_line(HDC dc, const placed_line& line, int x) {
-    for (const placed_piece& p : line.pieces) {
-        if (x >= p.x + p.width) continue;
-        run_font font(dc, p.format);
-        int before = 0;
-        for (size_t i = 0; i < p.text.size();) {
-            size_t next = i;
-            platform::next_utf16_character(p.text, next);
-            int after = width_of(dc, std::u16string_view(p.text).substr(0, next));
-            if (2 * (x - p.x) < before + after) return p.start + i;  // nearer the boundary before
-            before = after;
-            i = next;
-        }
-        return p.end;
-    }
-    return line.end;
+    return lay_out_rich_text(dc, document_, text_width(), document_.size() ? default_format_ : empty_format_);
 }
 
 // The position a point of the client area names: on the line under it (above the first line, the
 // first), below the last line the end of the text.
 size_t rich_edit::position_at(POINT point, bool* at_line_end) const {
     if (at_line_end) *at_line_end = false;
-    HDC dc = GetDC(hwnd);
-    if (!dc) return sel_end_;
-    std::vector<placed_line> lines = lay_out(dc);
-    size_t at = document_.size();
-    if (point.y < lines.back().top + lines.back().height) {
-        const placed_line* line = &lines.front();
-        for (const placed_line& l : lines)
-            if (point.y >= l.top) line = &l;
-        at = position_in_line(dc, *line, point.x);
-        if (at_line_end && line != &lines.back()) *at_line_end = at == line->end && line[1].start == at;
+    measured m(*this);
+    if (!m.dc) return sel_end_;
+    int y = point.y + scroll_y_;
+    if (y >= m.lines.back().top + m.lines.back().height) return document_.size();
+    const placed_line& line = line_at(m.lines, y);
+    size_t at = position_in_line(m.dc, line, point.x);
+    if (at_line_end && &line != &m.lines.back()) *at_line_end = at == line.end && (&line)[1].start == at;
+    return at;
+}
+
+// A position on a line nearest to x; true in at_line_end when it stands at the end of a wrapped line.
+size_t position_on_line(HDC dc, const std::vector<placed_line>& lines, size_t index, int x, bool* at_line_end) {
+    size_t at = position_in_line(dc, lines[index], x);
+    *at_line_end = index + 1 < lines.size() && at == lines[index].end && lines[index + 1].start == at;
+    return at;
+}
+
+// Up and Down keep the x the caret had when the first of them came; past the first or last line the
+// caret goes to it, and there it stays.
+void rich_edit::move_by_lines(int count, bool extend) {
+    measured m(*this);
+    if (!m.dc) return;
+    const placed_line& line = line_showing(m.lines, sel_end_, caret_at_line_end_);
+    int x = goal_x_ >= 0 ? goal_x_ : x_of(m.dc, line, sel_end_);
+    long long now = &line - m.lines.data();
+    long long index = std::max<long long>(0, std::min<long long>(now + count, static_cast<long long>(m.lines.size()) - 1));
+    if (index == now) return;
+    bool at_line_end = false;
+    size_t at = position_on_line(m.dc, m.lines, static_cast<size_t>(index), x, &at_line_end);
+    move_to(at, extend, at_line_end);
+    goal_x_ = x;
+}
+
+// Page Up and Page Down scroll the text by the lines a page shows and take the caret as many lines.
+void rich_edit::move_by_page(int direction, bool extend) {
+    int count = 1;
+    {
+        measured m(*this);
+        if (!m.dc) return;
+        const placed_line& first = line_at(m.lines, scroll_y_ + margin);
+        int shown = 0;
+        for (const placed_line* l = &first; l != m.lines.data() + m.lines.size(); ++l)
+            if (l->top >= scroll_y_ && l->top + l->height - scroll_y_ <= page_height()) ++shown;
+        count = std::max(1, shown);
     }
-    ReleaseDC(hwnd, dc);
-    return at;
+    scroll_lines(direction * count);
+    move_by_lines(direction * count, extend);
 }
 
-// The caret one line up or down, as near to its x as the line allows; at the first or last line it stays.
-size_t rich_edit::position_on_next_line(int direction) const {
-    HDC dc = GetDC(hwnd);
-    if (!dc) return sel_end_;
-    std::vector<placed_line> lines = lay_out(dc);
-    const placed_line& line = line_showing(lines, sel_end_, caret_at_line_end_);
-    size_t index = static_cast<size_t>(&line - lines.data());
-    size_t at = sel_end_;
-    if (direction < 0 && index > 0) at = position_in_line(dc, lines[index - 1], x_of(dc, line, sel_end_));
-    if (direction > 0 && index + 1 < lines.size()) at = position_in_line(dc, lines[index + 1], x_of(dc, line, sel_end_));
-    ReleaseDC(hwnd, dc);
-    return at;
+void rich_edit::move_to_line_end(bool to_end, bool extend) {
+    measured m(*this);
+    if (!m.dc) return;
+    const placed_line& line = line_showing(m.lines, sel_end_, caret_at_line_end_);
+    size_t index = static_cast<size_t>(&line - m.lines.data());
+    if (!to_end) return move_to(line.start, extend);
+    // The end of a wrapped line is the next line's start: the caret shows at the end.
+    move_to(line.end, extend, index + 1 < m.lines.size() && m.lines[index + 1].start == line.end);
 }
 
-// Where a position is drawn: the left of its character and the top of its line.
+// Where a position is drawn: the left of its character and the top of its line, in the client area.
 POINT rich_edit::place_of(size_t at) const {
-    HDC dc = GetDC(hwnd);
-    if (!dc) return POINT{margin, margin};
-    std::vector<placed_line> lines = lay_out(dc);
-    const placed_line& line = line_showing(lines, document_.character_start(at));
-    POINT p{x_of(dc, line, document_.character_start(at)), line.top};
-    ReleaseDC(hwnd, dc);
-    return p;
+    measured m(*this);
+    if (!m.dc) return POINT{margin, margin - scroll_y_};
+    const placed_line& line = line_showing(m.lines, document_.character_start(at));
+    return POINT{x_of(m.dc, line, document_.character_start(at)), line.top - scroll_y_};
+}
+
+// The text's top at y, kept between the text's top and a page above its bottom.
+void rich_edit::scroll_to(int y, const std::vector<placed_line>& lines) {
+    int highest = std::max(0, laid_out_height(lines) + 2 * margin - page_height());
+    y = std::max(0, std::min(y, highest));
+    if (y == scroll_y_) return;
+    scroll_y_ = y;
+    redraw();
+}
+
+void rich_edit::scroll_to_caret() {
+    measured m(*this);
+    if (!m.dc) return;
+    const placed_line& line = line_showing(m.lines, sel_end_, caret_at_line_end_);
+    int y = scroll_y_;
+    // The line's top and bottom with the margin beside the first and last lines.
+    int top = &line == &m.lines.front() ? 0 : line.top;
+    int bottom = line.top + line.height + (&line == &m.lines.back() ? margin : 0);
+    if (bottom > y + page_height()) y = bottom - page_height();
+    if (top < y) y = top;
+    scroll_to(y, m.lines);
+}
+
+// Whole lines: the first line in view moves by count lines, its top to where the first line's top
+// stands in an unscrolled box.
+void rich_edit::scroll_lines(int count) {
+    measured m(*this);
+    if (!m.dc || count == 0) return;
+    const placed_line& first = line_at(m.lines, scroll_y_ + margin);
+    long long index = (&first - m.lines.data()) + count;
+    // A line cut by the top edge counts as the first: one line up shows it whole.
+    if (count < 0 && first.top < scroll_y_ + margin) ++index;
+    index = std::max<long long>(0, std::min<long long>(index, static_cast<long long>(m.lines.size()) - 1));
+    scroll_to(m.lines[static_cast<size_t>(index)].top - margin, m.lines);
+    refresh();
+}
+
+void rich_edit::vertical_scroll(WPARAM request) {
+    switch (LOWORD(request)) {
+    case SB_LINEUP: scroll_lines(-1); break;
+    case SB_LINEDOWN: scroll_lines(1); break;
+    case SB_PAGEUP:
+    case SB_PAGEDOWN:
+    case SB_TOP:
+    case SB_BOTTOM:
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: {
+        measured m(*this);
+        if (!m.dc) return;
+        int page = std::max(1, page_height());
+        UINT code = LOWORD(request);
+        int y = code == SB_PAGEUP     ? scroll_y_ - page
+                : code == SB_PAGEDOWN ? scroll_y_ + page
+                : code == SB_TOP      ? 0
+                : code == SB_BOTTOM   ? laid_out_height(m.lines) + 2 * margin
+                                      : static_cast<int>(HIWORD(request));
+        scroll_to(y, m.lines);
+        refresh();
+        break;
+    }
+    default: break;
+    }
+}
+
+// Repaints, and tells the frame's scroll bar how the text stands: its height in pixels, a page of the
+// client area, the text's top at the position. The scroll is kept inside the text first (an edit or a
+// resize may have made it shorter).
+void rich_edit::refresh() {
+    redraw();
+    measured m(*this);
+    if (!m.dc) return;
+    scroll_to(scroll_y_, m.lines);
+    if (!(style() & WS_VSCROLL)) return;
+    SCROLLINFO si;
+    si.fMask = SIF_ALL;
+    si.nMin = 0;
+    si.nMax = laid_out_height(m.lines) + 2 * margin - 1;
+    si.nPage = static_cast<UINT>(std::max(0, page_height()));
+    si.nPos = scroll_y_;
+    SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
 }
 
 void rich_edit::paint(HDC dc) {
@@ -621,10 +568,12 @@ void rich_edit::paint(HDC dc) {
     // it has the focus and nothing is selected.
     bool show_selection = sel_from() != sel_to() && (has_focus() || (style() & ES_NOHIDESEL));
     for (const placed_line& line : lines) {
+        int top = line.top - scroll_y_;
+        if (top >= c.bottom || top + line.height <= c.top) continue;
         for (const placed_piece& p : line.pieces) {
             if (p.text.empty()) continue;
             run_font font(dc, p.format);
-            int y = line.top + line.ascent - p.ascent;
+            int y = top + line.ascent - p.ascent;
             SetTextColor(dc, p.format.has_colour ? p.format.colour : GetSysColor(COLOR_WINDOWTEXT));
             TextOutW(dc, p.x, y, p.text.c_str(), static_cast<int>(p.text.size()));
             size_t from = std::max(sel_from(), p.start), to = std::min(sel_to(), p.end);
@@ -632,7 +581,7 @@ void rich_edit::paint(HDC dc) {
             std::u16string_view text = p.text;
             int x1 = p.x + width_of(dc, text.substr(0, from - p.start));
             int x2 = p.x + width_of(dc, text.substr(0, to - p.start));
-            RECT band{x1, line.top, x2, line.top + line.height};
+            RECT band{x1, top, x2, top + line.height};
             FillRect(dc, &band, GetSysColorBrush(COLOR_HIGHLIGHT));
             SetTextColor(dc, GetSysColor(COLOR_HIGHLIGHTTEXT));
             std::u16string_view chosen = text.substr(from - p.start, to - from);
@@ -644,8 +593,8 @@ void rich_edit::paint(HDC dc) {
         int x = x_of(dc, line, sel_end_);
         HPEN pen = CreatePen(PS_SOLID, 1, GetSysColor(COLOR_WINDOWTEXT));
         HGDIOBJ old = SelectObject(dc, pen);
-        MoveToEx(dc, x, line.top, nullptr);
-        LineTo(dc, x, line.top + line.height);
+        MoveToEx(dc, x, line.top - scroll_y_, nullptr);
+        LineTo(dc, x, line.top - scroll_y_ + line.height);
         SelectObject(dc, old);
         DeleteObject(pen);
     }
@@ -717,6 +666,8 @@ LRESULT rich_edit::handle(UINT message, WPARAM wparam, LPARAM lparam) {
             int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
             if (dc) ReleaseDC(hwnd, dc);
             if (lf.lfHeight) default_format_.half_points = MulDiv(std::abs(static_cast<int>(lf.lfHeight)), 144, dpi);
+            if (document_.size() == 0) empty_format_ = default_format_;
+            refresh();
         }
         return 0;
     }
@@ -727,8 +678,7 @@ LRESULT rich_edit::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         SetFocus(hwnd);
         bool at_line_end = false;
         size_t at = position_at(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}, &at_line_end);
-        move_to(at, GetKeyState(VK_SHIFT) < 0);
-        caret_at_line_end_ = at_line_end;
+        move_to(at, GetKeyState(VK_SHIFT) < 0, at_line_end);
         drag_.begin(hwnd);
         return 0;
     }
@@ -736,8 +686,7 @@ LRESULT rich_edit::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         if (drag_.is_active()) {
             bool at_line_end = false;
             size_t at = position_at(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}, &at_line_end);
-            if (at != sel_end_ || at_line_end != caret_at_line_end_) move_to(at, true);
-            caret_at_line_end_ = at_line_end;
+            if (at != sel_end_ || at_line_end != caret_at_line_end_) move_to(at, true, at_line_end);
         }
         return 0;
     case WM_LBUTTONUP:
@@ -748,10 +697,23 @@ LRESULT rich_edit::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         return 0;
     case WM_KEYDOWN: key(wparam); return 0;
     case WM_CHAR: typed(wparam); return 0;
+    case WM_VSCROLL: vertical_scroll(wparam); return 0;
+    case WM_MOUSEWHEEL: {
+        // Three lines a notch, a part of a notch (a fine wheel) counted in proportion.
+        int delta = static_cast<SHORT>(HIWORD(wparam));
+        scroll_lines(-delta * wheel_lines / WHEEL_DELTA);
+        return 0;
+    }
+    case EM_SCROLLCARET: scroll_to_caret(); refresh(); return 0;
+    case EM_LINESCROLL: scroll_lines(static_cast<int>(lparam)); return TRUE;
+    case EM_GETFIRSTVISIBLELINE: {
+        measured m(*this);
+        return m.dc ? static_cast<LRESULT>(&line_at(m.lines, scroll_y_ + margin) - m.lines.data()) : 0;
+    }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-    case WM_ENABLE:
-    case WM_SIZE: redraw(); return control_base::handle(message, wparam, lparam);
+    case WM_ENABLE: redraw(); return control_base::handle(message, wparam, lparam);
+    case WM_SIZE: refresh(); return control_base::handle(message, wparam, lparam);
     default: return control_base::handle(message, wparam, lparam);
     }
 }

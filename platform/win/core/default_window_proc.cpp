@@ -4,6 +4,7 @@
 
 #include "platform/gfx/window_painting.h"
 #include "platform/win/core/code_page.h"
+#include "platform/win/core/frame_scroll_bar.h"
 #include "platform/win/core/resources.h"
 #include "platform/win/core/window_store.h"
 
@@ -90,6 +91,25 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         SendMessage(hwnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hwnd), MAKELPARAM(p.x, p.y));
         return 0;
     }
+    case WM_NCHITTEST: {
+        POINT p{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)};
+        if (LRESULT bar = frame_scroll_bar_at(hwnd, p)) return bar;
+        RECT r;
+        GetClientRect(hwnd, &r);
+        POINT c = p;
+        ScreenToClient(hwnd, &c);
+        if (PtInRect(&r, c)) return HTCLIENT;
+        r = window_rect_on_screen(*w);
+        return PtInRect(&r, p) ? HTBORDER : HTNOWHERE;
+    }
+    case WM_NCLBUTTONDOWN:
+    case WM_NCLBUTTONDBLCLK:
+        track_frame_scroll_bar(hwnd, static_cast<LRESULT>(wparam), POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+        return 0;
+    case WM_MOUSEWHEEL:
+        // A window that does not scroll passes the wheel on to its parent.
+        if (w->style & WS_CHILD) return SendMessage(w->parent, message, wparam, lparam);
+        return 0;
     case WM_CONTEXTMENU:
         // A child that shows no menu of its own passes the request to its parent.
         if (w->style & WS_CHILD) SendMessage(w->parent, WM_CONTEXTMENU, wparam, lparam);

@@ -2,6 +2,7 @@
 // takes it, as on the real system, so capture and focus set by earlier messages decide where it goes.
 #include <deque>
 
+#include "platform/win/core/frame_scroll_bar.h"
 #include "platform/win/core/scripted_user.h"
 #include "platform/win/core/window_store.h"
 
@@ -79,6 +80,17 @@ SHORT state_of(const BYTE* keys, int vk) {
     return static_cast<SHORT>((is_down ? 0x8000 : 0) | (keys[vk & 0xFF] & 0x01));
 }
 
+// A press or release of the left button over a bar of the window's frame, as the window receives it: the
+// non-client message with the bar's hit code and the point on the screen.
+UINT non_client_message(UINT m) {
+    switch (m) {
+    case WM_LBUTTONDOWN: return WM_NCLBUTTONDOWN;
+    case WM_LBUTTONUP: return WM_NCLBUTTONUP;
+    case WM_LBUTTONDBLCLK: return WM_NCLBUTTONDBLCLK;
+    default: return 0;
+    }
+}
+
 bool can_take_mouse_input(HWND hwnd) {
     for (HWND h = hwnd; h && h != desktop_handle(); h = GetAncestor(h, GA_PARENT))
         if (!IsWindowEnabled(h)) return false;
@@ -122,6 +134,15 @@ void post_mouse_input(UINT message, POINT screen_point, HWND target, bool is_sec
     e.time = GetTickCount();
     apply_to(in().async_keys, e);
     e.wparam = mouse_key_flags();
+    in().events.push_back(e);
+}
+
+void post_wheel_input(POINT screen_point, int delta) {
+    input_event e;
+    e.message = WM_MOUSEWHEEL;
+    e.screen = screen_point;
+    e.time = GetTickCount();
+    e.wparam = MAKEWPARAM(static_cast<unsigned>(mouse_key_flags()), static_cast<unsigned>(delta));
     in().events.push_back(e);
 }
 
@@ -169,12 +190,21 @@ bool peek_input_message(MSG* msg) {
             if (message == WM_RBUTTONDOWN) message = WM_RBUTTONDBLCLK;
         }
         LPARAM lparam = e.lparam;
-        if (!is_key_message(e.message)) {
+        WPARAM wparam = e.wparam;
+        LRESULT bar = HTNOWHERE;
+        if (!GetCapture() && non_client_message(message)) bar = frame_scroll_bar_at(target, e.screen);
+        if (bar != HTNOWHERE) {
+            message = non_client_message(message);
+            wparam = static_cast<WPARAM>(bar);
+            lparam = MAKELPARAM(static_cast<unsigned>(e.screen.x), static_cast<unsigned>(e.screen.y));
+        } else if (message == WM_MOUSEWHEEL) {
+            lparam = MAKELPARAM(static_cast<unsigned>(e.screen.x), static_cast<unsigned>(e.screen.y));
+        } else if (!is_key_message(e.message)) {
             POINT p = e.screen;
             ScreenToClient(target, &p);
             lparam = MAKELPARAM(static_cast<unsigned>(p.x), static_cast<unsigned>(p.y));
         }
-        *msg = MSG{target, message, e.wparam, lparam, e.time, e.screen};
+        *msg = MSG{target, message, wparam, lparam, e.time, e.screen};
         return true;
     }
     return false;

@@ -128,6 +128,15 @@ void queue_mouse_move(POINT p) {
                   }});
 }
 
+void queue_mouse_wheel(POINT p, int delta) {
+    std::string what = "turn wheel by " + std::to_string(delta) + " at (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+    queue_action({what, [p, delta, what] {
+                      move_cursor(p, nullptr);
+                      post_wheel_input(p, delta);
+                      note_in_script_record(what);
+                  }});
+}
+
 static void queue_left_button_at(POINT p, bool down) {
     std::string what = std::string(down ? "press" : "release") + " left button at (" + std::to_string(p.x) + ", " +
                        std::to_string(p.y) + ")";

@@ -48,6 +48,8 @@ void queue_mouse_move(POINT screen_point);
 void queue_left_button_down_at(POINT screen_point);
 void queue_left_button_up_at(POINT screen_point);
 void queue_mouse_move_to(const window_query& target);
+// The wheel turned over the point by delta (WHEEL_DELTA a notch; positive turns it away from the user).
+void queue_mouse_wheel(POINT screen_point, int delta);
 // Keys go to the focus window (or the active window when nothing has the focus).
 void queue_typing(const std::string& text);
 void queue_key_press(int virtual_key, unsigned modifiers = 0);

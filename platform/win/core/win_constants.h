@@ -59,6 +59,8 @@
     X(WM_GETDLGCODE, 0x0087)          \
     X(WM_NCMOUSEMOVE, 0x00A0)         \
     X(WM_NCLBUTTONDOWN, 0x00A1)       \
+    X(WM_NCLBUTTONUP, 0x00A2)         \
+    X(WM_NCLBUTTONDBLCLK, 0x00A3)     \
     X(WM_KEYDOWN, 0x0100)             \
     X(WM_KEYUP, 0x0101)               \
     X(WM_CHAR, 0x0102)                \
@@ -310,6 +312,13 @@ inline constexpr WPARAM MK_RBUTTON = 0x0002;
 inline constexpr WPARAM MK_SHIFT = 0x0004;
 inline constexpr WPARAM MK_CONTROL = 0x0008;
 inline constexpr WPARAM MK_MBUTTON = 0x0010;
+inline constexpr int WHEEL_DELTA = 120;
+// Hit-test answers (WM_NCHITTEST): what part of a window lies at a point.
+inline constexpr LRESULT HTNOWHERE = 0;
+inline constexpr LRESULT HTCLIENT = 1;
+inline constexpr LRESULT HTHSCROLL = 6;
+inline constexpr LRESULT HTVSCROLL = 7;
+inline constexpr LRESULT HTBORDER = 18;
 inline constexpr UINT CTLCOLOR_MSGBOX = 0;
 inline constexpr UINT CTLCOLOR_EDIT = 1;
 inline constexpr UINT CTLCOLOR_LISTBOX = 2;

@@ -101,6 +101,8 @@ void take_input_message();  // removes the head; the synchronous key state follo
 void move_cursor(POINT screen_point, HWND over);
 void post_mouse_input(UINT message, POINT screen_point, HWND target, bool is_second_click);
 void post_key_input(UINT message, int virtual_key, unsigned char character);
+// A turn of the wheel (WHEEL_DELTA a notch, forward positive) over the point.
+void post_wheel_input(POINT screen_point, int delta);
 HWND cursor_window();
 WPARAM mouse_key_flags();
 void forget_tracking_of(HWND hwnd);

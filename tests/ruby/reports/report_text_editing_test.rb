@@ -66,14 +66,6 @@ class ReportTextEditingTest < Minitest::Test
     RUBY
   end
 
-  # The words of a PDF with their heights: [[word, height], ...].
-  def word_heights(pdf)
-    html, = Open3.capture2('pdftotext', '-bbox', pdf, '-')
-    html.scan(/<word xMin="[\d.]+" yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</).map do |y0, y1, word|
-      [word, (y1.to_f - y0.to_f).round(1)]
-    end
-  end
-
   def test_typing_lands_where_the_user_clicked_and_ctrl_a_replaces_all
     out = File.join(ZLN_TEST_ROOT, 'texts')
     FileUtils.mkdir_p(out)
@@ -109,7 +101,7 @@ class ReportTextEditingTest < Minitest::Test
       refute_includes text, sample, "#{sid}: Ctrl+A and typing replaced all of the sample"
     end
     # The introduction's sentence in the samples' size: its words as tall as the body's sample words.
-    heights = word_heights(pdf)
+    heights = ReportDialogSession.word_heights(pdf)
     assert_equal heights.assoc('Body')&.last, heights.assoc('walls')&.last, "the typed sentence in the introduction's size"
     assert_empty err.lines.grep(/\*\*\* ERROR/)
   end

@@ -6,6 +6,7 @@
 #include "controls_test_support.h"
 #include "platform/gfx/afx_gdi.h"
 #include "platform/gfx/window_painting.h"
+#include "platform/win/controls/control_api.h"
 
 namespace zln::win::testing {
 namespace {
@@ -79,6 +80,44 @@ TEST_F(scroll_bar_look_test, a_multi_line_edit_bar_follows_its_lines) {
     SetWindowText(edit, lines.c_str());
     EXPECT_EQ(GetSysColor(COLOR_BTNTEXT), pixel(edit, p.up.x, p.up.y));
     EXPECT_NE(GetSysColor(COLOR_SCROLLBAR), pixel(edit, p.track.x, p.track.y));
+}
+
+// A press on a window's own bar is told to the window as WM_VSCROLL, whatever the window: an arrow a
+// line, the trough a page, the thumb dragged as far as the mouse goes; the hit test names the bar.
+TEST_F(scroll_bar_look_test, a_press_on_a_windows_own_bar_scrolls_it) {
+    HWND list = list_with(0, 40);
+    RECT w;
+    GetWindowRect(list, &w);
+    bar_points p = vertical_bar(list);
+    auto screen = [&](POINT q) { return POINT{w.left + q.x, w.top + q.y}; };
+    auto hit = [&](POINT q) { return SendMessage(list, WM_NCHITTEST, 0, MAKELPARAM(q.x, q.y)); };
+    EXPECT_EQ(HTVSCROLL, hit(screen(p.down)));
+    EXPECT_EQ(HTCLIENT, hit(screen_of(list, {20, 20})));
+    auto top_index = [&] { return static_cast<int>(SendMessage(list, LB_GETTOPINDEX, 0, 0)); };
+    RECT client;
+    GetClientRect(list, &client);
+    const int page = client.bottom / static_cast<int>(SendMessage(list, LB_GETITEMHEIGHT, 0, 0));
+    struct row {
+        const char* what;
+        POINT at;  // in the list's window
+        int top;
+    };
+    for (const row& r : {row{"the down arrow", p.down, 1}, row{"the down arrow again", p.down, 2}, row{"the up arrow", p.up, 1},
+                         row{"the trough below the thumb", {p.down.x, p.down.y - GetSystemMetrics(SM_CXVSCROLL)}, 1 + page}}) {
+        queue_click_at(screen(r.at));
+        run_script();
+        EXPECT_EQ(r.top, top_index()) << r.what;
+        EXPECT_EQ(r.top, GetScrollPos(list, SB_VERT)) << r.what;
+    }
+    SendMessage(list, WM_VSCROLL, SB_TOP, 0);
+    ASSERT_EQ(0, top_index());
+    queue_left_button_down_at(screen(p.track));
+    queue_mouse_move(screen({p.track.x, p.track.y + 20}));
+    queue_left_button_up_at(screen({p.track.x, p.track.y + 20}));
+    run_script();
+    EXPECT_GT(top_index(), 3) << "the thumb dragged down takes the list with it";
+    EXPECT_EQ(top_index(), GetScrollPos(list, SB_VERT));
+    EXPECT_EQ(nullptr, GetCapture()) << "the drag ends with the button";
 }
 
 TEST_F(scroll_bar_look_test, a_combo_box_draws_inside_its_window_only) {
