@@ -58,11 +58,31 @@ thumb_span scroll_thumb(int length, int arrow, const scroll_bar_look& look, int 
     return {start, size};
 }
 
+int scroll_arrow_length(int length, int across) { return std::min(across, length / 2); }
+
+scroll_bar_part scroll_bar_part_at(int length, int arrow, const scroll_bar_look& look, int offset) {
+    thumb_span thumb = scroll_thumb(length, arrow, look, look.position);
+    if (offset < 0 || offset >= length) return scroll_bar_part::none;
+    if (offset < arrow) return scroll_bar_part::arrow_back;
+    if (offset >= length - arrow) return scroll_bar_part::arrow_forward;
+    if (offset < thumb.start) return scroll_bar_part::page_back;
+    if (offset < thumb.start + thumb.size) return scroll_bar_part::thumb;
+    return scroll_bar_part::page_forward;
+}
+
+int scroll_position_at(int length, int arrow, const scroll_bar_look& look, int thumb_start) {
+    int room = std::max(0, length - 2 * arrow) - scroll_thumb(length, arrow, look, look.position).size;
+    int span = scrollable_span(look);
+    if (room <= 0 || span <= 0) return look.minimum;
+    int p = look.minimum + MulDiv(thumb_start - arrow, span, room);
+    return std::max(look.minimum, std::min(look.minimum + span, p));
+}
+
 void draw_scroll_bar_look(HDC dc, const RECT& r, bool vertical, const scroll_bar_look& look) {
     FillRect(dc, &r, GetSysColorBrush(COLOR_SCROLLBAR));
     int length = vertical ? r.bottom - r.top : r.right - r.left;
     int across = vertical ? r.right - r.left : r.bottom - r.top;
-    int arrow = std::min(across, length / 2);
+    int arrow = scroll_arrow_length(length, across);
     auto along = [&](int from, int to) {
         return vertical ? RECT{r.left, r.top + from, r.right, r.top + to} : RECT{r.left + from, r.top, r.left + to, r.bottom};
     };

@@ -34,6 +34,16 @@ struct thumb_span {
 };
 thumb_span scroll_thumb(int length, int arrow, const scroll_bar_look& look, int position);
 
+// How long a bar's arrow buttons are: square, at most half the bar.
+int scroll_arrow_length(int length, int across);
+
+// The parts of a bar along its length, as a press finds them.
+enum class scroll_bar_part { none, arrow_back, page_back, thumb, page_forward, arrow_forward };
+// The part at `offset` from the bar's start.
+scroll_bar_part scroll_bar_part_at(int length, int arrow, const scroll_bar_look& look, int offset);
+// The position a thumb dragged to start at `thumb_start` (from the bar's start) stands for.
+int scroll_position_at(int length, int arrow, const scroll_bar_look& look, int thumb_start);
+
 // Draws a whole bar in r (vertical or horizontal).
 void draw_scroll_bar_look(HDC dc, const RECT& r, bool vertical, const scroll_bar_look& look);
 

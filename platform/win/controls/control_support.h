@@ -7,6 +7,7 @@
 #include "platform/gfx/afx_gdi.h"
 #include "platform/gfx/window_painting.h"
 #include "platform/win/controls/control_api.h"
+#include "platform/win/controls/frame_scroll_bar.h"
 #include "platform/win/controls/owner_draw.h"
 #include "platform/win/core/code_page.h"
 #include "platform/win/core/win_api.h"
@@ -30,6 +31,7 @@ public:
 
     HWND hwnd;
     HFONT font = nullptr;
+    frame_scroll_tracker frame_bars;  // the bars of its frame, under the mouse
 
     DWORD style() const { return static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE)); }
     int id() const { return GetDlgCtrlID(hwnd); }
@@ -57,7 +59,8 @@ T* control_of(HWND hwnd) {
 }
 
 // The window procedure of a control class whose state is T (constructed from the window and its
-// CREATESTRUCT). WM_SETFONT, WM_GETFONT and painting are handled here for every control.
+// CREATESTRUCT). WM_SETFONT, WM_GETFONT, painting and the mouse on the frame's scroll bars are handled here
+// for every control.
 template <class T>
 LRESULT control_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
     if (message == WM_NCCREATE) {
@@ -78,6 +81,21 @@ LRESULT control_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam) {
         if (LOWORD(static_cast<std::uintptr_t>(lparam))) c->redraw();
         return c->handle(message, wparam, lparam);
     case WM_GETFONT: return reinterpret_cast<LRESULT>(c->font);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        if (c->frame_bars.press(hwnd, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)})) return 0;
+        return c->handle(message, wparam, lparam);
+    case WM_MOUSEMOVE:
+        if (!c->frame_bars.is_tracking()) return c->handle(message, wparam, lparam);
+        c->frame_bars.drag(hwnd, POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
+        return 0;
+    case WM_LBUTTONUP:
+        if (!c->frame_bars.is_tracking()) return c->handle(message, wparam, lparam);
+        c->frame_bars.release(hwnd);
+        return 0;
+    case WM_CAPTURECHANGED:
+        if (c->frame_bars.capture_changed()) return 0;
+        return c->handle(message, wparam, lparam);
     case WM_ERASEBKGND: return 1;  // the control's painting covers its background
     case WM_PAINT: {
         PAINTSTRUCT ps;

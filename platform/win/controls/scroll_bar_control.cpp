@@ -8,7 +8,7 @@
 namespace zln::win::detail {
 namespace {
 
-enum class part { none, arrow_back, page_back, thumb, page_forward, arrow_forward };
+using part = zln::gfx::scroll_bar_part;
 
 class scroll_bar : public control_base {
 public:
@@ -30,10 +30,8 @@ private:
     }
     int arrow_size() const {
         RECT r = client();
-        int across = is_vertical() ? r.right - r.left : r.bottom - r.top;
-        return std::min(across, length() / 2);
+        return zln::gfx::scroll_arrow_length(length(), is_vertical() ? r.right - r.left : r.bottom - r.top);
     }
-    int track() const { return std::max(0, length() - 2 * arrow_size()); }
     int span() const { return info_.nMax - info_.nMin - std::max<int>(static_cast<int>(info_.nPage) - 1, 0); }
     zln::gfx::scroll_bar_look look() const;
     int thumb_size() const;
@@ -67,21 +65,11 @@ RECT scroll_bar::along(int from, int to) const {
 }
 
 part scroll_bar::part_at(POINT p) const {
-    int at = is_vertical() ? p.y : p.x;
-    int start = thumb_start(info_.nPos);
-    if (at < 0 || at >= length()) return part::none;
-    if (at < arrow_size()) return part::arrow_back;
-    if (at >= length() - arrow_size()) return part::arrow_forward;
-    if (at < start) return part::page_back;
-    if (at < start + thumb_size()) return part::thumb;
-    return part::page_forward;
+    return zln::gfx::scroll_bar_part_at(length(), arrow_size(), look(), is_vertical() ? p.y : p.x);
 }
 
 int scroll_bar::position_at(int offset) const {
-    int room = track() - thumb_size();
-    if (room <= 0 || span() <= 0) return info_.nMin;
-    int p = info_.nMin + MulDiv(offset - arrow_size(), span(), room);
-    return std::max(info_.nMin, std::min(info_.nMin + span(), p));
+    return zln::gfx::scroll_position_at(length(), arrow_size(), look(), offset);
 }
 
 void scroll_bar::tell_parent(UINT code, int position) const {
