@@ -33,15 +33,25 @@ HFONT control_base::painting_font() const {
     return font ? font : static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
 }
 
-int control_base::font_height() const {
+// The painting font's metrics; false while the window has no device context.
+bool control_base::font_metrics(TEXTMETRIC& tm) const {
     HDC dc = GetDC(hwnd);
-    if (!dc) return 13;
+    if (!dc) return false;
     HGDIOBJ old = SelectObject(dc, painting_font());
-    TEXTMETRIC tm;
     GetTextMetrics(dc, &tm);
     SelectObject(dc, old);
     ReleaseDC(hwnd, dc);
-    return std::max<int>(1, tm.tmHeight);
+    return true;
+}
+
+int control_base::font_height() const {
+    TEXTMETRIC tm;
+    return font_metrics(tm) ? std::max<int>(1, tm.tmHeight) : 13;
+}
+
+int control_base::average_char_width() const {
+    TEXTMETRIC tm;
+    return font_metrics(tm) ? std::max<int>(1, tm.tmAveCharWidth) : 6;
 }
 
 int control_base::text_width(const std::string& t) const {

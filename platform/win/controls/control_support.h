@@ -46,9 +46,14 @@ public:
     void notify(UINT code) const;
     void redraw(bool erase = true) const { InvalidateRect(hwnd, nullptr, erase); }
     HFONT painting_font() const;
-    // Measures in the painting font: the height of a line of text, and the width of a text.
+    // Measures in the painting font: the height of a line of text, a character's average width, and the
+    // width of a text.
     int font_height() const;
+    int average_char_width() const;
     int text_width(const std::string& text) const;
+
+private:
+    bool font_metrics(TEXTMETRIC& tm) const;
 };
 
 template <class T>

@@ -1,6 +1,11 @@
 // The edit control: single-line and multi-line text with a selection, typing, the clipboard commands,
 // one level of undo, a text limit, scrolling and the notifications of changes and focus.
 //
+// A multi-line control scrolls by whole lines (its first line shown) and, when it does not wrap, sideways
+// by pixels; it keeps the caret in view as typing, the caret keys and clicks move it, and its own vertical
+// bar, the wheel and the EM_ scrolling messages move the lines without the caret. Painting, hit-testing
+// and the positions it reports all stand in the scrolled view.
+//
 // Its text is in the ANSI code page (UTF-8). Positions (the selection, EM_ messages, line indexes) and
 // the text limit count bytes, as an ANSI edit control of a multi-byte code page counts them, so that the
 // lengths and offsets callers take from the text itself select what they mean; the control works by
@@ -20,10 +25,25 @@ namespace {
 
 constexpr size_t default_limit = 32767;
 constexpr int margin = 2;
+constexpr int wheel_lines = 3;    // lines a notch of the wheel scrolls
+constexpr int wheel_notch = 120;  // the wheel's turn by one notch
 
 struct line_span {
     size_t start = 0;
     size_t end = 0;  // the line's text ends here; its break (if any) follows
+};
+
+// The lines of a multi-line text as they were last laid out, and what they were laid out for.
+struct line_layout {
+    std::string text;
+    int width = -1;
+    DWORD style = 0;
+    HFONT font = nullptr;
+    std::vector<line_span> spans;
+
+    bool is_for(const std::string& t, int w, DWORD s, HFONT f) const {
+        return width == w && style == s && font == f && text == t;
+    }
 };
 
 class edit : public control_base {
@@ -40,6 +60,7 @@ private:
     size_t limit_ = default_limit;
     char password_char_ = 0;
     int first_line_ = 0;         // multi-line: the first line shown
+    int scroll_x_ = 0;           // multi-line without wrapping: pixels scrolled to the left
     size_t first_char_ = 0;      // single-line: the first character shown
     bool has_undo_ = false;
     std::string undo_text_;
@@ -47,6 +68,7 @@ private:
     selecting_drag drag_;
     int left_margin_ = margin, right_margin_ = margin;
     typed_characters typing_;
+    mutable line_layout layout_;
 
     bool is_multi_line() const { return style() & ES_MULTILINE; }
     bool is_read_only() const { return style() & ES_READONLY; }
@@ -64,6 +86,10 @@ private:
     std::vector<line_span> lines() const;
     int line_of(size_t index, const std::vector<line_span>& spans) const;
     int visible_lines() const;
+    int last_first_line(size_t line_count) const {
+        return std::max(0, static_cast<int>(line_count) - visible_lines());
+    }
+    int shift_x() const { return is_multi_line() ? scroll_x_ : 0; }
     size_t char_at(POINT p) const;
     size_t char_in_line(const std::vector<line_span>& spans, int line, int x) const;
     POINT position_of(size_t index) const;
@@ -73,6 +99,12 @@ private:
     void replace_selection(const std::string& insert, bool by_user, bool can_undo = true);
     void changed();
     void scroll_caret_into_view();
+    void scroll_to_line(int line, bool by_user);
+    void scroll_sideways_to(int x, bool by_user);
+    void update_scroll_bar();
+    void scroll_by_bar(WPARAM request);
+    LRESULT scroll_by_request(WPARAM request);
+    void drag_to(POINT p);
     void set_text(const std::string& t);
     void undo();
     void copy() const;
@@ -104,9 +136,11 @@ RECT edit::format_rect() const {
 // Hard breaks are CR LF (or a bare LF); a wrapping control also breaks after the last blank that fits.
 std::vector<line_span> edit::lines() const {
     std::string t = text();
-    std::vector<line_span> out;
     if (!is_multi_line()) return {{0, t.size()}};
     int width = format_rect().right - format_rect().left;
+    // Measuring is the costly part: the lines are kept until the text, the width, the style or the font change.
+    if (layout_.is_for(t, width, style(), painting_font())) return layout_.spans;
+    std::vector<line_span> out;
     size_t start = 0;
     for (;;) {
         size_t lf = t.find('\n', start);
@@ -127,6 +161,7 @@ std::vector<line_span> edit::lines() const {
         if (lf == std::string::npos) break;
         start = lf + 1;
     }
+    layout_ = {std::move(t), width, style(), painting_font(), out};
     return out;
 }
 
@@ -160,7 +195,7 @@ POINT edit::position_of(size_t index) const {
     RECT r = format_rect();
     size_t from = is_multi_line() ? s.start : first_char_;
     std::string line_text = t.substr(from, s.end - from);
-    int x = line_x(line_text) + width_of(shown(t.substr(from, std::min(index, s.end) - std::min(from, index))));
+    int x = line_x(line_text) - shift_x() + width_of(shown(t.substr(from, std::min(index, s.end) - std::min(from, index))));
     return POINT{x, static_cast<int>(r.top + (line - first_line_) * line_height())};
 }
 
@@ -176,7 +211,7 @@ size_t edit::char_in_line(const std::vector<line_span>& spans, int line, int x_w
     std::string t = text();
     const line_span& s = spans[static_cast<size_t>(line)];
     size_t from = is_multi_line() ? s.start : first_char_;
-    int x = line_x(t.substr(from, s.end - from));
+    int x = line_x(t.substr(from, s.end - from)) - shift_x();
     int before = 0;
     for (size_t i = from; i < s.end;) {
         size_t next = next_ansi_character(t, i);
@@ -204,6 +239,7 @@ void edit::set_selection(size_t anchor, size_t caret) {
 }
 
 void edit::changed() {
+    update_scroll_bar();
     redraw();
     notify(EN_UPDATE);
     notify(EN_CHANGE);
@@ -244,11 +280,14 @@ void edit::scroll_caret_into_view() {
         int first = first_line_;
         if (line < first) first = line;
         if (line >= first + shown_lines) first = line - shown_lines + 1;
-        if (first != first_line_) {
-            first_line_ = first;
-            redraw();
-            notify(EN_VSCROLL);
-        }
+        scroll_to_line(first, true);
+        if (wraps()) return;
+        // Sideways the view jumps a third of its width past the caret, as the platform's does.
+        RECT r = format_rect();
+        int width = r.right - r.left, third = width / 3;
+        int x = position_of(caret_).x - r.left;  // from the view's left edge
+        if (x < 0) scroll_sideways_to(scroll_x_ + x - third, true);
+        else if (x >= width) scroll_sideways_to(scroll_x_ + x - width + third, true);
         return;
     }
     std::string t = text();
@@ -263,12 +302,77 @@ void edit::scroll_caret_into_view() {
     }
 }
 
+// The first line shown, kept where the last lines fill the view; the user's scrolling is told the parent.
+void edit::scroll_to_line(int line, bool by_user) {
+    line = std::max(0, std::min(line, last_first_line(lines().size())));
+    if (line == first_line_) return;
+    first_line_ = line;
+    update_scroll_bar();
+    redraw();
+    if (by_user) notify(EN_VSCROLL);
+}
+
+void edit::scroll_sideways_to(int x, bool by_user) {
+    x = std::max(0, x);
+    if (x == scroll_x_) return;
+    scroll_x_ = x;
+    redraw();
+    if (by_user) notify(EN_HSCROLL);
+}
+
+// A multi-line edit's own bar follows its lines: the range of lines, a page of the lines shown.
+void edit::update_scroll_bar() {
+    if (!is_multi_line() || !(style() & WS_VSCROLL)) return;
+    SCROLLINFO si;
+    si.fMask = SIF_ALL;
+    si.nMin = 0;
+    si.nMax = std::max(0, static_cast<int>(lines().size()) - 1);
+    si.nPage = static_cast<UINT>(visible_lines());
+    si.nPos = first_line_;
+    SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
+}
+
+// WM_VSCROLL: the bar's arrows, track and thumb move the lines, never the caret.
+void edit::scroll_by_bar(WPARAM request) {
+    switch (LOWORD(request)) {
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: scroll_to_line(HIWORD(request), true); break;
+    case SB_TOP: scroll_to_line(0, true); break;
+    case SB_BOTTOM: scroll_to_line(last_first_line(lines().size()), true); break;
+    default: scroll_by_request(LOWORD(request)); break;
+    }
+}
+
+// EM_SCROLL's line or page up or down: the lines it moved, and TRUE; anything else FALSE.
+LRESULT edit::scroll_by_request(WPARAM request) {
+    int page = visible_lines(), before = first_line_;
+    int delta = request == SB_LINEUP ? -1 : request == SB_LINEDOWN ? 1 : request == SB_PAGEUP ? -page : request == SB_PAGEDOWN ? page : 0;
+    if (!delta) return FALSE;
+    scroll_to_line(first_line_ + delta, true);
+    return MAKELRESULT(unsigned(first_line_ - before) & 0xFFFF, TRUE);
+}
+
+// A drag selecting to a point above or below the lines shown brings the next line into view.
+void edit::drag_to(POINT p) {
+    auto spans = lines();
+    int line = 0;
+    if (is_multi_line()) {
+        RECT r = format_rect();
+        int row = p.y < r.top ? -1 : std::min(visible_lines(), static_cast<int>(p.y - r.top) / line_height());
+        line = std::max(0, std::min(first_line_ + row, static_cast<int>(spans.size()) - 1));
+    }
+    set_selection(anchor_, char_in_line(spans, line, p.x));
+    scroll_caret_into_view();
+}
+
 // WM_SETTEXT: the new text with the caret at its start, unmodified, with nothing to undo.
 void edit::set_text(const std::string& t) {
     set_text_silently(t);
     anchor_ = caret_ = 0;
     first_line_ = 0;
+    scroll_x_ = 0;
     first_char_ = 0;
+    update_scroll_bar();
     modified_ = false;
     has_undo_ = false;
     redraw();
@@ -378,10 +482,22 @@ void edit::press_key(int key) {
     case VK_END: to = control ? t.size() : spans[static_cast<size_t>(line)].end; break;
     case VK_UP:
     case VK_DOWN: {
+        // The caret keeps its x on the line above or below.
         if (!is_multi_line()) return;
         int target = line + (key == VK_UP ? -1 : 1);
         if (target < 0 || target >= static_cast<int>(spans.size())) return;
         to = char_in_line(spans, target, position_of(caret_).x);
+        break;
+    }
+    case VK_PRIOR:
+    case VK_NEXT: {
+        // A page of lines: the view and the caret move together, the caret keeping its x.
+        if (!is_multi_line()) return;
+        int page = key == VK_PRIOR ? -visible_lines() : visible_lines();
+        int target = std::max(0, std::min(line + page, static_cast<int>(spans.size()) - 1));
+        int x = position_of(caret_).x;
+        scroll_to_line(first_line_ + page, true);
+        to = char_in_line(spans, target, x);
         break;
     }
     case VK_DELETE:
@@ -412,16 +528,7 @@ LRESULT edit::dialog_code(const MSG* msg) const {
 }
 
 void edit::paint(HDC dc) {
-    // A multi-line edit's own bar follows its lines: the range of lines, a page of the lines shown.
-    if (is_multi_line() && (style() & WS_VSCROLL)) {
-        SCROLLINFO si;
-        si.fMask = SIF_ALL;
-        si.nMin = 0;
-        si.nMax = std::max(0, static_cast<int>(lines().size()) - 1);
-        si.nPage = static_cast<UINT>(std::max(1, visible_lines()));
-        si.nPos = first_line_;
-        SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
-    }
+    update_scroll_bar();
     RECT r = client();
     bool read_only_look = is_read_only() || !is_enabled();
     HBRUSH brush = control_colours(hwnd, dc, read_only_look ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT);
@@ -443,7 +550,7 @@ void edit::paint(HDC dc) {
         const line_span& s = spans[static_cast<size_t>(i)];
         size_t from = is_multi_line() ? s.start : first_char_;
         std::string line_text = t.substr(from, s.end - from);
-        int x = line_x(line_text);
+        int x = line_x(line_text) - shift_x();
         std::string look = shown(line_text);
         TextOut(dc, x, y, look.c_str(), static_cast<int>(look.size()));
         size_t a = std::max(sel_start(), from), b = std::min(sel_end(), s.end);
@@ -481,7 +588,7 @@ bool ends_typing(UINT message, WPARAM wparam) {
     switch (message) {
     case WM_KEYDOWN:
         return wparam == VK_LEFT || wparam == VK_RIGHT || wparam == VK_UP || wparam == VK_DOWN || wparam == VK_HOME ||
-               wparam == VK_END || wparam == VK_DELETE || wparam == VK_INSERT;
+               wparam == VK_END || wparam == VK_PRIOR || wparam == VK_NEXT || wparam == VK_DELETE || wparam == VK_INSERT;
     case WM_SETTEXT:
     case WM_LBUTTONDOWN:
     case WM_KILLFOCUS:
@@ -508,11 +615,12 @@ LRESULT edit::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         SetFocus(hwnd);
         size_t at = char_at(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
         set_selection(GetKeyState(VK_SHIFT) < 0 ? anchor_ : at, at);
+        scroll_caret_into_view();
         drag_.begin(hwnd);
         return 0;
     }
     case WM_MOUSEMOVE:
-        if (drag_.is_active()) set_selection(anchor_, char_at(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)}));
+        if (drag_.is_active()) drag_to(POINT{GET_X_LPARAM(lparam), GET_Y_LPARAM(lparam)});
         return 0;
     case WM_LBUTTONUP:
     case WM_CAPTURECHANGED: drag_.end(message); return 0;
@@ -535,7 +643,20 @@ LRESULT edit::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         notify(EN_KILLFOCUS);
         return 0;
     case WM_ENABLE: redraw(); return 0;
-    case WM_SIZE: redraw(); return 0;
+    case WM_SIZE:
+    case WM_SETFONT:
+        // The lines and the page change with the box and its font (a font made again may have the old handle).
+        layout_ = {};
+        if (is_multi_line()) first_line_ = std::max(0, std::min(first_line_, last_first_line(lines().size())));
+        update_scroll_bar();
+        redraw();
+        return 0;
+    case WM_VSCROLL:
+        if (is_multi_line()) scroll_by_bar(wparam);
+        return 0;
+    case WM_MOUSEWHEEL:
+        if (is_multi_line()) scroll_to_line(first_line_ - wheel_lines * static_cast<SHORT>(HIWORD(wparam)) / wheel_notch, true);
+        return 0;
     case EM_GETSEL:
         if (wparam) *reinterpret_cast<DWORD*>(wparam) = static_cast<DWORD>(sel_start());
         if (lparam) *reinterpret_cast<DWORD*>(lparam) = static_cast<DWORD>(sel_end());
@@ -601,22 +722,13 @@ LRESULT edit::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case EM_SETPASSWORDCHAR: password_char_ = static_cast<char>(wparam); redraw(); return 0;
     case EM_GETPASSWORDCHAR: return static_cast<unsigned char>(password_char_);
     case EM_GETFIRSTVISIBLELINE: return is_multi_line() ? first_line_ : static_cast<LRESULT>(first_char_);
-    case EM_LINESCROLL: {
+    case EM_LINESCROLL:
+        // Lines down, and characters (of the font's average width) to the right where the box does not wrap.
         if (!is_multi_line()) return FALSE;
-        int count = static_cast<int>(lines().size());
-        first_line_ = std::max(0, std::min(count - 1, first_line_ + static_cast<int>(lparam)));
-        redraw();
+        scroll_to_line(first_line_ + static_cast<int>(lparam), false);
+        if (!wraps()) scroll_sideways_to(scroll_x_ + static_cast<int>(wparam) * average_char_width(), false);
         return TRUE;
-    }
-    case EM_SCROLL: {
-        if (!is_multi_line()) return FALSE;
-        int before = first_line_, count = static_cast<int>(lines().size());
-        int page = visible_lines();
-        int delta = wparam == SB_LINEUP ? -1 : wparam == SB_LINEDOWN ? 1 : wparam == SB_PAGEUP ? -page : wparam == SB_PAGEDOWN ? page : 0;
-        first_line_ = std::max(0, std::min(count - 1, first_line_ + delta));
-        redraw();
-        return MAKELRESULT(unsigned(first_line_ - before), TRUE);
-    }
+    case EM_SCROLL: return is_multi_line() ? scroll_by_request(wparam) : FALSE;
     case EM_GETRECT:
         if (lparam) *reinterpret_cast<RECT*>(lparam) = format_rect();
         return 0;

@@ -133,6 +133,37 @@ TEST_F(error_session, the_message_form_hides_the_check_box_and_has_no_version_li
     EXPECT_TRUE(error_suppression_list().empty());
 }
 
+// A message longer than its box: the user scrolls it with the box's bar and follows the caret to its end.
+TEST_F(error_session, a_long_message_scrolls_by_its_bar_and_to_the_caret) {
+    std::string message;
+    for (int i = 1; i <= 24; ++i) message += "Item " + std::to_string(i) + " of the price list changed.\n";
+    int after_arrows = -1, after_end = -1, lines = 0;
+    win::queue_callback("scroll", [&] {
+        HWND box = ::GetDlgItem(shown_dialog(), error_dialog_text_id);
+        RECT client;
+        ::GetClientRect(box, &client);
+        int bar = ::GetSystemMetrics(SM_CXVSCROLL);
+        POINT down_arrow{client.right + bar / 2, client.bottom - bar / 2}, text{client.right / 2, bar};
+        ::ClientToScreen(box, &down_arrow);
+        ::ClientToScreen(box, &text);
+        for (int i = 0; i < 3; ++i) win::queue_click_at(down_arrow);
+        win::queue_callback("after the arrows", [&, box] { after_arrows = static_cast<int>(::SendMessage(box, EM_GETFIRSTVISIBLELINE, 0, 0)); });
+        win::queue_click_at(text);
+        win::queue_key_press(VK_END, win::key_control);
+        win::queue_callback("at the end", [&, box] {
+            after_end = static_cast<int>(::SendMessage(box, EM_GETFIRSTVISIBLELINE, 0, 0));
+            lines = static_cast<int>(::SendMessage(box, EM_GETLINECOUNT, 0, 0));
+            EXPECT_EQ(after_end, ::GetScrollPos(box, SB_VERT));
+            EXPECT_TRUE(looks_like(shown_dialog(), "error_message_scrolled.png"));
+        });
+        win::queue_click(win::window_with_id(IDOK));
+    });
+    EXPECT_EQ(1, show_error_dialog_message(message, "Server Message", 1));
+    EXPECT_EQ(3, after_arrows);
+    EXPECT_GT(after_end, after_arrows);
+    EXPECT_LT(after_end, lines);
+}
+
 TEST_F(error_session, a_missing_template_gives_the_fallback_box) {
     win::remove_dialog_resource(error_dialog_short_template);
     raise_error("a.cpp", 3, 2, "No disk");

@@ -112,6 +112,21 @@ TEST_F(ListTest, ScriptedChoiceScrollsTheEntryIntoViewAndNotifiesTheChange) {
     EXPECT_EQ(MAKELRESULT(0, 1), SendMessage(control(10), LB_ITEMFROMPOINT, 0, MAKELPARAM(5, 200)));
 }
 
+// The list's own bar takes the scripted user's clicks: the down arrow scrolls a line and chooses nothing.
+TEST_F(ListTest, ClicksOnTheListsBarScrollItWithoutChoosing) {
+    for (int i = 0; i < 30; ++i) send(10, LB_ADDSTRING, 0, ("entry " + std::to_string(100 + i)).c_str());
+    RECT client;
+    GetClientRect(control(10), &client);
+    POINT down_arrow{client.right + GetSystemMetrics(SM_CXVSCROLL) / 2, client.bottom - 3};
+    ClientToScreen(control(10), &down_arrow);
+    queue_click_at(down_arrow);
+    queue_click_at(down_arrow);
+    act();
+    EXPECT_EQ(2, send(10, LB_GETTOPINDEX));
+    EXPECT_EQ(LB_ERR, send(10, LB_GETCURSEL));
+    EXPECT_TRUE(ids_with(LBN_SELCHANGE).empty());
+}
+
 TEST_F(ListTest, ComboChoiceFromTheDroppedListNotifiesInOrderAndShowsTheEntry) {
     for (const char* t : {"Metres", "Inches", "Feet"}) send(12, CB_ADDSTRING, 0, t);
     send(12, CB_SETCURSEL, 0);
