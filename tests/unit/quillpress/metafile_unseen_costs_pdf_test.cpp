@@ -2,13 +2,16 @@
 // clip paths, a bitmap decoded at its full size, a pattern brush decoded at every change of its colours,
 // strings that all point at one long text, regions whose rectangles cross, a bitmap far larger than its
 // place (written by tests/fixtures/metafile/make_unseen_cost_metafiles.py). Each is converted by the
-// program within a few seconds of processor time and well under 500 MB, the picture that was cut named
-// on the standard error stream with the reason, and the rest of the document whole.
+// program within a few seconds of processor time and well under 500 MB, what it drew before its cut in
+// the PDF, the picture that was cut named on the standard error stream with the reason, and the rest of
+// the document whole.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include "pdf_tools.h"
 #include "quillpress_test_support.h"
@@ -51,6 +54,20 @@ converter_run convert(const std::string& args, const std::string& err_file) {
     return run;
 }
 
+// The pixels darker than mid-grey of the PDF's first page at 10 pixels to the inch.
+int dark_pixels(const std::string& pdf) {
+    const std::string pgm = run_tool("pdftoppm -r 10 -gray -f 1 -l 1 '" + pdf + "'").output;
+    // A binary grey map: its kind, its size, its largest value, each on a line, then the pixels.
+    std::size_t pixels = 0;
+    for (int line = 0; line < 3; ++line) {
+        const std::size_t end = pgm.find('\n', pixels);
+        if (end == std::string::npos) return 0;
+        pixels = end + 1;
+    }
+    return static_cast<int>(std::count_if(pgm.begin() + static_cast<std::ptrdiff_t>(pixels), pgm.end(),
+                                          [](char c) { return static_cast<unsigned char>(c) < 128; }));
+}
+
 // The line of the standard error stream that names the picture as drawn only in part ("" when none does).
 std::string cut_line(const std::string& err) {
     for (const std::string& line : testing::lines_of(err))
@@ -65,16 +82,17 @@ TEST(MetafileUnseenCostsPdf, CostlyCallsAreCutWithinSecondsAndNamed) {
     struct costly_case {
         const char* name;
         const char* why;  // what the standard error stream says stopped it; null: drawn to its end
+        int dark = 0;  // the page's dark pixels at 10 to the inch, at least: what the picture drew before its cut
     };
-    for (const auto& [name, why] : {
+    for (const auto& [name, why, dark] : {
              costly_case{"clip_paths_stroke", "its drawing passed the work allowed for one picture"},
-             costly_case{"masked_png", "its drawing passed the work allowed for one picture"},
-             costly_case{"pattern_colours", nullptr},
+             costly_case{"masked_png", "its drawing passed the work allowed for one picture", 800},
+             costly_case{"pattern_colours", nullptr, 300},
              costly_case{"poly_text", "its drawing passed the work allowed for one picture"},
              costly_case{"region_cross", "a region passed 100000 rectangles"},
              // Its stripes beyond the picture make no rectangles of the region: it is filled whole.
-             costly_case{"region_fill", nullptr},
-             costly_case{"rle8_stretch", "its drawing passed the work allowed for one picture"},
+             costly_case{"region_fill", nullptr, 800},
+             costly_case{"rle8_stretch", "its drawing passed the work allowed for one picture", 300},
          }) {
         SCOPED_TRACE(name);
         const std::string pdf = folder / (std::string(name) + ".pdf");
@@ -92,6 +110,7 @@ TEST(MetafileUnseenCostsPdf, CostlyCallsAreCutWithinSecondsAndNamed) {
         EXPECT_NE(text.find("After the pictures."), std::string::npos) << text;
         EXPECT_EQ(testing::lines_of(run_tool("pdfimages -list '" + pdf + "'").output).size(), 3u)
             << "the picture is in the PDF, below the list's two heading lines";
+        EXPECT_GE(dark_pixels(pdf), dark);
         const std::string cut = cut_line(err);
         if (why) EXPECT_NE(cut.find(std::string("stopped before its end: ") + why), std::string::npos) << err;
         else EXPECT_EQ(cut, "") << err;
