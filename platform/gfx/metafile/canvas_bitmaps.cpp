@@ -13,17 +13,21 @@ namespace img = ::platform::image;
 
 namespace {
 
-// A Cairo surface of the picture's colours, its alpha kept only when asked for.
-cairo_surface_t* picture_surface(const img::pixel_image& picture, bool keep_alpha) {
+bool is_nonzero(const rect& r) { return r.right != r.left && r.bottom != r.top; }
+
+}  // namespace
+
+// A Cairo surface of the picture's colours, its alpha kept only when asked for; null when the memory
+// it takes (four bytes a pixel, and a copy at most as large) would not fit beside what playback holds.
+cairo_surface_t* metafile_canvas::picture_surface(const img::pixel_image& picture, bool keep_alpha) {
+    const std::size_t pixels = static_cast<std::size_t>(picture.width()) * static_cast<std::size_t>(picture.height());
+    const playback_budget::holding held(budget_, 8 * pixels);
+    if (!held.held()) return nullptr;
     if (keep_alpha || !picture.has_alpha()) return img::make_cairo_surface(picture);
     img::pixel_image opaque = picture.converted_to(24);
     opaque.drop_alpha_plane();
     return img::make_cairo_surface(opaque);
 }
-
-bool is_nonzero(const rect& r) { return r.right != r.left && r.bottom != r.top; }
-
-}  // namespace
 
 // A pattern that lays the source rectangle of the picture over the logical destination rectangle.
 cairo_pattern_t* metafile_canvas::picture_pattern(cairo_surface_t* picture, const rect& destination,
@@ -168,14 +172,15 @@ void metafile_canvas::raster_operation(const rect& destination, const img::pixel
 }
 
 void metafile_canvas::mask_blit(const rect& destination, const img::pixel_image* source, const rect& source_rect,
-                                const img::pixel_image& mask, point mask_at, std::uint32_t code) {
-    mask_blit_pixels(destination, source, source_rect, &mask, mask_at, code);
+                                const img::pixel_image& mask, const rect& mask_rect, std::uint32_t code) {
+    mask_blit_pixels(destination, source, source_rect, &mask, mask_rect, code);
 }
 
 void metafile_canvas::mask_blit_pixels(const rect& destination, const img::pixel_image* source,
-                                       const rect& source_rect, const img::pixel_image* mask, point mask_at,
+                                       const rect& source_rect, const img::pixel_image* mask, const rect& mask_rect,
                                        std::uint32_t code) {
     const std::uint32_t background_code = mask ? (code >> 8 & 0x00FF0000) : code;
+    if (!budget_.spend(static_cast<std::uint64_t>(std::min(clip_cost(4), 1e15)))) return;
     const target_box box = destination_box(destination);
     cairo_surface_t* coverage = coverage_mask(box.x0, box.y0, box.x1, box.y1);
     if (!coverage) return;
@@ -190,11 +195,7 @@ void metafile_canvas::mask_blit_pixels(const rect& destination, const img::pixel
     const bool uses_pattern = rop3_uses_pattern(code) || rop3_uses_pattern(background_code);
     cairo_surface_t* picture = source && uses_source ? source_pixels(*source, destination, source_rect, box) : nullptr;
     cairo_surface_t* selector = nullptr;
-    if (mask) {
-        const rect mask_rect{mask_at.x, mask_at.y, mask_at.x + (source_rect.right - source_rect.left),
-                             mask_at.y + (source_rect.bottom - source_rect.top)};
-        selector = source_pixels(mask_picture(*mask), destination, mask_rect, box);
-    }
+    if (mask) selector = source_pixels(mask_picture(*mask), destination, mask_rect, box);
     if ((uses_source && !picture) || (mask && !selector)) {
         for (cairo_surface_t* s : {coverage, picture, selector})
             if (s) cairo_surface_destroy(s);
@@ -224,21 +225,31 @@ void metafile_canvas::mask_blit_pixels(const rect& destination, const img::pixel
         if (s) cairo_surface_destroy(s);
 }
 
-void metafile_canvas::parallelogram_blit(const point corners[3], const img::pixel_image& source, const rect& source_rect,
-                                         const img::pixel_image* mask, point mask_at) {
-    const double sw = source_rect.right - source_rect.left, sh = source_rect.bottom - source_rect.top;
-    if (sw == 0 || sh == 0) return;
-    const point far_corner{corners[1].x + corners[2].x - corners[0].x, corners[1].y + corners[2].y - corners[0].y};
-    if (!spend_on_pixels({to_device(corners[0]), to_device(corners[1]), to_device(far_corner), to_device(corners[2])}, 4)) return;
-    // Source pixels to logical units (the corners' frame), then to target pixels.
-    cairo_matrix_t to_logical, whole;
+namespace {
+
+// Target pixels to the pixels of a picture's rectangle laid on the parallelogram (its corners in logical
+// units, then the logical transform); false when that cannot be inverted.
+bool parallelogram_pixels(const point corners[3], const rect& r, const cairo_matrix_t& to_device, cairo_matrix_t& out) {
+    const double sw = r.right - r.left, sh = r.bottom - r.top;
+    if (sw == 0 || sh == 0) return false;
+    cairo_matrix_t to_logical;
     const double ax = (corners[1].x - corners[0].x) / sw, ay = (corners[1].y - corners[0].y) / sw;
     const double bx = (corners[2].x - corners[0].x) / sh, by = (corners[2].y - corners[0].y) / sh;
-    cairo_matrix_init(&to_logical, ax, ay, bx, by, corners[0].x - ax * source_rect.left - bx * source_rect.top,
-                      corners[0].y - ay * source_rect.left - by * source_rect.top);
+    cairo_matrix_init(&to_logical, ax, ay, bx, by, corners[0].x - ax * r.left - bx * r.top, corners[0].y - ay * r.left - by * r.top);
+    cairo_matrix_multiply(&out, &to_logical, &to_device);
+    return cairo_matrix_invert(&out) == CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+void metafile_canvas::parallelogram_blit(const point corners[3], const img::pixel_image& source, const rect& source_rect,
+                                         const img::pixel_image* mask, const rect& mask_rect) {
+    if (source_rect.right == source_rect.left || source_rect.bottom == source_rect.top) return;
+    const point far_corner{corners[1].x + corners[2].x - corners[0].x, corners[1].y + corners[2].y - corners[0].y};
+    if (!spend_on_pixels({to_device(corners[0]), to_device(corners[1]), to_device(far_corner), to_device(corners[2])}, 4)) return;
     const cairo_matrix_t to_device = logical_to_device();
-    cairo_matrix_multiply(&whole, &to_logical, &to_device);
-    if (cairo_matrix_invert(&whole) != CAIRO_STATUS_SUCCESS) return;
+    cairo_matrix_t whole;
+    if (!parallelogram_pixels(corners, source_rect, to_device, whole)) return;
     cairo_surface_t* surface = picture_surface(source, false);
     if (!surface) return;
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
@@ -248,7 +259,7 @@ void metafile_canvas::parallelogram_blit(const point corners[3], const img::pixe
     cairo_pattern_set_filter(pattern, s_.stretch_mode == 4 ? CAIRO_FILTER_GOOD : CAIRO_FILTER_NEAREST);
     cairo_pattern_t* mask_pattern = nullptr;
     if (mask) {
-        // Mask pixel (mask_at + d) stands for source pixel (source origin + d); outside the mask nothing is drawn.
+        // Outside the mask nothing is drawn.
         img::pixel_image alpha = mask_picture(*mask).converted_to(24);
         alpha.create_alpha_plane(0);
         for (int y = 0; y < alpha.height(); ++y)
@@ -256,11 +267,14 @@ void metafile_canvas::parallelogram_blit(const point corners[3], const img::pixe
         if (cairo_surface_t* bits = img::make_cairo_surface(alpha)) {
             mask_pattern = cairo_pattern_create_for_surface(bits);
             cairo_surface_destroy(bits);
-            cairo_matrix_t shift, mask_matrix;
-            cairo_matrix_init_translate(&shift, mask_at.x - source_rect.left, mask_at.y - source_rect.top);
-            cairo_matrix_multiply(&mask_matrix, &whole, &shift);
-            cairo_pattern_set_matrix(mask_pattern, &mask_matrix);
-            cairo_pattern_set_filter(mask_pattern, CAIRO_FILTER_NEAREST);
+            cairo_matrix_t mask_matrix;
+            if (parallelogram_pixels(corners, mask_rect, to_device, mask_matrix)) {
+                cairo_pattern_set_matrix(mask_pattern, &mask_matrix);
+                cairo_pattern_set_filter(mask_pattern, CAIRO_FILTER_NEAREST);
+            } else {
+                cairo_pattern_destroy(mask_pattern);
+                mask_pattern = nullptr;
+            }
         }
         if (!mask_pattern) {
             cairo_pattern_destroy(pattern);
@@ -302,8 +316,16 @@ point metafile_canvas::reference_pixels_to_logical(point at, double width, doubl
 
 metafile_canvas::pixel_size metafile_canvas::picture_size_needed(const rect& destination, const rect& source_rect,
                                                                  int width, int height) const {
+    const point corners[3] = {{destination.left, destination.top}, {destination.right, destination.top},
+                              {destination.left, destination.bottom}};
+    return parallelogram_size_needed(corners, source_rect, width, height);
+}
+
+metafile_canvas::pixel_size metafile_canvas::parallelogram_size_needed(const point corners[3], const rect& source_rect,
+                                                                       int width, int height) const {
     const cairo_matrix_t m = logical_to_device();
-    double wx = destination.right - destination.left, wy = 0, hx = 0, hy = destination.bottom - destination.top;
+    double wx = corners[1].x - corners[0].x, wy = corners[1].y - corners[0].y;
+    double hx = corners[2].x - corners[0].x, hy = corners[2].y - corners[0].y;
     cairo_matrix_transform_distance(&m, &wx, &wy);
     cairo_matrix_transform_distance(&m, &hx, &hy);
     const double across = std::hypot(wx, wy), down = std::hypot(hx, hy);

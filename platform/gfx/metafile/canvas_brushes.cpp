@@ -192,6 +192,29 @@ cairo_surface_t* metafile_canvas::current_tile() {
     return tile_;
 }
 
+// A pattern brush's picture is decoded once for as long as that brush is drawn, however often its
+// colours or origin change; the decoding is paid for before it is done, and the picture's memory held.
+::platform::image::pixel_image* metafile_canvas::pattern_picture(const std::shared_ptr<const pattern_bitmap>& pattern) {
+    if (pattern != pattern_source_) {
+        pattern_picture_.reset();
+        budget_.release(pattern_held_);
+        pattern_held_ = 0;
+        pattern_source_ = pattern;
+        if (!pattern || !pattern->decode) return nullptr;
+        pattern_picture_ = pattern->decode(bitmap_limits{&budget_});
+        if (!pattern_picture_ || pattern_picture_->empty()) {
+            pattern_picture_.reset();
+            return nullptr;
+        }
+        pattern_held_ = pattern_picture_->bits_size() + pattern_picture_->alpha_plane().size();
+        if (!budget_.hold(pattern_held_)) {
+            pattern_picture_.reset();
+            return nullptr;
+        }
+    }
+    return pattern_picture_ ? &*pattern_picture_ : nullptr;
+}
+
 // One tile of the brush: eight reference pixels square for a hatch, the picture for a pattern. A pattern
 // with more pixels than the target is laid over the target once, in target pixels, so that no tile
 // larger than the picture is ever held.
@@ -203,9 +226,8 @@ cairo_surface_t* metafile_canvas::make_tile() {
     tile_origin_y_ = s_.brush_origin.y * unit;
     if (b.is_pattern()) {
         namespace img = ::platform::image;
-        if (!b.pattern || !b.pattern->decode) return nullptr;
-        std::optional<img::pixel_image> picture = b.pattern->decode();
-        if (!picture || picture->empty()) return nullptr;
+        img::pixel_image* picture = pattern_picture(b.pattern);
+        if (!picture) return nullptr;
         if (b.monochrome && picture->is_indexed() && picture->palette().size() >= 2) {
             auto quad = [](colour_ref c) {
                 return img::rgb_quad{static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8),

@@ -98,17 +98,22 @@ std::optional<flood_area> spread(const flood_view& v, int sx, int sy) {
 
 // The pixels of the logical rectangles, within the target.
 std::optional<device_region> metafile_canvas::logical_region(std::span<const rect> boxes) {
-    if (!spend_on_region(boxes.size())) return std::nullopt;
+    if (boxes.size() > budget_.limits().region_boxes) {
+        refuse_region();
+        return std::nullopt;
+    }
     std::vector<cairo_rectangle_int_t> pixels;
     pixels.reserve(boxes.size());
     for (const rect& r : boxes) {
+        // Within the target: pixels beyond it are never drawn.
         const cairo_rectangle_int_t b = device_box(r);
-        if (b.width > 0 && b.height > 0) pixels.push_back(b);
+        const int x0 = std::max(b.x, 0), y0 = std::max(b.y, 0);
+        const int x1 = static_cast<int>(std::min<long>(static_cast<long>(b.x) + b.width, width_));
+        const int y1 = static_cast<int>(std::min<long>(static_cast<long>(b.y) + b.height, height_));
+        if (x1 > x0 && y1 > y0) pixels.push_back({x0, y0, x1 - x0, y1 - y0});
     }
-    device_region region(cairo_region_create_rectangles(pixels.data(), static_cast<int>(pixels.size())));
-    const cairo_rectangle_int_t whole{0, 0, width_, height_};
-    cairo_region_intersect_rectangle(region.get(), &whole);
-    return region;
+    if (!spend_on_region(pixels)) return std::nullopt;
+    return device_region(cairo_region_create_rectangles(pixels.data(), static_cast<int>(pixels.size())));
 }
 
 void metafile_canvas::select_clip_boxes(std::span<const rect> boxes, int mode) {

@@ -127,7 +127,7 @@ double distance(point a, point b) { return std::hypot(b.x - a.x, b.y - a.y); }
 // Drawing a path costs its steps (a curve is cut into pieces by its size: about the square root of its
 // length in tenths of a pixel), and the pixels it covers: those of its box for a fill, those along its
 // length for a pen.
-bool metafile_canvas::spend_on_path(const device_path& path, double pen_width) {
+bool metafile_canvas::spend_on_path(const device_path& path, double pen_width, bool clipped) {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0, length = 0;
     double pieces = 0;
     bool any = false;
@@ -166,7 +166,8 @@ bool metafile_canvas::spend_on_path(const device_path& path, double pen_width) {
     double pixels = any ? w * h : 0;
     if (pen_width > 0) pixels = std::min(pixels, length * (pen_width + 2));
     constexpr double per_piece = 64;  // a piece of an edge sorted, crossed and stepped along
-    const double units = static_cast<double>(path.size()) * 16 + pieces * per_piece * (pen_width > 0 ? 4 : 1) + pixels;
+    const double units = static_cast<double>(path.size()) * 16 + pieces * per_piece * (pen_width > 0 ? 4 : 1) + pixels +
+                         (clipped ? clip_cost(pieces + static_cast<double>(path.size())) : 0);
     return budget_.spend(static_cast<std::uint64_t>(std::min(units, 1e15)));
 }
 

@@ -300,6 +300,19 @@ cairo_rectangle_int_t metafile_canvas::device_box(const rect& r) const {
                      std::max({a.y, b.y, c.y, d.y}));
 }
 
+// Cairo intersects the clip's paths with one another, and the figure with them, at every drawing: each
+// edge may cross every edge of the others. A drawing through many long clip paths would otherwise run
+// for minutes within one call.
+double metafile_canvas::clip_cost(double figure_steps) const {
+    if (!s_.clip || s_.clip->paths.empty()) return 0;
+    double steps = 0, crossings = 0;
+    for (const device_path& path : s_.clip->paths) {
+        crossings += steps * static_cast<double>(path.size());
+        steps += static_cast<double>(path.size());
+    }
+    return crossings + figure_steps * steps + 16 * steps;
+}
+
 bool metafile_canvas::spend_on_pixels(std::initializer_list<point> corners, double per_pixel) {
     double x0 = width_, y0 = height_, x1 = 0, y1 = 0;
     for (const point& c : corners) {
@@ -308,7 +321,7 @@ bool metafile_canvas::spend_on_pixels(std::initializer_list<point> corners, doub
         x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     }
     const double pixels = x1 > x0 && y1 > y0 ? (x1 - x0 + 1) * (y1 - y0 + 1) : 0;
-    return budget_.spend(64 + static_cast<std::uint64_t>(pixels * per_pixel));
+    return budget_.spend(64 + static_cast<std::uint64_t>(std::min(pixels * per_pixel + clip_cost(4), 1e15)));
 }
 
 clip_state& metafile_canvas::writable_clip() {
@@ -345,8 +358,7 @@ void metafile_canvas::exclude_clip_rect(const rect& r) {
     cairo_region_t* region = clip_region();
     budget_.spend(static_cast<std::uint64_t>(cairo_region_num_rectangles(region)) * 4);
     cairo_region_subtract_rectangle(region, &box);
-    if (static_cast<std::size_t>(cairo_region_num_rectangles(region)) > budget_.limits().region_boxes)
-        budget_.stop("a region passed " + std::to_string(budget_.limits().region_boxes) + " rectangles");
+    if (static_cast<std::size_t>(cairo_region_num_rectangles(region)) > budget_.limits().region_boxes) refuse_region();
     clip_changed();
 }
 
@@ -365,17 +377,46 @@ void metafile_canvas::offset_clip(point d) {
     clip_changed();
 }
 
-bool metafile_canvas::spend_on_region(std::size_t boxes) {
-    const std::size_t most = budget_.limits().region_boxes;
-    if (boxes > most) {
-        budget_.stop("a region passed " + std::to_string(most) + " rectangles");
-        return false;
+namespace {
+
+// The most rectangles a region made of these boxes can hold: each band between two neighbouring edges
+// (tops or bottoms) holds at most the boxes that cross it. Overlapping boxes make far more than their
+// count: stripes across stripes make the product of theirs.
+double most_boxes_made(std::span<const cairo_rectangle_int_t> boxes) {
+    std::vector<std::pair<int, int>> edges;  // (y, +1 at a top, -1 at a bottom)
+    edges.reserve(2 * boxes.size());
+    for (const cairo_rectangle_int_t& b : boxes)
+        if (b.width > 0 && b.height > 0) edges.insert(edges.end(), {{b.y, 1}, {b.y + b.height, -1}});
+    std::sort(edges.begin(), edges.end());
+    double most = 0;
+    long crossing = 0;
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        crossing += edges[i].second;
+        if (i + 1 < edges.size() && edges[i + 1].first != edges[i].first) most += static_cast<double>(crossing);
     }
-    return budget_.spend(boxes * 16);
+    return most;
+}
+
+}  // namespace
+
+bool metafile_canvas::refuse_region() {
+    budget_.stop("a region passed " + std::to_string(budget_.limits().region_boxes) + " rectangles");
+    return false;
+}
+
+bool metafile_canvas::spend_on_region(std::span<const cairo_rectangle_int_t> boxes) {
+    const std::size_t most = budget_.limits().region_boxes;
+    if (boxes.size() > most) return refuse_region();
+    const double made = most_boxes_made(boxes);
+    if (made > static_cast<double>(most)) return refuse_region();
+    return budget_.spend(static_cast<std::uint64_t>(made + static_cast<double>(boxes.size())) * 16);
 }
 
 std::optional<device_region> metafile_canvas::region_of(std::span<const rect> device_rects) {
-    if (!spend_on_region(device_rects.size())) return std::nullopt;
+    if (device_rects.size() > budget_.limits().region_boxes) {
+        refuse_region();
+        return std::nullopt;
+    }
     std::vector<cairo_rectangle_int_t> boxes;
     boxes.reserve(device_rects.size());
     for (const rect& r : device_rects) {
@@ -384,15 +425,12 @@ std::optional<device_region> metafile_canvas::region_of(std::span<const rect> de
         cairo_matrix_transform_point(&output_, &x1, &y1);
         boxes.push_back(pixel_box(x0, y0, x1, y1));
     }
+    if (!spend_on_region(boxes)) return std::nullopt;
     return device_region(cairo_region_create_rectangles(boxes.data(), static_cast<int>(boxes.size())));
 }
 
 bool metafile_canvas::combine_regions(device_region& into, const device_region& other, int mode) {
-    const std::size_t most = budget_.limits().region_boxes;
-    if (!into.combine(other, mode, most)) {
-        budget_.stop("a region passed " + std::to_string(most) + " rectangles");
-        return false;
-    }
+    if (!into.combine(other, mode, budget_.limits().region_boxes)) return refuse_region();
     return budget_.spend(into.boxes() * 16);
 }
 
@@ -445,7 +483,7 @@ void metafile_canvas::apply_clip(cairo_t* cr) {
     }
     for (std::size_t i = 0; i < clip.paths.size(); ++i) {
         // A clip path is made a mask of the target's size.
-        spend_on_path(clip.paths[i], 0);
+        spend_on_path(clip.paths[i], 0, false);
         emit(cr, clip.paths[i]);
         cairo_set_fill_rule(cr, clip.path_winding[i] ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
         cairo_clip(cr);

@@ -87,6 +87,9 @@ bool metafile_canvas::has_own_face() { return fonts_->own_face(s_.font) != nullp
 
 void metafile_canvas::text_out(point reference, const std::u32string& text, unsigned options,
                                const std::optional<rect>& box, std::span<const double> spacing) {
+    // Putting the characters in reading order and finding each one's glyph and advance, paid for before
+    // it is done: one record may give many strings of one long text.
+    if (!budget_.spend(static_cast<std::uint64_t>(text.size()) * text_layout_cost)) return;
     const cairo_matrix_t m = logical_to_device();
     const font_spec& font = s_.font;
     const face_metrics metrics = fonts_->metrics_of(font);
@@ -141,7 +144,9 @@ void metafile_canvas::text_out(point reference, const std::u32string& text, unsi
     if (!std::isfinite(advance)) return;
     // A glyph drawn is first made a mask of its size; one added to a path costs its outline.
     const double per_glyph = open_path_ ? 256 : 64 + std::min(em * em, static_cast<double>(width_) * height_) / 4;
-    if (!budget_.spend(static_cast<std::uint64_t>(static_cast<double>(glyphs.size()) * per_glyph))) return;
+    const double glyph_steps = 16 * static_cast<double>(glyphs.size());  // about the steps of their outlines
+    if (!budget_.spend(static_cast<std::uint64_t>(std::min(static_cast<double>(glyphs.size()) * per_glyph + clip_cost(glyph_steps), 1e15))))
+        return;
 
     const bool update_cp = s_.text_align & text_align::update_cp;
     const point origin = to_device(update_cp ? s_.current : reference);

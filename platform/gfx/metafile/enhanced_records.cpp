@@ -164,16 +164,17 @@ private:
         return true;
     }
     // The bitmap a record carries at the offsets and sizes its fields give, its colours given as palette
-    // indexes or not; with a size check, read reduced where its format allows.
+    // indexes or not, decoded within the playback's budget at no more than the size needed (none: whole).
     std::optional<img::pixel_image> bitmap_at(record_view& r, std::size_t fields, std::uint32_t usage,
-                                              const img::size_check& enough = {}) {
+                                              const metafile_canvas::pixel_size& needed = {}) {
         const std::span<const std::uint8_t> info = info_at(r, fields), bits = r.bytes(r.u32(fields + 8), r.u32(fields + 12));
         if (!r.ok()) return std::nullopt;
-        if (usage == dib_rgb_colours) return decode_record_bitmap(info, bits, enough);
+        const bitmap_limits limits{&c_.budget(), needed.width, needed.height};
+        if (usage == dib_rgb_colours) return decode_record_bitmap(info, bits, limits);
         if (usage != dib_palette_colours) return std::nullopt;
         const std::optional<std::vector<std::uint8_t>> resolved = with_palette_colours(info, palette());
         if (!resolved) return std::nullopt;
-        return decode_record_bitmap(*resolved, bits, enough);
+        return decode_record_bitmap(*resolved, bits, limits);
     }
     static std::span<const std::uint8_t> info_at(record_view& r, std::size_t fields) {
         return r.bytes(r.u32(fields), r.u32(fields + 4));
@@ -546,6 +547,8 @@ bool enhanced_player::play_text_at(record_view& r, std::size_t at, bool wide, st
     next = dx_field + 4;
     const std::span<const std::uint8_t> bytes = r.bytes(string_at, static_cast<std::size_t>(count) * (wide ? 2 : 1));
     if (!r.ok() || !r.has_items(string_at, count, wide ? 2 : 1)) return false;
+    // Strings may all point at one long text: each is paid for before it is decoded.
+    if (!c_.budget().spend(static_cast<std::uint64_t>(count) * text_decoding_cost)) return false;
     std::u32string text;
     if (options & text_option::glyph_index) {
         if (!c_.has_own_face()) {
@@ -616,7 +619,7 @@ bool enhanced_player::play_bitmap(emr t, record_view& r, std::string& why) {
             if (!r.ok() || !full) return false;
             // A bitmap far larger than its place on the picture is read reduced where its format allows.
             const metafile_canvas::pixel_size needed = c_.picture_size_needed(destination, source, full->width, full->height);
-            picture = bitmap_at(r, 48, usage, [&](int pw, int ph) { return pw >= needed.width && ph >= needed.height; });
+            picture = bitmap_at(r, 48, usage, needed);
             if (!picture) return false;
             // Rows are counted from the bottom of a bottom-up bitmap.
             if (is_bottom_up(info)) {
@@ -649,7 +652,7 @@ bool enhanced_player::play_bitmap(emr t, record_view& r, std::string& why) {
         const std::optional<img::image_size> full = bitmap_header_size(info_at(r, 84));
         if (!r.ok() || !full) return false;
         const metafile_canvas::pixel_size needed = c_.picture_size_needed(destination, source, full->width, full->height);
-        picture = bitmap_at(r, 84, usage, [&](int pw, int ph) { return pw >= needed.width && ph >= needed.height; });
+        picture = bitmap_at(r, 84, usage, needed);
         if (!picture) return false;
         source = scaled_source(source, *full, *picture);
     }
@@ -722,11 +725,19 @@ bool enhanced_player::play_masked_bitmap(emr t, record_view& r, std::string& why
     double x0 = xs, y0 = ys, x1 = xs + ws, y1 = ys + hs;
     cairo_matrix_transform_point(&source_xform, &x0, &y0);
     cairo_matrix_transform_point(&source_xform, &x1, &y1);
-    const rect source{x0, y0, x1, y1};
+    rect source{x0, y0, x1, y1};
+    // Mask pixel (mask origin + d) stands for source pixel (source origin + d), whatever size the source
+    // is decoded at.
+    const rect mask_rect{mask_origin.x, mask_origin.y, mask_origin.x + (x1 - x0), mask_origin.y + (y1 - y0)};
     std::optional<img::pixel_image> picture, mask;
     if (r.u32(usage_at + 8) != 0) {
-        picture = bitmap_at(r, usage_at + 4, usage);
+        const std::optional<img::image_size> full = bitmap_header_size(info_at(r, usage_at + 4));
+        if (!r.ok() || !full) return false;
+        const metafile_canvas::pixel_size needed = masked ? c_.picture_size_needed(destination, source, full->width, full->height)
+                                                          : c_.parallelogram_size_needed(corners, source, full->width, full->height);
+        picture = bitmap_at(r, usage_at + 4, usage, needed);
         if (!picture) return false;
+        source = scaled_source(source, *full, *picture);
     }
     if (r.u32(mask_at + 24) != 0) {
         mask = bitmap_at(r, mask_at + 12, mask_usage);
@@ -737,11 +748,11 @@ bool enhanced_player::play_masked_bitmap(emr t, record_view& r, std::string& why
             why = " (no source bitmap)";
             return false;
         }
-        c_.parallelogram_blit(corners, *picture, source, mask ? &*mask : nullptr, mask_origin);
+        c_.parallelogram_blit(corners, *picture, source, mask ? &*mask : nullptr, mask_rect);
         return true;
     }
     if (!picture && (rop3_uses_source(operation) || rop3_uses_source(operation >> 8 & 0x00FF0000))) return false;
-    if (mask) c_.mask_blit(destination, picture ? &*picture : nullptr, source, *mask, mask_origin, operation);
+    if (mask) c_.mask_blit(destination, picture ? &*picture : nullptr, source, *mask, mask_rect, operation);
     else c_.blit(destination, picture ? &*picture : nullptr, source, operation & 0x00FFFFFF);
     return true;
 }
@@ -759,7 +770,9 @@ bool enhanced_player::set_bits_to_device(record_view& r, std::string& why) {
         why = " (colours)";
         return false;
     }
-    const std::optional<scan_band> band = decode_scan_band(*header, bits, first_scan, scans, {xs, ys, xs + ws, ys + hs});
+    const rect source{xs, ys, xs + ws, ys + hs};
+    const std::optional<scan_band> band =
+        decode_scan_band(*header, bits, first_scan, scans, source, scan_band_limits(c_, at, source, *header));
     if (!band) return false;
     draw_scan_band(c_, *band, at);
     return true;

@@ -39,7 +39,7 @@ struct pen_spec {
 // A pattern brush's bitmap as its record holds it, decoded only while the brush is drawn: a pattern may
 // be far larger than the picture, and many may wait in the object table. monochrome: one bit a pixel.
 struct pattern_bitmap {
-    std::function<std::optional<::platform::image::pixel_image>()> decode;
+    std::function<std::optional<::platform::image::pixel_image>(const bitmap_limits&)> decode;
     int width = 0, height = 0;
     bool monochrome = false;
 };
@@ -298,14 +298,16 @@ public:
     };
     void gradient_rectangle(const gradient_vertex& a, const gradient_vertex& b, bool vertical);
     void gradient_triangle(const gradient_vertex& a, const gradient_vertex& b, const gradient_vertex& c);
-    // A masked blit: where the monochrome mask (pixels, rows from the top, placed like the source) has a
-    // 1 the operation in bits 16..23 of the code applies, where it has a 0 the one in bits 24..31.
+    // A masked blit: where the monochrome mask's rectangle (pixels, rows from the top, laid where the
+    // source's is) has a 1 the operation in bits 16..23 of the code applies, where it has a 0 the one in
+    // bits 24..31.
     void mask_blit(const rect& destination, const ::platform::image::pixel_image* source, const rect& source_rect,
-                   const ::platform::image::pixel_image& mask, point mask_at, std::uint32_t code);
+                   const ::platform::image::pixel_image& mask, const rect& mask_rect, std::uint32_t code);
     // The source rectangle copied onto the parallelogram whose corners are the logical points given for
-    // its upper-left, upper-right and lower-left corners; with a mask, only where the mask has a 1.
+    // its upper-left, upper-right and lower-left corners; with a mask (its rectangle laid where the
+    // source's is), only where the mask has a 1.
     void parallelogram_blit(const point corners[3], const ::platform::image::pixel_image& source, const rect& source_rect,
-                            const ::platform::image::pixel_image* mask, point mask_at);
+                            const ::platform::image::pixel_image* mask, const rect& mask_rect);
     // The logical size, at a logical point, of so many pixels of the reference device (bitmaps set to
     // the device keep their pixel size).
     point reference_pixels_to_logical(point at, double width, double height) const;
@@ -316,6 +318,8 @@ public:
     };
     pixel_size picture_size_needed(const rect& destination, const rect& source_rect,
                                                           int width, int height) const;
+    // The same for a source rectangle copied onto a parallelogram (corners as parallelogram_blit takes them).
+    pixel_size parallelogram_size_needed(const point corners[3], const rect& source_rect, int width, int height) const;
 
 private:
     cairo_matrix_t logical_to_device() const;
@@ -339,12 +343,17 @@ private:
     void combine_clip(device_region given, int mode);
     // The pixels of logical rectangles within the target, bounded as region_of bounds them.
     std::optional<device_region> logical_region(std::span<const rect> boxes);
-    // Spends the work of making a region of so many rectangles; false (playback stopped) past the bound.
-    bool spend_on_region(std::size_t boxes);
+    // Spends the work of making a region of these target boxes; false (playback stopped) when the region
+    // they make could pass the bound.
+    bool spend_on_region(std::span<const cairo_rectangle_int_t> boxes);
+    bool refuse_region();  // stops playback for a region past the bound; false
     void fill_device_region(const device_region& region, const brush_spec& brush);
     void clip_changed();  // counts the clip's new size in the budget
-    // Spends the work of drawing a path (its steps, and the pixels it may cover); false when spent.
-    bool spend_on_path(const device_path& path, double pen_width);
+    // Spends the work of drawing a path (its steps, the pixels it may cover, and, when it is drawn through
+    // the clip, the clip's cost); false when spent.
+    bool spend_on_path(const device_path& path, double pen_width, bool clipped = true);
+    // What a drawing of a figure of so many steps costs for the clip's paths it is drawn through.
+    double clip_cost(double figure_steps) const;
     // Spends the work of the target's pixels within the device points' box, at a cost a pixel.
     bool spend_on_pixels(std::initializer_list<point> corners, double per_pixel);
     bool set_stroke_style(cairo_t* cr);
@@ -373,6 +382,7 @@ private:
                                    const rect& source_rect, const target_box& box);
 
     // Pictures.
+    cairo_surface_t* picture_surface(const ::platform::image::pixel_image& picture, bool keep_alpha);
     void destination_quad(cairo_t* cr, const rect& r);
     cairo_pattern_t* picture_pattern(cairo_surface_t* picture, const rect& destination, const rect& source_rect,
                                      bool smooth);
@@ -381,7 +391,7 @@ private:
     void raster_operation(const rect& destination, const ::platform::image::pixel_image* source,
                           const rect& source_rect, std::uint32_t code);
     void mask_blit_pixels(const rect& destination, const ::platform::image::pixel_image* source, const rect& source_rect,
-                          const ::platform::image::pixel_image* mask, point mask_at, std::uint32_t code);
+                          const ::platform::image::pixel_image* mask, const rect& mask_rect, std::uint32_t code);
 
     // Declared first, so that it outlives the states whose memory it counts.
     playback_budget budget_;
@@ -410,6 +420,11 @@ private:
     };
     cairo_surface_t* tile_ = nullptr;
     tile_key tile_key_{};
+    ::platform::image::pixel_image* pattern_picture(const std::shared_ptr<const pattern_bitmap>& pattern);
+    // The pattern brush last decoded, its picture, and the bytes the budget holds for it.
+    std::shared_ptr<const pattern_bitmap> pattern_source_;
+    std::optional<::platform::image::pixel_image> pattern_picture_;
+    std::size_t pattern_held_ = 0;
     // Target pixel x lies on tile pixel floor((x - tile_origin_x_) / tile_scale_) (the same for y): a
     // tile made in reference pixels is scaled to the target, one larger than the picture is made in
     // target pixels over the whole picture.

@@ -21,6 +21,14 @@ struct playback_limits {
     std::size_t path_steps = std::size_t{1} << 18;
 };
 
+// What decoding a bitmap of that size costs: its every pixel is read, however reduced it is kept.
+constexpr std::uint64_t bitmap_decoding_cost(int width, int height) {
+    return width > 0 && height > 0 ? 16 * static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) : 0;
+}
+
+// What a character of text costs to decode, and to put in reading order and lay out.
+constexpr std::uint64_t text_decoding_cost = 16, text_layout_cost = 128;
+
 class playback_budget {
 public:
     explicit playback_budget(const playback_limits& limits = {});
@@ -33,7 +41,26 @@ public:
     // Ends playback for a reason of the caller's (a region or a path past its bound).
     void stop(const std::string& why);
 
+    // Memory held while it lives (a picture decoded for one drawing), counted when it is made.
+    class holding {
+    public:
+        holding(playback_budget& budget, std::size_t bytes) : budget_(budget), bytes_(bytes), held_(budget.hold(bytes)) {}
+        ~holding() { budget_.release(bytes_); }
+        holding(const holding&) = delete;
+        holding& operator=(const holding&) = delete;
+        // False when the budget would not hold it (playback is then stopped).
+        bool held() const { return held_; }
+
+    private:
+        playback_budget& budget_;
+        std::size_t bytes_;
+        bool held_;
+    };
+
     bool spent() const { return !why_.empty(); }
+    // The work that may still be done, and the memory that may still be held.
+    std::uint64_t work_left() const { return spent() || work_ >= limits_.work ? 0 : limits_.work - work_; }
+    std::size_t memory_left() const { return spent() || held_ >= limits_.memory ? 0 : limits_.memory - held_; }
     // Why playback ended ("" while it goes on).
     const std::string& why() const { return why_; }
     const playback_limits& limits() const { return limits_; }
@@ -46,6 +73,16 @@ private:
     std::size_t held_ = 0;
     double cpu_start_ = 0;
     std::string why_;
+};
+
+// How a record's bitmap is decoded within a playback's budget. Its decoding is paid for by its full
+// size (a JPEG's or PNG's own) and refused when the budget cannot pay it, and its picture must fit beside
+// the memory the playback holds. A JPEG or PNG is read at the smallest reduced size (down to an eighth)
+// that is still the size needed; a bitmap of another format decoded at twice that size or more each way
+// is made that size at once (nearest pixels), so no picture far larger than its place is kept.
+struct bitmap_limits {
+    playback_budget* budget = nullptr;  // none: decoded unpaid
+    int needed_width = 0, needed_height = 0;  // 0: the whole size is needed
 };
 
 }  // namespace zln::gfx::metafile

@@ -97,24 +97,78 @@ std::u16string utf16_units(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
+namespace {
+
+bool wants_reduced(const bitmap_limits& limits) { return limits.needed_width > 0 && limits.needed_height > 0; }
+
+// A JPEG or PNG file, read reduced where the limits allow, and paid for by its own size: the budget
+// refuses one whose decoding it could not pay before anything is decoded.
+std::optional<img::pixel_image> decode_compressed(std::span<const std::uint8_t> file, img::image_format format,
+                                                  const bitmap_limits& limits) {
+    img::pixel_image picture;
+    if (!limits.budget && !wants_reduced(limits)) {
+        if (img::decode(file, format, picture)) return picture;
+        return std::nullopt;
+    }
+    std::size_t most = img::max_image_pixels;
+    if (limits.budget) most = static_cast<std::size_t>(std::min<std::uint64_t>(most, limits.budget->work_left() / bitmap_decoding_cost(1, 1)));
+    // A size is enough when it is the size needed, or when the next larger one (twice each way, four bytes
+    // a pixel) would not fit in the memory the playback may still hold.
+    const double memory = limits.budget ? static_cast<double>(limits.budget->memory_left()) : 1e300;
+    const img::size_check enough = [&](int w, int h) {
+        return (wants_reduced(limits) && w >= limits.needed_width && h >= limits.needed_height) || 16.0 * w * h > memory;
+    };
+    img::image_size full;
+    const bool decoded = img::decode_reduced(file, format, enough, picture, &full, nullptr, most);
+    if (limits.budget && !limits.budget->spend(bitmap_decoding_cost(full.width, full.height))) return std::nullopt;
+    if (!decoded) return std::nullopt;
+    return picture;
+}
+
+// Pays for decoding a bitmap of the header's size; false when the budget cannot, or when its picture would
+// not fit beside the memory the playback holds.
+bool pay_for_decoding(std::span<const std::uint8_t> info, const bitmap_limits& limits) {
+    if (!limits.budget) return true;
+    const std::optional<img::image_size> size = bitmap_header_size(info);
+    if (!size) return true;  // no bitmap: the decoder refuses it
+    const std::size_t bytes_per_pixel = static_cast<std::size_t>(std::clamp(bitmap_header_bits(info), 8, 32) / 8);
+    const playback_budget::holding picture(*limits.budget, static_cast<std::size_t>(size->width) * static_cast<std::size_t>(size->height) *
+                                                                bytes_per_pixel);
+    return picture.held() && limits.budget->spend(bitmap_decoding_cost(size->width, size->height));
+}
+
+// A decoded picture within the limits: made the size needed when it is far larger, and no larger than
+// the memory the budget may still hold beside its own.
+std::optional<img::pixel_image> within_limits(std::optional<img::pixel_image> picture, const bitmap_limits& limits) {
+    if (!picture) return picture;
+    if (wants_reduced(limits) && picture->width() >= 2 * limits.needed_width && picture->height() >= 2 * limits.needed_height) {
+        img::pixel_image smaller = picture->resampled(limits.needed_width, limits.needed_height, img::resample_mode::nearest);
+        if (!smaller.empty()) picture = std::move(smaller);
+    }
+    if (limits.budget) {
+        const playback_budget::holding held(*limits.budget, picture->bits_size() + picture->alpha_plane().size());
+        if (!held.held()) return std::nullopt;
+    }
+    return picture;
+}
+
+}  // namespace
+
 std::optional<img::pixel_image> decode_record_bitmap(std::span<const std::uint8_t> info,
-                                                     std::span<const std::uint8_t> bits, const img::size_check& enough) {
+                                                     std::span<const std::uint8_t> bits, const bitmap_limits& limits) {
     if (info.size() < 12) return std::nullopt;
     const std::uint32_t header_size = little_32(info, 0);
     if (header_size >= 40 && info.size() >= 20) {
         const std::uint32_t compression = little_32(info, 16);
-        if (compression == bi_jpeg || compression == bi_png) {
-            img::pixel_image picture;
-            const img::image_format format = compression == bi_jpeg ? img::image_format::jpeg : img::image_format::png;
-            if (enough ? img::decode_reduced(bits, format, enough, picture) : img::decode(bits, format, picture))
-                return picture;
-            return std::nullopt;
-        }
+        if (compression == bi_jpeg || compression == bi_png)
+            return within_limits(decode_compressed(bits, compression == bi_jpeg ? img::image_format::jpeg : img::image_format::png, limits),
+                                 limits);
     }
+    if (!pay_for_decoding(info, limits)) return std::nullopt;
     // Bits right after a header that says as much are read where they lie, as one packed bitmap.
     if (!info.empty() && !bits.empty() && info.data() + info.size() == bits.data()) {
         const std::span<const std::uint8_t> packed(info.data(), info.size() + bits.size());
-        if (packed_info_size(packed, 4) == info.size()) return decode_packed_bitmap(packed);
+        if (packed_info_size(packed, 4) == info.size()) return within_limits(decode_packed_bitmap(packed), limits);
     }
     // Otherwise the bitmap file it would be: file header, info with colours, bits.
     std::vector<std::uint8_t> file;
@@ -130,22 +184,23 @@ std::optional<img::pixel_image> decode_record_bitmap(std::span<const std::uint8_
     file.insert(file.end(), bits.begin(), bits.end());
     img::pixel_image picture;
     if (!img::decode(file, img::image_format::bmp, picture) || picture.empty()) return std::nullopt;
-    return picture;
+    return within_limits(std::move(picture), limits);
 }
 
-std::optional<img::pixel_image> decode_packed_bitmap(std::span<const std::uint8_t> packed, const img::size_check& enough) {
+std::optional<img::pixel_image> decode_packed_bitmap(std::span<const std::uint8_t> packed, const bitmap_limits& limits) {
     if (packed.size() < 12) return std::nullopt;
     if (little_32(packed, 0) >= 40 && packed.size() >= 20) {
         const std::uint32_t compression = little_32(packed, 16);
         const std::uint32_t header_size = little_32(packed, 0);
         if ((compression == bi_jpeg || compression == bi_png) && header_size <= packed.size())
-            return decode_record_bitmap(packed.first(header_size), packed.subspan(header_size), enough);
+            return decode_record_bitmap(packed.first(header_size), packed.subspan(header_size), limits);
     }
     // No larger than its bitmap file (a 14-byte file header more) may be.
     if (14 + static_cast<std::uint64_t>(packed.size()) > img::max_image_bytes) return std::nullopt;
+    if (!pay_for_decoding(packed, limits)) return std::nullopt;
     img::pixel_image picture;
     if (!img::decode_packed_dib(packed, picture) || picture.empty()) return std::nullopt;
-    return picture;
+    return within_limits(std::move(picture), limits);
 }
 
 namespace {
@@ -334,8 +389,22 @@ rect scaled_source(const rect& source, const img::image_size& full, const img::p
     return {source.left * sx, source.top * sy, source.right * sx, source.bottom * sy};
 }
 
+bitmap_limits scan_band_limits(metafile_canvas& canvas, point at, const rect& source, std::span<const std::uint8_t> info) {
+    bitmap_limits limits{&canvas.budget()};
+    const std::optional<img::image_size> full = bitmap_header_size(info);
+    if (!full) return limits;
+    const double w = source.right - source.left, h = source.bottom - source.top;
+    const point size = canvas.reference_pixels_to_logical(at, w, h);
+    const metafile_canvas::pixel_size needed =
+        canvas.picture_size_needed({at.x, at.y, at.x + size.x, at.y + size.y}, source, full->width, full->height);
+    limits.needed_width = needed.width;
+    limits.needed_height = needed.height;
+    return limits;
+}
+
 std::optional<scan_band> decode_scan_band(std::span<const std::uint8_t> info, std::span<const std::uint8_t> bits,
-                                          std::uint32_t first_scan, std::uint32_t scans, const rect& source) {
+                                          std::uint32_t first_scan, std::uint32_t scans, const rect& source,
+                                          const bitmap_limits& limits) {
     const std::optional<img::image_size> full = bitmap_header_size(info);
     if (!full || info.size() < 12 || scans == 0) return std::nullopt;
     const bool bottom_up = is_bottom_up(info);
@@ -358,11 +427,17 @@ std::optional<scan_band> decode_scan_band(std::span<const std::uint8_t> info, st
         if (info.size() >= 24 && little_32(info, 16) == 0)
             for (std::size_t k = 20; k < 24; ++k) band_info[k] = 0;  // the size of the bits: reckoned from the rows
     }
-    std::optional<img::pixel_image> picture = decode_record_bitmap(band_info, bits);
+    // The band's rows need the part of the size needed that they are of the whole.
+    bitmap_limits band_limits = limits;
+    if (band_limits.needed_height > 0)
+        band_limits.needed_height = std::max(1, static_cast<int>((static_cast<std::int64_t>(band_limits.needed_height) * scans + height - 1) / height));
+    std::optional<img::pixel_image> picture = decode_record_bitmap(band_info, bits, band_limits);
     if (!picture) return std::nullopt;
     scan_band band;
     band.picture = std::move(*picture);
-    band.source = {source.left, top - static_cast<double>(band_top), source.right, bottom - static_cast<double>(band_top)};
+    band.size = {source.right - source.left, bottom - top};
+    band.source = scaled_source({source.left, top - static_cast<double>(band_top), source.right, bottom - static_cast<double>(band_top)},
+                                {full->width, static_cast<int>(scans)}, band.picture);
     band.rows_above = top - source_top;
     return band;
 }
@@ -370,8 +445,7 @@ std::optional<scan_band> decode_scan_band(std::span<const std::uint8_t> info, st
 void draw_scan_band(metafile_canvas& canvas, const scan_band& band, point at) {
     const point down = canvas.reference_pixels_to_logical(at, 0, band.rows_above);
     const point corner{at.x + down.x, at.y + down.y};
-    const point size = canvas.reference_pixels_to_logical(corner, band.source.right - band.source.left,
-                                                          band.source.bottom - band.source.top);
+    const point size = canvas.reference_pixels_to_logical(corner, band.size.x, band.size.y);
     canvas.blit({corner.x, corner.y, corner.x + size.x, corner.y + size.y}, &band.picture, band.source, rop::src_copy);
 }
 
@@ -392,14 +466,16 @@ std::shared_ptr<pattern_bitmap> pattern_of_header(std::span<const std::uint8_t> 
 std::shared_ptr<pattern_bitmap> dib_pattern(std::span<const std::uint8_t> info, std::span<const std::uint8_t> bits) {
     std::shared_ptr<pattern_bitmap> p = pattern_of_header(info);
     if (!p) return nullptr;
-    p->decode = [header = std::vector<std::uint8_t>(info.begin(), info.end()), bits] { return decode_record_bitmap(header, bits); };
+    p->decode = [header = std::vector<std::uint8_t>(info.begin(), info.end()), bits](const bitmap_limits& limits) {
+        return decode_record_bitmap(header, bits, limits);
+    };
     return p;
 }
 
 std::shared_ptr<pattern_bitmap> packed_dib_pattern(std::span<const std::uint8_t> packed) {
     std::shared_ptr<pattern_bitmap> p = pattern_of_header(packed);
     if (!p) return nullptr;
-    p->decode = [packed] { return decode_packed_bitmap(packed); };
+    p->decode = [packed](const bitmap_limits& limits) { return decode_packed_bitmap(packed, limits); };
     return p;
 }
 
@@ -411,7 +487,9 @@ std::shared_ptr<pattern_bitmap> device_bitmap_pattern(std::span<const std::uint8
     p->width = layout->width;
     p->height = layout->height;
     p->monochrome = layout->planes == 1 && layout->bits_per_pixel == 1;
-    p->decode = [head = std::vector<std::uint8_t>(header.begin(), header.begin() + 10), bits] {
+    p->decode = [head = std::vector<std::uint8_t>(header.begin(), header.begin() + 10), bits,
+                 cost = bitmap_decoding_cost(layout->width, layout->height)](const bitmap_limits& limits) {
+        if (limits.budget && !limits.budget->spend(cost)) return std::optional<img::pixel_image>();
         return decode_device_bitmap(head, bits);
     };
     return p;

@@ -18,14 +18,13 @@
 namespace zln::gfx::metafile {
 
 // A device-independent bitmap given as its info header with colour table, and its bits (which may be
-// a JPEG or PNG file, as the compression field says). Nothing when it does not decode. With a size check,
-// a JPEG or PNG is read at the smallest reduced size (down to an eighth) that the check accepts.
+// a JPEG or PNG file, as the compression field says). Nothing when it does not decode.
 std::optional<::platform::image::pixel_image> decode_record_bitmap(std::span<const std::uint8_t> info,
                                                                  std::span<const std::uint8_t> bits,
-                                                                 const ::platform::image::size_check& enough = {});
+                                                                 const bitmap_limits& limits = {});
 // A packed one: header, colour table and bits in one run of bytes.
 std::optional<::platform::image::pixel_image> decode_packed_bitmap(std::span<const std::uint8_t> packed,
-                                                                 const ::platform::image::size_check& enough = {});
+                                                                 const bitmap_limits& limits = {});
 // The size of a packed bitmap's header with its colour table (entries of entry_bytes each) and colour
 // masks; 0 when the header is not one of a bitmap.
 std::size_t packed_info_size(std::span<const std::uint8_t> packed, std::size_t entry_bytes);
@@ -61,16 +60,21 @@ rect scaled_source(const rect& source, const ::platform::image::image_size& full
 // rectangle that lie in the band, as a picture and the rectangle within it, and where they start below
 // the source rectangle's top. Nothing when no row of the source lies in the band.
 struct scan_band {
-    ::platform::image::pixel_image picture;
-    rect source;
+    ::platform::image::pixel_image picture;  // decoded reduced where it far outsizes its place
+    rect source;  // in the picture's pixels
+    point size;  // the source rectangle's pixels of the bitmap, which the device shows at their own size
     double rows_above = 0;
 };
 std::optional<scan_band> decode_scan_band(std::span<const std::uint8_t> info, std::span<const std::uint8_t> bits,
-                                          std::uint32_t first_scan, std::uint32_t scans, const rect& source);
+                                          std::uint32_t first_scan, std::uint32_t scans, const rect& source,
+                                          const bitmap_limits& limits = {});
+// The limits of a band of bits set to the device at a logical point on the canvas, each pixel one of the
+// reference device: the size the source rectangle needs there.
+bitmap_limits scan_band_limits(metafile_canvas& canvas, point at, const rect& source, std::span<const std::uint8_t> info);
 // Draws the band at a logical point, each pixel one of the reference device.
 void draw_scan_band(metafile_canvas& canvas, const scan_band& band, point at);
 
-// Pattern brushes whose bitmap is decoded when they are drawn. The spans must outlive the brush (they
+// Pattern brushes whose bitmap is decoded when they are drawn (within the limits the canvas gives). The spans must outlive the brush (they
 // lie in the metafile being played). Null when the header is not one of a bitmap. monochrome is set
 // from the header's one bit a pixel; the caller clears it where the bitmap's own colours count.
 std::shared_ptr<pattern_bitmap> dib_pattern(std::span<const std::uint8_t> info, std::span<const std::uint8_t> bits);

@@ -124,9 +124,10 @@ private:
     bool play_region(wmf function, record_view& r);
     bool play_palette(wmf function, record_view& r);
     bool set_bits_to_device(record_view& r);
-    // A packed bitmap in the record from byte at, its colours given as palette indexes or not.
+    // A packed bitmap in the record from byte at, its colours given as palette indexes or not, decoded
+    // within the playback's budget at no more than the size needed.
     std::optional<img::pixel_image> packed_bitmap(record_view& r, std::size_t at, std::uint16_t usage,
-                                                  const img::size_check& enough = {});
+                                                  const metafile_canvas::pixel_size& needed);
     // The selected palette (the default one unless a palette of the table is selected).
     const logical_palette& palette() const {
         if (palette_index_ < objects_.size() && objects_[palette_index_])
@@ -466,8 +467,7 @@ bool windows_player::play_bitmap(wmf function, record_view& r) {
     if (!full) return false;
     // A bitmap far larger than its place on the picture is read reduced where its format allows.
     const metafile_canvas::pixel_size needed = c_.picture_size_needed(destination, source, full->width, full->height);
-    std::optional<img::pixel_image> picture =
-        packed_bitmap(r, dib_at, usage, [&](int w, int h) { return w >= needed.width && h >= needed.height; });
+    std::optional<img::pixel_image> picture = packed_bitmap(r, dib_at, usage, needed);
     if (!picture) return false;
     if (rows_from_bottom && is_bottom_up(dib)) {
         const double h = source.bottom - source.top;
@@ -507,16 +507,17 @@ bool windows_player::play_region(wmf function, record_view& r) {
 }
 
 std::optional<img::pixel_image> windows_player::packed_bitmap(record_view& r, std::size_t at, std::uint16_t usage,
-                                                              const img::size_check& enough) {
+                                                              const metafile_canvas::pixel_size& needed) {
     const std::span<const std::uint8_t> packed = r.bytes(at, r.size() - std::min(at, r.size()));
     if (!r.ok()) return std::nullopt;
-    if (usage == dib_rgb_colours) return decode_packed_bitmap(packed, enough);
+    const bitmap_limits limits{&c_.budget(), needed.width, needed.height};
+    if (usage == dib_rgb_colours) return decode_packed_bitmap(packed, limits);
     if (usage != dib_palette_colours) return std::nullopt;
     const std::size_t info_size = packed_info_size(packed, 2);
     if (info_size == 0) return std::nullopt;
     const std::optional<std::vector<std::uint8_t>> info = with_palette_colours(packed.first(info_size), palette());
     if (!info) return std::nullopt;
-    return decode_record_bitmap(*info, packed.subspan(info_size), enough);
+    return decode_record_bitmap(*info, packed.subspan(info_size), limits);
 }
 
 // The bits set to the device: a band of scan lines of the bitmap, copied at their own pixel size.
@@ -532,7 +533,9 @@ bool windows_player::set_bits_to_device(record_view& r) {
         usage == dib_palette_colours ? with_palette_colours(packed.first(info_size), palette())
                                      : std::vector<std::uint8_t>(packed.begin(), packed.begin() + static_cast<std::ptrdiff_t>(info_size));
     if (!info) return false;
-    const std::optional<scan_band> band = decode_scan_band(*info, packed.subspan(info_size), first_scan, scans, {xs, ys, xs + w, ys + h});
+    const rect source{xs, ys, xs + w, ys + h};
+    const std::optional<scan_band> band =
+        decode_scan_band(*info, packed.subspan(info_size), first_scan, scans, source, scan_band_limits(c_, {x, y}, source, *info));
     if (!band) return false;
     draw_scan_band(c_, *band, {x, y});
     return true;
