@@ -75,6 +75,37 @@ void on_memory_limit() {
     hand_back_and_end("it needed more memory than one picture is allowed");
 }
 
+}  // namespace
+
+// The C libraries the player draws with (Cairo, pixman) may go on quietly past a failed allocation with a
+// part of the picture missing: every allocation of the program is watched, so that one failing while a
+// picture is drawn ends it as the memory limit does. (A sanitizer's build keeps its own allocator.)
+#if !defined(__SANITIZE_ADDRESS__)
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* old, std::size_t size);
+
+void* malloc(std::size_t size) {
+    void* p = __libc_malloc(size);
+    if (!p && size > 0 && is_drawing) on_memory_limit();
+    return p;
+}
+void* calloc(std::size_t count, std::size_t size) {
+    void* p = __libc_calloc(count, size);
+    if (!p && count > 0 && size > 0 && is_drawing) on_memory_limit();
+    return p;
+}
+void* realloc(void* old, std::size_t size) {
+    void* p = __libc_realloc(old, size);
+    if (!p && size > 0 && is_drawing) on_memory_limit();
+    return p;
+}
+}
+#endif
+
+namespace {
+
 bool answer_picture(protocol::answer_status status, const img::pixel_image& picture, const std::string& note) {
     protocol::answer answer;
     answer.status = static_cast<std::uint32_t>(status);
