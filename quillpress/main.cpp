@@ -16,6 +16,9 @@ int main(int argc, char** argv) {
     // at once (and asking for it again) costs more than the whole conversion.
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
     mallopt(M_TOP_PAD, 16 * 1024 * 1024);
+    // Fixing the trim threshold fixes the mapping threshold too: the pictures that the player hands back
+    // (a few MB each) would otherwise be mapped and faulted in afresh, one per picture.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
     quillpress::cl_console_message_boxes boxes;
     std::unique_ptr<quillpress::cl_pdf_opener> opener = quillpress::make_configured_opener();
     quillpress::CquillpressApp app({boxes, opener.get()});

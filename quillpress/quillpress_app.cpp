@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <new>
 #include <string_view>
 
 #include "platform/folders/regular_file.h"
@@ -194,9 +195,13 @@ int CquillpressApp::run(const std::vector<std::string>& args, cl_conversion_sett
             // A report cut short at the pages the PDF could hold would pass for the whole report.
             error_box(page_refused_text(refused.pages_held(), s.pdf_path));
             return 1;
+        } catch (const std::bad_alloc&) {
+            // The pages before the failure would pass for the whole report: the old PDF is kept.
+            error_box("Out of memory reading file: " + s.rtf_path, "RichText Table Error");
+            return 1;
         } catch (...) {
-            // What was drawn before the error is still worth saving.
             error_box("Unknown Error reading file: " + s.rtf_path, "RichText Table Error");
+            return 1;
         }
         try {
             draw_footers(kit, id, s);

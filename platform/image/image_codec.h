@@ -47,7 +47,8 @@ using metafile_reader = bool (*)(std::span<const std::uint8_t> data, pixel_image
 void install_metafile_reader(metafile_reader reader);
 
 // Decodes with exactly that format (unknown: the detected one). On failure the image is left empty and
-// error, when given, says why. Decoded images are top-down; indexed files keep their palette, colour
+// error, when given, says why; a metafile drawn only in part (stopped by its limits) succeeds with error
+// saying why. Decoded images are top-down; indexed files keep their palette, colour
 // files are 24 bits; transparency arrives as an alpha plane.
 bool decode(std::span<const std::uint8_t> data, image_format format, pixel_image& out, std::string* error = nullptr);
 

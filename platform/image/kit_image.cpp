@@ -14,6 +14,7 @@ void kit_image::destroy() {
 
 bool kit_image::load(const std::string& path, image_format type) {
     destroy();
+    load_note_.clear();
     std::vector<std::uint8_t> data;
     if (!read_file(path, data)) return false;
     return decode(data, type);
@@ -21,12 +22,15 @@ bool kit_image::load(const std::string& path, image_format type) {
 
 bool kit_image::decode(std::span<const std::uint8_t> data, image_format type) {
     destroy();
-    if (type != image_format::unknown && platform::image::decode(data, type, pixels_)) {
+    load_note_.clear();
+    if (type != image_format::unknown && platform::image::decode(data, type, pixels_, &load_note_)) {
         type_ = type;
         return true;
     }
     image_format found = detect_format(data);
-    if (found == image_format::unknown || found == type || !platform::image::decode(data, found, pixels_)) return false;
+    if (found == image_format::unknown || found == type) return false;
+    load_note_.clear();
+    if (!platform::image::decode(data, found, pixels_, &load_note_)) return false;
     type_ = found;
     return true;
 }

@@ -30,6 +30,9 @@ public:
     // Tries the given format first, then the one the content shows; false when both fail.
     bool load(const std::string& path, image_format type);
     bool decode(std::span<const std::uint8_t> data, image_format type);
+    // What the decoder said of the last load: why it failed, or of a picture it drew only in part
+    // (a metafile cut by its limits) why; "" when there was nothing to say.
+    const std::string& load_note() const { return load_note_; }
     // False for the unknown format or a failed write; the file is replaced whole or not at all.
     bool save(const std::string& path, image_format type) const;
 
@@ -62,6 +65,7 @@ public:
     pixel_image& pixels() { return pixels_; }
 
 private:
+    std::string load_note_;
     int flip_y(int y) const { return pixels_.height() - 1 - y; }
 
     pixel_image pixels_;

@@ -41,6 +41,20 @@ bool pixel_image::create(int width, int height, int bits_per_pixel, std::uint8_t
     return true;
 }
 
+bool pixel_image::create_from(int width, int height, int bits_per_pixel, std::span<const std::uint8_t> rows) {
+    destroy();
+    if (!is_size_allowed(width, height, bits_per_pixel)) return false;
+    const std::size_t pitch = row_bytes_for(width, bits_per_pixel), size = pitch * static_cast<std::size_t>(height);
+    if (rows.size() < size) return false;
+    width_ = width;
+    height_ = height;
+    bpp_ = bits_per_pixel;
+    pitch_ = pitch;
+    pixels_.assign(rows.begin(), rows.begin() + static_cast<std::ptrdiff_t>(size));
+    if (bpp_ <= 8) palette_.assign(std::size_t(1) << bpp_, rgb_quad{});
+    return true;
+}
+
 void pixel_image::destroy() {
     width_ = height_ = bpp_ = 0;
     pitch_ = 0;

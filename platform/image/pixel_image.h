@@ -55,6 +55,9 @@ public:
     // fill (0xFF: white at 24 and 32 bits); no alpha plane. False (and an empty image) for a depth other
     // than 1, 4, 8, 24, 32, a side below 1 or a size over the limit.
     bool create(int width, int height, int bits_per_pixel, std::uint8_t fill = 0);
+    // The same, its pixels copied from rows of that many bytes each (row_bytes_for), without clearing
+    // them first; false when the bytes are too few.
+    bool create_from(int width, int height, int bits_per_pixel, std::span<const std::uint8_t> rows);
     void destroy();
 
     bool empty() const { return pixels_.empty(); }

@@ -163,8 +163,14 @@ start_result start_process(const std::vector<std::string>& argv, const start_opt
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    if (options.discard_output) {
+    if (options.talk_descriptor >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, options.talk_descriptor, STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, options.talk_descriptor, STDOUT_FILENO);
+        if (options.discard_output) posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    }
+    if (options.discard_output && options.talk_descriptor < 0) {
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     }

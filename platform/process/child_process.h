@@ -14,6 +14,9 @@ struct start_options {
     bool discard_output = false;  // standard output and error to /dev/null, as a hidden console has them
     std::string output_file;      // when set: standard output and error go to this file, made or emptied
     int pass_descriptor = -1;     // when set: this open descriptor of ours is the child's descriptor 3
+    // When set: this open descriptor of ours is the child's standard input and output (a socket or pipe
+    // it answers through); standard error is then left as ours unless discarded.
+    int talk_descriptor = -1;
 };
 
 class child_process {

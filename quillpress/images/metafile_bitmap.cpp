@@ -128,16 +128,6 @@ std::string picture_name(const cl_metafile_picture& picture) {
     return picture.number > 0 ? "Metafile picture " + std::to_string(picture.number) : std::string("Metafile picture");
 }
 
-// Tells the standard error stream what playback passed over, or that it stopped before the end (the
-// picture then shows what was drawn so far).
-void tell_playback(const cl_metafile_picture& picture, const mf::play_report& report) {
-    const std::string name = picture_name(picture);
-    if (!report.stopped.empty())
-        std::fprintf(stderr, "%s is drawn only in part: %s\n", name.c_str(), report.summary().c_str());
-    else if (!report.skipped.empty() || report.cut_short)
-        std::fprintf(stderr, "%s: %s\n", name.c_str(), report.summary().c_str());
-}
-
 std::span<const std::uint8_t> bytes_of(std::string_view data) {
     return {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()};
 }
@@ -158,7 +148,8 @@ bool is_sized_metafile(std::string_view data) {
     return kind == mf::metafile_kind::enhanced || kind == mf::metafile_kind::placeable_windows;
 }
 
-std::optional<img::pixel_image> convert_sized_metafile(std::string_view data, const cl_metafile_picture& picture) {
+std::optional<img::pixel_image> convert_sized_metafile(std::string_view data, const cl_metafile_picture& picture,
+                                                       cl_document_pictures& pictures) {
     const std::optional<mf::picture_size> natural = mf::natural_size(bytes_of(data));
     mf::play_options options;
     if (natural) {
@@ -166,18 +157,15 @@ std::optional<img::pixel_image> convert_sized_metafile(std::string_view data, co
         options.size = {std::min(w, img::max_image_side), std::min(h, img::max_image_side)};
         options.mapping_mode = 8;  // anisotropic: the header places the picture
     }
-    img::pixel_image bitmap;
-    mf::play_report report;
-    if (!natural || !mf::play_metafile(bytes_of(data), options, bitmap, &report)) {
-        std::fprintf(stderr, "%s cannot be drawn: %s\n", picture_name(picture).c_str(),
-                     natural ? "its picture cannot be made" : "it gives no size of its own");
+    if (!natural) {
+        std::fprintf(stderr, "%s cannot be drawn: it gives no size of its own\n", picture_name(picture).c_str());
         return std::nullopt;
     }
-    tell_playback(picture, report);
-    return bitmap;
+    return pictures.play(bytes_of(data), options, picture_name(picture));
 }
 
-std::optional<img::pixel_image> convert_metafile_to_bitmap(std::string data, bool raw, cl_metafile_picture& picture) {
+std::optional<img::pixel_image> convert_metafile_to_bitmap(std::string data, bool raw, cl_metafile_picture& picture,
+                                                           cl_document_pictures& pictures) {
     if (!raw) decode_hex_buffer(data);
     const record_reader in(data);
     if (const std::optional<std::pair<int, int>> size = last_bitmap_size(in)) {
@@ -197,17 +185,9 @@ std::optional<img::pixel_image> convert_metafile_to_bitmap(std::string data, boo
     if ((picture.mapping_mode == 7 || picture.mapping_mode == 8) && picture.goal_width > 0 && picture.goal_height > 0)
         options.reference = {std::max(1, picture.goal_width / twips_per_screen_pixel),
                              std::max(1, picture.goal_height / twips_per_screen_pixel)};
-    img::pixel_image bitmap;
-    mf::play_report report;
     const mf::metafile_kind kind = mf::detect_metafile(bytes_of(data));
-    if (kind == mf::metafile_kind::enhanced) return std::nullopt;
-    if (!mf::play_metafile(bytes_of(data), options, bitmap, &report)) {
-        if (kind != mf::metafile_kind::none)
-            std::fprintf(stderr, "%s cannot be drawn: its picture cannot be made\n", picture_name(picture).c_str());
-        return std::nullopt;
-    }
-    tell_playback(picture, report);
-    return bitmap;
+    if (kind == mf::metafile_kind::enhanced || kind == mf::metafile_kind::none) return std::nullopt;
+    return pictures.play(bytes_of(data), options, picture_name(picture));
 }
 
 }  // namespace quillpress

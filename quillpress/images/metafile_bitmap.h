@@ -1,8 +1,9 @@
 // Metafile pictures of the RTF report turned into bitmaps: the whole metafile is played (lines, shapes,
 // text, bitmaps) into a white bitmap of the picture's pixel size (for a Windows metafile, which the last
 // stretched-bitmap record's source size replaces), or smaller: never more pixels than the size it is
-// shown at needs at 300 pixels to the inch. Playback has a budget of work and memory; a picture that
-// passes it is drawn as far as it got, and the standard error stream names the picture and says why.
+// shown at needs at 300 pixels to the inch. Playback has a budget of work and memory and runs in a child
+// process within limits of the system (document_pictures.h); a picture that passes them is drawn as far
+// as it got, or left out, and the standard error stream names the picture and says why.
 #pragma once
 
 #include <optional>
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include "platform/image/pixel_image.h"
+#include "quillpress/images/document_pictures.h"
 
 namespace quillpress {
 
@@ -43,15 +45,18 @@ std::pair<int, int> metafile_bitmap_size(int width, int height, int goal_width, 
 // placeable header.
 bool is_sized_metafile(std::string_view data);
 
-// The bitmap of such a metafile at its own size (made smaller as above for the goal size). Nothing when
-// it cannot be played, which the standard error stream then says, naming the picture.
-std::optional<platform::image::pixel_image> convert_sized_metafile(std::string_view data, const cl_metafile_picture& picture);
+// The bitmap of such a metafile at its own size (made smaller as above for the goal size), played among
+// the document's pictures. Nothing when it cannot be played or is left out, which the standard error
+// stream then says, naming the picture.
+std::optional<platform::image::pixel_image> convert_sized_metafile(std::string_view data, const cl_metafile_picture& picture,
+                                                                   cl_document_pictures& pictures);
 
 // The bitmap of the metafile data (hexadecimal text unless raw), played at the picture's size (a very
 // large picture, or one shown smaller than 300 pixels to the inch, is drawn smaller, keeping its shape).
 // Nothing for a picture without a size or data that is no Windows metafile. What playback passed over,
 // or why it stopped, is written to the standard error stream.
 std::optional<platform::image::pixel_image> convert_metafile_to_bitmap(std::string data, bool raw,
-                                                                       cl_metafile_picture& picture);
+                                                                       cl_metafile_picture& picture,
+                                                                       cl_document_pictures& pictures);
 
 }  // namespace quillpress

@@ -15,6 +15,13 @@
 namespace quillpress {
 namespace {
 
+// The pictures of the document being read (a reader used without its start gets a set of its own).
+cl_document_pictures& document_pictures() {
+    std::shared_ptr<cl_document_pictures>& pictures = rtf_reader().pictures;
+    if (!pictures) pictures = std::make_shared<cl_document_pictures>();
+    return *pictures;
+}
+
 namespace img = platform::image;
 
 constexpr int screen_resolution = 96;  // dots per inch, both ways
@@ -308,7 +315,7 @@ cl_picture_scan process_rtf_picture_words(std::FILE* stream, int first_byte) {
     size.goal_height = result.goal_height;
     size.number = rtf_reader().picture_count + 1;
     if (std::optional<std::string> bytes = scanner.read(*data))
-        result.bitmap = convert_metafile_to_bitmap(std::move(*bytes), data->raw, size);
+        result.bitmap = convert_metafile_to_bitmap(std::move(*bytes), data->raw, size, document_pictures());
     result.pixel_width = size.width;
     result.pixel_height = size.height;
     return result;
@@ -345,7 +352,7 @@ std::optional<cl_rtf_picture_file> read_rtf_picture_file() {
             sized.goal_width = shown_width;
             sized.goal_height = shown_height;
             sized.number = r.picture_count + 1;
-            if (std::optional<img::pixel_image> bitmap = convert_sized_metafile(p.data, sized))
+            if (std::optional<img::pixel_image> bitmap = convert_sized_metafile(p.data, sized, document_pictures()))
                 saved = save_picture_as_jpeg(*bitmap, jpeg);
         } else {
             saved = img::decode({bytes, p.data.size()}, img::image_format::unknown, decoded) &&

@@ -320,6 +320,7 @@ void set_rtf_group_end_hook(rtf_callback hook) { rtf_reader().group_end_hook = h
 void init_rtf_reader() {
     rtf_reader_state& r = rtf_reader();
     r.picture_count = 0;
+    r.pictures = std::make_shared<cl_document_pictures>();
     r.class_callbacks = {};
     r.destination_readers = {};
     set_rtf_destination_reader(rtf_minor::destination_pict, read_rtf_picture);

@@ -7,11 +7,13 @@
 #include <array>
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "quillpress/reader/rtf_keywords.h"
+#include "quillpress/images/document_pictures.h"
 
 namespace quillpress {
 
@@ -74,6 +76,8 @@ struct rtf_reader_state {
     // to the writer, so a reset of the reader keeps it.
     rtf_callback group_end_hook = nullptr;
     int picture_count = 0;
+    // The document's metafile pictures and their player, made afresh for each document.
+    std::shared_ptr<cl_document_pictures> pictures;
     rtf_decoding_state decoding;
 };
 

@@ -1,10 +1,11 @@
 // The converter's benchmark: the program converts generated reports (CSV tables of 2,000, 10,000 and
 // 200,000 rows, text of about 100 and 1,000 pages, one paragraph of 256 KiB and of 1 MiB drawn in boxes
 // (an introduction) and in lines (runs of several styles), reports of 10 and 100 pages with a metafile
-// picture on each page, as an enhanced and as a Windows metafile, a report of one line, 25,000 and 100,000
-// sections of one page each under a header with the page's number, 1,000 paragraphs in 62 chained styles
-// that hold 5, 10 and 20 paragraph resets each, 10,000 and 100,000 colours and styles each used once, and
-// 1,000 and 10,000 pages with and without a background picture of about 960 KB). For each: pages per
+// picture on each page, as an enhanced and as a Windows metafile, shown at 4 by 2.5 and at 6 by 4 inches
+// (with the cost of playing a picture in the player's child beside playing it here), a report of one line,
+// 25,000 and 100,000 sections of one page each under a header with the page's number, 1,000 paragraphs in
+// 62 chained styles that hold 5, 10 and 20 paragraph resets each, 10,000 and 100,000 colours and styles each
+// used once, and 1,000 and 10,000 pages with and without a background picture of about 960 KB). For each: pages per
 // second, wall and CPU time of a conversion, the converter's peak memory, and its CPU time as a ratio to
 // the ceiling, a minimal libharu program drawing the same text or table cells with the same fonts,
 // measured in the same run, conversion and ceiling taking turns. A report of the same kind at a larger
@@ -17,6 +18,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -27,7 +29,11 @@
 #include <map>
 #include <random>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
+
+#include "platform/gfx/metafile/player_child.h"
 
 extern char** environ;
 
@@ -366,10 +372,24 @@ std::string picture_group(const std::string& fixture) {
     return rtf.substr(start, end + 1 - start);
 }
 
+// The picture group shown at 6 by 4 inches (its extent too): a Windows metafile is drawn at 300 pixels
+// to the inch of that, 1800 by 1200 pixels.
+std::string large_picture_group(const std::string& fixture) {
+    std::string group = picture_group(fixture);
+    for (const auto& [from, to] : {std::pair{"\\picw10160", "\\picw15240"}, std::pair{"\\pich6350", "\\pich10160"},
+                                   std::pair{"\\picwgoal5760", "\\picwgoal8640"}, std::pair{"\\pichgoal3600", "\\pichgoal5760"}}) {
+        const std::size_t at = group.find(from);
+        if (at != std::string::npos) group.replace(at, std::string_view(from).size(), to);
+    }
+    return group;
+}
+
 // Pages of a line of text and the metafile picture each. The ceiling draws the text alone: the pictures
-// show in the ratio to it, and the Windows metafile's in its ratio to the enhanced one's.
-report picture_report(const fs::path& folder, const std::string& kind, int pages) {
-    const std::string picture = picture_group("shapes_" + kind + ".rtf");
+// show in the ratio to it, and the Windows metafile's in its ratio to the enhanced one's. Large: the
+// picture shown at 6 by 4 inches.
+report picture_report(const fs::path& folder, const std::string& kind, int pages, bool large = false) {
+    const std::string fixture = "shapes_" + kind + ".rtf";
+    const std::string picture = large ? large_picture_group(fixture) : picture_group(fixture);
     std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\r\n\\pard\\f0\\fs20\r\n";
     std::string runs;
     for (int i = 1; i <= pages; ++i) {
@@ -378,7 +398,7 @@ report picture_report(const fs::path& folder, const std::string& kind, int pages
         runs += "R\t10\t" + line + "\n\n";
     }
     rtf += "}";
-    const std::string name = kind + "_pictures_" + std::to_string(pages) + "_pages";
+    const std::string name = kind + (large ? "6x4" : "") + "_pictures_" + std::to_string(pages) + "_pages";
     return text_report_files(folder, name, rtf, runs, 3, "");
 }
 
@@ -431,7 +451,7 @@ void convert_report(benchmark::State& state, const report& r) {
     // A report of Windows metafile pictures as a multiple of the same report with enhanced ones.
     static std::map<std::string, double> cpu_by_name;
     cpu_by_name[r.name] = cpu / iterations;
-    if (kind == "wmf") {
+    if (kind.starts_with("wmf")) {
         if (auto emf = cpu_by_name.find("emf" + r.name.substr(3)); emf != cpu_by_name.end() && emf->second > 0)
             state.counters["x_emf"] = cpu / iterations / emf->second;
     }
@@ -440,6 +460,56 @@ void convert_report(benchmark::State& state, const report& r) {
         if (auto plain = cpu_by_name.find("unbacked" + r.name.substr(10)); plain != cpu_by_name.end() && plain->second > 0)
             state.counters["x_unbacked"] = cpu / iterations / plain->second;
     }
+}
+
+double process_cpu_seconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// What playing a picture in the player's child costs beside playing it here: the 6 by 4-inch Windows
+// metafile as the converter draws it (1800 by 1200 pixels), a series played by one child (its CPU time
+// and this process's) and the same series played in this process.
+void child_cost(benchmark::State& state) {
+    namespace mf = zln::gfx::metafile;
+    const std::string group = large_picture_group("shapes_wmf.rtf");
+    std::vector<std::uint8_t> data;
+    int high = -1;
+    for (char c : group.substr(group.find(' '))) {
+        const int digit = std::isxdigit(static_cast<unsigned char>(c)) ? std::stoi(std::string(1, c), nullptr, 16) : -1;
+        if (digit < 0) continue;
+        if (high < 0) high = digit;
+        else data.push_back(static_cast<std::uint8_t>(high * 16 + digit)), high = -1;
+    }
+    mf::play_options options;
+    options.size = {1800, 1200};
+    options.reference = {576, 384};
+    constexpr int pictures = 20;
+    double here = 0, in_child = 0;
+    for (auto _ : state) {
+        double started = process_cpu_seconds();
+        for (int i = 0; i < pictures; ++i) {
+            ::platform::image::pixel_image picture;
+            mf::play_metafile(data, options, picture);
+        }
+        here += process_cpu_seconds() - started;
+        started = process_cpu_seconds();
+        mf::metafile_player_child child;
+        for (int i = 0; i < pictures; ++i) {
+            const mf::child_picture picture = child.play(data, options);
+            if (picture.outcome != mf::child_outcome::drawn) {
+                state.SkipWithError(("the child did not draw the picture: " + picture.note).c_str());
+                return;
+            }
+            in_child += picture.cpu_seconds;
+        }
+        in_child += process_cpu_seconds() - started;
+    }
+    const double played = static_cast<double>(state.iterations()) * pictures;
+    state.counters["here_ms_per_picture"] = here / played * 1000;
+    state.counters["child_ms_per_picture"] = in_child / played * 1000;
+    state.counters["cost_ms_per_picture"] = (in_child - here) / played * 1000;
 }
 
 }  // namespace
@@ -458,6 +528,8 @@ int main(int argc, char** argv) {
                             paragraph_report(folder, 256 << 10), paragraph_report(folder, 1 << 20),
                             picture_report(folder, "emf", 10), picture_report(folder, "emf", 100),
                             picture_report(folder, "wmf", 10), picture_report(folder, "wmf", 100),
+                            picture_report(folder, "emf", 10, true), picture_report(folder, "emf", 100, true),
+                            picture_report(folder, "wmf", 10, true), picture_report(folder, "wmf", 100, true),
                             sections_report(folder, 25000, 3), sections_report(folder, 100000, 2),
                             chained_styles_report(folder, 5), chained_styles_report(folder, 10),
                             chained_styles_report(folder, 20), colours_report(folder, 10000, 3),
@@ -466,6 +538,7 @@ int main(int argc, char** argv) {
                             background_report(folder, 10000, false, 2), background_report(folder, 1000, true, 3),
                             background_report(folder, 10000, true, 2)};
     malloc_trim(0);
+    benchmark::RegisterBenchmark("metafile_child_per_picture", child_cost)->Unit(benchmark::kMillisecond)->Iterations(3);
     for (const report& r : reports) {
         benchmark::RegisterBenchmark(r.name.c_str(), [r](benchmark::State& state) { convert_report(state, r); })
             ->Unit(benchmark::kMillisecond)

@@ -18,8 +18,14 @@ VALUE dll_call_get_image_data(VALUE self, const VALUE* argv) {
         cl_ximage image(file);
         if (!image.is_valid()) {
             ZLN_TRACE("RUZU_calls::dll_call_get_image_data", 2, 0);
-            trace("Image not found: %s", file);
+            if (image.load_note().empty()) trace("Image not found: %s", file);
+            else trace("Image not read: %s: %s", file, image.load_note());
             return Qnil;
+        }
+        if (!image.load_note().empty()) {
+            // A metafile cut by its limits: its size is still the picture's.
+            ZLN_TRACE("RUZU_calls::dll_call_get_image_data", 1, 0);
+            trace("Image read in part: %s: %s", file, image.load_note());
         }
         auto width = static_cast<unsigned>(image.width());
         auto height = static_cast<unsigned>(image.height());

@@ -170,6 +170,8 @@ public:
     bool is_valid() const { return cr_ != nullptr; }
     // The picture drawn, handed out once at the end of playback (the canvas draws no more).
     ::platform::image::pixel_image take_image();
+    // The picture being drawn, for a caller that hands back what was drawn when a signal stops it.
+    const ::platform::image::pixel_image& picture() const { return picture_; }
     // What playback on this canvas may still spend: the record walks stop once it is spent, and loops
     // over pixels spend from it as they go.
     playback_budget& budget() { return budget_; }

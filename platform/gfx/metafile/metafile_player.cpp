@@ -141,6 +141,7 @@ bool play_metafile(std::span<const std::uint8_t> data, const play_options& optio
         metafile_canvas canvas(width, height, output, h->pixels_per_mm_x * mm_per_inch, h->pixels_per_mm_y * mm_per_inch,
                                options.limits);
         if (!canvas.is_valid()) return false;
+        if (options.drawing_into) options.drawing_into(canvas.picture());
         play_enhanced_records(data, canvas, rep);
         rep.stopped = canvas.budget().why();
         out = canvas.take_image();
@@ -156,6 +157,7 @@ bool play_metafile(std::span<const std::uint8_t> data, const play_options& optio
     cairo_matrix_init_scale(&output, width / device_w, height / device_h);
     metafile_canvas canvas(width, height, output, screen_dpi, screen_dpi, options.limits);
     if (!canvas.is_valid()) return false;
+    if (options.drawing_into) options.drawing_into(canvas.picture());
     std::size_t first_record = windows_header_bytes;
     if (kind == metafile_kind::placeable_windows) {
         record_view r(data);
@@ -180,16 +182,19 @@ bool play_metafile(std::span<const std::uint8_t> data, const play_options& optio
     return !out.empty();
 }
 
+std::optional<picture_size> decodable_size(std::span<const std::uint8_t> data, std::string* error) {
+    const std::optional<picture_size> size = natural_size(data);
+    if (!size && error) {
+        *error = detect_metafile(data) == metafile_kind::windows ? "a Windows metafile without its placeable header has no size"
+                                                                  : "not a metafile that can be read";
+    }
+    return size;
+}
+
 bool decode_metafile_image(std::span<const std::uint8_t> data, img::pixel_image& out, std::string* error) {
     out.destroy();
-    const std::optional<picture_size> size = natural_size(data);
-    if (!size) {
-        if (error) {
-            *error = detect_metafile(data) == metafile_kind::windows ? "a Windows metafile without its placeable header has no size"
-                                                                      : "not a metafile that can be read";
-        }
-        return false;
-    }
+    const std::optional<picture_size> size = decodable_size(data, error);
+    if (!size) return false;
     play_report report;
     if (!play_metafile(data, {*size, {}, map_mode::anisotropic}, out, &report)) {
         if (error) *error = "the metafile cannot be played";
@@ -198,12 +203,5 @@ bool decode_metafile_image(std::span<const std::uint8_t> data, img::pixel_image&
     if (!report.skipped.empty() || report.cut_short || !report.stopped.empty()) std::fprintf(stderr, "Metafile picture: %s\n", report.summary().c_str());
     return true;
 }
-
-namespace {
-
-// The image decoder reads metafiles through this player once its library is loaded.
-const bool metafile_reader_installed = (img::install_metafile_reader(decode_metafile_image), true);
-
-}  // namespace
 
 }  // namespace zln::gfx::metafile

@@ -7,6 +7,7 @@
 // comments are skipped in favour of the ordinary records a dual metafile carries.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <span>
@@ -46,6 +47,9 @@ struct play_options {
     int mapping_mode = 8;
     // What playback may spend; a picture that passes it is drawn as far as it got.
     playback_limits limits;
+    // Called with the picture once it is white and before anything is drawn into it: the player program
+    // keeps where it is, to hand back what was drawn when a limit of the system stops it.
+    std::function<void(const ::platform::image::pixel_image&)> drawing_into;
 };
 
 struct play_report {
@@ -63,8 +67,13 @@ struct play_report {
 bool play_metafile(std::span<const std::uint8_t> data, const play_options& options,
                    ::platform::image::pixel_image& out, play_report* report = nullptr);
 
-// The image decoder's reading of metafile data: an enhanced metafile, or a Windows metafile with its
+// The size at which the image decoder plays the data (its natural size), or none, error saying why.
+std::optional<picture_size> decodable_size(std::span<const std::uint8_t> data, std::string* error);
+
+// The reading of metafile data in this process: an enhanced metafile, or a Windows metafile with its
 // placeable header, at its natural size. What playback skipped is written to the standard error stream.
+// The image decoder reads metafiles through a child process (player_child.h); only the player program
+// installs this one.
 bool decode_metafile_image(std::span<const std::uint8_t> data, ::platform::image::pixel_image& out,
                            std::string* error);
 

@@ -44,7 +44,12 @@ TEST(MetafileBudgetPdf, HostilePicturesAreDrawnAsFarAsTheirBudgetAllows) {
         EXPECT_EQ(images.size(), 3u) << "the picture is in the PDF, below the list's two heading lines";
         const std::size_t named = err.find("Metafile picture 1 is drawn only in part: ");
         if (may_stop) {
-            EXPECT_TRUE(named == std::string::npos || err.find("stopped before its end: ") != std::string::npos) << err;
+            // Drawn to its end, or stopped by the processor time or the work allowed: never by another bound.
+            const bool by_time_or_work =
+                err.find("stopped before its end: it took more than ") != std::string::npos ||
+                err.find("stopped before its end: its drawing passed the work allowed") != std::string::npos ||
+                err.find("is drawn only in part: it passed the processor time allowed for one picture") != std::string::npos;
+            EXPECT_TRUE(named == std::string::npos || by_time_or_work) << err;
             continue;
         }
         if (!why) {

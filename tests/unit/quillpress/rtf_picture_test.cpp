@@ -104,9 +104,15 @@ TEST(DecodeHexPair, OtherCharactersCountAsNothing) {
     EXPECT_EQ(decode_hex_pair('1', 'G'), 16);
 }
 
+// The pictures of one document, played by one child as the converter plays them.
+cl_document_pictures& test_pictures() {
+    static cl_document_pictures pictures;
+    return pictures;
+}
+
 std::optional<img::pixel_image> walk(const std::string& data, int width = 7, int height = 5) {
     cl_metafile_picture size{width, height};
-    return convert_metafile_to_bitmap(data, true, size);
+    return convert_metafile_to_bitmap(data, true, size, test_pictures());
 }
 
 TEST(MetafileBitmap, TheLastStretchedBitmapRecordFillsThePicture) {
@@ -115,7 +121,7 @@ TEST(MetafileBitmap, TheLastStretchedBitmapRecordFillsThePicture) {
     for (const auto& [records, width, height, colour] :
          {std::tuple{blue, 4, 2, "0 0 255"}, std::tuple{blue + red, 6, 3, "255 0 0"}, std::tuple{red + blue, 4, 2, "0 0 255"}}) {
         cl_metafile_picture size{100, 100};
-        const auto bitmap = convert_metafile_to_bitmap(hex(metafile(records)), false, size);
+        const auto bitmap = convert_metafile_to_bitmap(hex(metafile(records)), false, size, test_pictures());
         ASSERT_TRUE(bitmap);
         EXPECT_EQ(size.width, width);
         EXPECT_EQ(size.height, height);
@@ -148,7 +154,7 @@ TEST(MetafileBitmap, RecordsThatCannotBeWalkedEndTheWalk) {
     // A bitmap record whose source has no size gives the picture 100 by 100, and draws nothing.
     cl_metafile_picture size{7, 5};
     const auto flat = convert_metafile_to_bitmap(metafile(bitmap_record(0x0B41, 0, 2, packed_bitmap(4, 2, 0, 0, 255))),
-                                                 true, size);
+                                                 true, size, test_pictures());
     ASSERT_TRUE(flat);
     EXPECT_EQ(size.width, 100);
     EXPECT_EQ(size.height, 100);

@@ -1,0 +1,79 @@
+#pragma once
+// Metafile playback in a child process, the program zln_metafile_player beside this library: the
+// player's own budget is the first bound of a picture, and the system's limits on the child are the
+// guarantee: an address space and processor time per picture (setrlimit, the soft limit's signal making
+// the child hand back what it has drawn, the hard one killing it) and a wall-clock limit that the
+// parent keeps, killing and reaping a child past it. A child that fails or lies leaves the parent
+// without that picture, never harmed: every number it answers is checked against what was asked.
+// The child is started with posix_spawn, never by forking the caller (a threaded host's fork can
+// deadlock in the child). One child plays the pictures asked of it in turn and keeps its canvas memory
+// between them; a child that was stopped is replaced at the next picture.
+#include <cstddef>
+#include <span>
+#include <string>
+
+#include "platform/gfx/metafile/metafile_player.h"
+#include "platform/process/child_process.h"
+
+namespace zln::gfx::metafile {
+
+struct child_limits {
+    std::size_t address_space = std::size_t{512} << 20;  // bytes the child may map
+    int cpu_seconds = 6;     // processor time per picture: the soft limit, just past the player's own 5 s
+    int wall_seconds = 20;   // per picture, kept by the parent
+    int total_cpu_seconds = 60;  // the hard limit of one child's whole life
+};
+
+// The limits used unless a caller sets others. ZLN_TEST_METAFILE_CHILD_LIMITS (set only by tests) lowers
+// them: "memory_mb=N,cpu_s=N,wall_s=N,total_cpu_s=N", any of them.
+child_limits default_child_limits();
+
+enum class child_outcome {
+    drawn,          // drawn to its end
+    drawn_in_part,  // the player's budget or the child's limit stopped it: what was drawn is handed back
+    not_drawn,      // the data makes no picture
+    left_out,       // the child was killed, died or failed to answer: no picture
+};
+
+struct child_picture {
+    child_outcome outcome = child_outcome::left_out;
+    ::platform::image::pixel_image image;  // 32 bits a pixel, as play_metafile gives it
+    std::string note;  // what playback skipped, or why the picture was cut or left out
+    double cpu_seconds = 0;  // the child's processor time for this picture
+};
+
+// The program's path: beside the library (or program) that holds this code.
+std::string metafile_player_program();
+
+class metafile_player_child {
+public:
+    // program: the player program to start (tests give a stand-in that misbehaves).
+    explicit metafile_player_child(const child_limits& limits = default_child_limits(),
+                                   std::string program = metafile_player_program());
+    ~metafile_player_child();  // the child is asked to end, killed if it does not, and reaped
+    metafile_player_child(const metafile_player_child&) = delete;
+    metafile_player_child& operator=(const metafile_player_child&) = delete;
+
+    // Plays the metafile as play_metafile would, within the options' budget (their callback is not passed
+    // on) and the child's limits.
+    child_picture play(std::span<const std::uint8_t> data, const play_options& options);
+
+private:
+    bool start(std::string& why);
+    void stop();
+    double child_cpu_seconds() const;
+    std::string why_child_ended(bool past_wall_clock);
+
+    child_limits limits_;
+    std::string program_;
+    zln::platform::child_process child_;
+    int socket_ = -1;
+    const std::uint8_t* pictures_ = nullptr;  // the shared picture file, mapped for reading
+};
+
+// The image decoder's reading of metafile data through a child: an enhanced metafile, or a Windows
+// metafile with its placeable header, at its natural size. A picture that was cut is given with a note
+// in error saying why; one left out fails, error saying why.
+bool decode_metafile_in_child(std::span<const std::uint8_t> data, ::platform::image::pixel_image& out, std::string* error);
+
+}  // namespace zln::gfx::metafile

@@ -1,0 +1,63 @@
+#include "quillpress/images/document_pictures.h"
+
+#include <cstdio>
+
+#include "platform/gfx/metafile/player_child.h"
+
+namespace quillpress {
+
+namespace img = platform::image;
+namespace mf = zln::gfx::metafile;
+
+cl_document_pictures::cl_document_pictures(const cl_picture_budget& budget, bool in_this_process)
+    : budget_(budget), in_this_process_(in_this_process) {}
+
+cl_document_pictures::~cl_document_pictures() = default;
+
+std::optional<img::pixel_image> cl_document_pictures::play_here(std::span<const std::uint8_t> data,
+                                                                const mf::play_options& options, const std::string& name) {
+    img::pixel_image bitmap;
+    mf::play_report report;
+    if (!mf::play_metafile(data, options, bitmap, &report)) {
+        std::fprintf(stderr, "%s cannot be drawn: its picture cannot be made\n", name.c_str());
+        return std::nullopt;
+    }
+    if (!report.stopped.empty())
+        std::fprintf(stderr, "%s is drawn only in part: %s\n", name.c_str(), report.summary().c_str());
+    else if (!report.skipped.empty() || report.cut_short)
+        std::fprintf(stderr, "%s: %s\n", name.c_str(), report.summary().c_str());
+    return bitmap;
+}
+
+std::optional<img::pixel_image> cl_document_pictures::play(std::span<const std::uint8_t> data, const mf::play_options& options,
+                                                           const std::string& name) {
+    if (in_this_process_) return play_here(data, options, name);
+    if (cut_ >= budget_.cut_pictures || cpu_seconds_ >= budget_.cpu_seconds) {
+        std::fprintf(stderr, "%s is left out: the document's pictures have spent their budget (%d cut, %.1f s of processor time)\n",
+                     name.c_str(), cut_, cpu_seconds_);
+        return std::nullopt;
+    }
+    if (!child_) child_ = std::make_unique<mf::metafile_player_child>();
+    mf::child_picture picture = child_->play(data, options);
+    cpu_seconds_ += picture.cpu_seconds;
+    switch (picture.outcome) {
+    case mf::child_outcome::drawn:
+        if (!picture.note.empty()) std::fprintf(stderr, "%s: %s\n", name.c_str(), picture.note.c_str());
+        return std::move(picture.image);
+    case mf::child_outcome::drawn_in_part:
+        ++cut_;
+        std::fprintf(stderr, "%s is drawn only in part: %s\n", name.c_str(), picture.note.c_str());
+        return std::move(picture.image);
+    case mf::child_outcome::not_drawn:
+        if (!picture.note.empty()) ++cut_;  // a limit stopped it before it had a canvas
+        std::fprintf(stderr, "%s cannot be drawn: %s\n", name.c_str(),
+                     picture.note.empty() ? "its picture cannot be made" : picture.note.c_str());
+        return std::nullopt;
+    case mf::child_outcome::left_out: break;
+    }
+    ++cut_;
+    std::fprintf(stderr, "%s is left out: %s\n", name.c_str(), picture.note.c_str());
+    return std::nullopt;
+}
+
+}  // namespace quillpress
