@@ -145,7 +145,7 @@ bool metafile_player_child::start(std::string& why) {
     const pid_t pid = child_.pid();
     const rlim_t memory = limits_.address_space;
     const rlim_t total = static_cast<rlim_t>(limits_.total_cpu_seconds) + hard_limit_grace_seconds;
-    if (!set_limit(pid, RLIMIT_AS, memory, memory) || !set_limit(pid, RLIMIT_CPU, total, total) ||
+    if ((child_address_space_limited && !set_limit(pid, RLIMIT_AS, memory, memory)) || !set_limit(pid, RLIMIT_CPU, total, total) ||
         !set_limit(pid, RLIMIT_CORE, 0, 0)) {
         why = "its player's limits cannot be set: " + zln::platform::start_error_text(errno);
         stop();

@@ -24,6 +24,15 @@ struct child_limits {
     int total_cpu_seconds = 60;  // the hard limit of one child's whole life
 };
 
+// A sanitizer's build reserves terabytes of address space for its shadow memory when the program starts,
+// more than any limit allows: there the child's address space is left unlimited, and the player's own
+// memory budget is its only bound.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool child_address_space_limited = false;
+#else
+inline constexpr bool child_address_space_limited = true;
+#endif
+
 // The limits used unless a caller sets others. ZLN_TEST_METAFILE_CHILD_LIMITS (set only by tests) lowers
 // them: "memory_mb=N,cpu_s=N,wall_s=N,total_cpu_s=N", any of them.
 child_limits default_child_limits();

@@ -21,6 +21,13 @@ struct conversion {
     double seconds = 0;
 };
 
+// A sanitizer's build reserves terabytes of address space when a program starts, so no limit of it holds.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool address_space_can_be_limited = false;
+#else
+constexpr bool address_space_can_be_limited = true;
+#endif
+
 class PictureChildPdf : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -52,6 +59,7 @@ protected:
 };
 
 TEST_F(PictureChildPdf, APictureStoppedByTheChildsMemoryLimitIsNamedAndTheDocumentCompletes) {
+    if (!address_space_can_be_limited) GTEST_SKIP() << "a sanitizer's build reserves more address space than the limit";
     const conversion c = convert("memory_picture", "ZLN_TEST_METAFILE_CHILD_LIMITS=memory_mb=160");
     ASSERT_EQ(c.status, 0) << c.err;
     EXPECT_NE(c.err.find("Metafile picture 1 is drawn only in part: it needed more memory than one picture is allowed"),
@@ -87,6 +95,7 @@ TEST_F(PictureChildPdf, PicturesPastTheDocumentsBudgetAreNamedAndLeftOutAndTheRe
 }
 
 TEST_F(PictureChildPdf, AConverterThatRunsOutOfMemoryFailsAndKeepsTheOldPdf) {
+    if (!address_space_can_be_limited) GTEST_SKIP() << "a sanitizer's build reserves more address space than the limit";
     // The converter's own memory (not a picture's: it starts in under 60 MB) cannot hold a paragraph of
     // 16 MB, which takes some 120 MB.
     std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}}\\pard\\f0\\fs20 ";

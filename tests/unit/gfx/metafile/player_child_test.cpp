@@ -93,6 +93,7 @@ TEST(PlayerChild, TheChildsLimitsHandBackWhatWasDrawn) {
     // A new child plays the next picture.
     EXPECT_EQ(child.play(shapes(), at_size(120, 80)).outcome, mf::child_outcome::drawn);
 
+    if (!mf::child_address_space_limited) GTEST_SKIP() << "a sanitizer's build cannot limit the child's address space";
     limits = {};
     limits.address_space = std::size_t{40} << 20;  // less than the libraries and the canvas need
     mf::metafile_player_child small(limits);
