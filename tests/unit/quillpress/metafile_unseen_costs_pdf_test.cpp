@@ -21,6 +21,14 @@ namespace {
 
 using testing::run_tool;
 
+// A sanitizer's build spends several times the processor time and memory of the program it checks: the
+// costs are measured in the ordinary build.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool costs_are_measured = false;
+#else
+constexpr bool costs_are_measured = true;
+#endif
+
 struct converter_run {
     int status = -1;  // the exit status; -1 when it did not exit
     double cpu_seconds = 0;
@@ -103,8 +111,10 @@ TEST(MetafileUnseenCostsPdf, CostlyCallsAreCutWithinSecondsAndNamed) {
         const converter_run run = convert(args, err_file);
         const std::string err = test::read_file(err_file);
         ASSERT_EQ(run.status, 0) << err;
-        EXPECT_LT(run.cpu_seconds, 8.0) << err;
-        EXPECT_LT(run.peak_mb, 500) << err;
+        if (costs_are_measured) {
+            EXPECT_LT(run.cpu_seconds, 8.0) << err;
+            EXPECT_LT(run.peak_mb, 500) << err;
+        }
         const std::string text = run_tool("pdftotext '" + pdf + "' -").output;
         EXPECT_NE(text.find("A costly picture follows."), std::string::npos) << text;
         EXPECT_NE(text.find("After the pictures."), std::string::npos) << text;
@@ -112,7 +122,11 @@ TEST(MetafileUnseenCostsPdf, CostlyCallsAreCutWithinSecondsAndNamed) {
             << "the picture is in the PDF, below the list's two heading lines";
         EXPECT_GE(dark_pixels(pdf), dark);
         const std::string cut = cut_line(err);
-        if (why) EXPECT_NE(cut.find(std::string("stopped before its end: ") + why), std::string::npos) << err;
+        // A sanitizer's build may run out of time before the work the ordinary build is cut by.
+        if (why)
+            EXPECT_TRUE(cut.find(std::string("stopped before its end: ") + why) != std::string::npos ||
+                        (!costs_are_measured && cut.find("stopped before its end: it took more than") != std::string::npos))
+                << err;
         else EXPECT_EQ(cut, "") << err;
     }
 }
