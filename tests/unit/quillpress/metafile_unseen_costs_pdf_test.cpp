@@ -21,14 +21,6 @@ namespace {
 
 using testing::run_tool;
 
-// A sanitizer's build spends several times the processor time and memory of the program it checks: the
-// costs are measured in the ordinary build.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool costs_are_measured = false;
-#else
-constexpr bool costs_are_measured = true;
-#endif
-
 struct converter_run {
     int status = -1;  // the exit status; -1 when it did not exit
     double cpu_seconds = 0;
@@ -84,6 +76,11 @@ std::string cut_line(const std::string& err) {
 }
 
 TEST(MetafileUnseenCostsPdf, CostlyCallsAreCutWithinSecondsAndNamed) {
+#if defined(__SANITIZE_ADDRESS__)
+    // A sanitizer's build takes several times the processor time and memory, so its pictures are cut by
+    // time where the ordinary build's are cut by the costs this table is about.
+    GTEST_SKIP() << "the costs are measured in the ordinary build";
+#endif
     test::temp_folder folder;
     const std::string script = std::string(ZLN_SOURCE_DIR) + "/tests/fixtures/metafile/make_unseen_cost_metafiles.py";
     ASSERT_EQ(run_tool("python3 '" + script + "' '" + std::string(folder / "") + "'").status, 0);
@@ -111,10 +108,8 @@ TEST(MetafileUnseenCostsPdf, CostlyCallsAreCutWithinSecondsAndNamed) {
         const converter_run run = convert(args, err_file);
         const std::string err = test::read_file(err_file);
         ASSERT_EQ(run.status, 0) << err;
-        if (costs_are_measured) {
-            EXPECT_LT(run.cpu_seconds, 8.0) << err;
-            EXPECT_LT(run.peak_mb, 500) << err;
-        }
+        EXPECT_LT(run.cpu_seconds, 8.0) << err;
+        EXPECT_LT(run.peak_mb, 500) << err;
         const std::string text = run_tool("pdftotext '" + pdf + "' -").output;
         EXPECT_NE(text.find("A costly picture follows."), std::string::npos) << text;
         EXPECT_NE(text.find("After the pictures."), std::string::npos) << text;
@@ -122,11 +117,7 @@ TEST(MetafileUnseenCostsPdf, CostlyCallsAreCutWithinSecondsAndNamed) {
             << "the picture is in the PDF, below the list's two heading lines";
         EXPECT_GE(dark_pixels(pdf), dark);
         const std::string cut = cut_line(err);
-        // A sanitizer's build may run out of time before the work the ordinary build is cut by.
-        if (why)
-            EXPECT_TRUE(cut.find(std::string("stopped before its end: ") + why) != std::string::npos ||
-                        (!costs_are_measured && cut.find("stopped before its end: it took more than") != std::string::npos))
-                << err;
+        if (why) EXPECT_NE(cut.find(std::string("stopped before its end: ") + why), std::string::npos) << err;
         else EXPECT_EQ(cut, "") << err;
     }
 }
