@@ -53,7 +53,8 @@ std::optional<img::pixel_image> cl_document_pictures::play(std::span<const std::
         std::fprintf(stderr, "%s cannot be drawn: %s\n", name.c_str(),
                      picture.note.empty() ? "its picture cannot be made" : picture.note.c_str());
         return std::nullopt;
-    case mf::child_outcome::left_out: break;
+    case mf::child_outcome::left_out:
+    case mf::child_outcome::cannot_start: break;
     }
     ++cut_;
     std::fprintf(stderr, "%s is left out: %s\n", name.c_str(), picture.note.c_str());

@@ -109,7 +109,8 @@ int make_picture_file() {
 
 }  // namespace
 
-bool metafile_player_child::start(std::string& why) {
+bool metafile_player_child::start(child_picture& failed) {
+    std::string& why = failed.note;
     const int picture_file = make_picture_file();
     void* mapped = picture_file < 0 ? MAP_FAILED
                                     : ::mmap(nullptr, protocol::picture_file_bytes, PROT_READ, MAP_SHARED, picture_file, 0);
@@ -137,7 +138,8 @@ bool metafile_player_child::start(std::string& why) {
         ::close(ends[0]);
         ::munmap(const_cast<std::uint8_t*>(pictures_), protocol::picture_file_bytes);
         pictures_ = nullptr;
-        why = "its player cannot be started: " + zln::platform::start_error_text(started.error);
+        why = "the metafile player " + program_ + " cannot be started: " + zln::platform::start_error_text(started.error);
+        failed.outcome = child_outcome::cannot_start;
         return false;
     }
     child_ = std::move(started.child);
@@ -200,7 +202,7 @@ child_picture metafile_player_child::play(std::span<const std::uint8_t> data, co
         result.outcome = child_outcome::not_drawn;
         return result;
     }
-    if (socket_ < 0 && !start(result.note)) return result;
+    if (socket_ < 0 && !start(result)) return result;
 
     const double cpu_before = child_cpu_seconds();
     const rlim_t total = static_cast<rlim_t>(limits_.total_cpu_seconds) + hard_limit_grace_seconds;
@@ -278,7 +280,8 @@ bool decode_metafile_in_child(std::span<const std::uint8_t> data, img::pixel_ima
     case child_outcome::not_drawn:
         if (error) *error = picture.note.empty() ? "the metafile cannot be played" : "the metafile cannot be played: " + picture.note;
         return false;
-    case child_outcome::left_out: break;
+    case child_outcome::left_out:
+    case child_outcome::cannot_start: break;
     }
     std::fprintf(stderr, "Metafile picture is left out: %s\n", picture.note.c_str());
     if (error) *error = "the metafile picture is left out: " + picture.note;

@@ -42,6 +42,8 @@ enum class child_outcome {
     drawn_in_part,  // the player's budget or the child's limit stopped it: what was drawn is handed back
     not_drawn,      // the data makes no picture
     left_out,       // the child was killed, died or failed to answer: no picture
+    cannot_start,   // the player program cannot be started (missing, not executable): an installation
+                    // fault that every further picture would meet too; the note names the program and why
 };
 
 struct child_picture {
@@ -68,7 +70,7 @@ public:
     child_picture play(std::span<const std::uint8_t> data, const play_options& options);
 
 private:
-    bool start(std::string& why);
+    bool start(child_picture& failed);  // false: failed says why
     void stop();
     double child_cpu_seconds() const;
     std::string why_child_ended(bool past_wall_clock);
