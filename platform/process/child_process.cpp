@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -63,6 +64,8 @@ void hand_to_reaper(pid_t pid) {
     }
 }
 
+double seconds_of(const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6; }
+
 int decode_status(int status) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
@@ -79,6 +82,7 @@ child_process::child_process(child_process&& other) noexcept
     : pid_(std::exchange(other.pid_, -1)),
       ended_(std::exchange(other.ended_, false)),
       status_(std::exchange(other.status_, -1)),
+      cpu_seconds_(std::exchange(other.cpu_seconds_, 0.0)),
       pidfd_(std::exchange(other.pidfd_, -1)) {}
 
 child_process& child_process::operator=(child_process&& other) noexcept {
@@ -87,6 +91,7 @@ child_process& child_process::operator=(child_process&& other) noexcept {
         pid_ = std::exchange(other.pid_, -1);
         ended_ = std::exchange(other.ended_, false);
         status_ = std::exchange(other.status_, -1);
+        cpu_seconds_ = std::exchange(other.cpu_seconds_, 0.0);
         pidfd_ = std::exchange(other.pidfd_, -1);
     }
     return *this;
@@ -96,10 +101,12 @@ bool child_process::collect(int options) {
     if (ended_ || pid_ <= 0) return ended_;
     for (;;) {
         int status = 0;
-        pid_t done = ::waitpid(pid_, &status, options);
+        rusage usage{};
+        pid_t done = ::wait4(pid_, &status, options, &usage);
         if (done == pid_) {
             ended_ = true;
             status_ = decode_status(status);
+            cpu_seconds_ = seconds_of(usage.ru_utime) + seconds_of(usage.ru_stime);
             return true;
         }
         if (done == 0) return false;
@@ -142,6 +149,7 @@ void child_process::release() {
     pid_ = -1;
     ended_ = false;
     status_ = -1;
+    cpu_seconds_ = 0;
 }
 
 void child_process::terminate(int grace_ms) {
@@ -161,16 +169,34 @@ start_result start_process(const std::vector<std::string>& argv, const start_opt
         result.error = ENOENT;
         return result;
     }
+    // A descriptor to hand on that lies among those the child's are made on (a caller whose standard
+    // input is closed gets 0 for its next descriptor) is copied above them first: the moves below would
+    // otherwise overwrite it before it is moved, and duplicating one onto itself keeps its close-on-exec
+    // mark.
+    std::vector<int> copies;
+    auto above_the_standard_ones = [&copies](int fd) {
+        if (fd < 0 || fd > passed_descriptor) return fd;
+        const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, passed_descriptor + 1);
+        if (copy >= 0) copies.push_back(copy);
+        return copy;
+    };
+    const int talk = above_the_standard_ones(options.talk_descriptor);
+    const int passed = above_the_standard_ones(options.pass_descriptor);
+    if ((options.talk_descriptor >= 0 && talk < 0) || (options.pass_descriptor >= 0 && passed < 0)) {
+        result.error = errno;
+        for (int copy : copies) ::close(copy);
+        return result;
+    }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (options.talk_descriptor >= 0) {
-        posix_spawn_file_actions_adddup2(&actions, options.talk_descriptor, STDIN_FILENO);
-        posix_spawn_file_actions_adddup2(&actions, options.talk_descriptor, STDOUT_FILENO);
+    if (talk >= 0) {
+        posix_spawn_file_actions_adddup2(&actions, talk, STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, talk, STDOUT_FILENO);
         if (options.discard_output) posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     } else {
         posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     }
-    if (options.discard_output && options.talk_descriptor < 0) {
+    if (options.discard_output && talk < 0) {
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     }
@@ -179,11 +205,6 @@ start_result start_process(const std::vector<std::string>& argv, const start_opt
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
     }
-    // A descriptor that already is 3 is moved first, as duplicating it onto itself would keep its
-    // close-on-exec mark.
-    int passed = options.pass_descriptor;
-    int moved = passed == passed_descriptor ? ::fcntl(passed, F_DUPFD_CLOEXEC, passed_descriptor + 1) : -1;
-    if (moved >= 0) passed = moved;
     if (passed >= 0) posix_spawn_file_actions_adddup2(&actions, passed, passed_descriptor);
     posix_spawn_file_actions_addclosefrom_np(&actions, passed >= 0 ? passed_descriptor + 1 : STDERR_FILENO + 1);
     if (!options.working_folder.empty())
@@ -207,7 +228,7 @@ start_result start_process(const std::vector<std::string>& argv, const start_opt
     result.error = ::posix_spawnp(&pid, args[0], &actions, &attributes, args.data(), environ);
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
-    if (moved >= 0) ::close(moved);
+    for (int copy : copies) ::close(copy);
     if (result.error == 0) result.child = child_process(pid);
     return result;
 }

@@ -37,6 +37,9 @@ public:
     bool has_ended() const { return ended_; }
     // The exit code, 128 plus the signal number for a child ended by a signal, -1 while running or unknown.
     int exit_status() const { return status_; }
+    // The processor time the child used in all, once this object has reaped it (0 before, or when
+    // someone else reaped it).
+    double cpu_seconds() const { return cpu_seconds_; }
     // Lets the child run on unobserved; it is still reaped when it ends.
     void release();
     // Ends a child that still runs: asked to end (SIGTERM), killed (SIGKILL) when it has not ended within
@@ -49,6 +52,7 @@ private:
     pid_t pid_ = -1;
     bool ended_ = false;
     int status_ = -1;
+    double cpu_seconds_ = 0;
     int pidfd_ = -1;
 };
 

@@ -29,11 +29,11 @@ module ZlnTestEnv
   end
 
   # Runs Ruby code in a child interpreter with the host loaded; returns [stdout, stderr, status].
-  def self.run_child(code, library: nil)
+  def self.run_child(code, library: nil, env: {})
     require 'open3'
     prelude = "$LOAD_PATH.unshift(#{File.join(SOURCE_DIR, 'host_sim').inspect}); require 'sketchup'\n"
     prelude += "require #{File.join(LIB_DIR, library).inspect}\n" if library
-    Open3.capture3(RbConfig.ruby, '-e', prelude + code)
+    Open3.capture3(env, RbConfig.ruby, '-e', prelude + code)
   end
 end
 

@@ -254,12 +254,27 @@ cairo_surface_t* metafile_canvas::make_tile() {
         const int w = picture->width(), h = picture->height();
         std::vector<int> columns(static_cast<std::size_t>(width_));
         for (int x = 0; x < width_; ++x) columns[static_cast<std::size_t>(x)] = tile_index((x - tile_origin_x_) / unit, w);
+        // A tight loop over the picture's own rows, as the budget reckons it.
+        const bool indexed = picture->is_indexed();
+        const std::size_t pixel_bytes = static_cast<std::size_t>(picture->bits_per_pixel() / 8);
+        auto laid_colour = [](const img::rgb_quad& q) {
+            return 0xFF000000u | static_cast<std::uint32_t>(q.red) << 16 | static_cast<std::uint32_t>(q.green) << 8 | q.blue;
+        };
+        std::vector<std::uint32_t> palette;
+        for (const img::rgb_quad& q : picture->palette()) palette.push_back(laid_colour(q));
         for (int y = 0; y < height_; ++y) {
             const int py = tile_index((y - tile_origin_y_) / unit, h);
+            const std::uint8_t* source = picture->row(py);
             auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
             for (int x = 0; x < width_; ++x) {
-                const img::rgb_quad q = picture->color(columns[static_cast<std::size_t>(x)], py);
-                row[x] = 0xFF000000u | static_cast<std::uint32_t>(q.red) << 16 | q.green << 8 | q.blue;
+                const int px = columns[static_cast<std::size_t>(x)];
+                if (indexed) {
+                    const std::size_t at = static_cast<std::size_t>(picture->index(px, py));
+                    row[x] = at < palette.size() ? palette[at] : 0xFF000000u;
+                } else {
+                    const std::uint8_t* p = source + static_cast<std::size_t>(px) * pixel_bytes;
+                    row[x] = 0xFF000000u | static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[1]) << 8 | p[0];
+                }
             }
         }
         cairo_surface_mark_dirty(laid);

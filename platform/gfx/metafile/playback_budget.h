@@ -11,11 +11,15 @@ namespace zln::gfx::metafile {
 
 struct playback_limits {
     // Units of work, each about what filling one pixel or walking one record costs (a step of a path, a
-    // rectangle of a clip region and a pixel of a loop of our own count more): some seconds' worth.
+    // rectangle of a clip region, a pixel of a loop of our own and a character laid out count more):
+    // some seconds' worth.
     std::uint64_t work = 3'000'000'000;
     // Bytes the player's paths, clip states and regions may hold at once.
     std::size_t memory = std::size_t{256} << 20;
-    double cpu_seconds = 5;  // in case the work is reckoned too low
+    // In case the work is reckoned too low. The work, not the time, decides where a costly picture is
+    // cut, so that a busy machine cuts it where a quiet one does: the known costs reach the work allowed
+    // well within this time, even at twice or three times their quiet time.
+    double cpu_seconds = 8;
     // A region of more rectangles, or a path of more steps, is refused and ends playback.
     std::size_t region_boxes = 100'000;
     std::size_t path_steps = std::size_t{1} << 18;
@@ -27,7 +31,7 @@ constexpr std::uint64_t bitmap_decoding_cost(int width, int height) {
 }
 
 // What a character of text costs to decode, and to put in reading order and lay out.
-constexpr std::uint64_t text_decoding_cost = 16, text_layout_cost = 128;
+constexpr std::uint64_t text_decoding_cost = 16, text_layout_cost = 512;
 
 class playback_budget {
 public:

@@ -9,12 +9,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "platform/gfx/metafile/player_protocol.h"
@@ -35,17 +40,24 @@ std::string folder_of(const std::string& path) {
     return slash == std::string::npos ? std::string(".") : path.substr(0, slash);
 }
 
-// One "name=N" of the test hook's text.
-void read_limit(const std::string& item, child_limits& limits) {
+// One "name=N" of the test hook's text: it may lower a limit, never raise it, so that a variable left in
+// an environment cannot lift the bounds of a shipped program.
+void lower_limit(std::string_view item, child_limits& limits) {
     const std::size_t equals = item.find('=');
-    if (equals == std::string::npos) return;
-    const std::string name = item.substr(0, equals);
-    const long value = std::strtol(item.c_str() + equals + 1, nullptr, 10);
-    if (value <= 0) return;
-    if (name == "memory_mb") limits.address_space = static_cast<std::size_t>(value) << 20;
-    else if (name == "cpu_s") limits.cpu_seconds = static_cast<int>(value);
-    else if (name == "wall_s") limits.wall_seconds = static_cast<int>(value);
-    else if (name == "total_cpu_s") limits.total_cpu_seconds = static_cast<int>(value);
+    if (equals == std::string_view::npos) return;
+    const std::string_view name = item.substr(0, equals), text = item.substr(equals + 1);
+    std::uint64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value == 0) return;
+    auto lower = [value](auto& limit, std::uint64_t unit = 1) {
+        using limit_type = std::remove_reference_t<decltype(limit)>;
+        if (value <= static_cast<std::uint64_t>(limit) / unit) limit = static_cast<limit_type>(value * unit);
+    };
+    if (name == "memory_mb") lower(limits.address_space, std::uint64_t{1} << 20);
+    else if (name == "cpu_s") lower(limits.cpu_seconds);
+    else if (name == "stall_s") lower(limits.stall_seconds);
+    else if (name == "wall_s") lower(limits.wall_seconds);
+    else if (name == "total_cpu_s") lower(limits.total_cpu_seconds);
 }
 
 // Sets the child's limit, no higher than this process's own hard limit (which the child inherited and
@@ -65,8 +77,12 @@ bool set_limit(pid_t pid, int resource, rlim_t soft, rlim_t hard) {
 child_limits default_child_limits() {
     child_limits limits;
     if (const char* text = std::getenv("ZLN_TEST_METAFILE_CHILD_LIMITS")) {
-        std::stringstream items(text);
-        for (std::string item; std::getline(items, item, ',');) read_limit(item, limits);
+        std::string_view items(text);
+        while (!items.empty()) {
+            const std::size_t comma = std::min(items.find(','), items.size());
+            lower_limit(items.substr(0, comma), limits);
+            items.remove_prefix(std::min(comma + 1, items.size()));
+        }
     }
     return limits;
 }
@@ -156,44 +172,146 @@ bool metafile_player_child::start(child_picture& failed) {
     return true;
 }
 
-void metafile_player_child::stop() {
+double metafile_player_child::stop() {
     if (socket_ >= 0) ::close(socket_);
     socket_ = -1;
     if (pictures_) ::munmap(const_cast<std::uint8_t*>(pictures_), protocol::picture_file_bytes);
     pictures_ = nullptr;
-    if (!child_.is_started()) return;
+    if (!child_.is_started()) return 0;
     // Without its socket an idle child ends at once; one that still draws is killed.
     if (!child_.wait_for_exit(100)) {
         ::kill(child_.pid(), SIGKILL);
         child_.wait_for_exit(-1);
     }
+    const double cpu_seconds = child_.cpu_seconds();
     child_ = {};
+    return cpu_seconds;
 }
 
-double metafile_player_child::child_cpu_seconds() const {
-    // The kernel's count, not the child's word: fields 14 and 15 of its stat line, after the name.
-    std::ifstream stat("/proc/" + std::to_string(child_.pid()) + "/stat");
+namespace {
+
+struct kernel_reading {
+    double cpu_seconds = 0;  // user and system time
+    char state = '?';        // 'R' running, 'S' sleeping, 'T' stopped by a signal, 'Z' ended, ...
+};
+
+// The kernel's word on a process, not the process's own: fields 3, 14 and 15 of its stat line, which
+// follow the name in parentheses (a name may hold any character, so the last ')' ends it).
+kernel_reading read_process(pid_t pid) {
+    kernel_reading reading;
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
     std::string line;
-    if (!child_.is_started() || !std::getline(stat, line)) return 0;
+    if (pid <= 0 || !std::getline(stat, line)) return reading;
     const std::size_t name_end = line.rfind(')');
-    if (name_end == std::string::npos) return 0;
+    if (name_end == std::string::npos || name_end + 2 >= line.size()) return reading;
     std::istringstream fields(line.substr(name_end + 2));
     std::string field;
     double ticks = 0;
-    for (int index = 3; index <= 15 && fields >> field; ++index)
+    for (int index = 3; index <= 15 && fields >> field; ++index) {
+        if (index == 3) reading.state = field[0];
         if (index >= 14) ticks += std::strtod(field.c_str(), nullptr);
-    return ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    }
+    reading.cpu_seconds = ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    return reading;
 }
 
-std::string metafile_player_child::why_child_ended(bool past_wall_clock) {
-    if (past_wall_clock) return "its player took more than " + std::to_string(limits_.wall_seconds) + " seconds and was stopped";
-    if (!child_.wait_for_exit(1000)) return "its player gave no answer that could be read";
-    const int status = child_.exit_status();
-    if (status == 128 + SIGKILL || status == 128 + SIGXCPU)
-        return "its player passed the processor time allowed for one picture (" + std::to_string(limits_.cpu_seconds) + " s)";
-    if (status > 128) return "its player failed (signal " + std::to_string(status - 128) + ")";
-    return "its player ended without an answer (status " + std::to_string(status) + ")";
+std::string seconds_text(int seconds) { return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds"); }
+
+// How long the parent waits for a child at one picture. Its processor-time limits bound the child's work
+// whatever the machine's load, so the clock only ends a child that has used no processor time for the
+// stall limit, or one still at the picture past the generous wall limit.
+class progress_watch {
+public:
+    enum class verdict { waiting, stalled, past_limit };
+
+    progress_watch(pid_t pid, const child_limits& limits)
+        : pid_(pid),
+          stall_(limits.stall_seconds),
+          give_up_(clock::now() + std::chrono::seconds(limits.wall_seconds)),
+          last_progress_(clock::now()),
+          last_(read_process(pid)) {}
+
+    // The waits' patience: true while the child is worth waiting for.
+    bool operator()() {
+        const clock::time_point now = clock::now();
+        const kernel_reading reading = read_process(pid_);
+        if (reading.cpu_seconds != last_.cpu_seconds) last_progress_ = now;
+        last_ = reading;
+        if (now >= give_up_) verdict_ = verdict::past_limit;
+        else if (now - last_progress_ >= stall_) verdict_ = verdict::stalled;
+        return verdict_ == verdict::waiting;
+    }
+
+    verdict seen() const { return verdict_; }
+    char state() const { return last_.state; }
+
+private:
+    pid_t pid_;
+    std::chrono::seconds stall_;
+    clock::time_point give_up_, last_progress_;
+    kernel_reading last_;
+    verdict verdict_ = verdict::waiting;
+};
+
+// What ended a child that gave no answer, from its exit status.
+std::string name_exit_status(const zln::platform::child_process& child, const child_limits& limits) {
+    const int status = child.exit_status();
+    const int signal = status > 128 ? status - 128 : 0;
+    switch (signal) {
+    case 0:
+        return status < 0 ? "its player ended without an answer"
+                          : "its player ended without an answer (status " + std::to_string(status) + ")";
+    case SIGXCPU:
+        return "its player passed the processor time allowed for one picture (" + seconds_text(limits.cpu_seconds) + ")";
+    case SIGKILL:
+        // The kernel kills at the hard limit; below it the kill came from outside.
+        if (child.cpu_seconds() >= limits.total_cpu_seconds)
+            return "its player passed the processor time allowed for all its pictures (" +
+                   seconds_text(limits.total_cpu_seconds) + ")";
+        return "its player was killed from outside (signal 9: by another program, or by the system when memory "
+               "ran short)";
+    case SIGSEGV:
+    case SIGBUS:
+    case SIGILL:
+    case SIGFPE:
+    case SIGABRT:
+    case SIGSYS:
+    case SIGTRAP: return "its player failed (signal " + std::to_string(signal) + ")";
+    default: return "its player was ended from outside (signal " + std::to_string(signal) + ")";
+    }
 }
+
+// Why the child gave no answer; a child that cannot give one any more is killed (its caller reaps it).
+std::string why_child_ended(zln::platform::child_process& child, const child_limits& limits, const progress_watch& watch,
+                            bool answer_unbelievable) {
+    switch (watch.seen()) {
+    case progress_watch::verdict::past_limit:
+        ::kill(child.pid(), SIGKILL);
+        return "its player was still at the picture after " + seconds_text(limits.wall_seconds) + " and was stopped";
+    case progress_watch::verdict::stalled:
+        ::kill(child.pid(), SIGKILL);
+        return watch.state() == 'T' ? "its player was stopped by a signal and made no progress for " +
+                                          seconds_text(limits.stall_seconds) + ": it was ended"
+                                    : "its player made no progress for " + seconds_text(limits.stall_seconds) +
+                                          " and was ended";
+    case progress_watch::verdict::waiting: break;
+    }
+    if (answer_unbelievable) {
+        ::kill(child.pid(), SIGKILL);
+        return "its player gave an answer that does not fit what was asked";
+    }
+    // The child closed its end or its answer broke off: it is ending, and is waited for while it makes
+    // progress.
+    progress_watch ending = watch;
+    while (!child.wait_for_exit(250))
+        if (!ending()) {
+            ::kill(child.pid(), SIGKILL);
+            return "its player gave no answer that could be read";
+        }
+    return name_exit_status(child, limits);
+}
+
+}  // namespace
 
 child_picture metafile_player_child::play(std::span<const std::uint8_t> data, const play_options& options) {
     child_picture result;
@@ -204,12 +322,14 @@ child_picture metafile_player_child::play(std::span<const std::uint8_t> data, co
     }
     if (socket_ < 0 && !start(result)) return result;
 
-    const double cpu_before = child_cpu_seconds();
+    const pid_t pid = child_.pid();
+    const double cpu_before = read_process(pid).cpu_seconds;
     const rlim_t total = static_cast<rlim_t>(limits_.total_cpu_seconds) + hard_limit_grace_seconds;
     const rlim_t soft = std::min<rlim_t>(static_cast<rlim_t>(std::ceil(cpu_before)) + limits_.cpu_seconds, total);
-    set_limit(child_.pid(), RLIMIT_CPU, soft, total);
+    set_limit(pid, RLIMIT_CPU, soft, total);
 
-    const clock::time_point deadline = clock::now() + std::chrono::seconds(limits_.wall_seconds);
+    progress_watch watch(pid, limits_);
+    const protocol::patience patience = std::ref(watch);
     protocol::request request;
     request.width = static_cast<std::uint32_t>(options.size.width);
     request.height = static_cast<std::uint32_t>(options.size.height);
@@ -223,35 +343,32 @@ child_picture metafile_player_child::play(std::span<const std::uint8_t> data, co
     request.cpu_seconds = options.limits.cpu_seconds;
     request.metafile_bytes = data.size();
     protocol::answer answer;
-    bool answered = protocol::send_all(socket_, &request, sizeof request, deadline) &&
-                    protocol::send_all(socket_, data.data(), data.size(), deadline) &&
-                    protocol::read_all(socket_, &answer, sizeof answer, deadline);
+    const bool heard = protocol::send_all(socket_, &request, sizeof request, patience) &&
+                       protocol::send_all(socket_, data.data(), data.size(), patience) &&
+                       protocol::read_all(socket_, &answer, sizeof answer, patience);
     // Nothing the child says is believed beyond what was asked for.
-    answered = answered && answer.magic == protocol::answer_magic &&
-               answer.status <= static_cast<std::uint32_t>(protocol::answer_status::not_drawn) &&
-               answer.note_bytes <= protocol::max_note_bytes && answer.width <= request.width &&
-               answer.height <= request.height &&
-               (answer.status == static_cast<std::uint32_t>(protocol::answer_status::not_drawn) ||
-                (answer.width >= 1 && answer.height >= 1));
-    std::string note(answered ? answer.note_bytes : 0, '\0');
-    answered = answered && protocol::read_all(socket_, note.data(), note.size(), deadline);
+    const bool believable = heard && answer.magic == protocol::answer_magic &&
+                            answer.status <= static_cast<std::uint32_t>(protocol::answer_status::not_drawn) &&
+                            answer.note_bytes <= protocol::max_note_bytes && answer.width <= request.width &&
+                            answer.height <= request.height &&
+                            (answer.status == static_cast<std::uint32_t>(protocol::answer_status::not_drawn) ||
+                             (answer.width >= 1 && answer.height >= 1));
+    std::string note(believable ? answer.note_bytes : 0, '\0');
+    bool answered = believable && protocol::read_all(socket_, note.data(), note.size(), patience);
     const auto status = static_cast<protocol::answer_status>(answer.status);
     if (answered && status != protocol::answer_status::not_drawn) {
         // Rows of 4 bytes a pixel without gaps, read inside the picture file whatever the sizes say.
         answered = result.image.create_from(static_cast<int>(answer.width), static_cast<int>(answer.height), 32,
                                             {pictures_, protocol::picture_file_bytes});
     }
-    result.cpu_seconds = std::max(0.0, child_cpu_seconds() - cpu_before);
     if (!answered) {
-        const bool past_wall_clock = clock::now() >= deadline;
-        if (past_wall_clock) ::kill(child_.pid(), SIGKILL);
-        result.note = why_child_ended(past_wall_clock);
+        result.note = why_child_ended(child_, limits_, watch, heard && !believable);
         result.image.destroy();
-        stop();
+        result.cpu_seconds = std::max(0.0, stop() - cpu_before);
         return result;
     }
     // A child stopped by its own limit answers once more and ends.
-    if (answer.is_ending) stop();
+    result.cpu_seconds = std::max(0.0, (answer.is_ending ? stop() : read_process(pid).cpu_seconds) - cpu_before);
     result.note = std::move(note);
     result.outcome = status == protocol::answer_status::drawn           ? child_outcome::drawn
                      : status == protocol::answer_status::drawn_in_part ? child_outcome::drawn_in_part

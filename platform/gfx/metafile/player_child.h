@@ -2,8 +2,9 @@
 // Metafile playback in a child process, the program zln_metafile_player beside this library: the
 // player's own budget is the first bound of a picture, and the system's limits on the child are the
 // guarantee: an address space and processor time per picture (setrlimit, the soft limit's signal making
-// the child hand back what it has drawn, the hard one killing it) and a wall-clock limit that the
-// parent keeps, killing and reaping a child past it. A child that fails or lies leaves the parent
+// the child hand back what it has drawn, the hard one killing it). Processor time, not the clock, bounds
+// a picture, so that a busy machine gives the same pictures as a quiet one; the parent's clock ends only
+// a child that makes no progress, or one past a generous limit, killing and reaping it. A child that fails or lies leaves the parent
 // without that picture, never harmed: every number it answers is checked against what was asked.
 // The child is started with posix_spawn, never by forking the caller (a threaded host's fork can
 // deadlock in the child). One child plays the pictures asked of it in turn and keeps its canvas memory
@@ -19,9 +20,14 @@ namespace zln::gfx::metafile {
 
 struct child_limits {
     std::size_t address_space = std::size_t{512} << 20;  // bytes the child may map
-    int cpu_seconds = 6;     // processor time per picture: the soft limit, just past the player's own 5 s
-    int wall_seconds = 20;   // per picture, kept by the parent
+    int cpu_seconds = 9;     // processor time per picture: the soft limit, just past the player's own 8 s
     int total_cpu_seconds = 60;  // the hard limit of one child's whole life
+    // The parent's clock only catches a child that makes no progress: one that has used no processor
+    // time for this long (stopped by a signal, blocked, waiting for nothing) is ended ...
+    int stall_seconds = 10;
+    // ... and so is one still at a picture after this long, whatever it does: far more than its
+    // processor time allows even where a busy machine gives it a small share of a processor.
+    int wall_seconds = 180;
 };
 
 // A sanitizer's build reserves terabytes of address space for its shadow memory when the program starts,
@@ -33,8 +39,9 @@ inline constexpr bool child_address_space_limited = false;
 inline constexpr bool child_address_space_limited = true;
 #endif
 
-// The limits used unless a caller sets others. ZLN_TEST_METAFILE_CHILD_LIMITS (set only by tests) lowers
-// them: "memory_mb=N,cpu_s=N,wall_s=N,total_cpu_s=N", any of them.
+// The limits used unless a caller sets others. ZLN_TEST_METAFILE_CHILD_LIMITS (set only by tests) may
+// lower them, never raise them: "memory_mb=N,cpu_s=N,stall_s=N,wall_s=N,total_cpu_s=N", any of them; a
+// value that is no whole number from 1 up to the limit it names is passed over.
 child_limits default_child_limits();
 
 enum class child_outcome {
@@ -71,9 +78,7 @@ public:
 
 private:
     bool start(child_picture& failed);  // false: failed says why
-    void stop();
-    double child_cpu_seconds() const;
-    std::string why_child_ended(bool past_wall_clock);
+    double stop();  // the child's processor time in all, once it is reaped (0 when none ran)
 
     child_limits limits_;
     std::string program_;

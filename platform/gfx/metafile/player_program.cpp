@@ -166,7 +166,7 @@ int main() {
     signal(SIGPIPE, SIG_IGN);
     std::set_new_handler(on_memory_limit);
 
-    const auto forever = std::chrono::steady_clock::time_point::max();
+    const protocol::patience forever;
     std::vector<std::uint8_t> data;
     for (;;) {
         protocol::request request;

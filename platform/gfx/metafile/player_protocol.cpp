@@ -4,24 +4,31 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 
 namespace zln::gfx::metafile::protocol {
 
 namespace {
 
 using clock = std::chrono::steady_clock;
+constexpr std::chrono::milliseconds patience_interval{250};
 
-// Waits until the descriptor is ready for the events or the deadline passes.
-bool wait_ready(int fd, short events, clock::time_point deadline) {
+// Waits until the descriptor is ready for the events, or the patience runs out. The patience is asked
+// by the clock, not after each poll: a host's timer signals (Ruby's among them) may interrupt every poll.
+bool wait_ready(int fd, short events, const patience& keep_waiting) {
+    clock::time_point next_ask = clock::now() + patience_interval;
     for (;;) {
-        const bool forever = deadline == clock::time_point::max();
-        const auto left = forever ? 60'000 : std::chrono::ceil<std::chrono::milliseconds>(deadline - clock::now()).count();
-        if (left <= 0) return false;
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(next_ask - clock::now()).count();
         pollfd watch{fd, events, 0};
-        const int ready = ::poll(&watch, 1, left > 60'000 ? 60'000 : static_cast<int>(left));
+        const int ready = ::poll(&watch, 1, keep_waiting ? static_cast<int>(std::max<long long>(0, left)) : -1);
         if (ready > 0) return true;
         if (ready < 0 && errno != EINTR) return false;
+        if (keep_waiting && clock::now() >= next_ask) {
+            if (!keep_waiting()) return false;
+            next_ask = clock::now() + patience_interval;
+        }
     }
 }
 
@@ -39,10 +46,10 @@ bool write_all(int fd, const void* bytes, std::size_t size) {
     return true;
 }
 
-bool read_all(int fd, void* bytes, std::size_t size, clock::time_point deadline) {
+bool read_all(int fd, void* bytes, std::size_t size, const patience& keep_waiting) {
     auto* at = static_cast<unsigned char*>(bytes);
     while (size > 0) {
-        if (!wait_ready(fd, POLLIN, deadline)) return false;
+        if (!wait_ready(fd, POLLIN, keep_waiting)) return false;
         const ssize_t done = ::read(fd, at, size);
         if (done < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (done <= 0) return false;
@@ -52,10 +59,10 @@ bool read_all(int fd, void* bytes, std::size_t size, clock::time_point deadline)
     return true;
 }
 
-bool send_all(int fd, const void* bytes, std::size_t size, clock::time_point deadline) {
+bool send_all(int fd, const void* bytes, std::size_t size, const patience& keep_waiting) {
     const auto* at = static_cast<const unsigned char*>(bytes);
     while (size > 0) {
-        if (!wait_ready(fd, POLLOUT, deadline)) return false;
+        if (!wait_ready(fd, POLLOUT, keep_waiting)) return false;
         const ssize_t done = ::send(fd, at, size, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (done < 0 && (errno == EINTR || errno == EAGAIN)) continue;
         if (done <= 0) return false;

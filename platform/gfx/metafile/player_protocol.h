@@ -6,9 +6,9 @@
 // cannot make the parent's mapping fault. The parent checks every number of an answer against what it
 // asked for: a program that a picture made misbehave, or that died half-way, can leave the parent without
 // the picture but never make it read or allocate more.
-#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace zln::gfx::metafile::protocol {
 
@@ -54,12 +54,16 @@ struct answer {
 // may use it. False when the other end is gone.
 bool write_all(int fd, const void* bytes, std::size_t size);
 
-// Reads exactly size bytes before the deadline (time_point::max(): none); false at the end of the data,
-// on an error, or past the deadline.
-bool read_all(int fd, void* bytes, std::size_t size, std::chrono::steady_clock::time_point deadline);
+// Asked about four times a second while the other end is not ready: false ends the wait. Empty: the
+// wait goes on until the other end is ready or gone.
+using patience = std::function<bool()>;
 
-// Writes all the bytes before the deadline to a socket without raising SIGPIPE in this process (the
-// library installs no signal handler); false when the other end is gone or the deadline passed.
-bool send_all(int fd, const void* bytes, std::size_t size, std::chrono::steady_clock::time_point deadline);
+// Reads exactly size bytes while the patience lasts; false at the end of the data, on an error, or when
+// the patience ran out.
+bool read_all(int fd, void* bytes, std::size_t size, const patience& keep_waiting);
+
+// Writes all the bytes while the patience lasts to a socket without raising SIGPIPE in this process (the
+// library installs no signal handler); false when the other end is gone or the patience ran out.
+bool send_all(int fd, const void* bytes, std::size_t size, const patience& keep_waiting);
 
 }  // namespace zln::gfx::metafile::protocol

@@ -1,8 +1,9 @@
 // Playback in the player program, a child process within limits of the system: its picture is the one
 // played here; the child's soft processor-time limit and its memory limit hand back what was drawn; a
-// child that lies, stalls or dies leaves the parent without the picture, within the wall-clock limit,
-// and is reaped.
+// child that lies, stalls, dies or is stopped from outside leaves the parent without the picture, named
+// for what ended it, and is reaped; the limits variable only lowers limits.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+#include <thread>
+#include <vector>
 
 #include "metafile_builder.h"
 #include "platform/gfx/metafile/player_child.h"
@@ -79,12 +83,11 @@ TEST(PlayerChild, TheChildsLimitsHandBackWhatWasDrawn) {
     limits.cpu_seconds = 1;
     mf::metafile_player_child child(limits);
     mf::play_options options = at_size(2000, 2000, 1);
-    // The player's own budget out of the way: the child's limit alone stops it.
+    // The player's own budget out of the way: the child's limit alone stops it, by processor time
+    // however long a busy machine makes it wait for a processor.
     options.limits.work = ~std::uint64_t{0};
     options.limits.cpu_seconds = 100;
-    const auto started = std::chrono::steady_clock::now();
     mf::child_picture cut = child.play(inverting(5000), options);
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
     ASSERT_EQ(cut.outcome, mf::child_outcome::drawn_in_part) << cut.note;
     EXPECT_EQ(cut.note, "it passed the processor time allowed for one picture");
     EXPECT_EQ(cut.image.width(), 2000);
@@ -101,6 +104,46 @@ TEST(PlayerChild, TheChildsLimitsHandBackWhatWasDrawn) {
     EXPECT_NE(starved.outcome, mf::child_outcome::drawn);
     EXPECT_TRUE(starved.image.empty() || starved.outcome == mf::child_outcome::drawn_in_part);
     EXPECT_FALSE(starved.note.empty());
+}
+
+// Cairo and pixman go on quietly past an allocation that fails, leaving a part of the picture blank: the
+// player program ends such a picture as its memory limit does. Under address-space limits rising a
+// megabyte at a time past the least that makes the canvas, the mask of a figure drawn with a mix mode
+// (made by pixman) fails at some of them: every picture is then either whole or said to be cut for
+// memory, never drawn with the figure missing.
+TEST(PlayerChild, AnAllocationThatFailsInsideCairoEndsThePictureAsTheMemoryLimitDoes) {
+    if (!mf::child_address_space_limited) GTEST_SKIP() << "a sanitizer's build cannot limit the child's address space";
+    constexpr int side = 2048;
+    wmf_builder w;
+    w.record(0x0104, {6});  // SETROP2 R2_NOT: the rectangle inverts what lies under it
+    w.record(0x041B, {side, side, 0, 0});  // RECTANGLE over the whole picture
+    const bytes inverted = w.data();
+    const mf::play_options options = at_size(side, side, 1);
+    auto play_within = [&](std::size_t megabytes) {
+        mf::child_limits limits;
+        limits.address_space = megabytes << 20;
+        return mf::metafile_player_child(limits).play(inverted, options);
+    };
+    // The least address space in which the canvas is made, to the megabyte.
+    std::size_t low = 16, high = 512;
+    ASSERT_EQ(play_within(high).outcome, mf::child_outcome::drawn);
+    while (high - low > 1) {
+        const std::size_t middle = (low + high) / 2;
+        (play_within(middle).image.empty() ? low : high) = middle;
+    }
+    int cut_for_memory = 0;
+    for (std::size_t megabytes = high; megabytes <= high + 12; ++megabytes) {
+        SCOPED_TRACE(std::to_string(megabytes) + " MB");
+        const mf::child_picture picture = play_within(megabytes);
+        if (picture.outcome == mf::child_outcome::drawn) {
+            const img::rgb_quad centre = picture.image.color(side / 2, side / 2);
+            EXPECT_TRUE(centre.red == 0 && centre.green == 0 && centre.blue == 0) << "the inverting figure is missing";
+        } else {
+            EXPECT_EQ(picture.note, "it needed more memory than one picture is allowed");
+            ++cut_for_memory;
+        }
+    }
+    EXPECT_GT(cut_for_memory, 0) << "some limit lets the canvas be made but not the figure's mask";
 }
 
 // A stand-in for the player program: a shell script that answers as the text says.
@@ -123,29 +166,127 @@ TEST(PlayerChild, AChildThatLiesStallsOrDiesLeavesThePictureOutAndIsReaped) {
         const char* why;
     };
     for (const auto& [name, script, why] : {
-             lying_case{"a larger picture than asked for", header + " '\\377\\377\\000\\000\\001\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000'; sleep 5",
-                        "its player"},
-             lying_case{"a note past its bound", header + " '\\001\\000\\000\\000\\001\\000\\000\\000\\377\\377\\377\\000\\000\\000\\000\\000'; sleep 5",
-                        "its player"},
+             lying_case{"a larger picture than asked for", header + " '\\377\\377\\000\\000\\001\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000'; sleep 30",
+                        "its player gave an answer that does not fit what was asked"},
+             lying_case{"a note past its bound", header + " '\\001\\000\\000\\000\\001\\000\\000\\000\\377\\377\\377\\000\\000\\000\\000\\000'; sleep 30",
+                        "its player gave an answer that does not fit what was asked"},
              lying_case{"a note cut short", header + " '\\002\\000\\000\\000\\002\\000\\000\\000\\012\\000\\000\\000\\000\\000\\000\\000'; printf 'abc'",
                         "its player ended without an answer (status 0)"},
-             lying_case{"no answer at all", "exec sleep 30", "its player took more than 1 seconds and was stopped"},
+             lying_case{"no answer at all", "exec sleep 30", "its player made no progress for 1 second and was ended"},
              lying_case{"a crash", "kill -SEGV $$", "its player failed (signal 11)"},
          }) {
         SCOPED_TRACE(name);
         stand_in program(script);
         mf::child_limits limits;
-        limits.wall_seconds = 1;
+        limits.stall_seconds = 1;
         mf::metafile_player_child child(limits, program.path);
+        // A wait is what is tested here: room for a machine four times oversubscribed.
         const auto started = std::chrono::steady_clock::now();
         const mf::child_picture picture = child.play(shapes(), at_size(8, 8));
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
         EXPECT_EQ(picture.outcome, mf::child_outcome::left_out);
         EXPECT_TRUE(picture.image.empty());
-        EXPECT_NE(picture.note.find(why), std::string::npos) << picture.note;
+        EXPECT_EQ(picture.note, why);
     }
     int status = 0;
     EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1) << "every child was reaped";
+}
+
+TEST(PlayerChild, AProgramThatCannotBeStartedIsAnInstallationFault) {
+    stand_in not_executable("exit 0");
+    std::filesystem::permissions(not_executable.path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    for (const auto& [program, why] : {std::pair<std::string, std::string>{"/nonexistent/zln_metafile_player", "No such file or directory"},
+                                       {not_executable.path, "Permission denied"}}) {
+        SCOPED_TRACE(program);
+        mf::metafile_player_child child(mf::default_child_limits(), program);
+        const mf::child_picture picture = child.play(shapes(), at_size(8, 8));
+        EXPECT_EQ(picture.outcome, mf::child_outcome::cannot_start);
+        EXPECT_EQ(picture.note, "the metafile player " + program + " cannot be started: " + why);
+    }
+}
+
+// The process ids of this process's children that run the program of that name.
+std::vector<pid_t> children_running(const std::string& name) {
+    std::vector<pid_t> found;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream children(task.path() / "children");
+        for (pid_t pid = 0; children >> pid;) {
+            std::ifstream comm("/proc/" + std::to_string(pid) + "/comm");
+            std::string command;
+            if (std::getline(comm, command) && name.starts_with(command)) found.push_back(pid);
+        }
+    }
+    return found;
+}
+
+// A child that something outside stops or kills while it draws is ended (a stopped one once it has
+// made no progress for the stall limit) and named for what ended it, not for a limit it never reached.
+TEST(PlayerChild, AChildStoppedOrKilledFromOutsideIsEndedAndNamedForIt) {
+    for (const auto& [signal, why] : {std::pair<int, std::string>{SIGSTOP, "its player was stopped by a signal and made no progress for 1 second: it was ended"},
+                                      {SIGKILL, "its player was killed from outside (signal 9: by another program, or by the system when memory ran short)"},
+                                      {SIGTERM, "its player was ended from outside (signal 15)"}}) {
+        SCOPED_TRACE(why);
+        mf::child_limits limits;
+        limits.stall_seconds = 1;
+        mf::metafile_player_child child(limits);
+        mf::play_options options = at_size(2000, 2000, 1);
+        options.limits.work = ~std::uint64_t{0};
+        mf::child_picture picture;
+        std::thread player([&] { picture = child.play(inverting(5000), options); });
+        // The signal comes once the child is drawing: it has used some processor time.
+        std::vector<pid_t> players;
+        for (int tries = 0; tries < 2000 && players.empty(); ++tries) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            for (pid_t pid : children_running("zln_metafile_player")) {
+                std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+                std::string line;
+                std::getline(stat, line);
+                std::istringstream fields(line.substr(line.rfind(')') + 2));
+                std::string field;
+                long ticks = 0;
+                for (int index = 3; index <= 14 && fields >> field; ++index) ticks = std::atol(field.c_str());
+                if (ticks >= 5) players.push_back(pid);
+            }
+        }
+        ASSERT_EQ(players.size(), 1u);
+        ::kill(players[0], signal);
+        player.join();
+        EXPECT_EQ(picture.outcome, mf::child_outcome::left_out);
+        EXPECT_EQ(picture.note, why);
+        EXPECT_TRUE(children_running("zln_metafile_player").empty()) << "the child was reaped";
+    }
+}
+
+// The limits variable may lower a limit and never raise one: a value past the limit, out of range or
+// no number leaves the limit as it was.
+TEST(PlayerChild, TheLimitsVariableOnlyLowersLimits) {
+    const mf::child_limits preset;
+    struct limits_case {
+        const char* text;
+        std::size_t memory_mb;
+        int cpu, stall, wall, total_cpu;
+    };
+    const int p_cpu = preset.cpu_seconds, p_stall = preset.stall_seconds, p_wall = preset.wall_seconds,
+              p_total = preset.total_cpu_seconds;
+    const std::size_t p_mb = preset.address_space >> 20;
+    for (const auto& [text, memory_mb, cpu, stall, wall, total_cpu] : {
+             limits_case{"memory_mb=100,cpu_s=2,stall_s=3,wall_s=4,total_cpu_s=5", 100, 2, 3, 4, 5},
+             limits_case{"memory_mb=99999999999999999", p_mb, p_cpu, p_stall, p_wall, p_total},
+             limits_case{"memory_mb=18446744073709551615,cpu_s=99999999999", p_mb, p_cpu, p_stall, p_wall, p_total},
+             limits_case{"cpu_s=1000,stall_s=1000,wall_s=100000,total_cpu_s=1000", p_mb, p_cpu, p_stall, p_wall, p_total},
+             limits_case{"cpu_s=-1,stall_s=0,wall_s=2x,total_cpu_s= 3,memory_mb=", p_mb, p_cpu, p_stall, p_wall, p_total},
+             limits_case{"cpu_s=2,cpu_s=5,,nonsense,=4", p_mb, 2, p_stall, p_wall, p_total},
+         }) {
+        SCOPED_TRACE(text);
+        ::setenv("ZLN_TEST_METAFILE_CHILD_LIMITS", text, 1);
+        const mf::child_limits limits = mf::default_child_limits();
+        ::unsetenv("ZLN_TEST_METAFILE_CHILD_LIMITS");
+        EXPECT_EQ(limits.address_space, memory_mb << 20);
+        EXPECT_EQ(limits.cpu_seconds, cpu);
+        EXPECT_EQ(limits.stall_seconds, stall);
+        EXPECT_EQ(limits.wall_seconds, wall);
+        EXPECT_EQ(limits.total_cpu_seconds, total_cpu);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,81 @@
+// The converter's metafile pictures on a busy machine: a costly picture is cut where its work, not the
+// clock, says, so that conversions sharing one processor give the pictures of a conversion alone.
+#include <gtest/gtest.h>
+#include <sched.h>
+
+#include <filesystem>
+
+#include "pdf_tools.h"
+#include "quillpress_test_support.h"
+
+namespace quillpress {
+namespace {
+
+using testing::run_tool;
+
+class PictureLimitsPdf : public ::testing::Test {
+protected:
+    test::temp_folder folder;
+
+    // Writes the argument file of NAME.rtf into NAME_COPY.pdf and answers its path.
+    std::string arguments(const std::string& name, const std::string& copy) {
+        const std::string args = folder / (name + "_" + copy + "_args.txt");
+        test::write_file(args, "*@KEY:RTF;" + folder / (name + ".rtf") + "\r\n*@KEY:PDF;" + folder / (name + "_" + copy + ".pdf") +
+                                   "\r\n*@KEY:LAUNCH_PDF;0\r\n\r\n");
+        return args;
+    }
+    // The shell command that converts, its standard error into NAME_COPY_err.txt.
+    std::string conversion(const std::string& name, const std::string& copy) {
+        return "QUILLPRESS_OPENER= " + std::string(ZLN_BINARY_DIR) + "/bin/quillpress '" + arguments(name, copy) + "' 2>'" +
+               folder / (name + "_" + copy + "_err.txt") + "'";
+    }
+    std::string err(const std::string& name, const std::string& copy) { return test::read_file(folder / (name + "_" + copy + "_err.txt")); }
+    // The pictures of the PDF, each as the PNG file pdfimages writes of it.
+    std::vector<std::string> pictures(const std::string& name, const std::string& copy) {
+        const std::string prefix = folder / (name + "_" + copy + "_picture");
+        EXPECT_EQ(run_tool("pdfimages -png '" + folder / (name + "_" + copy + ".pdf") + "' '" + prefix + "'").status, 0);
+        std::vector<std::string> found;
+        for (int n = 0; std::filesystem::exists(prefix + "-00" + std::to_string(n) + ".png"); ++n)
+            found.push_back(test::read_file(prefix + "-00" + std::to_string(n) + ".png"));
+        return found;
+    }
+};
+
+// One processor of those this test may use.
+int one_processor() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) return cpu;
+    return 0;
+}
+
+TEST_F(PictureLimitsPdf, ACostlyPictureIsCutAtTheSamePlaceAloneAndWithThreeOtherConversionsOnOneProcessor) {
+    const std::string fixtures = std::string(ZLN_SOURCE_DIR) + "/tests/fixtures/metafile/";
+    ASSERT_EQ(run_tool("python3 '" + fixtures + "make_unseen_cost_metafiles.py' '" + folder / "" + "' poly_text").status, 0);
+    ASSERT_EQ(run_tool("python3 '" + fixtures + "make_child_limit_fixtures.py' '" + folder / "" + "' budget_picture.rtf").status, 0);
+    // Text laid out character by character, and pixels inverted over and over: each asks for more than
+    // one picture's work.
+    for (const std::string name : {"poly_text", "budget_picture"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(std::system(("sh -c \"" + conversion(name, "alone") + "\"").c_str()), 0) << err(name, "alone");
+        EXPECT_NE(err(name, "alone").find("stopped before its end: its drawing passed the work allowed for one picture"),
+                  std::string::npos)
+            << err(name, "alone");
+        const std::vector<std::string> alone = pictures(name, "alone");
+        ASSERT_EQ(alone.size(), 1u);
+
+        std::string together = "taskset -c " + std::to_string(one_processor()) + " sh -c \\\"";
+        for (int n = 1; n <= 4; ++n) together += conversion(name, std::to_string(n)) + " & ";
+        ASSERT_EQ(std::system(("sh -c \"" + together + "wait\\\"\"").c_str()), 0);
+        for (int n = 1; n <= 4; ++n) {
+            SCOPED_TRACE(n);
+            EXPECT_EQ(err(name, std::to_string(n)), err(name, "alone"));
+            EXPECT_TRUE(pictures(name, std::to_string(n)) == alone) << "the same pixels as the conversion alone";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quillpress
