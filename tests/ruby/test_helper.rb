@@ -28,6 +28,21 @@ module ZlnTestEnv
     ENV['PATH'] = "#{bin}:#{ENV['PATH']}"
   end
 
+  # How long a test waits for a program it started to have done its part (written its file, ended). A
+  # quiet machine needs milliseconds; only a failing test waits it out, so a busy machine has room.
+  PROGRAM_WAIT = 60
+
+  # Asks until the block answers true or `seconds` have passed on the wall clock; the last answer.
+  def self.wait_until(seconds = PROGRAM_WAIT)
+    deadline = Process.clock_gettime(Process::CLOCK_MONOTONIC) + seconds
+    loop do
+      answer = yield
+      return answer if answer || Process.clock_gettime(Process::CLOCK_MONOTONIC) > deadline
+
+      sleep 0.01
+    end
+  end
+
   # Runs Ruby code in a child interpreter with the host loaded; returns [stdout, stderr, status].
   def self.run_child(code, library: nil, env: {})
     require 'open3'

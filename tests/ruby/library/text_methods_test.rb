@@ -130,8 +130,7 @@ class TextMethodsTest < Minitest::Test
       server = IO.popen([RbConfig.ruby, script, '--dir', dir], 'w')
       begin
         info = File.join(dir, 'server.json')
-        deadline = Time.now + 60
-        sleep 0.02 until File.exist?(info) || Time.now > deadline
+        ZlnTestEnv.wait_until { File.exist?(info) }
         yield JSON.parse(File.read(info)).fetch('port')
       ensure
         server.close # the server stops when its input closes; close waits for it

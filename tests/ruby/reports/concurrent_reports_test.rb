@@ -57,12 +57,8 @@ class ConcurrentReportsTest < Minitest::Test
   def waiting?(tag) = File.exist?(File.join(@children[tag][:gate], 'hand-over.waiting'))
   def at_a_gate?(tag) = !Dir.glob(File.join(@children[tag][:gate], '*.reached')).empty?
 
-  def wait_for(what)
-    deadline = Time.now + 30
-    until yield
-      flunk "timed out waiting for #{what}" if Time.now > deadline
-      sleep 0.005
-    end
+  def wait_for(what, &condition)
+    flunk "timed out waiting for #{what}" unless ZlnTestEnv.wait_until(&condition)
   end
 
   # Lets each step pass in the order given ("Ah" is process A's hand-over). A step of a process that

@@ -89,7 +89,7 @@ class ReportDialogUserTest < Minitest::Test
     stdout, err, status = ZlnTestEnv.run_child(code, library: 'zln_tarnplan_test')
     assert status.success?, err
     assert_equal '["made", true, false]', stdout.lines.first&.chomp, 'Create made the PDF and opened nothing'
-    50.times { break if File.exist?(opened); sleep 0.1 }
+    ZlnTestEnv.wait_until { File.exist?(opened) }
     assert_equal [pdf], File.exist?(opened) ? File.readlines(opened, chomp: true) : [], 'Open handed the PDF to its program'
     assert_empty err.lines.grep(/\*\*\* ERROR/)
   end

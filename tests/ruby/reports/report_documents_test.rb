@@ -125,7 +125,7 @@ class ReportDocumentsTest < Minitest::Test
     assert_includes pdf_text(pdf), 'Garden Shed Report'
     assert_includes File.binread(File.join(work, 'ZLN_tplan_make_pdf.bat')), "\"#{CONVERTER}\" "
     # The converter opened its PDF, the library the table; each path came as one argument.
-    30.times { break if File.exist?(opened) && File.read(opened).lines.size >= 2; sleep 0.1 }
+    ZlnTestEnv.wait_until { File.exist?(opened) && File.read(opened).lines.size >= 2 }
     assert_equal [pdf, table].sort, File.read(opened).lines.map(&:chomp).sort
   end
 
@@ -149,7 +149,7 @@ class ReportDocumentsTest < Minitest::Test
     dll.dll_call_set_global_String('scsv_full_path', table)
     dll.dll_call_set_global_bool('bzlreports_launch_csv', true)
     make_report
-    30.times { break if File.exist?(opened) && File.read(opened).lines.size >= 2; sleep 0.1 }
+    ZlnTestEnv.wait_until { File.exist?(opened) && File.read(opened).lines.size >= 2 }
     assert_includes File.read(opened).lines.map(&:chomp), table
     refute File.exist?(planted), 'the planted program never ran'
   end

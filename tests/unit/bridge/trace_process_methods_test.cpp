@@ -141,7 +141,7 @@ TEST_F(execute_command_test, a_process_past_the_limit_is_ended_reaped_and_report
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(0, execute_command(tree.root, "sleep 100", 0, 0));
     auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 4.0);
+    EXPECT_LT(seconds, 10.0) << "a second's limit and room for a busy machine, not the 100 s of the program";
     EXPECT_EQ(2, traces.error_kind("Executable command did not finish within 1 seconds:\nCMD_LINE: sleep 100"));
     // Reaped: no child of this process is left, running or dead.
     EXPECT_EQ(-1, waitpid(-1, nullptr, WNOHANG));

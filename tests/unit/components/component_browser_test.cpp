@@ -13,7 +13,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 
 #include "dialog_runtime/dialog_fixture.h"
 #include "platform/win/core/scripted_user.h"
@@ -28,6 +27,7 @@
 #include "png_reference.h"
 #include "product_dialogs/product_dialog_sources.h"
 #include "ruby_code.h"
+#include "timing.h"
 #include "trace_capture.h"
 #include "zln/components/component_browser_link.h"
 #include "zln/components/component_data.h"
@@ -636,10 +636,7 @@ TEST_F(component_list_test, the_warehouse_search_opens_one_encoded_address_and_a
     ::SetDlgItemText(browser->m_hWnd, 31028, " chair & table #1 ");
     click(31015);
     std::string opened;
-    for (int i = 0; i < 500 && opened.empty(); ++i) {
-        opened = zln_test::read_bytes(record);
-        if (opened.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    zln_test::wait_until([&] { return !(opened = zln_test::read_bytes(record)).empty(); });
     EXPECT_EQ("[https://3dw.example/search/?q=chair%20%26%20table%20%231&searchTab=model]\n", opened);
 
     ::SetDlgItemText(browser->m_hWnd, 31028, "  ");

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,13 +12,14 @@
 
 #include "dcl_fixture.h"
 #include "tests/fuzz/dialog_description_harness.h"
+#include "timing.h"
 
 namespace zln {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Loose enough for a machine that runs other tests meanwhile; the faults took minutes.
+// Processor seconds a load may use; the faults took minutes.
 constexpr double time_limit_seconds = 8.0;
 
 int open_descriptors() {
@@ -76,12 +76,11 @@ TEST(hostile_descriptions, each_load_ends_at_once_with_its_error_and_leaves_noth
         ASSERT_FALSE(c.description.empty());
         int descriptors = open_descriptors();
         long memory = peak_resident_kib();
-        auto start = std::chrono::steady_clock::now();
+        zln_test::cpu_stopwatch load;
         std::string errors = fuzz::load_dialog_description(
             root, reinterpret_cast<const std::uint8_t*>(c.description.data()), c.description.size());
-        auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_NE(errors.find(c.error), std::string::npos) << errors.substr(0, 2000);
-        EXPECT_LT(seconds, time_limit_seconds);
+        EXPECT_LT(load.seconds(), time_limit_seconds);
         EXPECT_EQ(open_descriptors(), descriptors);
         EXPECT_LT(peak_resident_kib() - memory, 256 * 1024);
     }
@@ -96,12 +95,11 @@ TEST(hostile_descriptions, a_huge_quoted_string_loads_in_linear_time) {
     for (const std::string* text : {&whole, &continued}) {
         std::string description = "tplan_fuzz : dialog { label = " + *text + "; }\n";
         long memory = peak_resident_kib();
-        auto start = std::chrono::steady_clock::now();
+        zln_test::cpu_stopwatch load;
         std::string errors = fuzz::load_dialog_description(
             tree.tree.root + "/", reinterpret_cast<const std::uint8_t*>(description.data()), description.size());
-        auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         EXPECT_EQ(errors, "");
-        EXPECT_LT(seconds, time_limit_seconds);
+        EXPECT_LT(load.seconds(), time_limit_seconds);
         EXPECT_LT(peak_resident_kib() - memory, 256 * 1024);
     }
 }

@@ -2,11 +2,9 @@
 // (also through the Ruby side's own panel), the logs, the maker's pages and the advertisement image.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 // The image box header first, as the image box tests have it: it does not compile after some of the others.
 #include "zln/dialog_runtime/items/dialog_item_classes.h"
@@ -18,6 +16,7 @@
 #include "platform/win/dialogs/message_box.h"
 #include "png_reference.h"
 #include "process/process_test_support.h"
+#include "timing.h"
 #include "zln/dialog_commands/file_web_commands.h"
 #include "zln/editions/application_data.h"
 #include "zln/foundation/files/folders.h"
@@ -172,8 +171,7 @@ protected:
     }
     // The address the stub browser was given, once it has written it.
     std::string opened() {
-        for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        zln_test::wait_until([this] { return std::filesystem::exists(record); });
         std::string text = read_file(record);
         std::filesystem::remove(record);
         return text;

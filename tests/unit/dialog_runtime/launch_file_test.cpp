@@ -2,11 +2,9 @@
 // the file or its folder or let the user choose the program.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "dialog_fixture.h"
 #include "dialog_language/dcl_fixture.h"
@@ -16,6 +14,7 @@
 #include "platform/win/core/modal_loop.h"
 #include "png_reference.h"
 #include "process/process_test_support.h"
+#include "timing.h"
 #include "zln/dialog_language/layout/dialog_loading.h"
 #include "zln/dialog_language/layout/dialog_runtime_services.h"
 #include "zln/dialog_commands/launch_file_dialog.h"
@@ -56,8 +55,7 @@ protected:
 
     // The arguments the stub viewer was started with, once it has written them.
     std::string viewer_arguments() const {
-        for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        zln_test::wait_until([this] { return std::filesystem::exists(record); });
         return read_file(record);
     }
 

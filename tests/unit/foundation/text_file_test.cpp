@@ -3,12 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <limits>
 #include <stdexcept>
 #include <thread>
 
+#include "timing.h"
 #include "trace_capture.h"
 #include "zln/foundation/system/application_hooks.h"
 #include "zln/foundation/files/folders.h"
@@ -205,12 +205,12 @@ TEST_F(TextFiles, ASpecialFileIsWrittenInPlaceOrRefusedNeverReplaced) {
                 ASSERT_GE(fd, 0);
                 // Reads until the whole text came (end of file before the writer opens is no end here).
                 reader = std::thread([fd, &received] {
-                    char buffer[64];
-                    for (int tries = 0; received.size() < 6 && tries < 5000; ++tries) {
+                    zln_test::wait_until([&] {
+                        char buffer[64];
                         ssize_t n = ::read(fd, buffer, sizeof buffer);
                         if (n > 0) received.append(buffer, static_cast<size_t>(n));
-                        else std::this_thread::sleep_for(std::chrono::milliseconds(1));
-                    }
+                        return received.size() >= 6;
+                    });
                     ::close(fd);
                 });
             }

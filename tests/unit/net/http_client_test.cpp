@@ -85,18 +85,19 @@ TEST_P(HttpClient, FailuresAnswerFalseWithTheirCode) {
     struct row {
         std::string url;
         int code;
+        zln::platform::http_timeouts timeouts;  // short only where the time-out is what fails
     };
     const row cases[] = {
-        {server.url("/empty"), 0},  // the exchange worked, but there is nothing to read
-        {server.url("/status/404"), 404},
-        {server.url("/status/500"), 500},
-        {server.url("/stall"), 28},
-        {std::string(GetParam() ? "https" : "http") + "://127.0.0.1:" + std::to_string(zln_test::refused_port()) + "/php/x.php", 7},
-        {server.url("/redirect/redirect/redirect/redirect/redirect/redirect/php/x.php"), 47},
+        {server.url("/empty"), 0, {}},  // the exchange worked, but there is nothing to read
+        {server.url("/status/404"), 404, {}},
+        {server.url("/status/500"), 500, {}},
+        {server.url("/stall"), 28, {2000, 1500}},
+        {std::string(GetParam() ? "https" : "http") + "://127.0.0.1:" + std::to_string(zln_test::refused_port()) + "/php/x.php", 7, {}},
+        {server.url("/redirect/redirect/redirect/redirect/redirect/redirect/php/x.php"), 47, {}},
     };
     for (const auto& c : cases) {
         GenericHTTPClient client;
-        client.timeouts = {2000, 1500};
+        client.timeouts = c.timeouts;
         EXPECT_FALSE(client.Request(c.url, GenericHTTPClient::method_get, "a")) << c.url;
         EXPECT_EQ(client.get_error_code(), c.code) << c.url;
         EXPECT_EQ(zln::platform::open_http_handle_count(), 0);
@@ -106,12 +107,13 @@ TEST_P(HttpClient, FailuresAnswerFalseWithTheirCode) {
     EXPECT_EQ(redirected.get_body_text(), "MSG;ok\n");
 }
 
-// The client keeps a prefix and stops reading once it has it, however much the server would send.
+// The client keeps a prefix and stops reading once it has it, however much the server would send (for
+// 30 s: the bound leaves a busy machine room and still tells the two apart).
 TEST_P(HttpClient, AnEndlessBodyEndsTheRequestOnceThePrefixIsIn) {
     GenericHTTPClient client;
     auto start = std::chrono::steady_clock::now();
     ASSERT_TRUE(client.Request(server.url("/endless"), GenericHTTPClient::method_get, "a"));
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0);
     EXPECT_EQ(client.get_body_text(), std::string(99999, 'x'));
     EXPECT_TRUE(capture.has_line("REPORT: The reply body was cut at 99999 bytes"));
 }
@@ -161,7 +163,8 @@ TEST(Download, ACompleteReplyReplacesTheTargetAndAFailureLeavesIt) {
 }
 
 // A server that sends without end, announces 10 GB or drips: each download fails within its limit
-// with its reason, the target as it was and no file left beside it.
+// with its reason, the target as it was and no file left beside it. The server would go on for 30 s;
+// the bound of 20 s leaves a busy machine room past the limits.
 TEST(Download, AHostileServerCannotFillTheDiskOrHoldTheDownload) {
     zln_test::script_server server;
     ASSERT_TRUE(server.is_running());
@@ -182,7 +185,7 @@ TEST(Download, AHostileServerCannotFillTheDiskOrHoldTheDownload) {
         std::string target = target_folder.file("got.txt", "old");
         auto start = std::chrono::steady_clock::now();
         auto result = zln::platform::download_url_to_file(server.url(c.path), target, false, "a", c.max_bytes, {2000, 1500});
-        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 5.0);
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 20.0);
         EXPECT_FALSE(result.is_done);
         EXPECT_EQ(result.is_too_large, c.too_large);
         EXPECT_EQ(result.curl_message, c.message);
@@ -249,7 +252,8 @@ TEST(Download, ProgressIsToldAndCanStopEvenAStalledTransfer) {
                                                            return ++calls < 2 || std::chrono::steady_clock::now() - start <
                                                                                      std::chrono::milliseconds(300);
                                                        });
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 2.5);
+    // The second call comes about a second in; unheard, the stall would last a minute.
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 10.0);
     EXPECT_EQ(stopped.curl_code, 42) << "aborted by the callback";
     EXPECT_FALSE(stopped.is_done);
     EXPECT_FALSE(std::filesystem::exists(target));

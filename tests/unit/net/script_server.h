@@ -9,14 +9,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "timing.h"
 #include "trace_capture.h"
 
 extern char** environ;
@@ -96,13 +95,8 @@ public:
 private:
     // Waits for the server to tell its port; TLS start-up makes two keys first.
     void read_server_file() {
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         std::string text;
-        while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
-            text = read_bytes(tree.path("server.json"));
-            if (!text.empty()) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        if (pid_ > 0) wait_until([&] { return !(text = read_bytes(tree.path("server.json"))).empty(); });
         auto at = text.find("\"port\":");
         if (at != std::string::npos) port = std::stoi(text.substr(at + 7));
         at = text.find("\"ca_file\":\"");

@@ -7,9 +7,12 @@
 #include <cstring>
 
 #include <cerrno>
+#include <fstream>
+#include <sstream>
 
 #include "platform/folders/file_lock.h"
 #include "platform/profile/private_profile.h"
+#include "timing.h"
 #include "trace_capture.h"
 
 namespace {
@@ -139,6 +142,18 @@ TEST(PrivateProfile, TwoProcessesWritingAtOnceLoseNothing) {
     EXPECT_EQ(found, 2 * per_process);
 }
 
+// True while the process waits for a lock: the kernel lists its blocked request as "N: -> FLOCK ... pid ...".
+bool waits_for_a_lock(pid_t pid) {
+    std::ifstream locks("/proc/locks");
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream words(line);
+        std::string number, arrow, kind, advisory, access, owner;
+        words >> number >> arrow >> kind >> advisory >> access >> owner;
+        if (arrow == "->" && owner == std::to_string(pid)) return true;
+    }
+    return false;
+}
+
 TEST(PrivateProfile, AWriterWaitsForTheLockAndRemovesTheFilesOfAKilledWriter) {
     zln_test::temp_tree tree;
     std::string file = tree.path("Profile.ini");
@@ -152,7 +167,7 @@ TEST(PrivateProfile, AWriterWaitsForTheLockAndRemovesTheFilesOfAKilledWriter) {
         held.release();  // the child's copy only: the lock stays with the test until it lets go
         ::_exit(write_profile_entry("Globals", "k", "v", file) ? 0 : 1);
     }
-    ::usleep(200 * 1000);
+    EXPECT_TRUE(zln_test::wait_until([pid] { return waits_for_a_lock(pid); })) << "the writer waits for the lock";
     EXPECT_TRUE(std::filesystem::exists(leftover)) << "nothing is removed while another writer holds the lock";
     EXPECT_EQ(::waitpid(pid, nullptr, WNOHANG), 0) << "the writer waits";
     held.release();

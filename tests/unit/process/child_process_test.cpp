@@ -6,9 +6,9 @@
 
 #include <cerrno>
 #include <chrono>
-#include <thread>
 
 #include "process_test_support.h"
+#include "timing.h"
 
 namespace process_test {
 namespace {
@@ -86,7 +86,7 @@ TEST_F(child_process_test, waits_are_bounded_and_report_whether_the_child_ended)
     EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(30));
     EXPECT_EQ(r.child.exit_status(), -1);
     ::kill(r.child.pid(), SIGTERM);
-    EXPECT_TRUE(r.child.wait_for_exit(5000));
+    EXPECT_TRUE(r.child.wait_for_exit(static_cast<int>(zln_test::program_wait.count())));
     EXPECT_EQ(r.child.exit_status(), 128 + SIGTERM);
 }
 
@@ -99,7 +99,7 @@ TEST_F(child_process_test, a_child_let_go_while_running_is_still_reaped) {
     }  // let go here
     ASSERT_TRUE(process_exists(pid));
     ::kill(pid, SIGTERM);
-    for (int i = 0; i < 500 && process_exists(pid); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    zln_test::wait_until([pid] { return !process_exists(pid); });
     EXPECT_FALSE(process_exists(pid)) << (is_zombie(pid) ? "left a zombie" : "still running");
 }
 

@@ -1,11 +1,10 @@
 #include "process_test_support.h"
 
-#include <chrono>
 #include <cstdio>
-#include <thread>
 #include <fstream>
 #include <sstream>
 
+#include "timing.h"
 #include "zln/foundation/system/application_hooks.h"
 
 namespace process_test {
@@ -39,12 +38,12 @@ bool is_zombie(pid_t pid) {
 }
 
 std::string wait_for_file(const std::string& path) {
-    for (int i = 0; i < 500; ++i) {
-        std::string content = zln_test::read_bytes(path);
-        if (!content.empty() && content.back() == '\n') return content;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return zln_test::read_bytes(path);
+    std::string content;
+    zln_test::wait_until([&] {
+        content = zln_test::read_bytes(path);
+        return !content.empty() && content.back() == '\n';
+    });
+    return content;
 }
 
 void write_zip(const std::string& path, const std::vector<zip_entry>& entries) {

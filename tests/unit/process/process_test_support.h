@@ -73,7 +73,7 @@ inline bool process_exists(pid_t pid) { return pid > 0 && ::kill(pid, 0) == 0; }
 // True when the process is a zombie: ended but not reaped.
 bool is_zombie(pid_t pid);
 
-// Waits (really, up to five seconds) for a program let go to have written its file; its content.
+// Waits (really, up to zln_test::program_wait) for a program let go to have written its file; its content.
 std::string wait_for_file(const std::string& path);
 
 struct zip_entry {

@@ -10,6 +10,7 @@
 #include "platform/folders/file_lock.h"
 #include "platform/process/shell_open.h"
 #include "process_test_support.h"
+#include "timing.h"
 #include "zln/skp_ruby/method_table/ruby_methods.h"
 #include "zln/skp_ruby/call_core/ruby_values.h"
 #include "zln/skp_ruby/application/skp_dll_app.h"
@@ -273,7 +274,7 @@ TEST_F(show_report_test, the_converter_holds_its_work_folder_until_it_ends) {
     EXPECT_EQ(fresh, std::vector<std::string>{"ZLN_tplan_report.lock"}) << "a new report starts empty";
 
     ::kill(clock.last_pid, SIGKILL);
-    for (int i = 0; i < 200 && process_exists(clock.last_pid); ++i) ::usleep(10000);
+    zln_test::wait_until([&] { return !process_exists(clock.last_pid); });
     ASSERT_TRUE(zln::get_report_work_folder()) << "a third report";
     EXPECT_FALSE(fs::exists(work)) << "the ended converter's folder is removed";
     EXPECT_FALSE(fs::exists(second)) << "so is the folder of the report that made nothing";

@@ -5,16 +5,17 @@
 
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
-#include <thread>
 
 #include "pdf_tools.h"
 #include "png_reference.h"
 #include "quillpress_test_support.h"
+#include "timing.h"
 
 namespace quillpress {
 namespace {
@@ -243,11 +244,29 @@ TEST_F(OutsideRtfPdf, AnOutputThatCannotBeWrittenSaysWhy) {
     }
 }
 
+// True when the process holds a file of the folder that has no name there: a PDF reserved unnamed.
+bool holds_unnamed_file_in(pid_t process, const fs::path& folder) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(process) + "/fd", error)) {
+        const std::string target = fs::read_symlink(entry.path(), error).string();
+        if (target.rfind((folder / "#").string(), 0) == 0) return true;
+    }
+    return false;
+}
+
 TEST_F(OutsideRtfPdf, AKilledRunLeavesNoFileInTheOutputFolder) {
-    // The report is a pipe that nobody writes: the run waits for it with its output reserved.
-    const std::string pipe = folder_ / "report.rtf";
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    test::write_file(folder_ / "args.txt", "*@KEY:RTF;" + pipe + "\r\n*@KEY:PDF;" + pdf() + "\r\n*@KEY:LAUNCH_PDF;0\r\n\r\n");
+    // A report long enough that the run is at work for a while after it reserved its output.
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\n";
+    for (int n = 0; n < 100000; ++n) rtf += "Line " + std::to_string(n) + " of a report still at work when it is killed\\par\n";
+    test::write_file(folder_ / "report.rtf", rtf + "}");
+    test::write_file(folder_ / "args.txt", "*@KEY:RTF;" + (folder_ / "report.rtf") + "\r\n*@KEY:PDF;" + pdf() +
+                                               "\r\n*@KEY:LAUNCH_PDF;0\r\n\r\n");
+    const auto listing = [this] {
+        strings names;
+        for (const auto& e : fs::directory_iterator(folder_.path())) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -256,14 +275,23 @@ TEST_F(OutsideRtfPdf, AKilledRunLeavesNoFileInTheOutputFolder) {
         ::execl(program.c_str(), program.c_str(), args.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    strings left;
-    for (const auto& e : fs::directory_iterator(folder_.path())) left.push_back(e.path().filename().string());
-    std::sort(left.begin(), left.end());
-    EXPECT_EQ(left, (strings{"args.txt", "report.rtf"}));
+    // The run is stopped now and then and looked at while it stands still; once its output is reserved
+    // (unnamed, or named beside the PDF) it is killed where it stands, however busy the machine.
+    bool reserved = false, ended = false;
+    zln_test::wait_until([&] {
+        ::kill(child, SIGSTOP);
+        int status = 0;
+        ended = ::waitpid(child, &status, WUNTRACED) != child || !WIFSTOPPED(status);
+        reserved = !ended && (holds_unnamed_file_in(child, folder_.path()) || listing().size() > 2);
+        if (!ended && !reserved) ::kill(child, SIGCONT);
+        return ended || reserved;
+    });
+    if (!ended) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+    }
+    EXPECT_TRUE(reserved) << "killed before it reserved its output, or it ended first";
+    EXPECT_EQ(listing(), (strings{"args.txt", "report.rtf"}));
 }
 
 }  // namespace

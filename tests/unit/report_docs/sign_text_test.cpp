@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
-#include <chrono>
 #include <string>
 
 #include "report_docs_fixture.h"
+#include "timing.h"
 #include "zln/foundation/files/text_file.h"
 #include "zln/report_docs/sign_rtf_data.h"
 #include "zln/skp_ruby/methods/hex_encode.h"
@@ -256,9 +256,9 @@ TEST_F(sign_text_test, damaged_components_read_as_false_with_an_empty_text_at_on
              "def c(i, text) $sign.set_attribute('zln_sign', \"srtf_chunk_#{i}\", text) end; " +
              std::string(c.setup));
         current_sign_rtf().rtf_string = "previous";
-        auto started = std::chrono::steady_clock::now();
+        const cpu_stopwatch loading;
         EXPECT_EQ(Qfalse, load().result);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));  // no hang, whatever the load
+        EXPECT_LT(loading.seconds(), 20.0) << "processor seconds: no endless loop over the counts";
         EXPECT_EQ("", current_sign_rtf().rtf_string);
         EXPECT_EQ(2, capture.error_kind(c.error));
     }

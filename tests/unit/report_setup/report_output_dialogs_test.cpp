@@ -5,13 +5,11 @@
 // button, and the 3D-PDF page's format, background, preview and tutorial buttons.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
-#include <thread>
 
 #include "platform/gfx/window_painting.h"
 #include "platform/process/shell_open.h"
@@ -19,6 +17,7 @@
 #include "png_reference.h"
 #include "process/process_test_support.h"
 #include "report_setup/report_setup_fixture.h"
+#include "timing.h"
 #include "zln/dialog_language/layout/dialog_loading.h"
 #include "zln/dialog_runtime/window/control_access.h"
 #include "zln/foundation/globals/global_variable_table.h"
@@ -56,8 +55,7 @@ protected:
     static int int_of(const std::string& global) { return global_variables().get_global_int(global, 0, 0); }
     // What a stand-in program wrote into its record, once it has written it.
     static std::string recorded(const std::string& record) {
-        for (int i = 0; i < 500 && !std::filesystem::exists(record); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        zln_test::wait_until([&] { return std::filesystem::exists(record); });
         std::ifstream in(record);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     }

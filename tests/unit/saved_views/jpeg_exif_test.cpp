@@ -1,12 +1,12 @@
 // The EXIF walk on damaged and hostile data, in both byte orders: each problem is named on the standard
 // error stream and reading goes on; no read leaves the EXIF data, however its offsets and counts add up.
-#include <chrono>
 #include <filesystem>
 #include <functional>
 
 #include "zln/jpeg_comments/jpeg_sections.h"
 #include "jpeg_test_support.h"
 #include "tests/fuzz/jpeg_sections_harness.h"
+#include "timing.h"
 
 namespace zln_test {
 namespace {
@@ -154,9 +154,9 @@ TEST_F(jpeg_exif_test, directories_linking_to_themselves_end_the_walk_quickly) {
         }
         t.put32(10 + 12 * count, 8);
         const std::string path = file("loop.jpg", with_segments(base, {t.app1_segment()}));
-        const auto start = std::chrono::steady_clock::now();
+        const zln_test::cpu_stopwatch walk;
         captured_streams([&] { write_jpeg_comment(path, "x"); });
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_LT(walk.seconds(), 5.0) << "processor seconds";
         EXPECT_EQ("x", read_jpeg_comment(path));
     }
 }
