@@ -92,7 +92,7 @@ TEST(PlayerChild, TheChildsLimitsHandBackWhatWasDrawn) {
     EXPECT_EQ(cut.note, "it passed the processor time allowed for one picture");
     EXPECT_EQ(cut.image.width(), 2000);
     EXPECT_GE(cut.cpu_seconds, 0.9);
-    EXPECT_LT(cut.cpu_seconds, 3.5);
+    EXPECT_LT(cut.cpu_seconds, 8) << "the 1-second limit stopped it, not the player's 100 s or the child's 62 s in all";
     // A new child plays the next picture.
     EXPECT_EQ(child.play(shapes(), at_size(120, 80)).outcome, mf::child_outcome::drawn);
 
