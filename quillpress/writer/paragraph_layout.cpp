@@ -236,6 +236,11 @@ void break_page(cl_conversion_settings& settings) {
     ++settings.page_index;
 }
 
+double page_room_for_rows(const cl_conversion_settings& settings) {
+    constexpr double sliver = 1;  // points
+    return std::max(sliver, settings.page_height - settings.top_margin - settings.bottom_margin);
+}
+
 void draw_page_background(cl_pdf_kit& kit, const cl_conversion_settings& settings) {
     writer().background.draw(kit, writer().instance, settings);
 }

@@ -336,18 +336,37 @@ TEST_F(ReportContent, ARowTallerThanAPageGoesOnOverThePagesAfterWithNothingLeftO
     }
 }
 
-// Margins that leave a page no room for text: no page can take a table's rows, which are named as left
-// out; the conversion ends.
-TEST_F(ReportContent, TableRowsOnPagesWithNoRoomForTextAreNamedAndTheConversionEnds) {
+// Margins that leave a page no room for text: the paragraphs are drawn a line at the top of each page,
+// and so are the rows of a table, CSV or RTF, every word of them printed and nothing named as left out.
+TEST_F(ReportContent, TableRowsOnPagesWithNoRoomForTextArePrintedAsParagraphsAre) {
     const std::string margins = "*@KEY:TOP_MARGIN;400\r\n*@KEY:BOTTOM_MARGIN;400\r\n";
     test::write_file(folder_ / "table.csv", "Name,Qty\nchair,3\ntable,4\n");
-    fs::copy_file(test::fixture_path("report_skeleton.rtf"), folder_ / "report.rtf");
-    ASSERT_EQ(convert(folder_ / "report.rtf", "*@KEY:CSV;" + (folder_ / "table.csv") + "\r\n" + margins), 0);
-    EXPECT_EQ(err_, "Table rows 1 to 3 left out: the page margins leave no room for them\n");
-    test::write_file(folder_ / "row.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20"
-                                          "\\trowd\\cellx1440\\pard\\intbl chair\\cell\\row}");
-    ASSERT_EQ(convert(folder_ / "row.rtf", margins), 0);
-    EXPECT_EQ(err_, "Table row left out: the page margins leave no room for it\n");
+    test::write_file(folder_ / "report.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 Before the table"
+                                             "\\par %TABLE BODY0\\par After the table\\par}");
+    test::write_file(folder_ / "row.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 Before the row\\par"
+                                          "\\trowd\\cellx1440\\cellx2880\\pard\\intbl chair\\cell two words\\cell\\row"
+                                          "\\pard After the row\\par}");
+    struct margins_case {
+        const char* rtf;
+        std::string records;
+        strings printed;
+    };
+    for (const auto& [rtf, records, printed] : {
+             margins_case{"report.rtf", "*@KEY:CSV;" + (folder_ / "table.csv") + "\r\n",
+                          {"Before", "the", "table", "Name", "Qty", "chair", "3", "table", "4", "After", "the", "table"}},
+             margins_case{"row.rtf", "", {"Before", "the", "row", "chair", "two", "words", "After", "the", "row"}},
+         }) {
+        SCOPED_TRACE(rtf);
+        ASSERT_EQ(convert(folder_ / rtf, records + margins), 0) << err_;
+        EXPECT_EQ(err_, "") << "nothing is left out";
+        ASSERT_TRUE(passes_check());
+        strings all;
+        for (int page = 1; page <= pages(); ++page) {
+            const strings on_page = words(page);
+            all.insert(all.end(), on_page.begin(), on_page.end());
+        }
+        EXPECT_EQ(all, printed) << "every word once, in order";
+    }
 }
 
 // The first pixel of the colour at or below row from, scanning rows top down.
