@@ -294,8 +294,8 @@ double lay_out_group(const group_text& text, double top, double x0, double width
         if (selected_picture) {
             for (const placed_cell& p : cells) {
                 if (p.cell->picture) {
-                    draw_picture_file(p.cell->picture->path, x0 + p.x, top + height + p.y, p.width, p.height,
-                                      *selected_picture);
+                    if (const std::string* file = group_text_picture_file(*p.cell->picture))
+                        draw_picture_file(*file, x0 + p.x, top + height + p.y, p.width, p.height, *selected_picture);
                     continue;
                 }
                 if (trim(p.text).empty()) continue;
