@@ -11,6 +11,7 @@
 #include "platform/folders/regular_file.h"
 #include "quillpress/argument_file.h"
 #include "quillpress/command_line.h"
+#include "quillpress/conversion_failure.h"
 #include "quillpress/document_info.h"
 #include "quillpress/file_paths.h"
 #include "quillpress/output_file.h"
@@ -194,6 +195,10 @@ int CquillpressApp::run(const std::vector<std::string>& args, cl_conversion_sett
         } catch (const cl_pdf_kit_page_refused& refused) {
             // A report cut short at the pages the PDF could hold would pass for the whole report.
             error_box(page_refused_text(refused.pages_held(), s.pdf_path));
+            return 1;
+        } catch (const cl_conversion_failure& failure) {
+            // A picture that cannot be written or played leaves the report incomplete: the old PDF is kept.
+            error_box(failure.what(), failure.caption());
             return 1;
         } catch (const std::bad_alloc&) {
             // The pages before the failure would pass for the whole report: the old PDF is kept.

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/gfx/metafile/player_child.h"
+#include "quillpress/conversion_failure.h"
 
 namespace quillpress {
 
@@ -32,9 +33,9 @@ std::optional<img::pixel_image> cl_document_pictures::play_here(std::span<const 
 std::optional<img::pixel_image> cl_document_pictures::play(std::span<const std::uint8_t> data, const mf::play_options& options,
                                                            const std::string& name) {
     if (in_this_process_) return play_here(data, options, name);
-    if (cut_ >= budget_.cut_pictures || cpu_seconds_ >= budget_.cpu_seconds) {
-        std::fprintf(stderr, "%s is left out: the document's pictures have spent their budget (%d cut, %.1f s of processor time)\n",
-                     name.c_str(), cut_, cpu_seconds_);
+    if (cpu_seconds_ >= budget_.cpu_seconds) {
+        std::fprintf(stderr, "%s is left out: the document's pictures have spent their budget (%.1f s of processor time)\n",
+                     name.c_str(), cpu_seconds_);
         return std::nullopt;
     }
     if (!child_) child_ = std::make_unique<mf::metafile_player_child>();
@@ -45,18 +46,17 @@ std::optional<img::pixel_image> cl_document_pictures::play(std::span<const std::
         if (!picture.note.empty()) std::fprintf(stderr, "%s: %s\n", name.c_str(), picture.note.c_str());
         return std::move(picture.image);
     case mf::child_outcome::drawn_in_part:
-        ++cut_;
         std::fprintf(stderr, "%s is drawn only in part: %s\n", name.c_str(), picture.note.c_str());
         return std::move(picture.image);
     case mf::child_outcome::not_drawn:
-        if (!picture.note.empty()) ++cut_;  // a limit stopped it before it had a canvas
         std::fprintf(stderr, "%s cannot be drawn: %s\n", name.c_str(),
                      picture.note.empty() ? "its picture cannot be made" : picture.note.c_str());
         return std::nullopt;
-    case mf::child_outcome::left_out:
-    case mf::child_outcome::cannot_start: break;
+    case mf::child_outcome::cannot_start:
+        // Every further picture would meet it too, and a report without its pictures would pass for whole.
+        throw cl_conversion_failure("ZLN QUILLPRESS Error", name + " cannot be drawn: " + picture.note);
+    case mf::child_outcome::left_out: break;
     }
-    ++cut_;
     std::fprintf(stderr, "%s is left out: %s\n", name.c_str(), picture.note.c_str());
     return std::nullopt;
 }

@@ -146,6 +146,17 @@ void add_image_chunk(const std::string& file, double, double, double width, doub
     w.await_model_image = w.await_picture = false;
 }
 
+void fit_image_run_to_text_area(cl_paragraph_chunk& run) {
+    const cl_conversion_settings& s = writer().page();
+    const double room_width = s.page_width - s.left_margin - s.right_margin;
+    const double room_height = s.page_height - s.top_margin - s.bottom_margin;
+    double scale = 1;
+    if (room_width > 0 && run.width > room_width) scale = room_width / run.width;
+    if (room_height > 0 && run.height * scale > room_height) scale = room_height / run.height;
+    run.width *= scale;
+    run.height *= scale;
+}
+
 void draw_image_or_3d_area(std::size_t index) {
     rtf_writer_state& w = writer();
     const cl_conversion_settings& s = w.page();

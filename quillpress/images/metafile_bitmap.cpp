@@ -148,24 +148,20 @@ bool is_sized_metafile(std::string_view data) {
     return kind == mf::metafile_kind::enhanced || kind == mf::metafile_kind::placeable_windows;
 }
 
-std::optional<img::pixel_image> convert_sized_metafile(std::string_view data, const cl_metafile_picture& picture,
-                                                       cl_document_pictures& pictures) {
+std::optional<cl_metafile_job> prepare_sized_metafile(std::string_view data, const cl_metafile_picture& picture) {
     const std::optional<mf::picture_size> natural = mf::natural_size(bytes_of(data));
-    mf::play_options options;
-    if (natural) {
-        const auto [w, h] = metafile_bitmap_size(natural->width, natural->height, picture.goal_width, picture.goal_height);
-        options.size = {std::min(w, img::max_image_side), std::min(h, img::max_image_side)};
-        options.mapping_mode = 8;  // anisotropic: the header places the picture
-    }
     if (!natural) {
         std::fprintf(stderr, "%s cannot be drawn: it gives no size of its own\n", picture_name(picture).c_str());
         return std::nullopt;
     }
-    return pictures.play(bytes_of(data), options, picture_name(picture));
+    cl_metafile_job job{std::string(data), {}, picture_name(picture)};
+    const auto [w, h] = metafile_bitmap_size(natural->width, natural->height, picture.goal_width, picture.goal_height);
+    job.options.size = {std::min(w, img::max_image_side), std::min(h, img::max_image_side)};
+    job.options.mapping_mode = 8;  // anisotropic: the header places the picture
+    return job;
 }
 
-std::optional<img::pixel_image> convert_metafile_to_bitmap(std::string data, bool raw, cl_metafile_picture& picture,
-                                                           cl_document_pictures& pictures) {
+std::optional<cl_metafile_job> prepare_metafile(std::string data, bool raw, cl_metafile_picture& picture) {
     if (!raw) decode_hex_buffer(data);
     const record_reader in(data);
     if (const std::optional<std::pair<int, int>> size = last_bitmap_size(in)) {
@@ -174,6 +170,8 @@ std::optional<img::pixel_image> convert_metafile_to_bitmap(std::string data, boo
         picture.height = sized ? size->second : 100;
     }
     if (picture.width < 1 || picture.height < 1) return std::nullopt;
+    const mf::metafile_kind kind = mf::detect_metafile(bytes_of(data));
+    if (kind == mf::metafile_kind::enhanced || kind == mf::metafile_kind::none) return std::nullopt;
     mf::play_options options;
     // The picture's size is the most it is drawn at; a picture shown smaller needs fewer pixels.
     const auto [width, height] = metafile_bitmap_size(picture.width, picture.height, picture.goal_width, picture.goal_height);
@@ -185,9 +183,23 @@ std::optional<img::pixel_image> convert_metafile_to_bitmap(std::string data, boo
     if ((picture.mapping_mode == 7 || picture.mapping_mode == 8) && picture.goal_width > 0 && picture.goal_height > 0)
         options.reference = {std::max(1, picture.goal_width / twips_per_screen_pixel),
                              std::max(1, picture.goal_height / twips_per_screen_pixel)};
-    const mf::metafile_kind kind = mf::detect_metafile(bytes_of(data));
-    if (kind == mf::metafile_kind::enhanced || kind == mf::metafile_kind::none) return std::nullopt;
-    return pictures.play(bytes_of(data), options, picture_name(picture));
+    return cl_metafile_job{std::move(data), options, picture_name(picture)};
+}
+
+std::optional<img::pixel_image> play_metafile_job(const cl_metafile_job& job, cl_document_pictures& pictures) {
+    return pictures.play(bytes_of(job.data), job.options, job.name);
+}
+
+std::optional<img::pixel_image> convert_sized_metafile(std::string_view data, const cl_metafile_picture& picture,
+                                                       cl_document_pictures& pictures) {
+    const std::optional<cl_metafile_job> job = prepare_sized_metafile(data, picture);
+    return job ? play_metafile_job(*job, pictures) : std::nullopt;
+}
+
+std::optional<img::pixel_image> convert_metafile_to_bitmap(std::string data, bool raw, cl_metafile_picture& picture,
+                                                           cl_document_pictures& pictures) {
+    const std::optional<cl_metafile_job> job = prepare_metafile(std::move(data), raw, picture);
+    return job ? play_metafile_job(*job, pictures) : std::nullopt;
 }
 
 }  // namespace quillpress

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/gfx/metafile/metafile_player.h"
 #include "platform/image/pixel_image.h"
 #include "quillpress/images/document_pictures.h"
 
@@ -45,16 +46,32 @@ std::pair<int, int> metafile_bitmap_size(int width, int height, int goal_width, 
 // placeable header.
 bool is_sized_metafile(std::string_view data);
 
-// The bitmap of such a metafile at its own size (made smaller as above for the goal size), played among
-// the document's pictures. Nothing when it cannot be played or is left out, which the standard error
-// stream then says, naming the picture.
+// A metafile picture ready to be played among the document's pictures: its bytes (decoded), how it is
+// played, and its name in messages. Preparing one costs no playback, so a picture can wait to be played
+// until something shows it.
+struct cl_metafile_job {
+    std::string data;
+    zln::gfx::metafile::play_options options;
+    std::string name;
+};
+
+// The job of a metafile that holds its own size, at that size (made smaller as above for the goal size).
+// Nothing when it gives no size, which the standard error stream then says, naming the picture.
+std::optional<cl_metafile_job> prepare_sized_metafile(std::string_view data, const cl_metafile_picture& picture);
+
+// The job of the metafile data (hexadecimal text unless raw), played at the picture's size (a very large
+// picture, or one shown smaller than 300 pixels to the inch, is drawn smaller, keeping its shape); the
+// picture's size is the last bitmap record's where that replaces it. Nothing for a picture without a
+// size or data that is no Windows metafile.
+std::optional<cl_metafile_job> prepare_metafile(std::string data, bool raw, cl_metafile_picture& picture);
+
+// The bitmap of a prepared metafile, played among the document's pictures. Nothing when it cannot be
+// played or is left out, which the standard error stream then says, naming the picture.
+std::optional<platform::image::pixel_image> play_metafile_job(const cl_metafile_job& job, cl_document_pictures& pictures);
+
+// Prepared and played at once.
 std::optional<platform::image::pixel_image> convert_sized_metafile(std::string_view data, const cl_metafile_picture& picture,
                                                                    cl_document_pictures& pictures);
-
-// The bitmap of the metafile data (hexadecimal text unless raw), played at the picture's size (a very
-// large picture, or one shown smaller than 300 pixels to the inch, is drawn smaller, keeping its shape).
-// Nothing for a picture without a size or data that is no Windows metafile. What playback passed over,
-// or why it stopped, is written to the standard error stream.
 std::optional<platform::image::pixel_image> convert_metafile_to_bitmap(std::string data, bool raw,
                                                                        cl_metafile_picture& picture,
                                                                        cl_document_pictures& pictures);

@@ -1,11 +1,15 @@
 #include "quillpress/images/picture_files.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "platform/folders/known_folders.h"
+#include "platform/folders/replace_file.h"
 #include "platform/image/image_codec.h"
 
 namespace quillpress {
@@ -40,9 +44,28 @@ img::pixel_image flattened_onto_white(const img::pixel_image& picture) {
     return flat;
 }
 
+// Writes the bytes to a fresh file beside the path, renamed over it once whole; answers 0, or the
+// system's error number of the step that failed.
+int write_new_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::string temp;
+    const int fd = zln::platform::create_file_beside(path, temp);
+    if (fd < 0) return errno;
+    int error = 0;
+    for (std::size_t done = 0; done < bytes.size() && error == 0;) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n > 0) done += static_cast<std::size_t>(n);
+        else if (n < 0 && errno != EINTR) error = errno;
+        else if (n == 0) error = EIO;
+    }
+    if (::close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && ::rename(temp.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) ::unlink(temp.c_str());
+    return error;
+}
+
 }  // namespace
 
-std::string get_picture_temp_folder() {
+std::string get_picture_temp_folder(int* error) {
     std::string& folder = picture_folder();
     if (!folder.empty() && is_folder(folder)) return folder + "/";
     const std::string root = zln::platform::get_known_folder_path(zln::platform::known_folder::temp_root);
@@ -50,6 +73,7 @@ std::string get_picture_temp_folder() {
     std::filesystem::create_directories(root, ignored);  // a missing temporary folder is made
     std::string pattern = root + "/quillpress_pictures_XXXXXX";
     if (!::mkdtemp(pattern.data())) {
+        if (error) *error = errno;
         folder.clear();
         return {};
     }
@@ -65,11 +89,19 @@ void remove_picture_temp_folder() {
     folder.clear();
 }
 
-bool save_picture_as_jpeg(const img::pixel_image& picture, const std::string& path) {
+bool save_picture_as_jpeg(const img::pixel_image& picture, const std::string& path, int* error) {
+    if (error) *error = 0;
     if (picture.empty()) return false;
-    if (!picture.has_alpha()) return img::save_file(path, img::image_format::jpeg, picture);
-    const img::pixel_image flat = flattened_onto_white(picture);
-    return !flat.empty() && img::save_file(path, img::image_format::jpeg, flat);
+    std::vector<std::uint8_t> bytes;
+    if (!picture.has_alpha()) {
+        if (!img::encode(picture, img::image_format::jpeg, bytes)) return false;
+    } else {
+        const img::pixel_image flat = flattened_onto_white(picture);
+        if (flat.empty() || !img::encode(flat, img::image_format::jpeg, bytes)) return false;
+    }
+    const int written = write_new_file(path, bytes);
+    if (error) *error = written;
+    return written == 0;
 }
 
 }  // namespace quillpress

@@ -9,13 +9,15 @@
 namespace quillpress {
 
 // The run's picture folder with a trailing "/", made (mode 0700) on first use inside the temporary
-// folder; "" when it cannot be made.
-std::string get_picture_temp_folder();
+// folder; "" when it cannot be made, error then holding the system's error number.
+std::string get_picture_temp_folder(int* error = nullptr);
 
 // Removes the run's picture folder and its files; the next picture makes a new one.
 void remove_picture_temp_folder();
 
-// Saves the picture as a JPEG file, transparent parts shown over white. False when it cannot be saved.
-bool save_picture_as_jpeg(const platform::image::pixel_image& picture, const std::string& path);
+// Saves the picture as a JPEG file, transparent parts shown over white. False when it cannot be saved:
+// error then holds the system's error number when the file could not be written (a full disk), 0 when
+// the picture could not be encoded.
+bool save_picture_as_jpeg(const platform::image::pixel_image& picture, const std::string& path, int* error = nullptr);
 
 }  // namespace quillpress

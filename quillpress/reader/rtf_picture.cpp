@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <utility>
 
 #include "platform/image/image_codec.h"
-#include "quillpress/message_box.h"
+#include "quillpress/conversion_failure.h"
 #include "quillpress/images/metafile_bitmap.h"
 #include "quillpress/writer/paragraph_flush.h"
 #include "quillpress/images/picture_files.h"
@@ -16,10 +17,10 @@ namespace quillpress {
 namespace {
 
 // The pictures of the document being read (a reader used without its start gets a set of its own).
-cl_document_pictures& document_pictures() {
+const std::shared_ptr<cl_document_pictures>& document_pictures() {
     std::shared_ptr<cl_document_pictures>& pictures = rtf_reader().pictures;
     if (!pictures) pictures = std::make_shared<cl_document_pictures>();
-    return *pictures;
+    return pictures;
 }
 
 namespace img = platform::image;
@@ -288,10 +289,16 @@ std::pair<int, int> shown_picture_size(const picture_tokens& p) {
     return {scaled(width, p.scale_x), scaled(height, p.scale_y)};
 }
 
-}  // namespace
+// A picture group's words pre-scanned, and a metafile's playback prepared (not yet played).
+struct scanned_picture {
+    std::vector<cl_rtf_control_word> words;
+    std::optional<cl_metafile_job> metafile;
+    int pixel_width = 0, pixel_height = 0;
+    int goal_width = 0, goal_height = 0;
+};
 
-cl_picture_scan process_rtf_picture_words(std::FILE* stream, int first_byte) {
-    cl_picture_scan result;
+scanned_picture scan_picture_group(std::FILE* stream, int first_byte) {
+    scanned_picture result;
     picture_word_scanner scanner(stream, first_byte);
     const std::optional<scanned_data> data = scanner.scan(result.words);
     if (!data) return result;
@@ -314,53 +321,105 @@ cl_picture_scan process_rtf_picture_words(std::FILE* stream, int first_byte) {
     size.goal_width = result.goal_width;
     size.goal_height = result.goal_height;
     size.number = rtf_reader().picture_count + 1;
-    if (std::optional<std::string> bytes = scanner.read(*data))
-        result.bitmap = convert_metafile_to_bitmap(std::move(*bytes), data->raw, size, document_pictures());
+    if (std::optional<std::string> bytes = scanner.read(*data)) result.metafile = prepare_metafile(std::move(*bytes), data->raw, size);
     result.pixel_width = size.width;
     result.pixel_height = size.height;
     return result;
 }
 
-std::optional<cl_rtf_picture_file> read_rtf_picture_file() {
+// The name of picture number n's file in the run's picture folder; a folder that cannot be made ends
+// the conversion, since no picture could be written.
+std::string picture_file_path(int n) {
+    int error = 0;
+    const std::string folder = get_picture_temp_folder(&error);
+    const std::string name = "ZLN_temp_rtf_image_" + std::to_string(n) + ".jpg";
+    if (folder.empty())
+        throw cl_conversion_failure("RichText Error", "Error opening image file for writing - " + name + "\n" +
+                                                          std::strerror(error));
+    return folder + name;
+}
+
+}  // namespace
+
+cl_picture_scan process_rtf_picture_words(std::FILE* stream, int first_byte) {
+    scanned_picture scanned = scan_picture_group(stream, first_byte);
+    cl_picture_scan result;
+    result.words = std::move(scanned.words);
+    if (scanned.metafile) result.bitmap = play_metafile_job(*scanned.metafile, *document_pictures());
+    result.pixel_width = scanned.pixel_width;
+    result.pixel_height = scanned.pixel_height;
+    result.goal_width = scanned.goal_width;
+    result.goal_height = scanned.goal_height;
+    return result;
+}
+
+const std::string* cl_pending_picture::file() {
+    if (state_ != state::waiting) return state_ == state::made ? &path_ : nullptr;
+    state_ = state::failed;
+    std::optional<img::pixel_image> bitmap;
+    if (metafile_) {
+        bitmap = play_metafile_job(*metafile_, *pictures_);
+    } else {
+        img::pixel_image decoded;
+        if (img::decode({reinterpret_cast<const std::uint8_t*>(data_.data()), data_.size()}, img::image_format::unknown, decoded))
+            bitmap = std::move(decoded);
+    }
+    metafile_.reset();
+    std::string().swap(data_);
+    if (!bitmap) return nullptr;
+    int error = 0;
+    if (save_picture_as_jpeg(*bitmap, path_, &error)) {
+        state_ = state::made;
+        return &path_;
+    }
+    // A picture that cannot be encoded is only missing; one that cannot be written would leave the
+    // report without its pictures while it passed for whole.
+    if (error != 0)
+        throw cl_conversion_failure("RichText Error",
+                                    "Error opening image file for writing - " + path_ + "\n" + std::strerror(error));
+    return nullptr;
+}
+
+std::optional<cl_rtf_picture_file> read_rtf_picture_file(picture_making making) {
     rtf_reader_state& r = rtf_reader();
-    cl_picture_scan scan;
+    scanned_picture scan;
     // The scan reads ahead on the same stream, which the tokenizer then reads again from here.
     if (const long mark = r.input ? std::ftell(r.input) : -1; mark >= 0) {
-        scan = process_rtf_picture_words(r.input, r.pushed_back);
+        scan = scan_picture_group(r.input, r.pushed_back);
         std::fseek(r.input, mark, SEEK_SET);
     }
 
-    const std::string folder = get_picture_temp_folder();
-    const std::string jpeg = folder + "ZLN_temp_rtf_image_" + std::to_string(r.picture_count) + ".jpg";
-    if (folder.empty()) show_conversion_message("RichText Error", "Error opening image file for writing - " + jpeg);
+    auto pending = std::make_shared<cl_pending_picture>();
+    pending->path_ = picture_file_path(r.picture_count);
+    pending->pictures_ = document_pictures();
     std::optional<cl_rtf_picture_file> picture;
-    if (scan.bitmap && !folder.empty()) {
-        const bool saved = save_picture_as_jpeg(*scan.bitmap, jpeg);
-        picture = cl_rtf_picture_file{jpeg, scan.pixel_width, scan.pixel_height, scan.goal_width, scan.goal_height, saved};
+    if (scan.metafile) {
+        pending->metafile_ = std::move(scan.metafile);
+        picture = cl_rtf_picture_file{pending->path_, scan.pixel_width, scan.pixel_height, scan.goal_width, scan.goal_height};
     }
 
-    const picture_tokens p = read_picture_tokens(!scan.bitmap && !folder.empty());
+    picture_tokens p = read_picture_tokens(!picture);
     const auto [shown_width, shown_height] = shown_picture_size(p);
-    if (!scan.bitmap && !folder.empty() && p.has_data && shown_width > 0 && shown_height > 0) {
-        img::pixel_image decoded;
-        const auto* bytes = reinterpret_cast<const std::uint8_t*>(p.data.data());
-        bool saved = false;
+    if (!picture && p.has_data && shown_width > 0 && shown_height > 0) {
         if (is_sized_metafile(p.data)) {
-            // Played here rather than by the image decoder: at no more pixels than it is shown at needs,
+            // Played rather than read by the image decoder: at no more pixels than it is shown at needs,
             // and named in what playback says.
             cl_metafile_picture sized;
             sized.goal_width = shown_width;
             sized.goal_height = shown_height;
             sized.number = r.picture_count + 1;
-            if (std::optional<img::pixel_image> bitmap = convert_sized_metafile(p.data, sized, document_pictures()))
-                saved = save_picture_as_jpeg(*bitmap, jpeg);
+            pending->metafile_ = prepare_sized_metafile(p.data, sized);
         } else {
-            saved = img::decode({bytes, p.data.size()}, img::image_format::unknown, decoded) &&
-                    save_picture_as_jpeg(decoded, jpeg);
+            pending->data_ = std::move(p.data);
         }
-        picture = cl_rtf_picture_file{jpeg, p.width, p.height, shown_width, shown_height, saved};
+        picture = cl_rtf_picture_file{pending->path_, p.width, p.height, shown_width, shown_height};
     }
     ++r.picture_count;
+    if (!picture) return picture;
+    // Only playback costs the document's budget: other pictures are made at once, so that one whose data
+    // makes no picture is known as it is read.
+    if (making == picture_making::when_shown && pending->metafile_) picture->pending = std::move(pending);
+    else picture->is_saved = pending->file() != nullptr;
     return picture;
 }
 

@@ -123,7 +123,7 @@ void draw_kit_table(int t) {
     // The header row leads a new page where it leaves the other rows half of it at least; a row that a
     // new page cannot hold below it goes on over the pages after. Pages may differ in their margins.
     const double header_height = kit.GetTableRowHeight(k, t, 1) + 2 * table_border_width;
-    const auto text_height = [&s] { return s.page_height - s.top_margin - s.bottom_margin; };
+    const auto text_height = [&s] { return page_room_for_rows(s); };
     const auto header_leads = [&] { return header_height <= text_height() / 2; };
     const auto set_break_height = [&] {
         kit.SetTableRowBreakHeight(k, t, text_height() - (header_leads() ? header_height : 0));
@@ -150,8 +150,8 @@ void draw_kit_table(int t) {
         w.para_top = w.cursor_y = w.para_top - body;
         const int drawn_to = kit.GetTableLastDrawnRow(k, t);
         if (body <= 0 && drawn_to < next) {
-            // Margins that leave a page no room for text: no page can ever take these rows.
-            std::fprintf(stderr, "Table rows %d to %d left out: the page margins leave no room for them\n", next, rows);
+            // A new page takes a line at least: only a kit that draws nothing would come here.
+            std::fprintf(stderr, "Table rows %d to %d left out: no page takes them\n", next, rows);
             break;
         }
         next = drawn_to + 1;

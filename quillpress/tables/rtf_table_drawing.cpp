@@ -114,7 +114,7 @@ void draw_rtf_table_row(const cl_table_row& row, const rtf_table_state& geometry
     if (t == -1) return;
     // A row that a page cannot hold starts here and goes on over the pages after; any other row that
     // does not fit here goes whole to the next page. Pages may differ in their margins.
-    const auto text_height = [&s] { return s.page_height - s.top_margin - s.bottom_margin; };
+    const auto text_height = [&s] { return page_room_for_rows(s); };
     kit.SetTableRowBreakHeight(k, t, text_height());
     double drawn = kit.DrawTableRows(k, t, x, s.page_height - w.para_top, w.para_top - s.bottom_margin, 1, 1);
     for (bool new_page = false;; new_page = true) {
@@ -122,8 +122,8 @@ void draw_rtf_table_row(const cl_table_row& row, const rtf_table_state& geometry
         if (whole || drawn > 0) draw_cell_borders(kit, k, t, geometry, columns);
         if (whole) break;
         if (new_page && drawn <= 0) {
-            // Margins that leave a page no room for text: no page can ever take the row.
-            std::fputs("Table row left out: the page margins leave no room for it\n", stderr);
+            // A new page takes a line at least: only a kit that draws nothing would come here.
+            std::fputs("Table row left out: no page takes it\n", stderr);
             break;
         }
         break_page(s);

@@ -96,7 +96,7 @@ void draw_note(const rtf_note& note) {
             draw_single_run(note_run(*formatted, std::move(text)));
         }
         for (const group_text_cell& cell : line.cells)
-            if (cell.picture) draw_single_run(picture_run(cell));
+            if (cell.picture && group_text_picture_file(*cell.picture)) draw_single_run(picture_run(cell));
     }
 }
 

@@ -148,13 +148,13 @@ private:
     // A picture group, the picture word current: read into its file and placed as a cell of its own.
     bool read_picture() {
         at_group_start_ = false;
-        const std::optional<cl_rtf_picture_file> file = read_rtf_picture_file();
+        std::optional<cl_rtf_picture_file> file = read_rtf_picture_file(picture_making::when_shown);
         if (rtf_current_token().token_class == rtf_class::eof) return false;
-        if (file && file->is_saved) {
+        if (file && (file->is_saved || file->pending)) {
             const double width = file->shown_width > 0 ? file->shown_width : file->pixel_width * twips_per_pixel;
             const double height = file->shown_height > 0 ? file->shown_height : file->pixel_height * twips_per_pixel;
             if (width > 0 && height > 0)
-                add_picture({file->path, width / twips_per_group_point, height / twips_per_group_point});
+                add_picture({file->path, width / twips_per_group_point, height / twips_per_group_point, std::move(file->pending)});
         }
         --depth_;
         end_closed_fields();
@@ -451,6 +451,10 @@ private:
 }  // namespace
 
 group_text read_group_text() { return group_text_reader{}.read(); }
+
+const std::string* group_text_picture_file(const group_text_picture& picture) {
+    return picture.pending ? picture.pending->file() : &picture.path;
+}
 
 std::string fill_group_text_placeholders(std::string_view text, std::string_view page, std::string_view page_count,
                                          std::string_view mark) {

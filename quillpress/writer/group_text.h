@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,11 +27,19 @@ constexpr char page_count = '\x02';  // how many pages the document has
 constexpr char note_mark = '\x03';   // the mark of the note the text belongs to
 }  // namespace group_text_placeholder
 
-// A picture of the group: its JPEG file, drawn at its size unless the room is narrower.
+class cl_pending_picture;
+
+// A picture of the group: its JPEG file, drawn at its size unless the room is smaller. A metafile's
+// file is made only when the picture is first drawn (group_text_picture_file), so that a header that
+// no page shows costs nothing.
 struct group_text_picture {
     std::string path;
     double width = 0, height = 0;  // points
+    std::shared_ptr<cl_pending_picture> pending;  // none: the file is made
 };
+
+// The picture's file, made now if it waits to be; nothing when its data makes no picture.
+const std::string* group_text_picture_file(const group_text_picture& picture);
 
 struct group_text_cell {
     std::string text;  // lines of a table cell end in CR LF
@@ -62,7 +71,7 @@ struct group_text {
 };
 
 // Reads the group open around the current token up to its closing brace, which is left current and
-// not routed. Pictures are read into their files; groups that hold nothing to show (hidden
+// not routed. Pictures are read into their files (a metafile's when first drawn); groups that hold nothing to show (hidden
 // destinations, a picture's stand-in for older readers) are passed over.
 group_text read_group_text();
 

@@ -152,11 +152,17 @@ placed_cell place_cell(const group_text_cell& c, const page_numbers& numbers, st
     return {&c, fill_group_text_placeholders(c.text, numbers.page, numbers.count, ""), 0, 0, 0, 0, justification};
 }
 
-// A picture at its size, narrowed with its proportions where the room is narrower.
+// A picture at its size, made smaller with its proportions where the room is narrower, or where it is
+// taller than the report's text area (it would reach off the page).
 void size_picture(placed_cell& p, const group_text_picture& picture, double room) {
+    const cl_conversion_settings& s = writer().page();
+    const document_furniture& f = furniture();
     room = std::max(1.0, room);
-    p.width = std::min(picture.width, room);
-    p.height = picture.width > room ? picture.height * room / picture.width : picture.height;
+    const double tallest = s.page_height - f.report_top_margin - f.report_bottom_margin;
+    double scale = picture.width > room ? room / picture.width : 1;
+    if (tallest > 0 && picture.height * scale > tallest) scale = tallest / picture.height;
+    p.width = picture.width * scale;
+    p.height = picture.height * scale;
 }
 
 // Table cells between their edges, narrowed with the row when it is wider than the text area; cells
@@ -288,8 +294,8 @@ double lay_out_group(const group_text& text, double top, double x0, double width
         if (selected_picture) {
             for (const placed_cell& p : cells) {
                 if (p.cell->picture) {
-                    draw_picture_file(p.cell->picture->path, x0 + p.x, top + height + p.y, p.width, p.height,
-                                      *selected_picture);
+                    if (const std::string* file = group_text_picture_file(*p.cell->picture))
+                        draw_picture_file(*file, x0 + p.x, top + height + p.y, p.width, p.height, *selected_picture);
                     continue;
                 }
                 if (trim(p.text).empty()) continue;

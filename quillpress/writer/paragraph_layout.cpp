@@ -32,25 +32,30 @@ bool takes_empty_line(const rtf_writer_state& w) {
     return runs.size() == 1 && !runs[0].image && runs[0].text.empty() && w.para_top < text_area_top(w.page());
 }
 
+// The largest image height or text size of the paragraph, its images fitted into the page's text area
+// first: a picture taller than the text area would stand above the page's top edge.
+std::int32_t largest_run(rtf_writer_state& w) {
+    std::int32_t largest = 0;
+    for (cl_paragraph_chunk& run : w.chunks) {
+        if (run.image) fit_image_run_to_text_area(run);
+        largest = std::max(largest, run.image ? static_cast<std::int32_t>(run.height) : run.size);
+    }
+    return largest;
+}
+
 // The largest image height or text size of the paragraph; a run with "%UL%" keeps only what follows it
 // and puts the text level with the image's top.
 void measure_paragraph(rtf_writer_state& w) {
-    w.max_size = 0;
     w.paragraph_has_image = false;
     for (cl_paragraph_chunk& run : w.chunks) {
-        std::int32_t counted;
         if (run.image) {
-            counted = static_cast<std::int32_t>(run.height);
             w.paragraph_has_image = true;
-        } else {
-            if (std::size_t at = run.text.find("%UL%"); at != std::string::npos) {
-                run.text.erase(0, at + 4);
-                w.text_at_top = true;
-            }
-            counted = run.size;
+        } else if (std::size_t at = run.text.find("%UL%"); at != std::string::npos) {
+            run.text.erase(0, at + 4);
+            w.text_at_top = true;
         }
-        w.max_size = std::max(w.max_size, counted);
     }
+    w.max_size = largest_run(w);
 }
 
 // The lines of a wrapped text, between its separators.
@@ -110,7 +115,10 @@ void draw_paragraph() {
         if (w.cursor_y - w.max_size < s.bottom_margin) {
             counted_new_page();
             w.cursor_y = text_area_top(s);
-            if (w.paragraph_has_image) w.cursor_y = w.para_top = text_area_top(s) - w.max_size;
+            if (w.paragraph_has_image) {
+                w.max_size = largest_run(w);  // the new page's header may leave a smaller text area
+                w.cursor_y = w.para_top = text_area_top(s) - w.max_size;
+            }
         } else {
             w.cursor_y = w.para_top;
         }
@@ -234,6 +242,11 @@ void start_new_page() {
 void break_page(cl_conversion_settings& settings) {
     start_new_page();
     ++settings.page_index;
+}
+
+double page_room_for_rows(const cl_conversion_settings& settings) {
+    constexpr double sliver = 1;  // points
+    return std::max(sliver, settings.page_height - settings.top_margin - settings.bottom_margin);
 }
 
 void draw_page_background(cl_pdf_kit& kit, const cl_conversion_settings& settings) {

@@ -29,6 +29,11 @@ void start_new_page();
 // A new page that counts in the settings' page index.
 void break_page(cl_conversion_settings& settings);
 
+// The height a new page gives the rows of a table below its top margin: the text area's, or, where the
+// margins leave none, a sliver, in which a drawing still takes a line of each cell, as a paragraph's
+// first line is drawn at the top of a page that cannot hold it: nothing is left out.
+double page_room_for_rows(const cl_conversion_settings& settings);
+
 // The background picture over the whole page, unless it is to be tiled.
 void draw_page_background(cl_pdf_kit& kit, const cl_conversion_settings& settings);
 

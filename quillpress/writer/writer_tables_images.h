@@ -9,6 +9,8 @@
 
 namespace quillpress {
 
+struct cl_paragraph_chunk;
+
 // Table control words (the current token is one of them).
 void handle_rtf_table_attribute();
 // Row and cell boundaries: "intbl" with no row open, "cell", "row".
@@ -34,6 +36,10 @@ void draw_csv_table(int index);
 // Appends an image run to the paragraph; width and height in twentieths of a point. Ends the wait for
 // a picture and empties the pending text.
 void add_image_chunk(const std::string& file, double x, double y, double width, double height);
+
+// An image run larger than the text area made smaller to fit it, keeping its proportions (a side on
+// which the margins leave no room is not fitted).
+void fit_image_run_to_text_area(cl_paragraph_chunk& run);
 
 // Places image run i of the paragraph being drawn.
 void draw_image_or_3d_area(std::size_t run);

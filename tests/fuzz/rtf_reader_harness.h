@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "quillpress/conversion_failure.h"
 #include "quillpress/conversion_settings.h"
 #include "quillpress/pdf_kit/recording_kit.h"
 #include "quillpress/images/picture_files.h"
@@ -43,7 +44,12 @@ inline void read_rtf_input(const std::uint8_t* data, std::size_t size) {
     set_rtf_input_file(input);
     for (int c = 0; c < 5; ++c) set_rtf_class_callback(c, count_token);
     set_rtf_class_callback(rtf_class::control, control_word);
-    read_rtf_stream();
+    try {
+        read_rtf_stream();
+    } catch (const cl_conversion_failure&) {
+        // A picture that cannot be made ends the reading: the fuzz build has no player program beside
+        // its targets.
+    }
     find_rtf_font(-1);
     find_rtf_color(-1);
     for (int style = 0; style < 4; ++style) expand_rtf_style(style);

@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "quillpress/conversion_failure.h"
 #include "quillpress/conversion_settings.h"
 #include "quillpress/pdf_kit/recording_kit.h"
 #include "quillpress/reader/rtf_reader.h"
@@ -39,6 +40,8 @@ inline std::size_t convert_writer_input(const std::uint8_t* data, std::size_t si
         draw_footers(kit, 1, settings);
     } catch (const std::out_of_range&) {
         // A report font list shorter than the title or caption asks for ends the conversion.
+    } catch (const cl_conversion_failure&) {
+        // So does a picture that cannot be made: the fuzz build has no player program beside its targets.
     }
     set_rtf_input_file(nullptr);
     std::fclose(input);

@@ -169,6 +169,19 @@ TEST_F(ConverterRun, APageThePdfCannotHoldEndsTheRunAndKeepsTheOldPdf) {
     EXPECT_NE(test::read_file(folder_ / "report.pdf"), "old");
 }
 
+// An error of another kind than memory while the report is read (here the kit failing on a call that
+// only the conversion makes): the pages before it would pass for the whole report.
+TEST_F(ConverterRun, AnUnknownErrorWhileReadingEndsTheRunAndKeepsTheOldPdf) {
+    test::write_file(folder_ / "report.pdf", "old");
+    recording_->fail("SetTextColor");
+    EXPECT_EQ(run({write_args("")}), 1);
+    EXPECT_EQ(boxes_.shown, strings{"RichText Table Error: Unknown Error reading file: " + (folder_ / "report.rtf")});
+    EXPECT_TRUE(recording_->calls_of("SaveToFile").empty());
+    EXPECT_EQ(test::read_file(folder_ / "report.pdf"), "old");
+    EXPECT_EQ(outputs(), strings{"report.pdf"}) << "no temporary file left";
+    EXPECT_TRUE(opener_.opened.empty());
+}
+
 TEST_F(ConverterRun, AnOutputThatCannotBeWrittenAsksToRetry) {
     const std::string pdf = folder_ / "out/report.pdf";
     boxes_.answers = {box_answer::retry, box_answer::cancel};

@@ -1,13 +1,19 @@
 // The converter's metafile pictures played in a child process within limits of the system (pictures
 // written by tests/fixtures/metafile/make_child_limit_fixtures.py): a picture that the child's memory
-// limit stops is named and the document completes; a document's pictures past its budget are named and
-// left out, the rest of the document whole; a converter that itself fails says so with a failing status
-// and keeps the old PDF.
+// limit stops is named and the document completes; pictures cut by their limits leave the cheap ones
+// after them drawn, and only the document's processor time leaves pictures out; a header's picture that
+// no page shows is never played; a converter that itself fails says so with a failing status and keeps
+// the old PDF.
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <sys/resource.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <span>
 
 #include "pdf_tools.h"
+#include "quillpress/images/document_pictures.h"
 #include "quillpress_test_support.h"
 
 namespace quillpress {
@@ -18,8 +24,15 @@ using testing::run_tool;
 struct conversion {
     int status = -1;
     std::string err;
-    double seconds = 0;
+    double cpu_seconds = 0;  // the converter's and its player's processor time
 };
+
+double children_cpu_seconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
 // A sanitizer's build reserves terabytes of address space when a program starts, so no limit of it holds.
 #if defined(__SANITIZE_ADDRESS__)
@@ -49,9 +62,9 @@ protected:
  const std::string command = shell + "env QUILLPRESS_OPENER= " + environment + " timeout 120 " + std::string(ZLN_BINARY_DIR) +
                                     "/bin/quillpress '" + args + "' 2>'" + err_file + "'";
         conversion c;
-        const auto started = std::chrono::steady_clock::now();
+        const double before = children_cpu_seconds();
         const int status = std::system(("sh -c \"" + command + "\"").c_str());
-        c.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        c.cpu_seconds = children_cpu_seconds() - before;
         c.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         c.err = test::read_file(err_file);
         return c;
@@ -71,27 +84,64 @@ TEST_F(PictureChildPdf, APictureStoppedByTheChildsMemoryLimitIsNamedAndTheDocume
         << "what was drawn is in the PDF";
 }
 
-TEST_F(PictureChildPdf, PicturesPastTheDocumentsBudgetAreNamedAndLeftOutAndTheRestIsWhole) {
-    const conversion c = convert("budget_pictures", "");
+// Four pictures cut by the processor time one picture may use (lowered to a second), then six cheap ones:
+// the cheap ones are drawn, however many were cut before them.
+TEST_F(PictureChildPdf, CheapPicturesAfterCutOnesAreDrawn) {
+    const conversion c = convert("cut_then_cheap_pictures", "ZLN_TEST_METAFILE_CHILD_LIMITS=cpu_s=1");
     ASSERT_EQ(c.status, 0) << c.err;
-    EXPECT_LT(c.seconds, 40) << "three pictures' budgets, then nothing more is played";
     const auto lines = testing::lines_of(c.err);
-    ASSERT_EQ(lines.size(), 100u) << c.err;
-    for (int n = 1; n <= 100; ++n) {
-        const std::string name = "Metafile picture " + std::to_string(n);
-        const std::string& line = lines[static_cast<std::size_t>(n - 1)];
-        if (n <= 3) {
-            EXPECT_EQ(line.rfind(name + " is drawn only in part: ", 0), 0u) << line;
-        } else {
-            EXPECT_EQ(line.rfind(name + " is left out: the document's pictures have spent their budget (3 cut, ", 0), 0u)
-                << line;
-        }
-    }
-    const std::string text = run_tool("pdftotext '" + pdf("budget_pictures") + "' -").output;
-    for (const char* part : {"Picture 1 follows.", "Picture 4 follows.", "Picture 100 follows.", "After the pictures."})
+    ASSERT_EQ(lines.size(), 4u) << "the cut pictures only: " << c.err;
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_EQ(lines[static_cast<std::size_t>(n - 1)].rfind("Metafile picture " + std::to_string(n) + " is drawn only in part: ", 0), 0u)
+            << c.err;
+    EXPECT_EQ(testing::lines_of(run_tool("pdfimages -list '" + pdf("cut_then_cheap_pictures") + "'").output).size(), 12u)
+        << "ten pictures below the list's two heading lines";
+    const std::string text = run_tool("pdftotext '" + pdf("cut_then_cheap_pictures") + "' -").output;
+    for (const char* part : {"Costly picture 4 follows.", "Cheap picture 6 follows.", "After the pictures."})
         EXPECT_NE(text.find(part), std::string::npos) << part;
-    EXPECT_EQ(testing::lines_of(run_tool("pdfimages -list '" + pdf("budget_pictures") + "'").output).size(), 5u)
-        << "the three pictures drawn in part, below the list's two heading lines";
+}
+
+// Twenty headers of a costly picture each, every one replaced before a page shows it: none is played,
+// and the pictures the document shows (its header's and its body's) are drawn.
+TEST_F(PictureChildPdf, HeaderPicturesThatNoPageShowsSpendNothing) {
+    const conversion c = convert("unseen_header_pictures", "");
+    ASSERT_EQ(c.status, 0) << c.err;
+    EXPECT_EQ(c.err, "") << "no picture cut or left out";
+    EXPECT_LT(c.cpu_seconds, 2) << "one costly picture alone takes seconds";
+    EXPECT_EQ(testing::lines_of(run_tool("pdfimages -list '" + pdf("unseen_header_pictures") + "'").output).size(), 6u)
+        << "the header's picture and the body's three";
+    const std::string text = testing::page_text(pdf("unseen_header_pictures"), 1);
+    for (const char* part : {"Letterhead", "Cheap picture 3 follows.", "After the pictures."})
+        EXPECT_NE(text.find(part), std::string::npos) << part;
+}
+
+// The document's processor time is what leaves pictures out: here a budget of half a second, which the
+// first picture, cut at a second, spends; the next is left out, named with what was spent.
+TEST_F(PictureChildPdf, PicturesPastTheDocumentsProcessorTimeAreLeftOutAndNamed) {
+    struct limits_scope {
+        limits_scope() { ::setenv("ZLN_TEST_METAFILE_CHILD_LIMITS", "cpu_s=1", 1); }
+        ~limits_scope() { ::unsetenv("ZLN_TEST_METAFILE_CHILD_LIMITS"); }
+    } lowered;
+    const std::string costly = test::read_file(folder() / "budget_picture.wmf");
+    const std::string cheap = test::read_file(std::string(ZLN_SOURCE_DIR) + "/tests/fixtures/metafile/shapes.wmf");
+    const auto bytes = [](const std::string& data) {
+        return std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(data.data()), data.size());
+    };
+    zln::gfx::metafile::play_options options;
+    options.size = {600, 400};
+    options.mapping_mode = 8;
+    cl_document_pictures pictures(cl_picture_budget{0.5});
+    ::testing::internal::CaptureStderr();
+    const bool cut_drawn = pictures.play(bytes(costly), options, "Metafile picture 1").has_value();
+    const bool cheap_drawn = pictures.play(bytes(cheap), options, "Metafile picture 2").has_value();
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(cut_drawn) << "drawn as far as it got";
+    EXPECT_FALSE(cheap_drawn);
+    const auto lines = testing::lines_of(err);
+    ASSERT_EQ(lines.size(), 2u) << err;
+    EXPECT_EQ(lines[0].rfind("Metafile picture 1 is drawn only in part: ", 0), 0u) << err;
+    EXPECT_EQ(lines[1].rfind("Metafile picture 2 is left out: the document's pictures have spent their budget (", 0), 0u)
+        << err;
 }
 
 TEST_F(PictureChildPdf, AConverterThatRunsOutOfMemoryFailsAndKeepsTheOldPdf) {

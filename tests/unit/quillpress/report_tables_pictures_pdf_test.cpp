@@ -336,18 +336,37 @@ TEST_F(ReportContent, ARowTallerThanAPageGoesOnOverThePagesAfterWithNothingLeftO
     }
 }
 
-// Margins that leave a page no room for text: no page can take a table's rows, which are named as left
-// out; the conversion ends.
-TEST_F(ReportContent, TableRowsOnPagesWithNoRoomForTextAreNamedAndTheConversionEnds) {
+// Margins that leave a page no room for text: the paragraphs are drawn a line at the top of each page,
+// and so are the rows of a table, CSV or RTF, every word of them printed and nothing named as left out.
+TEST_F(ReportContent, TableRowsOnPagesWithNoRoomForTextArePrintedAsParagraphsAre) {
     const std::string margins = "*@KEY:TOP_MARGIN;400\r\n*@KEY:BOTTOM_MARGIN;400\r\n";
     test::write_file(folder_ / "table.csv", "Name,Qty\nchair,3\ntable,4\n");
-    fs::copy_file(test::fixture_path("report_skeleton.rtf"), folder_ / "report.rtf");
-    ASSERT_EQ(convert(folder_ / "report.rtf", "*@KEY:CSV;" + (folder_ / "table.csv") + "\r\n" + margins), 0);
-    EXPECT_EQ(err_, "Table rows 1 to 3 left out: the page margins leave no room for them\n");
-    test::write_file(folder_ / "row.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20"
-                                          "\\trowd\\cellx1440\\pard\\intbl chair\\cell\\row}");
-    ASSERT_EQ(convert(folder_ / "row.rtf", margins), 0);
-    EXPECT_EQ(err_, "Table row left out: the page margins leave no room for it\n");
+    test::write_file(folder_ / "report.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 Before the table"
+                                             "\\par %TABLE BODY0\\par After the table\\par}");
+    test::write_file(folder_ / "row.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 Before the row\\par"
+                                          "\\trowd\\cellx1440\\cellx2880\\pard\\intbl chair\\cell two words\\cell\\row"
+                                          "\\pard After the row\\par}");
+    struct margins_case {
+        const char* rtf;
+        std::string records;
+        strings printed;
+    };
+    for (const auto& [rtf, records, printed] : {
+             margins_case{"report.rtf", "*@KEY:CSV;" + (folder_ / "table.csv") + "\r\n",
+                          {"Before", "the", "table", "Name", "Qty", "chair", "3", "table", "4", "After", "the", "table"}},
+             margins_case{"row.rtf", "", {"Before", "the", "row", "chair", "two", "words", "After", "the", "row"}},
+         }) {
+        SCOPED_TRACE(rtf);
+        ASSERT_EQ(convert(folder_ / rtf, records + margins), 0) << err_;
+        EXPECT_EQ(err_, "") << "nothing is left out";
+        ASSERT_TRUE(passes_check());
+        strings all;
+        for (int page = 1; page <= pages(); ++page) {
+            const strings on_page = words(page);
+            all.insert(all.end(), on_page.begin(), on_page.end());
+        }
+        EXPECT_EQ(all, printed) << "every word once, in order";
+    }
 }
 
 // The first pixel of the colour at or below row from, scanning rows top down.
@@ -382,6 +401,52 @@ TEST_F(ReportContent, PicturesOfTheRtfAreDrawnAsTheyLook) {
     const auto [x3, y3] = find_colour(page, "255 255 0", y2 + 31);
     ASSERT_GE(y3, 0) << "the photograph's yellow top";
     EXPECT_EQ(page.at(x3 + 10, y3 + 68), "0 128 0") << "and its green foot";
+}
+
+// A picture taller than the text area (500 x 750 points on a letter page whose text area is 540 x 720)
+// wherever it stands: made smaller to 480 x 720, its proportions kept, whole on its page inside the
+// margins, and no text drawn over it.
+TEST_F(ReportContent, APictureLargerThanTheTextAreaIsMadeSmallerToFitIt) {
+    const std::string picture = test::picture_group("quadrants.png", "pngblip", 10000, 15000);
+    const std::string head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 ";
+    struct placing {
+        const char* where;
+        std::string rtf;
+        bool has_text_after = true;
+    };
+    for (const auto& [where, rtf, has_text_after] : {
+             placing{"body", head + "Before the picture\\par " + picture + "\\par After the picture\\par}"},
+             placing{"cell", head + "Before the table\\par\\trowd\\cellx4000\\cellx8000\\pard\\intbl left " + picture +
+                                 "\\cell right\\cell\\row\\pard After the table\\par}"},
+             placing{"header", head + "{\\header\\pard " + picture + "\\par}\\pard Body text\\par}", false},
+             placing{"note", head + "The text{\\chftn{\\footnote\\pard\\fs20 The note. " + picture + "}}\\par}", false},
+         }) {
+        SCOPED_TRACE(where);
+        test::write_file(folder_ / "picture.rtf", rtf);
+        ASSERT_EQ(convert(folder_ / "picture.rtf", ""), 0) << err_;
+        ASSERT_TRUE(passes_check());
+        const strings shown = images();
+        ASSERT_EQ(shown.size(), 1u);
+        const int page = std::stoi(shown[0]);
+        const testing::colour_page rendered(pdf(), page);
+        const auto [x, y] = find_colour(rendered, "255 0 0");
+        if (x < 0) {
+            ADD_FAILURE() << "the picture's top left quarter is not on its page";
+            continue;
+        }
+        EXPECT_NEAR(x, 36, 1) << "at the left margin";
+        EXPECT_GE(y, 35) << "below the top margin";
+        EXPECT_LE(y + 720, 757) << "above the bottom margin";
+        EXPECT_EQ(rendered.at(x + 120, y + 180), "255 0 0");
+        EXPECT_EQ(rendered.at(x + 360, y + 180), "0 192 0");
+        EXPECT_EQ(rendered.at(x + 120, y + 540), "0 0 255");
+        EXPECT_EQ(rendered.at(x + 470, y + 710), "0 0 0") << "480 x 720 points";
+        EXPECT_EQ(rendered.at(x + 484, y + 360), "255 255 255") << "no wider";
+        if (!has_text_after) continue;
+        EXPECT_EQ(rendered.at(x + 240, y + 724), "255 255 255") << "no taller";
+        for (const auto& [word, box] : testing::word_boxes(pdf(), page))
+            EXPECT_TRUE(box.y_max <= y || box.y_min >= y + 720 || box.x_min >= x + 480) << word << " over the picture";
+    }
 }
 
 TEST_F(ReportContent, AHeadersLogoIsOnEveryPageAndANotesPictureFollowsTheNotesText) {

@@ -4,9 +4,13 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 
 #include "platform/image/image_codec.h"
+#include "quillpress/conversion_failure.h"
 #include "quillpress/images/metafile_bitmap.h"
 #include "quillpress/reader/rtf_picture.h"
 #include "quillpress_test_support.h"
@@ -248,10 +252,14 @@ struct picture_kit : cl_recording_kit {
 
 struct picture_run {
     explicit picture_run(std::string rtf) {
-        std::FILE* in = ::fmemopen(rtf.data(), rtf.size(), "rb");
-        convert_rtf_to_pdf(in, kit, 1, settings);
-        set_rtf_input_file(nullptr);
-        std::fclose(in);
+        struct input_scope {
+            std::FILE* in;
+            ~input_scope() {
+                set_rtf_input_file(nullptr);
+                std::fclose(in);
+            }
+        } input{::fmemopen(rtf.data(), rtf.size(), "rb")};
+        convert_rtf_to_pdf(input.in, kit, 1, settings);
     }
     std::shared_ptr<cl_kit_recording> recording = std::make_shared<cl_kit_recording>();
     picture_kit kit{recording};
@@ -343,17 +351,25 @@ TEST(RtfPicture, DataThatIsNoPictureStillTakesItsPlace) {
     EXPECT_EQ(r.recording->calls_of("DrawImage"), std::vector<std::string>{"DrawImage(1, 36, 36, 20, 10)"});
 }
 
-TEST(RtfPicture, WithoutAFolderForItsFileAPictureIsReportedAndPassedOver) {
-    const std::string temp = std::getenv("ZLN_TEMP");
-    ::setenv("ZLN_TEMP", "/dev/null/pictures", 1);
-    test::conversion_boxes boxes;
-    picture_run r(test::rtf_document("\\fs20 {\\pict\\picwgoal400\\pichgoal200\\pngblip 89504e47}after\\par"));
-    ::setenv("ZLN_TEMP", temp.c_str(), 1);
-    EXPECT_EQ(boxes.shown, std::vector<std::string>{"RichText Error: Error opening image file for writing - "
-                                                    "ZLN_temp_rtf_image_0.jpg"});
-    EXPECT_TRUE(r.kit.pictures.empty());
-    EXPECT_EQ(test::texts_of(test::drawn_texts(*r.recording)), std::vector<std::string>{"after"})
-        << "the picture's data is not report text";
+TEST(RtfPicture, WithoutAFolderForItsFileAPictureEndsTheConversionNamingWhy) {
+    struct temp_scope {
+        const std::string temp = std::getenv("ZLN_TEMP");
+        temp_scope() { ::setenv("ZLN_TEMP", "/dev/null/pictures", 1); }
+        ~temp_scope() { ::setenv("ZLN_TEMP", temp.c_str(), 1); }
+    };
+    std::optional<cl_conversion_failure> failure;
+    {
+        temp_scope no_folder;
+        try {
+            picture_run r(test::rtf_document("\\fs20 {\\pict\\picwgoal400\\pichgoal200\\pngblip 89504e47}after\\par"));
+        } catch (const cl_conversion_failure& f) {
+            failure = f;
+        }
+    }
+    ASSERT_TRUE(failure) << "a report without its pictures would pass for whole";
+    EXPECT_EQ(failure->caption(), "RichText Error");
+    EXPECT_EQ(std::string(failure->what()),
+              "Error opening image file for writing - ZLN_temp_rtf_image_0.jpg\n" + std::string(std::strerror(ENOTDIR)));
 }
 
 }  // namespace
