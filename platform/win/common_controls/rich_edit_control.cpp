@@ -92,6 +92,7 @@ private:
     char_format empty_format_;
     int scroll_y_ = 0;  // how far the text is scrolled up, in pixels
     int goal_x_ = -1;   // the x that Up, Down, Page Up and Page Down keep while they follow each other
+    wheel_steps wheel_;
 
     bool is_read_only() const { return style() & ES_READONLY; }
     size_t sel_from() const { return std::min(sel_start_, sel_end_); }
@@ -698,12 +699,7 @@ LRESULT rich_edit::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_KEYDOWN: key(wparam); return 0;
     case WM_CHAR: typed(wparam); return 0;
     case WM_VSCROLL: vertical_scroll(wparam); return 0;
-    case WM_MOUSEWHEEL: {
-        // Three lines a notch, a part of a notch (a fine wheel) counted in proportion.
-        int delta = static_cast<SHORT>(HIWORD(wparam));
-        scroll_lines(-delta * wheel_lines / WHEEL_DELTA);
-        return 0;
-    }
+    case WM_MOUSEWHEEL: scroll_lines(-wheel_.units_for(static_cast<SHORT>(HIWORD(wparam)), wheel_lines)); return 0;
     case EM_SCROLLCARET: scroll_to_caret(); refresh(); return 0;
     case EM_LINESCROLL: scroll_lines(static_cast<int>(lparam)); return TRUE;
     case EM_GETFIRSTVISIBLELINE: {

@@ -88,7 +88,7 @@ LRESULT html_surface::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case WM_MOUSEWHEEL:
         layout();
-        set_scroll(scroll_y_ - 3 * line_step * static_cast<SHORT>(HIWORD(wparam)) / 120);
+        set_scroll(scroll_y_ - wheel_.units_for(static_cast<SHORT>(HIWORD(wparam)), 3 * line_step));
         redraw();
         return 0;
     case WM_SIZE:
