@@ -512,6 +512,8 @@ void rich_edit::scroll_lines(int count) {
     refresh();
 }
 
+// The thumb scrolls to the pixel it stands for, read from the bar whole: the message carries only 16
+// bits of a position that a long text takes past 65,535.
 void rich_edit::vertical_scroll(WPARAM request) {
     switch (LOWORD(request)) {
     case SB_LINEUP: scroll_lines(-1); break;
@@ -526,11 +528,15 @@ void rich_edit::vertical_scroll(WPARAM request) {
         if (!m.dc) return;
         int page = std::max(1, page_height());
         UINT code = LOWORD(request);
+        SCROLLINFO si;
+        si.fMask = SIF_TRACKPOS;
+        si.nTrackPos = scroll_y_;
+        if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) GetScrollInfo(hwnd, SB_VERT, &si);
         int y = code == SB_PAGEUP     ? scroll_y_ - page
                 : code == SB_PAGEDOWN ? scroll_y_ + page
                 : code == SB_TOP      ? 0
                 : code == SB_BOTTOM   ? laid_out_height(m.lines) + 2 * margin
-                                      : static_cast<int>(HIWORD(request));
+                                      : si.nTrackPos;
         scroll_to(y, m.lines);
         refresh();
         break;

@@ -260,5 +260,32 @@ TEST_F(RichEditScrollTest, TheBarAndTheWheelScrollAndPositionsFollow) {
     EXPECT_EQ(8 * line, bar().nPos) << "a click on a line in view does not scroll";
 }
 
+// A text taller than 65,535 pixels: the thumb dragged down the bar takes the text past that, to the
+// pixel the thumb stands for, though the scroll messages carry only 16 bits of it.
+TEST_F(RichEditScrollTest, TheThumbReachesTextBeyondSixteenBitsOfPixels) {
+    std::string text;
+    for (int i = 1; i <= 6000; ++i) text += "Line " + std::to_string(i) + (i < 6000 ? "\r\n" : "");
+    SetWindowText(edit, text.c_str());
+    const int end_position = bar().nMax + 1 - static_cast<int>(bar().nPage);
+    ASSERT_GT(end_position, 0xFFFF + 5000);
+    POINT origin = screen_of(edit, {0, 0});
+    RECT client;
+    GetClientRect(edit, &client);
+    const int bar_x = origin.x + client.right + GetSystemMetrics(SM_CXVSCROLL) / 2;
+    const int arrow = GetSystemMetrics(SM_CXVSCROLL);
+    const POINT thumb{bar_x, origin.y + arrow + 1}, below_the_bar{bar_x, origin.y + client.bottom + 20};
+    int while_held = -1;
+    queue_left_button_down_at(thumb);
+    queue_mouse_move(below_the_bar);
+    queue_callback("the thumb held at the bar's end", [&] { while_held = bar().nPos; });
+    queue_left_button_up_at(below_the_bar);
+    run_script();
+    EXPECT_EQ(end_position, while_held) << "the text follows the thumb while it is dragged";
+    EXPECT_EQ(end_position, bar().nPos);
+    EXPECT_EQ(margin - end_position, place(0).y) << "the text stands where the bar says";
+    EXPECT_EQ(5999, paragraph_of(rich_edit_text(edit), position_at({20, client.bottom - 10})))
+        << "the last line shows at the bottom";
+}
+
 }  // namespace
 }  // namespace zln::win::testing

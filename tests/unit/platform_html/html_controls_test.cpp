@@ -237,6 +237,25 @@ TEST_F(HtmlLongDocumentTest, TheWheelScrollsByNotchesAndTheirParts) {
     EXPECT_EQ(64, scrolled()) << "forty of the finest steps are a third of a notch";
 }
 
+// The thumb dragged to the bar's end takes the view to the document's end, past what 16 bits hold.
+TEST_F(HtmlLongDocumentTest, TheThumbDraggedToTheEndShowsTheDocumentsEnd) {
+    SCROLLINFO si;
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(edit.m_hWnd, SB_VERT, &si));
+    const int end_position = si.nMax + 1 - static_cast<int>(si.nPage);
+    ASSERT_GT(end_position, 0xFFFF);
+    RECT client;
+    GetClientRect(edit.m_hWnd, &client);
+    const int arrow = GetSystemMetrics(SM_CXVSCROLL);
+    const POINT thumb = on_screen({client.right + arrow / 2, arrow + 1});
+    const POINT below_the_bar = on_screen({client.right + arrow / 2, client.bottom + 20});
+    queue_left_button_down_at(thumb);
+    queue_mouse_move(below_the_bar);
+    queue_left_button_up_at(below_the_bar);
+    run_script();
+    EXPECT_EQ(end_position, scrolled());
+}
+
 // A view whose object records what it was told, and cancels addresses that hold "stop".
 class recording_view : public CHtmlView {
 public:
