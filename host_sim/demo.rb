@@ -9,8 +9,10 @@ out = File.join(root, 'out')
 FileUtils.mkdir_p(out)
 
 # The run keeps its settings, registry and work files under out/.demo unless told otherwise, so that it
-# changes nothing of the user's own; the converter opens nothing.
+# changes nothing of the user's own; the converter opens nothing. The trace log stays there whatever the
+# folder variables say.
 scratch = File.join(out, '.demo')
+FileUtils.mkdir_p(scratch)
 %w[ZLN_APPDATA ZLN_LOCALAPPDATA ZLN_DOCUMENTS ZLN_REGISTRY ZLN_TEMP].each do |name|
   next if ENV[name]
 
@@ -19,7 +21,9 @@ scratch = File.join(out, '.demo')
 end
 ENV['QUILLPRESS_OPENER'] = '' unless ENV.key?('QUILLPRESS_OPENER')
 
-# The library's trace lines go to a log file; the run prints only where the report is.
+# The library's trace lines go to a log file; the run prints only where the report is. Whatever ends the
+# run, the terminal gets the error stream back first, so that Ruby's own message of a failure (printed
+# after the exit handlers) is seen there.
 log = File.join(scratch, 'trace.txt')
 saved_stderr = STDERR.dup
 STDERR.reopen(log, 'w')

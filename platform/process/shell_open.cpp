@@ -18,6 +18,10 @@ namespace {
 const char* const classes_key = "Software\\Classes";
 // The association key of folders, as the shell names it.
 const char* const folder_key = "Folder";
+// xdg-open hands what it opens to a program and ends at once, with a failing status when it found none
+// (the platform's "no program is associated with the file"). Where it runs that program itself, in its
+// foreground, it is still running after this while and has started it.
+constexpr int opener_verdict_ms = 2000;
 
 std::string lower_ascii(std::string text) {
     for (char& c : text)
@@ -136,13 +140,16 @@ start_result shell_open(const std::string& target) {
         // A folder opens with the folder opener, whatever its name looks like.
         program = program_for_key(std::filesystem::is_directory(target, ignored) ? folder_key : extension_key(target));
     }
-    if (program.empty()) program = find_program("xdg-open");
-    if (program.empty()) {
-        start_result none;
-        none.error = ENOENT;
+    const bool is_desktop_opener = program.empty();
+    if (is_desktop_opener) program = find_program("xdg-open");
+    start_result none;
+    none.error = ENOENT;
+    if (program.empty()) return none;
+    start_result started = start_process({program, argument});
+    if (is_desktop_opener && started.child.is_started() && started.child.wait_for_exit(opener_verdict_ms) &&
+        started.child.exit_status() != 0)
         return none;
-    }
-    return start_process({program, argument});
+    return started;
 }
 
 }  // namespace zln::platform

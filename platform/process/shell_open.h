@@ -28,7 +28,8 @@ std::string find_program(const std::string& name);
 std::string find_executable(const std::string& file);
 
 // Starts the program that opens the file or address (its association, else xdg-open) with the file's
-// absolute path or the address as its one argument. ENOENT when there is no program to start.
+// absolute path or the address as its one argument. ENOENT when there is no program to start, or when
+// xdg-open ends with a failing status (it found no program) before it has run for two seconds.
 start_result shell_open(const std::string& target);
 
 }  // namespace zln::platform

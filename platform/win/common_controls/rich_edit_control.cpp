@@ -92,6 +92,7 @@ private:
     char_format empty_format_;
     int scroll_y_ = 0;  // how far the text is scrolled up, in pixels
     int goal_x_ = -1;   // the x that Up, Down, Page Up and Page Down keep while they follow each other
+    wheel_steps wheel_;
 
     bool is_read_only() const { return style() & ES_READONLY; }
     size_t sel_from() const { return std::min(sel_start_, sel_end_); }
@@ -200,7 +201,10 @@ private:
     void move_to_line_end(bool to_end, bool extend);
     POINT place_of(size_t at) const;
     // Scrolling: the text's top at y (kept inside the text), the caret's line brought into view, a number
-    // of lines up or down, and the frame's scroll bar told how the text stands.
+    // of lines up or down, and the frame's scroll bar told how the text stands. Everything but the thumb
+    // scrolls by whole lines: the first line shown stands where the first line of an unscrolled box does.
+    int highest_scroll(const std::vector<placed_line>& lines) const;
+    int lines_a_page_shows(const std::vector<placed_line>& lines) const;
     void scroll_to(int y, const std::vector<placed_line>& lines);
     void scroll_to_caret();
     void scroll_lines(int count);
@@ -447,11 +451,7 @@ void rich_edit::move_by_page(int direction, bool extend) {
     {
         measured m(*this);
         if (!m.dc) return;
-        const placed_line& first = line_at(m.lines, scroll_y_ + margin);
-        int shown = 0;
-        for (const placed_line* l = &first; l != m.lines.data() + m.lines.size(); ++l)
-            if (l->top >= scroll_y_ && l->top + l->height - scroll_y_ <= page_height()) ++shown;
-        count = std::max(1, shown);
+        count = lines_a_page_shows(m.lines);
     }
     scroll_lines(direction * count);
     move_by_lines(direction * count, extend);
@@ -475,25 +475,50 @@ POINT rich_edit::place_of(size_t at) const {
     return POINT{x_of(m.dc, line, document_.character_start(at)), line.top - scroll_y_};
 }
 
-// The text's top at y, kept between the text's top and a page above its bottom.
+// How far the text may scroll: to the first line that, standing first, shows the rest of the text whole,
+// so that whole lines reach the end; in a box lower than the last line, until the text's end shows.
+int rich_edit::highest_scroll(const std::vector<placed_line>& lines) const {
+    int least = std::max(0, laid_out_height(lines) + margin - page_height());
+    for (const placed_line& l : lines)
+        if (l.top - margin >= least) return l.top - margin;
+    return least;
+}
+
+// The lines shown whole from the first line in view; at least one.
+int rich_edit::lines_a_page_shows(const std::vector<placed_line>& lines) const {
+    const placed_line& first = line_at(lines, scroll_y_ + margin);
+    int shown = 0;
+    for (const placed_line* l = &first; l != lines.data() + lines.size(); ++l)
+        if (l->top >= scroll_y_ && l->top + l->height - scroll_y_ <= page_height()) ++shown;
+    return std::max(1, shown);
+}
+
+// The text's top at y, kept between the text's top and the highest scroll.
 void rich_edit::scroll_to(int y, const std::vector<placed_line>& lines) {
-    int highest = std::max(0, laid_out_height(lines) + 2 * margin - page_height());
-    y = std::max(0, std::min(y, highest));
+    y = std::max(0, std::min(y, highest_scroll(lines)));
     if (y == scroll_y_) return;
     scroll_y_ = y;
     redraw();
 }
 
+// A line above the view becomes the first shown; one below it brings as many whole lines into view
+// as it takes to show it whole at the bottom.
 void rich_edit::scroll_to_caret() {
     measured m(*this);
     if (!m.dc) return;
     const placed_line& line = line_showing(m.lines, sel_end_, caret_at_line_end_);
     int y = scroll_y_;
-    // The line's top and bottom with the margin beside the first and last lines.
-    int top = &line == &m.lines.front() ? 0 : line.top;
-    int bottom = line.top + line.height + (&line == &m.lines.back() ? margin : 0);
-    if (bottom > y + page_height()) y = bottom - page_height();
-    if (top < y) y = top;
+    int bottom = line.top + line.height;
+    if (line.top - margin < y) {
+        y = line.top - margin;
+    } else if (bottom > y + page_height()) {
+        y = line.top - margin;
+        for (const placed_line* l = m.lines.data(); l != &line; ++l)
+            if (l->top - margin >= bottom - page_height()) {
+                y = l->top - margin;
+                break;
+            }
+    }
     scroll_to(y, m.lines);
 }
 
@@ -511,26 +536,35 @@ void rich_edit::scroll_lines(int count) {
     refresh();
 }
 
+// The thumb scrolls to the pixel it stands for, read from the bar whole: the message carries only 16
+// bits of a position that a long text takes past 65,535.
 void rich_edit::vertical_scroll(WPARAM request) {
-    switch (LOWORD(request)) {
+    UINT code = LOWORD(request);
+    switch (code) {
     case SB_LINEUP: scroll_lines(-1); break;
     case SB_LINEDOWN: scroll_lines(1); break;
     case SB_PAGEUP:
-    case SB_PAGEDOWN:
+    case SB_PAGEDOWN: {
+        int count = 1;
+        {
+            measured m(*this);
+            if (!m.dc) return;
+            count = lines_a_page_shows(m.lines);
+        }
+        scroll_lines(code == SB_PAGEUP ? -count : count);
+        break;
+    }
     case SB_TOP:
     case SB_BOTTOM:
     case SB_THUMBTRACK:
     case SB_THUMBPOSITION: {
         measured m(*this);
         if (!m.dc) return;
-        int page = std::max(1, page_height());
-        UINT code = LOWORD(request);
-        int y = code == SB_PAGEUP     ? scroll_y_ - page
-                : code == SB_PAGEDOWN ? scroll_y_ + page
-                : code == SB_TOP      ? 0
-                : code == SB_BOTTOM   ? laid_out_height(m.lines) + 2 * margin
-                                      : static_cast<int>(HIWORD(request));
-        scroll_to(y, m.lines);
+        SCROLLINFO si;
+        si.fMask = SIF_TRACKPOS;
+        si.nTrackPos = code == SB_TOP ? 0 : highest_scroll(m.lines);
+        if (code == SB_THUMBTRACK || code == SB_THUMBPOSITION) GetScrollInfo(hwnd, SB_VERT, &si);
+        scroll_to(si.nTrackPos, m.lines);
         refresh();
         break;
     }
@@ -550,7 +584,8 @@ void rich_edit::refresh() {
     SCROLLINFO si;
     si.fMask = SIF_ALL;
     si.nMin = 0;
-    si.nMax = laid_out_height(m.lines) + 2 * margin - 1;
+    // The range ends a page below the highest scroll, which may leave room below the text.
+    si.nMax = highest_scroll(m.lines) + page_height() - 1;
     si.nPage = static_cast<UINT>(std::max(0, page_height()));
     si.nPos = scroll_y_;
     SetScrollInfo(hwnd, SB_VERT, &si, TRUE);
@@ -564,6 +599,10 @@ void rich_edit::paint(HDC dc) {
     DeleteObject(brush);
     SetBkMode(dc, TRANSPARENT);
     std::vector<placed_line> lines = lay_out(dc);
+    // The text shows below the top margin, as an unscrolled box shows its first line: nothing of a line
+    // scrolled above it peeps out there.
+    int saved = SaveDC(dc);
+    IntersectClipRect(dc, c.left, c.top + margin, c.right, c.bottom);
     // The selection shows while the control has the focus (always with ES_NOHIDESEL); the caret while
     // it has the focus and nothing is selected.
     bool show_selection = sel_from() != sel_to() && (has_focus() || (style() & ES_NOHIDESEL));
@@ -598,6 +637,7 @@ void rich_edit::paint(HDC dc) {
         SelectObject(dc, old);
         DeleteObject(pen);
     }
+    RestoreDC(dc, saved);
 }
 
 LRESULT rich_edit::handle(UINT message, WPARAM wparam, LPARAM lparam) {
@@ -698,12 +738,7 @@ LRESULT rich_edit::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     case WM_KEYDOWN: key(wparam); return 0;
     case WM_CHAR: typed(wparam); return 0;
     case WM_VSCROLL: vertical_scroll(wparam); return 0;
-    case WM_MOUSEWHEEL: {
-        // Three lines a notch, a part of a notch (a fine wheel) counted in proportion.
-        int delta = static_cast<SHORT>(HIWORD(wparam));
-        scroll_lines(-delta * wheel_lines / WHEEL_DELTA);
-        return 0;
-    }
+    case WM_MOUSEWHEEL: scroll_lines(-wheel_.units_for(static_cast<SHORT>(HIWORD(wparam)), wheel_lines)); return 0;
     case EM_SCROLLCARET: scroll_to_caret(); refresh(); return 0;
     case EM_LINESCROLL: scroll_lines(static_cast<int>(lparam)); return TRUE;
     case EM_GETFIRSTVISIBLELINE: {

@@ -14,6 +14,16 @@ bool has_class(HWND hwnd, const char* class_name) {
     return same_name(name, class_name);
 }
 
+int wheel_steps::units_for(int delta, int units_a_notch) {
+    long long turned = static_cast<long long>(delta) * units_a_notch;
+    if (turned == 0) return 0;
+    if ((turned < 0) != (kept_ < 0)) kept_ = 0;
+    kept_ += turned;
+    long long units = kept_ / WHEEL_DELTA;
+    kept_ -= units * WHEEL_DELTA;
+    return static_cast<int>(units);
+}
+
 std::string control_base::text() const {
     std::string t(static_cast<size_t>(DefWindowProc(hwnd, WM_GETTEXTLENGTH, 0, 0)) + 1, '\0');
     t.resize(static_cast<size_t>(DefWindowProc(hwnd, WM_GETTEXT, t.size(), reinterpret_cast<LPARAM>(t.data()))));

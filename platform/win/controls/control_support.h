@@ -136,6 +136,18 @@ private:
     bool active_ = false;
 };
 
+// The wheel as the controls scroll by it: so many units (lines, pixels) a notch of WHEEL_DELTA and a finer
+// turn in proportion. What a turn leaves short of a whole unit is kept for the next one in the same
+// direction, so that the small steps of a fine wheel or a touchpad add up; a turn back drops it.
+class wheel_steps {
+public:
+    // The units a turn by delta scrolls towards the text's start (negative: towards its end).
+    int units_for(int delta, int units_a_notch);
+
+private:
+    long long kept_ = 0;  // what was left over, in units of a delta times units_a_notch
+};
+
 // The rule every scroll bar keeps (the page at most the range, the position inside the range less the
 // page), applied to the parts the mask names; and the parts asked for copied out.
 void apply_scroll_info(SCROLLINFO& kept, const SCROLLINFO& given);

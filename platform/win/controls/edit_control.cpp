@@ -25,8 +25,7 @@ namespace {
 
 constexpr size_t default_limit = 32767;
 constexpr int margin = 2;
-constexpr int wheel_lines = 3;    // lines a notch of the wheel scrolls
-constexpr int wheel_notch = 120;  // the wheel's turn by one notch
+constexpr int wheel_lines = 3;  // lines a notch of the wheel scrolls
 
 struct line_span {
     size_t start = 0;
@@ -68,6 +67,7 @@ private:
     selecting_drag drag_;
     int left_margin_ = margin, right_margin_ = margin;
     typed_characters typing_;
+    wheel_steps wheel_;
     mutable line_layout layout_;
 
     bool is_multi_line() const { return style() & ES_MULTILINE; }
@@ -655,7 +655,7 @@ LRESULT edit::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         if (is_multi_line()) scroll_by_bar(wparam);
         return 0;
     case WM_MOUSEWHEEL:
-        if (is_multi_line()) scroll_to_line(first_line_ - wheel_lines * static_cast<SHORT>(HIWORD(wparam)) / wheel_notch, true);
+        if (is_multi_line()) scroll_to_line(first_line_ - wheel_.units_for(static_cast<SHORT>(HIWORD(wparam)), wheel_lines), true);
         return 0;
     case EM_GETSEL:
         if (wparam) *reinterpret_cast<DWORD*>(wparam) = static_cast<DWORD>(sel_start());

@@ -19,6 +19,7 @@ public:
 private:
     list_items list_;
     typed_characters typing_;  // a typed character jumps to the next entry that begins with it
+    wheel_steps wheel_;        // three entries a notch
     int current_ = -1;  // the selection of a single-selection list
     int caret_ = 0;     // the entry with the focus rectangle
     int anchor_ = 0;
@@ -371,7 +372,7 @@ LRESULT list_box::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         }
         return 0;
     }
-    case WM_MOUSEWHEEL: set_top(top_ - 3 * static_cast<SHORT>(HIWORD(wparam)) / 120); return 0;
+    case WM_MOUSEWHEEL: set_top(top_ - wheel_.units_for(static_cast<SHORT>(HIWORD(wparam)), 3)); return 0;
     case WM_SETFOCUS:
         redraw();
         notify(LBN_SETFOCUS);

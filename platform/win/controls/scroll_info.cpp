@@ -5,6 +5,7 @@
 
 #include "platform/gfx/scroll_bar_drawing.h"
 #include "platform/win/controls/control_api.h"
+#include "platform/win/core/frame_scroll_bar.h"
 #include "platform/win/core/window_system.h"
 
 namespace {
@@ -30,6 +31,10 @@ public:
             look.back_enabled = !(b.disabled_arrows & ESB_DISABLE_LTUP);
             look.forward_enabled = !(b.disabled_arrows & ESB_DISABLE_RTDN);
             return true;
+        });
+        zln::win::detail::set_track_position_keeper([this](HWND hwnd, int bar, int position) {
+            auto found = bars.find({hwnd, bar});
+            if (found != bars.end()) found->second.info.nTrackPos = position;
         });
     }
     void window_destroyed(HWND hwnd) override {

@@ -31,8 +31,19 @@ struct window_frame_bar {
     int offset_of(POINT screen_point) const { return vertical ? screen_point.y - r.top : screen_point.x - r.left; }
 };
 
+track_position_keeper& keeper() {
+    static track_position_keeper k;
+    return k;
+}
+
 void tell_window(HWND hwnd, bool vertical, UINT code, int position = 0) {
     SendMessage(hwnd, vertical ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(code, unsigned(position) & 0xFFFF), 0);
+}
+
+// A thumb's message, its whole position kept first where the window reads it.
+void tell_thumb(HWND hwnd, bool vertical, UINT code, int position) {
+    if (keeper()) keeper()(hwnd, vertical ? SB_VERT : SB_HORZ, position);
+    tell_window(hwnd, vertical, code, position);
 }
 
 // The thumb follows the mouse while the button is held; other messages go on as the loop finds them.
@@ -45,7 +56,7 @@ void drag_frame_thumb(HWND hwnd, const window_frame_bar& bar, POINT pressed_at) 
     while (GetCapture() == hwnd && PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_MOUSEMOVE || msg.message == WM_LBUTTONUP) {
             int now = zln::gfx::scroll_position_at(bar.length, bar.arrow, bar.look, bar.offset_of(msg.pt) - grab);
-            if (now != position) tell_window(hwnd, bar.vertical, SB_THUMBTRACK, position = now);
+            if (now != position) tell_thumb(hwnd, bar.vertical, SB_THUMBTRACK, position = now);
             if (msg.message == WM_LBUTTONUP) break;
             continue;
         }
@@ -57,10 +68,12 @@ void drag_frame_thumb(HWND hwnd, const window_frame_bar& bar, POINT pressed_at) 
         DispatchMessage(&msg);
     }
     if (GetCapture() == hwnd) ReleaseCapture();
-    if (IsWindow(hwnd)) tell_window(hwnd, bar.vertical, SB_THUMBPOSITION, position);
+    if (IsWindow(hwnd)) tell_thumb(hwnd, bar.vertical, SB_THUMBPOSITION, position);
 }
 
 }  // namespace
+
+void set_track_position_keeper(track_position_keeper k) { keeper() = std::move(k); }
 
 LRESULT frame_scroll_bar_at(HWND hwnd, POINT screen_point) {
     DWORD style = static_cast<DWORD>(GetWindowLongPtr(hwnd, GWL_STYLE));

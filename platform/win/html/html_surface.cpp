@@ -80,7 +80,13 @@ LRESULT html_surface::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         case SB_TOP: set_scroll(0); break;
         case SB_BOTTOM: set_scroll(layout_.height); break;
         case SB_THUMBPOSITION:
-        case SB_THUMBTRACK: set_scroll(HIWORD(wparam)); break;
+        case SB_THUMBTRACK: {
+            // The thumb's pixel whole: a long document's passes the 16 bits the message carries.
+            SCROLLINFO si;
+            si.fMask = SIF_TRACKPOS;
+            if (GetScrollInfo(hwnd, SB_VERT, &si)) set_scroll(si.nTrackPos);
+            break;
+        }
         default: break;
         }
         redraw();
@@ -88,7 +94,7 @@ LRESULT html_surface::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     }
     case WM_MOUSEWHEEL:
         layout();
-        set_scroll(scroll_y_ - 3 * line_step * static_cast<SHORT>(HIWORD(wparam)) / 120);
+        set_scroll(scroll_y_ - wheel_.units_for(static_cast<SHORT>(HIWORD(wparam)), 3 * line_step));
         redraw();
         return 0;
     case WM_SIZE:

@@ -35,6 +35,7 @@ private:
     html::document_layout layout_;
     bool is_layout_valid_ = false;
     int scroll_y_ = 0;
+    wheel_steps wheel_;
 };
 
 // The surface of an HTML edit control or view; null for other windows.

@@ -63,6 +63,27 @@ class ReportDialogUserTest < Minitest::Test
     assert_empty err.lines.grep(/\*\*\* ERROR/), 'opening, visiting every page and creating trace no error'
   end
 
+  # A session that makes the report with Create in the output strip, then clicks Open there; after_open
+  # is Ruby of the step that follows the click (it runs in the error dialog's loop when one opened).
+  def open_after_create_session(out, pdf, opened, after_open: '')
+    ReportDialogSession::PRELUDE + <<~RUBY
+      dll = ExtensionScripts.start_edition(ZLN_Tarnplan.new)
+      HostSim.load_model('garden_shed')
+      dll.dll_call_set_global_String('tplan_report_output_folder', #{out.inspect})
+      dll.dll_call_set_global_String('tplan_report_file_name', #{File.basename(pdf).inspect})
+      dll.dll_call_set_global_bool('btplan_launch_report', true)
+      dll.dll_call_set_global_int('izlreports_page_image_type', 1)
+      steps = [
+        -> { ZlnTestUi.queue_click(sid: 'create_3dpdf') },
+        -> { p ['made', File.file?(#{pdf.inspect}), File.exist?(#{opened.inspect})]; ZlnTestUi.queue_click(sid: 'open') },
+        -> { #{after_open} },
+        -> { ZlnTestUi.queue_close(class: 'Czlr2pdfDlg') }
+      ]
+      ZlnTestUi.queue_callback('start') { run_steps(steps) }
+      dll.dll_call_load_dialog('tplan_report_tabs')
+    RUBY
+  end
+
   # Open in the output strip, after Create made the report, hands that PDF to the program of PDF files (the
   # stub opener of the tests); the converter and the library opened nothing before it.
   def test_open_in_the_output_strip_opens_the_report_create_made
@@ -71,27 +92,46 @@ class ReportDialogUserTest < Minitest::Test
     pdf = File.join(out, 'shed.pdf')
     opened = File.join(ZLN_TEST_ROOT, 'opened.txt')
     FileUtils.rm_f(opened)
-    code = ReportDialogSession::PRELUDE + <<~RUBY
-      dll = ExtensionScripts.start_edition(ZLN_Tarnplan.new)
-      HostSim.load_model('garden_shed')
-      dll.dll_call_set_global_String('tplan_report_output_folder', #{out.inspect})
-      dll.dll_call_set_global_String('tplan_report_file_name', 'shed.pdf')
-      dll.dll_call_set_global_bool('btplan_launch_report', true)
-      dll.dll_call_set_global_int('izlreports_page_image_type', 1)
-      steps = [
-        -> { ZlnTestUi.queue_click(sid: 'create_3dpdf') },
-        -> { p ['made', File.file?(#{pdf.inspect}), File.exist?(#{opened.inspect})]; ZlnTestUi.queue_click(sid: 'open') },
-        -> { ZlnTestUi.queue_close(class: 'Czlr2pdfDlg') }
-      ]
-      ZlnTestUi.queue_callback('start') { run_steps(steps) }
-      dll.dll_call_load_dialog('tplan_report_tabs')
-    RUBY
-    stdout, err, status = ZlnTestEnv.run_child(code, library: 'zln_tarnplan_test')
+    stdout, err, status = ZlnTestEnv.run_child(open_after_create_session(out, pdf, opened), library: 'zln_tarnplan_test')
     assert status.success?, err
     assert_equal '["made", true, false]', stdout.lines.first&.chomp, 'Create made the PDF and opened nothing'
     ZlnTestEnv.wait_until { File.exist?(opened) }
     assert_equal [pdf], File.exist?(opened) ? File.readlines(opened, chomp: true) : [], 'Open handed the PDF to its program'
     assert_empty err.lines.grep(/\*\*\* ERROR/)
+  end
+
+  # With no program for PDF files (no association, and the desktop's opener finds none), Open shows the
+  # error dialog that a failed launch gives; the dialog's picture is kept in ZLN_KEEP_OPEN_ERROR_PICTURE
+  # when that names a file.
+  def test_open_with_no_program_for_the_pdf_shows_the_launch_error
+    out = File.join(ZLN_TEST_ROOT, 'open_no_program')
+    bin = File.join(out, 'bin')
+    FileUtils.mkdir_p(bin)
+    File.write(File.join(bin, 'xdg-open'), "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n")
+    File.chmod(0o755, File.join(bin, 'xdg-open'))
+    pdf = File.join(out, 'shed.pdf')
+    picture = ENV.fetch('ZLN_KEEP_OPEN_ERROR_PICTURE', File.join(out, 'error.png'))
+    look = <<~RUBY
+      ENV['PATH'] = #{bin.inspect} + ':' + ENV['PATH']
+    RUBY
+    after_open = <<~RUBY.gsub("\n", '; ')
+      dialog = ZlnTestUi.find_windows(class: '#32770').find { |w| ZlnTestUi.window_info(w)[:visible] && ZlnTestUi.window_info(w)[:text].include?('Error') }
+      text = dialog && ZlnTestUi.window_info(ZlnTestUi.find_window(id: 12044, within: dialog))[:text]
+      p ['error', dialog && ZlnTestUi.window_info(dialog)[:text], text, dialog && ZlnTestUi.render_window_to_png(dialog, #{picture.inspect})]
+      ZlnTestUi.queue_click(text: 'OK', within: dialog) if dialog
+    RUBY
+    code = open_after_create_session(out, pdf, File.join(out, 'none'), after_open: after_open)
+    stdout, err, status = ZlnTestEnv.run_child(code.sub("dll = ExtensionScripts", look + "dll = ExtensionScripts"),
+                                               library: 'zln_tarnplan_test')
+    assert status.success?, err
+    lines = stdout.lines.map(&:chomp)
+    assert_equal '["made", true, false]', lines[0]
+    _, title, text, rendered = eval(lines[1]) # rubocop:disable Security/Eval
+    assert_match(/\ATarnplan Error \(/, title.to_s, 'the error dialog is shown')
+    assert_includes text.to_s, "Unable to PDF file.\r\n\r\nCannot launch file: #{pdf}"
+    assert rendered, 'the dialog renders'
+    assert_equal "\x89PNG".b, File.binread(picture, 4)
+    assert_equal 1, err.scan(/\*\*\* ERROR: Unable to PDF file/).size, 'one error for one click'
   end
 
   # The pages that hold no setting of the library give the ways to what belongs there: the support page

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/dc.h"
+#include "platform/gfx/window_painting.h"
 #include "platform/win/common_controls/common_controls.h"
 #include "platform_win/window_test_support.h"
 
@@ -47,6 +49,29 @@ public:
     POINT screen_of(HWND hwnd, POINT client_point) {
         ClientToScreen(hwnd, &client_point);
         return client_point;
+    }
+    // The rendered window's client pixels, one row a string: '#' in the colour asked, '.' elsewhere; the
+    // client area's origin at (0, 0).
+    static std::vector<std::string> client_pixels_in(HWND window, COLORREF colour) {
+        HBITMAP picture = gfx::render_window_to_bitmap(window);
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, picture);
+        RECT frame, client;
+        GetWindowRect(window, &frame);
+        GetClientRect(window, &client);
+        POINT origin{0, 0};
+        ClientToScreen(window, &origin);
+        std::vector<std::string> rows;
+        for (int y = 0; y < client.bottom; ++y) {
+            std::string row;
+            for (int x = 0; x < client.right; ++x)
+                row += GetPixel(dc, x + origin.x - frame.left, y + origin.y - frame.top) == colour ? '#' : '.';
+            rows.push_back(row);
+        }
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        DeleteObject(picture);
+        return rows;
     }
 
     HWND top = nullptr;

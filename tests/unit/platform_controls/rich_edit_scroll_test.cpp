@@ -116,8 +116,9 @@ TEST_F(RichEditScrollTest, TypingIntoAnEmptiedBoxKeepsTheDeletedTextsFormat) {
     DeleteObject(font);
 }
 
-// The caret's line is kept in view as typing and the keys move it; the scroll bar's position is the
-// text's offset, from 0 to the text's height less a page.
+// The caret's line is kept in view as typing and the keys move it, the text scrolled by whole lines (its
+// first line shown whole where an unscrolled box shows its first); the scroll bar's position is the text's
+// offset, from 0 to the first line that shows the rest of the text whole.
 TEST_F(RichEditScrollTest, TheCaretStaysInViewAsItMoves) {
     SetWindowText(edit, twenty_lines().c_str());
     const int line = line_height(), page = client_height();
@@ -157,6 +158,7 @@ TEST_F(RichEditScrollTest, TheCaretStaysInViewAsItMoves) {
         EXPECT_EQ(r.paragraph, paragraph_of(rich_edit_text(edit), caret())) << r.what;
         EXPECT_TRUE(caret_line_shows()) << r.what << ": the caret at " << place(caret()).y;
         EXPECT_TRUE(r.scrolled(bar().nPos)) << r.what << ": scrolled to " << bar().nPos;
+        EXPECT_EQ(0, bar().nPos % line) << r.what << ": scrolled by whole lines";
         EXPECT_EQ(margin - bar().nPos, place(0).y) << r.what << ": the text placed at the bar's offset";
     }
 }
@@ -201,8 +203,8 @@ TEST_F(RichEditScrollTest, HomeEndAndUpDownWorkOnTheCaretsLine) {
     EXPECT_EQ(wrap, rich_edit_text(edit).find('X'));
 }
 
-// The frame's scroll bar and the wheel scroll the text; the positions the control reports, its painting
-// and a click all take the scroll into account.
+// The frame's scroll bar and the wheel scroll the text by whole lines, the thumb to its pixel; the
+// positions the control reports, its painting and a click all take the scroll into account.
 TEST_F(RichEditScrollTest, TheBarAndTheWheelScrollAndPositionsFollow) {
     SetWindowText(edit, twenty_lines().c_str());
     const int line = line_height();
@@ -214,8 +216,10 @@ TEST_F(RichEditScrollTest, TheBarAndTheWheelScrollAndPositionsFollow) {
     const POINT up{bar_x, origin.y + arrow / 2}, down{bar_x, origin.y + client.bottom - arrow / 2};
     const POINT middle = screen_of(edit, {100, client.bottom / 2});
 
-    // Lines scroll whole (line k at the top is a scroll of k lines); the trough scrolls a page.
-    const int page = client.bottom;
+    // Lines scroll whole (line k at the top is a scroll of k lines); the trough scrolls by the lines a
+    // page shows whole.
+    const int page_lines = (client.bottom - margin) / line;
+    ASSERT_NE(0, (client.bottom - margin) % line) << "a page shows a part of a line below its whole ones";
     struct row {
         const char* what;
         std::function<void()> act;
@@ -224,8 +228,8 @@ TEST_F(RichEditScrollTest, TheBarAndTheWheelScrollAndPositionsFollow) {
     const std::vector<row> rows = {
         {"three clicks on the down arrow", [&] { for (int i = 0; i < 3; ++i) queue_click_at(down); }, [&](int) { return 3 * line; }},
         {"then two on the up arrow", [&] { for (int i = 0; i < 2; ++i) queue_click_at(up); }, [&](int) { return line; }},
-        {"a click on the track below the thumb", [&] { queue_click_at({bar_x, down.y - arrow - 2}); }, [&](int y) { return y + page; }},
-        {"a click on the track above the thumb", [&] { queue_click_at({bar_x, up.y + arrow}); }, [&](int y) { return std::max(0, y - page); }},
+        {"a click on the track below the thumb", [&] { queue_click_at({bar_x, down.y - arrow - 2}); }, [&](int y) { return y + page_lines * line; }},
+        {"a click on the track above the thumb", [&] { queue_click_at({bar_x, up.y + arrow}); }, [&](int y) { return std::max(0, y - page_lines * line); }},
         {"the wheel a notch towards the user", [&] { queue_mouse_wheel(middle, -WHEEL_DELTA); }, [&](int y) { return (y / line + 3) * line; }},
         {"the wheel two notches away", [&] { queue_mouse_wheel(middle, 2 * WHEEL_DELTA); }, [&](int y) { return std::max(0, y - 6 * line); }},
     };
@@ -234,6 +238,7 @@ TEST_F(RichEditScrollTest, TheBarAndTheWheelScrollAndPositionsFollow) {
         r.act();
         run_script();
         EXPECT_EQ(expected, bar().nPos) << r.what;
+        EXPECT_EQ(0, bar().nPos % line) << r.what << ": scrolled by whole lines";
         // EM_POSFROMCHAR and EM_CHARFROMPOS speak of the client area of the scrolled text.
         EXPECT_EQ(margin - expected, place(0).y) << r.what;
         EXPECT_EQ((expected + 1) / line, paragraph_of(rich_edit_text(edit), position_at({20, margin + 1}))) << r.what;
@@ -249,6 +254,17 @@ TEST_F(RichEditScrollTest, TheBarAndTheWheelScrollAndPositionsFollow) {
     run_script();
     EXPECT_GT(bar().nPos, 2 * line) << "the thumb dragged a quarter of the track";
     EXPECT_EQ(margin - bar().nPos, place(0).y);
+    // From a line the thumb left cut at the top, the wheel and the arrows go on by whole lines.
+    for (auto act : std::vector<std::function<void()>>{[&] { queue_mouse_wheel(middle, -WHEEL_DELTA); },
+                                                       [&] { queue_click_at(down); }, [&] { queue_click_at(up); }}) {
+        const int cut = 2 * line + line / 2;
+        SetScrollPos(edit, SB_VERT, cut, FALSE);
+        SendMessage(edit, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, cut), 0);
+        ASSERT_EQ(cut, bar().nPos);
+        act();
+        run_script();
+        EXPECT_EQ(0, bar().nPos % line) << "scrolled to " << bar().nPos;
+    }
 
     // A click on a scrolled line puts the caret in that line.
     SendMessage(edit, WM_VSCROLL, SB_TOP, 0);
@@ -258,6 +274,46 @@ TEST_F(RichEditScrollTest, TheBarAndTheWheelScrollAndPositionsFollow) {
     run_script();
     EXPECT_EQ(8, paragraph_of(rich_edit_text(edit), caret())) << "the ninth line is the first in view";
     EXPECT_EQ(8 * line, bar().nPos) << "a click on a line in view does not scroll";
+}
+
+// Scrolled by lines, the margin above the first line shown stays blank: nothing of the line above it
+// (its descenders) peeps out there.
+TEST_F(RichEditScrollTest, TheMarginAboveTheFirstLineShownStaysBlank) {
+    std::string text;
+    for (int i = 1; i <= 20; ++i) text += "gjpqy " + std::to_string(i) + "\r\n";
+    SetWindowText(edit, text.c_str());
+    SendMessage(edit, WM_VSCROLL, SB_LINEDOWN, 0);
+    ASSERT_GT(bar().nPos, 0);
+    const std::vector<std::string> blank = client_pixels_in(edit, GetSysColor(COLOR_WINDOW));
+    for (int y = 0; y < margin; ++y)
+        EXPECT_EQ(std::string::npos, blank[static_cast<size_t>(y)].find('.')) << "row " << y << ": " << blank[static_cast<size_t>(y)];
+}
+
+// A text taller than 65,535 pixels: the thumb dragged down the bar takes the text past that, to the
+// pixel the thumb stands for, though the scroll messages carry only 16 bits of it.
+TEST_F(RichEditScrollTest, TheThumbReachesTextBeyondSixteenBitsOfPixels) {
+    std::string text;
+    for (int i = 1; i <= 6000; ++i) text += "Line " + std::to_string(i) + (i < 6000 ? "\r\n" : "");
+    SetWindowText(edit, text.c_str());
+    const int end_position = bar().nMax + 1 - static_cast<int>(bar().nPage);
+    ASSERT_GT(end_position, 0xFFFF + 5000);
+    POINT origin = screen_of(edit, {0, 0});
+    RECT client;
+    GetClientRect(edit, &client);
+    const int bar_x = origin.x + client.right + GetSystemMetrics(SM_CXVSCROLL) / 2;
+    const int arrow = GetSystemMetrics(SM_CXVSCROLL);
+    const POINT thumb{bar_x, origin.y + arrow + 1}, below_the_bar{bar_x, origin.y + client.bottom + 20};
+    int while_held = -1;
+    queue_left_button_down_at(thumb);
+    queue_mouse_move(below_the_bar);
+    queue_callback("the thumb held at the bar's end", [&] { while_held = bar().nPos; });
+    queue_left_button_up_at(below_the_bar);
+    run_script();
+    EXPECT_EQ(end_position, while_held) << "the text follows the thumb while it is dragged";
+    EXPECT_EQ(end_position, bar().nPos);
+    EXPECT_EQ(margin - end_position, place(0).y) << "the text stands where the bar says";
+    EXPECT_EQ(5999, paragraph_of(rich_edit_text(edit), position_at({20, client.bottom - 10})))
+        << "the last line shows at the bottom";
 }
 
 }  // namespace

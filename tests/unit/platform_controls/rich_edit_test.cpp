@@ -429,29 +429,7 @@ public:
         control.GetSel(r);
         return {r.cpMin, r.cpMax};
     }
-    // The rendered control's pixels, one row a string: '#' in the colour asked, '.' elsewhere; the client
-    // area's origin at (0, 0).
-    std::vector<std::string> pixels_in(COLORREF colour) {
-        HBITMAP picture = gfx::render_window_to_bitmap(edit);
-        HDC dc = CreateCompatibleDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, picture);
-        RECT window, client;
-        GetWindowRect(edit, &window);
-        GetClientRect(edit, &client);
-        POINT origin{0, 0};
-        ClientToScreen(edit, &origin);
-        std::vector<std::string> rows;
-        for (int y = 0; y < client.bottom; ++y) {
-            std::string row;
-            for (int x = 0; x < client.right; ++x)
-                row += GetPixel(dc, x + origin.x - window.left, y + origin.y - window.top) == colour ? '#' : '.';
-            rows.push_back(row);
-        }
-        SelectObject(dc, old);
-        DeleteDC(dc);
-        DeleteObject(picture);
-        return rows;
-    }
+    std::vector<std::string> pixels_in(COLORREF colour) { return client_pixels_in(edit, colour); }
 };
 
 // A click puts the caret at the character boundary nearest to the pointer on the line under it, as the

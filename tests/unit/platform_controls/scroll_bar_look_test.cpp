@@ -120,6 +120,66 @@ TEST_F(scroll_bar_look_test, a_press_on_a_windows_own_bar_scrolls_it) {
     EXPECT_EQ(nullptr, GetCapture()) << "the drag ends with the button";
 }
 
+// A window that scrolls only when the thumb is let go (SB_THUMBPOSITION), taking the position whole from
+// the bar's track position: a drag of its own bar's thumb and of a scroll-bar control's ends with that
+// message once, at the position the thumb was let go, past the 16 bits the message carries.
+TEST_F(scroll_bar_look_test, a_thumb_let_go_tells_its_whole_position_once) {
+    struct note {
+        UINT code;
+        int carried;  // the 16 bits the message carries
+        int track;    // the bar's track position then
+    };
+    std::vector<note> notes;
+    other = [&](HWND, UINT message, WPARAM wparam, LPARAM lparam) -> std::optional<LRESULT> {
+        if (message != WM_VSCROLL) return std::nullopt;
+        HWND control = reinterpret_cast<HWND>(lparam);
+        SCROLLINFO si;
+        si.fMask = SIF_TRACKPOS;
+        GetScrollInfo(control ? control : top, control ? SB_CTL : SB_VERT, &si);
+        notes.push_back({LOWORD(wparam), HIWORD(wparam), si.nTrackPos});
+        if (LOWORD(wparam) == SB_THUMBPOSITION) SetScrollPos(control ? control : top, control ? SB_CTL : SB_VERT, si.nTrackPos, TRUE);
+        return 0;
+    };
+    SetWindowLongPtr(top, GWL_STYLE, GetWindowLongPtr(top, GWL_STYLE) | WS_VSCROLL);
+    SetWindowPos(top, nullptr, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_FRAMECHANGED);
+    const HWND control = make_control(WC_SCROLLBAR, SBS_VERT, {400, 10, 420, 250}, 20);
+    const int side = GetSystemMetrics(SM_CXVSCROLL);
+    RECT client;
+    GetClientRect(top, &client);
+    struct bar_case {
+        const char* what;
+        HWND owner;
+        int bar;
+        POINT thumb, let_go;  // on the screen
+    };
+    const bar_case cases[] = {
+        {"the window's own bar", top, SB_VERT, screen_of(top, {client.right + side / 2, side + 2}),
+         screen_of(top, {client.right + side / 2, client.bottom * 3 / 4})},
+        {"a scroll-bar control", control, SB_CTL, screen_of(control, {10, 20 + 2}), screen_of(control, {10, 180})},
+    };
+    for (const bar_case& c : cases) {
+        SCROLLINFO si;
+        si.fMask = SIF_ALL;
+        si.nMin = 0, si.nMax = 200000, si.nPage = 1000, si.nPos = 0;
+        SetScrollInfo(c.owner, c.bar, &si, TRUE);
+        notes.clear();
+        queue_left_button_down_at(c.thumb);
+        queue_mouse_move({c.let_go.x, (c.thumb.y + c.let_go.y) / 2});
+        queue_mouse_move(c.let_go);
+        queue_left_button_up_at(c.let_go);
+        run_script();
+        std::vector<UINT> codes;
+        for (const note& n : notes) codes.push_back(n.code);
+        EXPECT_EQ((std::vector<UINT>{SB_THUMBTRACK, SB_THUMBTRACK, SB_THUMBPOSITION, SB_ENDSCROLL}), codes) << c.what;
+        if (notes.size() < 3) continue;
+        const note& let_go = notes[2];
+        EXPECT_GT(let_go.track, 0xFFFF) << c.what;
+        EXPECT_EQ(notes[1].track, let_go.track) << c.what << ": where the thumb was last dragged";
+        EXPECT_EQ(let_go.track & 0xFFFF, let_go.carried) << c.what;
+        EXPECT_EQ(let_go.track, GetScrollPos(c.owner, c.bar)) << c.what << ": the window scrolled there";
+    }
+}
+
 TEST_F(scroll_bar_look_test, a_combo_box_draws_inside_its_window_only) {
     HWND back = make_control(WC_STATIC, 0, {10, 10, 300, 60}, 11);
     HWND combo = make_control(WC_COMBOBOX, CBS_DROPDOWNLIST | WS_VSCROLL, {20, 20, 140, 120}, 12);

@@ -1,6 +1,8 @@
 // The multi-line edit's view: it follows the caret as typing, keys and clicks move it; its own scroll bar
 // (arrows, track, thumb), the wheel and the EM_ scrolling messages move the lines; positions, hit-testing
 // and painting stand in the scrolled view.
+#include <functional>
+
 #include "dialog_test_support.h"
 #include "png_reference.h"
 
@@ -301,6 +303,44 @@ TEST_F(EditScrollTest, ABoxWithoutWrappingScrollsSidewaysToTheCaret) {
     EXPECT_EQ(r.left, position_of(0, 11).x);
     EXPECT_TRUE(SendMessage(box(11), EM_LINESCROLL, 4, 0));
     EXPECT_LT(position_of(0, 11).x, r.left);
+}
+
+// Scrolled sideways, a box that does not wrap hits and moves in its scrolled view: a click puts the
+// caret at the boundary under the pointer, and Up and Down keep the caret's x on the line they go to.
+TEST_F(EditScrollTest, ABoxScrolledSidewaysTakesClicksAndUpDownWhereTheyShow) {
+    const std::string first = "The quick brown fox jumps over the lazy dog";
+    SetWindowText(box(11), (first + "\r\n" + first + " and the cat").c_str());
+    const size_t second = first.size() + 2, column = first.size() - 3;  // before "dog"
+    const RECT r = format_rect(11);
+    auto click = [&](size_t at) {
+        POINT p = position_of(at, 11);
+        EXPECT_GE(p.x, r.left);
+        EXPECT_LT(p.x, r.right);
+        p.x += 1;
+        p.y += 3;
+        ClientToScreen(box(11), &p);
+        queue_click_at(p);
+    };
+    auto press = [](int key) { return [key] { queue_key_press(key); }; };
+    struct row {
+        const char* what;
+        std::vector<std::function<void()>> acts;
+        size_t caret;
+    } rows[] = {
+        {"Up", {press(VK_UP)}, column},
+        {"Up, then Down", {press(VK_UP), press(VK_DOWN)}, second + column},
+        {"a click on the second line", {[&] { click(second + column - 4); }}, second + column - 4},
+        {"a click on the first line", {[&] { click(column - 6); }}, column - 6},
+    };
+    for (const row& c : rows) {
+        SendMessage(box(11), EM_SETSEL, second + column, second + column);
+        SendMessage(box(11), EM_SCROLLCARET, 0, 0);
+        ASSERT_LT(position_of(second, 11).x, r.left) << c.what << ": the box is scrolled sideways";
+        SetFocus(box(11));
+        for (const auto& act : c.acts) act();
+        pump();
+        EXPECT_EQ(c.caret, caret(11)) << c.what;
+    }
 }
 
 // The picture: 300 characters typed into a box, its last lines shown with the caret, the thumb at the bottom.

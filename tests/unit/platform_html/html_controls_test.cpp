@@ -207,6 +207,55 @@ TEST_F(HtmlControlsTest, LongDocumentsShowAScrollBar) {
     EXPECT_EQ(si.nMax + 1, si.nPos + static_cast<int>(si.nPage));
 }
 
+// A document of 3000 paragraphs, past what 16 bits of pixels hold, in an edit control shown.
+class HtmlLongDocumentTest : public HtmlControlsTest {
+public:
+    void SetUp() override {
+        HtmlControlsTest::SetUp();
+        ASSERT_TRUE(edit.Create(nullptr, WS_CHILD | WS_VISIBLE, {10, 10, 300, 100}, CWnd::FromHandle(top), 5));
+        std::string many;
+        for (int i = 0; i < 3000; ++i) many += "<p>line " + std::to_string(i) + "</p>";
+        edit.LoadDocument(many);
+        UpdateWindow(edit.m_hWnd);
+    }
+    int scrolled() const { return GetScrollPos(edit.m_hWnd, SB_VERT); }
+    POINT on_screen(POINT client_point) const {
+        ClientToScreen(edit.m_hWnd, &client_point);
+        return client_point;
+    }
+    CHtmlEditCtrl edit;
+};
+
+// Three steps of 16 pixels a notch, a finer turn in proportion, and nothing of it lost.
+TEST_F(HtmlLongDocumentTest, TheWheelScrollsByNotchesAndTheirParts) {
+    const POINT middle = on_screen({100, 40});
+    queue_mouse_wheel(middle, -WHEEL_DELTA);
+    run_script();
+    EXPECT_EQ(48, scrolled());
+    for (int i = 0; i < 40; ++i) queue_mouse_wheel(middle, -1);
+    run_script();
+    EXPECT_EQ(64, scrolled()) << "forty of the finest steps are a third of a notch";
+}
+
+// The thumb dragged to the bar's end takes the view to the document's end, past what 16 bits hold.
+TEST_F(HtmlLongDocumentTest, TheThumbDraggedToTheEndShowsTheDocumentsEnd) {
+    SCROLLINFO si;
+    si.fMask = SIF_ALL;
+    ASSERT_TRUE(GetScrollInfo(edit.m_hWnd, SB_VERT, &si));
+    const int end_position = si.nMax + 1 - static_cast<int>(si.nPage);
+    ASSERT_GT(end_position, 0xFFFF);
+    RECT client;
+    GetClientRect(edit.m_hWnd, &client);
+    const int arrow = GetSystemMetrics(SM_CXVSCROLL);
+    const POINT thumb = on_screen({client.right + arrow / 2, arrow + 1});
+    const POINT below_the_bar = on_screen({client.right + arrow / 2, client.bottom + 20});
+    queue_left_button_down_at(thumb);
+    queue_mouse_move(below_the_bar);
+    queue_left_button_up_at(below_the_bar);
+    run_script();
+    EXPECT_EQ(end_position, scrolled());
+}
+
 // A view whose object records what it was told, and cancels addresses that hold "stop".
 class recording_view : public CHtmlView {
 public:

@@ -64,6 +64,36 @@ TEST_F(shell_open_test, without_an_association_xdg_open_opens_and_without_it_not
     EXPECT_EQ(none.error, ENOENT);
 }
 
+// xdg-open's verdict is the shell's: one that ends failing found no program, as the platform's open fails
+// where no program is associated; one still running after a while runs the program itself. A program the
+// association names has been started, whatever it then answers.
+TEST_F(shell_open_test, an_opener_that_finds_no_program_fails_the_open_as_no_association_does) {
+    const std::string no_program = "echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3\n";
+    struct case_row {
+        const char* what;
+        const char* association;  // the .pdf program's script, nullptr for none
+        std::string opener;       // xdg-open's script
+        bool started;
+    };
+    const case_row cases[] = {
+        {"xdg-open found no program", nullptr, no_program, false},
+        {"xdg-open failed the action", nullptr, "exit 4\n", false},
+        {"xdg-open handed the file on", nullptr, "exit 0\n", true},
+        {"xdg-open runs the viewer in its foreground", nullptr, "exec sleep 30\n", true},
+        {"the associated program fails at once", "exit 3\n", no_program, true},
+    };
+    const std::string file = tree.file("plan.pdf", "%PDF-1.4\n");
+    for (const case_row& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_program(stub_bin + "/xdg-open", c.opener);
+        platform::set_association(".pdf", c.association ? write_program(tree.path("viewer"), c.association) : "");
+        auto r = platform::shell_open(file);
+        EXPECT_EQ(c.started, r.child.is_started());
+        EXPECT_EQ(c.started ? 0 : ENOENT, r.error);
+        if (r.child.is_started()) r.child.terminate(100);
+    }
+}
+
 TEST_F(shell_open_test, addresses_open_with_the_program_of_their_scheme) {
     std::string browser = write_argv_recorder(tree.path("browser"), tree.path("browser.args"));
     platform::set_association("https", browser);
