@@ -646,7 +646,9 @@ TEST(RichTextReader, FuzzFindingsReadAndWriteBack) {
         std::stringstream bytes;
         bytes << in.rdbuf();
         rich_text doc = read_rtf(bytes.str());
-        if (texts.count(name)) EXPECT_EQ(texts.at(name), doc.utf8()) << name;
+        if (texts.count(name)) {
+            EXPECT_EQ(texts.at(name), doc.utf8()) << name;
+        }
         std::string written = write_rtf(doc);
         EXPECT_TRUE(is_seven_bit(written)) << name;
         EXPECT_EQ(doc.text(), read_rtf(written).text()) << name;
