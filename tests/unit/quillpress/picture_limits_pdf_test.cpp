@@ -52,6 +52,11 @@ int one_processor() {
 }
 
 TEST_F(PictureLimitsPdf, ACostlyPictureIsCutAtTheSamePlaceAloneAndWithThreeOtherConversionsOnOneProcessor) {
+#if defined(__SANITIZE_ADDRESS__)
+    // A sanitizer's build takes several times the processor time for the same work, so its pictures run
+    // into their processor time, which this test is not about.
+    GTEST_SKIP() << "the work is measured in the ordinary build";
+#endif
     const std::string fixtures = std::string(ZLN_SOURCE_DIR) + "/tests/fixtures/metafile/";
     ASSERT_EQ(run_tool("python3 '" + fixtures + "make_unseen_cost_metafiles.py' '" + folder / "" + "' poly_text").status, 0);
     ASSERT_EQ(run_tool("python3 '" + fixtures + "make_child_limit_fixtures.py' '" + folder / "" + "' budget_picture.rtf").status, 0);
