@@ -63,6 +63,54 @@ class ReportDialogUserTest < Minitest::Test
     assert_empty err.lines.grep(/\*\*\* ERROR/), 'opening, visiting every page and creating trace no error'
   end
 
+  # The attribute page's rows ticked after None, one click each; then Create in the output strip. What the
+  # attribute report dialog stored before (the globals of its columns) is stale by then.
+  def columns_session(out, ticked)
+    ReportDialogSession.opening(out, 'columns.pdf') + <<~RUBY
+      dll.dll_call_set_global_int('itplan_report_fields', 2)
+      [['$name', 'Name'], ['zln_price', 'Price']].each.with_index(1) do |(name, heading), k|
+        dll.dll_call_set_global_String("tplan_report_name\#{k}", name)
+        dll.dll_call_set_global_String("tplan_report_heading\#{k}", heading)
+      end
+      steps = [
+        -> { page(0) },
+        -> { ZlnTestUi.queue_click(sid: 'clear_all') },
+        -> { #{ticked.inspect}.each { |row| ZlnTestUi.queue_list_click({ sid: 'list_box_1' }, row, 0, :state_image) } },
+        -> { ZlnTestUi.queue_click(sid: 'create_3dpdf') },
+        -> {
+          p ZlnTestUi.list_items(sid: 'list_box_1').select { |row| row[:check] }.map { |row| row[:texts][0] }
+          p File.read(File.join(ExtensionScripts.temporary_folder, 'ZLN_tplan_report_attrs.csv')).lines.first.to_s.chomp
+          ZlnTestUi.queue_close(class: 'Czlr2pdfDlg')
+        }
+      ]
+      ZlnTestUi.queue_callback('start') { run_steps(steps) }
+      dll.dll_call_load_dialog('tplan_report_tabs')
+    RUBY
+  end
+
+  # The report's table has the columns ticked on the attribute page, in the page's order whatever order
+  # they were ticked in; none ticked makes a report without a table. Never the columns stored before.
+  def test_the_columns_ticked_on_the_attribute_page_are_the_reports_table
+    count, cost, description = ['$count - "Count"', 'cost - "Cost"', 'description - "Description"']
+    [
+      [[description, cost, count], 'Count,Cost,Description', /Count\s+Cost\s+Description\n/],
+      [[], '', nil]
+    ].each_with_index do |(ticked, header, table), i|
+      out = File.join(ZLN_TEST_ROOT, "columns#{i}")
+      FileUtils.mkdir_p(out)
+      stdout, err, status = ZlnTestEnv.run_child(columns_session(out, ticked), library: 'zln_tarnplan_test')
+      assert status.success?, err
+      rows, csv_header = stdout.lines.map { |line| eval(line) } # rubocop:disable Security/Eval
+      assert_equal [count, cost, description] & ticked, rows, 'the page shows the ticks'
+      assert_equal header, csv_header.delete_prefix("\uFEFF"), "the table's columns, ticked #{ticked}"
+      text, = Open3.capture2('pdftotext', '-layout', File.join(out, 'columns.pdf'), '-')
+      table ? assert_match(table, text) : refute_match(/Count|Cost|Description/, text)
+      refute_match(/\b(Name|Price)\b/, text, 'not the columns stored before')
+      assert_includes text.split.join(' '), 'Ledged and braced' if ticked.include?(description)
+      assert_empty err.lines.grep(/\*\*\* ERROR/)
+    end
+  end
+
   # A session that makes the report with Create in the output strip, then clicks Open there; after_open
   # is Ruby of the step that follows the click (it runs in the error dialog's loop when one opened).
   def open_after_create_session(out, pdf, opened, after_open: '')
