@@ -32,6 +32,12 @@ module ReportDialogSession
       ZlnTestUi.queue_typing(text)
     end
     def page(position) = ZlnTestUi.queue_list_click({ id: 5001 }, position)
+    # Opens the Create Report dialog, runs the steps in it and closes it after the last.
+    def run_in_dialog(dll, steps)
+      steps += [-> { ZlnTestUi.queue_close(class: 'Czlr2pdfDlg') }]
+      ZlnTestUi.queue_callback('start') { run_steps(steps) }
+      dll.dll_call_load_dialog('tplan_report_tabs')
+    end
   RUBY
 
   # The session's start: the standard edition with the garden shed open and the report's output named.
