@@ -71,8 +71,8 @@ library.dll_call_set_global_bool('btplan_fit_tables_to_width', true)
 library.dll_call_set_global_bool('btplan_launch_report', true)
 
 # The report's columns, defined in the model as the attribute dialogs keep them: the price right-aligned
-# with two decimals and totalled. The library reads the definitions; the columns to report are then
-# stored as the attribute report dialog stores the ticked ones, and the scripts feed those.
+# with two decimals and totalled. The library reads the definitions, and the scripts feed the columns
+# the model reports; they are stored in the globals too, as the attribute report dialog stores its ticks.
 columns = {
   '$name' => { 'title' => 'Part', 'format' => 'Text', 'just' => 'left' },
   'zln_position' => { 'title' => 'Position', 'format' => 'Text', 'just' => 'left' },

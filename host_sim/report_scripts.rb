@@ -65,20 +65,53 @@ module ExtensionScripts
       end
     end
 
-    # The columns the attribute report dialog stored: their names and headings in the globals, how
-    # each is shown from the model's definition of it. Nil when none are stored.
+    DEFINITIONS = 'zln_attribute_definitions'
+
+    # A column as the model's definition of the attribute shows it, under the given heading.
+    def report_column(model, name, title)
+      setting = lambda do |word, default|
+        value = model.get_attribute(DEFINITIONS, "#{name}; #{word}")
+        value.nil? ? default : value
+      end
+      [name, title, setting.call('format', 'Text'), setting.call('decimals', -1).to_i,
+       setting.call('imin_width', 0).to_i, 'n', setting.call('just', 'left')]
+    end
+
+    # The columns the model's attribute definitions report: the ones allowed in a report and not left
+    # out of it, in their report order, where both report dialogs keep the user's ticks. The order is
+    # the library's own, so the table's columns are those its argument file describes: an unplaced
+    # definition (-1) goes after the placed ones, -2 after those, each kind in definition order. Nil
+    # when the model holds no definitions.
+    def model_report_columns(model)
+      count = model.get_attribute(DEFINITIONS, 'zln_attr_definitions')
+      return nil if count.nil?
+
+      names = (0...count.to_i).map { |k| model.get_attribute(DEFINITIONS, "zln_attr_def_#{k}").to_s.strip }
+      reported = names.reject(&:empty?).select do |name|
+        model.get_attribute(DEFINITIONS, "#{name}; allow_report") == true &&
+          model.get_attribute(DEFINITIONS, "#{name}; suppress_from_report") != true
+      end
+      placed = reported.each_with_index.map do |name, position|
+        order = model.get_attribute(DEFINITIONS, "#{name}; report_order")
+        order = order.nil? ? -1 : order.to_i
+        order = reported.size + position if order == -1
+        order = (2 * reported.size) + position if order == -2
+        [order, position, name]
+      end
+      placed.sort.map do |_order, _position, name|
+        report_column(model, name, model.get_attribute(DEFINITIONS, "#{name}; title").to_s)
+      end
+    end
+
+    # The columns the attribute report dialog stored in the globals, for a model that holds no
+    # definitions. Nil when none are stored.
     def stored_report_columns(library, model)
       count = library.dll_call_get_global_int('itplan_report_fields').to_i
       return nil if count <= 0
 
       (1..count).map do |k|
-        name = library.dll_call_get_global_String("tplan_report_name#{k}").to_s
-        setting = lambda do |word, default|
-          value = model.get_attribute('zln_attribute_definitions', "#{name}; #{word}")
-          value.nil? ? default : value
-        end
-        [name, library.dll_call_get_global_String("tplan_report_heading#{k}").to_s, setting.call('format', 'Text'),
-         setting.call('decimals', -1).to_i, setting.call('imin_width', 0).to_i, 'n', setting.call('just', 'left')]
+        report_column(model, library.dll_call_get_global_String("tplan_report_name#{k}").to_s,
+                      library.dll_call_get_global_String("tplan_report_heading#{k}").to_s)
       end
     end
 
@@ -133,7 +166,8 @@ def tplan_create_report(columns = nil)
   ExtensionScripts.create_report_records << ExtensionScripts.report_globals(library)
   raise ExtensionScripts.create_report_error if ExtensionScripts.create_report_error
   model = Sketchup.active_model
-  columns ||= ExtensionScripts.stored_report_columns(library, model) || ExtensionScripts::REPORT_COLUMNS
+  columns ||= ExtensionScripts.model_report_columns(model) || ExtensionScripts.stored_report_columns(library, model) ||
+              ExtensionScripts::REPORT_COLUMNS
   ExtensionScripts::REPORT_TEXTS.each { |name| do_text_substitutions(name) }
 
   # From the start of the report the library holds the hand-over of the temporary folder's files, so

@@ -35,6 +35,19 @@ void report_output_clear_preview_flags() {
     table.set_global_bool("b3dpdf_just_save_image", false, 0);
 }
 
+// The report's file name is shown twice, on the document page and in the output name strip: each open
+// one that shows another name is given the global's, so the two never part and neither, collected
+// last, undoes what the user typed in the other. Only that box is set: the other controls of a page
+// may hold values not collected yet.
+void show_report_file_name(const std::string& prefix) {
+    const std::string name = global_variables().get_global_String("tplan_report_file_name", 0, 0);
+    for (const char* shown_on : {"_doc_tab", "_file_name_subdlg"}) {
+        cl_dynamic_dialog* dialog = find_open_dialog(prefix + shown_on);
+        if (dialog && dialog->get_control("report_file_name") && get_control_text(dialog, "report_file_name") != name)
+            set_control_text(dialog, "report_file_name", name);
+    }
+}
+
 void report_output_name_steps(report_setup_call& call) {
     set_pdf_document_defaults();
     (void)get_report_output_file_path();
@@ -45,6 +58,7 @@ void report_output_name_steps(report_setup_call& call) {
         table.set_global_String("tplan_report_file_name", name, 0);
     }
     update_disabled_controls(call.dialog);
+    show_report_file_name(call.prefix);
 }
 
 // The strip's buttons by output format; the open button names the file kind its error messages give.
@@ -145,6 +159,15 @@ int rs_init_create_report_tab(report_setup_call& call) {
 }
 
 int rs_display_file_name(report_setup_call& call) { return rs_init_create_report_tab(call); }
+
+// A name typed in either box is the report's at once, and the other box shows it.
+int rs_share_report_file_name(report_setup_call& call) {
+    cl_dialog_item* box = call.dialog ? call.dialog->get_control(call.control_sid) : nullptr;
+    if (!box || !box->m_hWnd) return 1;
+    global_variables().set_global_String("tplan_report_file_name", get_control_text(call.dialog, call.control_sid), 0);
+    show_report_file_name(call.prefix);
+    return 1;
+}
 
 int rs_browse_for_output_file(report_setup_call& call) {
     auto& table = global_variables();

@@ -32,7 +32,23 @@ module ReportDialogSession
       ZlnTestUi.queue_typing(text)
     end
     def page(position) = ZlnTestUi.queue_list_click({ id: 5001 }, position)
+    # Opens the Create Report dialog, runs the steps in it and closes it after the last.
+    def run_in_dialog(dll, steps)
+      steps += [-> { ZlnTestUi.queue_close(class: 'Czlr2pdfDlg') }]
+      ZlnTestUi.queue_callback('start') { run_steps(steps) }
+      dll.dll_call_load_dialog('tplan_report_tabs')
+    end
   RUBY
+
+  # The session's start: the standard edition with the garden shed open and the report's output named.
+  def self.opening(folder, file_name)
+    PRELUDE + <<~RUBY
+      dll = ExtensionScripts.start_edition(ZLN_Tarnplan.new)
+      HostSim.load_model('garden_shed')
+      dll.dll_call_set_global_String('tplan_report_output_folder', #{folder.inspect})
+      dll.dll_call_set_global_String('tplan_report_file_name', #{file_name.inspect})
+    RUBY
+  end
 
   # The words of a report's PDF with their heights, in reading order: [[word, height], ...].
   def self.word_heights(pdf)

@@ -37,7 +37,8 @@ tplan_doc_tab : dialog {
             label = "Document file";
             row {
                 text { sid = "report_file_name_label"; label = "File name:"; width = 12; }
-                edit_box { sid = "report_file_name"; option_global = "tplan_report_file_name"; characters = 44; }
+                edit_box { sid = "report_file_name"; option_global = "tplan_report_file_name"; characters = 44;
+                    edit_command { dc_report_setup("%dlg%", "%sid%", "share_report_file_name"); } }
             }
             row {
                 text { sid = "report_output_folder_label"; label = "Folder:"; width = 12; }

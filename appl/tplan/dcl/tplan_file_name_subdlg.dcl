@@ -7,7 +7,8 @@ tplan_file_name_subdlg : dialog {
     group_column {
         label = "Output file";
         row {
-            edit_box { sid = "report_file_name"; option_global = "tplan_report_file_name"; characters = 30; }
+            edit_box { sid = "report_file_name"; option_global = "tplan_report_file_name"; characters = 30;
+                edit_command { dc_report_setup("%dlg%", "%sid%", "share_report_file_name"); } }
             push_button { sid = "browse"; label = "Browse...";
                 command { dc_report_setup("%dlg%", "", "browse_for_output_file"); } }
         }

@@ -63,6 +63,108 @@ class ReportDialogUserTest < Minitest::Test
     assert_empty err.lines.grep(/\*\*\* ERROR/), 'opening, visiting every page and creating trace no error'
   end
 
+  # The attribute page's rows ticked after None, one click each; then Create in the output strip. What the
+  # attribute report dialog stored before (the globals of its columns) is stale by then.
+  def columns_session(out, ticked)
+    ReportDialogSession.opening(out, 'columns.pdf') + <<~RUBY
+      dll.dll_call_set_global_int('itplan_report_fields', 2)
+      [['$name', 'Name'], ['zln_price', 'Price']].each.with_index(1) do |(name, heading), k|
+        dll.dll_call_set_global_String("tplan_report_name\#{k}", name)
+        dll.dll_call_set_global_String("tplan_report_heading\#{k}", heading)
+      end
+      steps = [
+        -> { page(0) },
+        -> { ZlnTestUi.queue_click(sid: 'clear_all') },
+        -> { #{ticked.inspect}.each { |row| ZlnTestUi.queue_list_click({ sid: 'list_box_1' }, row, 0, :state_image) } },
+        -> { ZlnTestUi.queue_click(sid: 'create_3dpdf') },
+        -> {
+          p ZlnTestUi.list_items(sid: 'list_box_1').select { |row| row[:check] }.map { |row| row[:texts][0] }
+          p File.read(File.join(ExtensionScripts.temporary_folder, 'ZLN_tplan_report_attrs.csv')).lines.first.to_s.chomp
+        }
+      ]
+      run_in_dialog(dll, steps)
+    RUBY
+  end
+
+  # The report's table has the columns ticked on the attribute page, in the page's order whatever order
+  # they were ticked in; none ticked makes a report without a table. Never the columns stored before.
+  def test_the_columns_ticked_on_the_attribute_page_are_the_reports_table
+    count, cost, description = ['$count - "Count"', 'cost - "Cost"', 'description - "Description"']
+    [
+      [[description, cost, count], 'Count,Cost,Description', /Count\s+Cost\s+Description\n/],
+      [[], '', nil]
+    ].each_with_index do |(ticked, header, table), i|
+      out = File.join(ZLN_TEST_ROOT, "columns#{i}")
+      FileUtils.mkdir_p(out)
+      stdout, err, status = ZlnTestEnv.run_child(columns_session(out, ticked), library: 'zln_tarnplan_test')
+      assert status.success?, err
+      rows, csv_header = stdout.lines.map { |line| eval(line) } # rubocop:disable Security/Eval
+      assert_equal [count, cost, description] & ticked, rows, 'the page shows the ticks'
+      assert_equal header, csv_header.delete_prefix("\uFEFF"), "the table's columns, ticked #{ticked}"
+      text, = Open3.capture2('pdftotext', '-layout', File.join(out, 'columns.pdf'), '-')
+      table ? assert_match(table, text) : refute_match(/Count|Cost|Description/, text)
+      refute_match(/\b(Name|Price)\b/, text, 'not the columns stored before')
+      assert_includes text.split.join(' '), 'Ledged and braced' if ticked.include?(description)
+      assert_empty err.lines.grep(/\*\*\* ERROR/)
+    end
+  end
+
+  # The file name set in one of its two boxes (the PDF Properties page's or the output strip's) by the
+  # action, Ruby of the session, after the page was shown or before; then the page left and shown again,
+  # and Create: what both boxes show after the action and after the page came back, and the name the
+  # report was made under with the PDFs of the output folder. The dialog's picture after the action goes
+  # to picture.
+  def file_name_session(out, action, page_first, picture)
+    show_page = "page(#{PAGES.index('PDF Properties')})"
+    ReportDialogSession.opening(out, 'old.pdf') + <<~RUBY
+      # The two boxes share their sid, as the Browse buttons do: each is found in its own sub-dialog.
+      control = lambda do |where, sid|
+        beside = ZlnTestUi.find_window(sid: where == :page ? 'pdf_title' : 'make_name_unique')
+        ZlnTestUi.find_window(sid: sid, within: ZlnTestUi.window_info(beside)[:parent])
+      end
+      type_name = lambda do |where, text|
+        ZlnTestUi.queue_click(control.call(where, 'report_file_name'))
+        ZlnTestUi.queue_key('A'.ord, ZlnTestUi::CONTROL)
+        ZlnTestUi.queue_typing(text)
+      end
+      shown = -> { %i[page strip].map { |where| ZlnTestUi.window_info(control.call(where, 'report_file_name'))[:text] } }
+      steps = #{page_first ? "[-> { #{show_page} }, -> { #{action} }]" : "[-> { #{action} }, -> { #{show_page} }]"}
+      steps << lambda do
+        p shown.call
+        ZlnTestUi.render_window_to_png(ZlnTestUi.find_window(class: 'Czlr2pdfDlg'), #{picture.inspect})
+        page(0)
+      end
+      steps << -> { #{show_page} }
+      steps << -> { p shown.call; ZlnTestUi.queue_click(sid: 'create_3dpdf') }
+      steps << -> { p [dll.dll_call_get_global_String('tplan_report_file_name'), Dir.children(#{out.inspect}).select { |f| f.end_with?('.pdf') }] }
+      run_in_dialog(dll, steps)
+    RUBY
+  end
+
+  # The PDF Properties page and the output strip show one file name: typed in either box, or chosen with
+  # the page's Browse, both show it at once and after the page was left, and the report is made under it.
+  def test_a_file_name_typed_in_either_box_is_the_reports_and_both_show_it
+    [
+      [:page, 'Typed on the page.pdf', true, "type_name.call(:page, 'Typed on the page.pdf')"],
+      [:strip, 'Typed in the strip.pdf', false, "type_name.call(:strip, 'Typed in the strip.pdf')"],
+      [:browse, 'Browsed.pdf', true, "ZlnTestUi.queue_click(control.call(:page, 'browse')); " \
+                                     "ZlnTestUi.queue_answer(:file_picker, 1, File.join(%s, 'Browsed.pdf'))"]
+    ].each do |how, name, page_first, action|
+      out = File.join(ZLN_TEST_ROOT, "file_name_#{how}")
+      FileUtils.mkdir_p(out)
+      picture = ENV.fetch('ZLN_KEEP_FILE_NAME_PICTURE', File.join(out, 'dialog.png')).sub('.png', "_#{how}.png")
+      session = file_name_session(out, format(action, out.inspect), page_first, picture)
+      stdout, err, status = ZlnTestEnv.run_child(session, library: 'zln_tarnplan_test')
+      assert status.success?, err
+      after_action, after_return, made = stdout.lines.map { |line| eval(line) } # rubocop:disable Security/Eval
+      assert_equal [name, name], after_action, "#{how}: both boxes show the name"
+      assert_equal [name, name], after_return, "#{how}: the page shown again shows it"
+      assert_equal [name, [name]], made, "#{how}: the report's name and the PDF made"
+      assert_equal "\x89PNG".b, File.binread(picture, 4)
+      assert_empty err.lines.grep(/\*\*\* ERROR/)
+    end
+  end
+
   # A session that makes the report with Create in the output strip, then clicks Open there; after_open
   # is Ruby of the step that follows the click (it runs in the error dialog's loop when one opened).
   def open_after_create_session(out, pdf, opened, after_open: '')

@@ -50,7 +50,7 @@ protected:
 
 TEST_F(report_setup_dispatch_test, every_table_name_reaches_its_own_handler_through_the_runner) {
     const auto built = report_setup_subcommands();
-    ASSERT_EQ(83u, built.size());
+    ASSERT_EQ(84u, built.size());
     std::set<std::string> names;
     for (const auto& row : built) names.insert(row.name);
     EXPECT_EQ(built.size(), names.size()) << "a name twice would never reach its second handler";
