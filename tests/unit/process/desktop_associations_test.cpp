@@ -77,6 +77,11 @@ TEST_F(desktop_associations_test, the_first_installed_default_wins_and_a_type_fa
     EXPECT_EQ(program_for("text/csv"), "other.desktop") << "by its parent type";
     EXPECT_EQ(program_for("image/png"), "");
     EXPECT_EQ(program_for(""), "");
+
+    // The current desktop's own list comes before the plain list of its folder.
+    env.set("XDG_CURRENT_DESKTOP", "X-Test:GNOME");
+    tree.file("config_home/gnome-mimeapps.list", "[Default Applications]\napplication/pdf=other.desktop\n");
+    EXPECT_EQ(program_for("application/pdf"), "other.desktop");
 }
 
 TEST_F(desktop_associations_test, without_a_default_associations_and_declared_types_count_unless_removed) {
