@@ -26,16 +26,20 @@ bool cl_spawn_opener::open(const std::string& path) {
     return started_and_waited(zln::platform::start_process({program_, path}));
 }
 
-bool cl_shell_opener::open(const std::string& path) { return started_and_waited(zln::platform::shell_open(path)); }
+bool cl_shell_opener::open(const std::string& path) {
+    zln::platform::open_result opened = zln::platform::shell_open(path);
+    if (!opened.child.is_started()) return false;
+    opened.child.wait_for_exit(opener_wait_ms);
+    return !zln::platform::opener_failed(opened);
+}
 
 std::unique_ptr<cl_pdf_opener> make_configured_opener() {
     if (const char* configured = std::getenv("QUILLPRESS_OPENER")) {
         if (!*configured) return nullptr;
         return std::make_unique<cl_spawn_opener>(configured);
     }
-    bool has_program = !zln::platform::find_program(zln::platform::get_association(".pdf")).empty() ||
-                       !zln::platform::find_program("xdg-open").empty();
-    return has_program ? std::make_unique<cl_shell_opener>() : nullptr;
+    // Without a program for PDF files the opening fails, and the run says so.
+    return std::make_unique<cl_shell_opener>();
 }
 
 }  // namespace quillpress

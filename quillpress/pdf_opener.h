@@ -1,6 +1,6 @@
 // Opening the finished PDF for the user. QUILLPRESS_OPENER names the program, started with the PDF as
 // its one argument; set but empty, nothing is opened; unset, the PDF goes to the program the association
-// table names for ".pdf", else to xdg-open when it is installed.
+// table names for ".pdf", else to xdg-open when the desktop's database names a program for PDF files.
 #pragma once
 
 #include <memory>
@@ -11,7 +11,7 @@ namespace quillpress {
 class cl_pdf_opener {
 public:
     virtual ~cl_pdf_opener() = default;
-    // False when the opener could not be started.
+    // False when the opener could not be started, or (the desktop's opener) ended failing.
     virtual bool open(const std::string& path) = 0;
 };
 
@@ -25,7 +25,7 @@ private:
     std::string program_;
 };
 
-// The associated program, else xdg-open.
+// The associated program, else xdg-open; false at once when neither names a program.
 class cl_shell_opener : public cl_pdf_opener {
 public:
     bool open(const std::string& path) override;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/folders/regular_file.h"
+#include "platform/process/shell_open.h"
 #include "quillpress/argument_file.h"
 #include "quillpress/command_line.h"
 #include "quillpress/conversion_failure.h"
@@ -241,7 +242,13 @@ int CquillpressApp::run(const std::vector<std::string>& args, cl_conversion_sett
     }
     // A 3-D report is opened by the library once it has added the 3-D content.
     if (is_3d_save(s)) return 0;
-    if (s.launch_pdf && services_.opener) services_.opener->open(absolute_path(native_path(s.pdf_path)));
+    const std::string shown = absolute_path(native_path(s.pdf_path));
+    if (s.launch_pdf && services_.opener && !services_.opener->open(shown)) {
+        // The PDF is made; the caller learns from the status that it was not shown, and a user at a
+        // terminal from the box.
+        error_box("The PDF file was made, but no program could show it: " + shown);
+        return zln::platform::made_but_not_opened_status;
+    }
     return 0;
 }
 

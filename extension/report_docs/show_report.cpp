@@ -6,6 +6,7 @@
 #include "extension/reports/zlreports.h"
 #include "platform/process/child_process.h"
 #include "platform/process/command_line.h"
+#include "platform/process/shell_open.h"
 #include "platform/process/step_gate.h"
 #include "zln/foundation/files/file_operations.h"
 #include "zln/foundation/globals/global_variable_table.h"
@@ -76,7 +77,11 @@ void cl_zlreports::show_report() {
         process_outcome outcome = run_process_for_outcome(argv, text_of("tplan_project_name") + " Report", false, false,
                                                           false, limit_ms, report_work_folder_lock_descriptor());
         release_report_work_folder();
-        if (outcome.ended && outcome.exit_status > 0) {
+        if (outcome.ended && outcome.exit_status == platform::made_but_not_opened_status) {
+            // The report is made; the user is told where it is, as a failed Open tells them.
+            report_error(format("The PDF report was made, but no program could show it.\n\nCannot launch file: %s",
+                                output_path));
+        } else if (outcome.ended && outcome.exit_status > 0) {
             report_error(format("The PDF converter stopped before the report was finished (exit status %d).",
                                 outcome.exit_status));
             return;

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/process/desktop_associations.h"
 #include "platform/registry/registry.h"
 
 namespace zln::platform {
@@ -18,10 +19,6 @@ namespace {
 const char* const classes_key = "Software\\Classes";
 // The association key of folders, as the shell names it.
 const char* const folder_key = "Folder";
-// xdg-open hands what it opens to a program and ends at once, with a failing status when it found none
-// (the platform's "no program is associated with the file"). Where it runs that program itself, in its
-// foreground, it is still running after this while and has started it.
-constexpr int opener_verdict_ms = 2000;
 
 std::string lower_ascii(std::string text) {
     for (char& c : text)
@@ -128,28 +125,39 @@ std::string find_executable(const std::string& file) {
     return program_for_key(extension_key(file));
 }
 
-start_result shell_open(const std::string& target) {
+open_result shell_open(const std::string& target) {
     std::string scheme = scheme_of(target);
     std::string argument = target;
     std::string program;
+    std::string desktop_type;
     if (!scheme.empty()) {
         program = program_for_key(scheme);
+        desktop_type = "x-scheme-handler/" + scheme;
     } else {
         std::error_code ignored;
         argument = std::filesystem::absolute(target, ignored).string();
         // A folder opens with the folder opener, whatever its name looks like.
         program = program_for_key(std::filesystem::is_directory(target, ignored) ? folder_key : extension_key(target));
+        desktop_type = desktop_type_of(argument);
     }
-    const bool is_desktop_opener = program.empty();
-    if (is_desktop_opener) program = find_program("xdg-open");
-    start_result none;
+    open_result none;
     none.error = ENOENT;
+    const bool by_desktop_opener = program.empty();
+    if (by_desktop_opener) {
+        // The desktop's database decides before the opener starts: how long the opener would take to
+        // say that it found no program depends on the load.
+        if (desktop_application_for(desktop_type).empty()) return none;
+        program = find_program("xdg-open");
+    }
     if (program.empty()) return none;
-    start_result started = start_process({program, argument});
-    if (is_desktop_opener && started.child.is_started() && started.child.wait_for_exit(opener_verdict_ms) &&
-        started.child.exit_status() != 0)
-        return none;
-    return started;
+    open_result opened;
+    static_cast<start_result&>(opened) = start_process({program, argument});
+    opened.by_desktop_opener = by_desktop_opener;
+    return opened;
+}
+
+bool opener_failed(const open_result& opened) {
+    return opened.by_desktop_opener && opened.child.has_ended() && opened.child.exit_status() != 0;
 }
 
 }  // namespace zln::platform

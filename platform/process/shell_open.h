@@ -4,7 +4,7 @@
 // kept in the registry store: HKEY_CURRENT_USER\Software\Classes\<key>, the key's default value naming the
 // program (a path, or a name found on PATH); HKEY_LOCAL_MACHINE's table serves where the user's has no
 // entry. Keys are ".pdf"-style extensions, "http"-style schemes and "Folder" for folders. Without an entry,
-// xdg-open opens.
+// xdg-open opens, when the desktop's database names a program for the file's type.
 #include <string>
 
 #include "platform/process/child_process.h"
@@ -27,9 +27,20 @@ std::string find_program(const std::string& name);
 // when the file does not exist or no executable program is associated.
 std::string find_executable(const std::string& file);
 
+struct open_result : start_result {
+    bool by_desktop_opener = false;  // xdg-open was started, not a program of the table
+};
+
 // Starts the program that opens the file or address (its association, else xdg-open) with the file's
-// absolute path or the address as its one argument. ENOENT when there is no program to start, or when
-// xdg-open ends with a failing status (it found no program) before it has run for two seconds.
-start_result shell_open(const std::string& target);
+// absolute path or the address as its one argument. ENOENT when there is no program to start: none in the
+// table, and the desktop's database names none for the type (then xdg-open is not started at all).
+open_result shell_open(const std::string& target);
+
+// True when xdg-open, waited for, has ended failing: it could not open after all. A program of the table
+// has been started whatever it then answers.
+bool opener_failed(const open_result& opened);
+
+// The exit status of a program that made its file but could not open it for the user as asked.
+constexpr int made_but_not_opened_status = 10;
 
 }  // namespace zln::platform

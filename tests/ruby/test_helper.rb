@@ -28,6 +28,16 @@ module ZlnTestEnv
     ENV['PATH'] = "#{bin}:#{ENV['PATH']}"
   end
 
+  # The desktop's database is the tests' own: every type they open has a program (the stub opener stands
+  # for it), whatever the machine has. A test with no program for a type points the XDG_CONFIG variables
+  # at a folder without the fixture's mimeapps.list.
+  def self.use_fixture_desktop_database
+    desktop = File.join(SOURCE_DIR, 'tests', 'fixtures', 'desktop')
+    ENV['XDG_DATA_HOME'] = ENV['XDG_DATA_DIRS'] = File.join(desktop, 'share')
+    ENV['XDG_CONFIG_HOME'] = ENV['XDG_CONFIG_DIRS'] = File.join(desktop, 'config')
+    ENV.delete('XDG_CURRENT_DESKTOP')
+  end
+
   # How long a test waits for a program it started to have done its part (written its file, ended). A
   # quiet machine needs milliseconds; only a failing test waits it out, so a busy machine has room.
   PROGRAM_WAIT = 60
@@ -56,5 +66,6 @@ ZLN_TEST_ROOT = Dir.mktmpdir('zln_ruby_')
 Minitest.after_run { FileUtils.rm_rf(ZLN_TEST_ROOT) }
 ZlnTestEnv.point_folders_at(ZLN_TEST_ROOT)
 ZlnTestEnv.put_stub_opener_on_path(ZLN_TEST_ROOT)
+ZlnTestEnv.use_fixture_desktop_database
 $LOAD_PATH.unshift(File.join(ZlnTestEnv::SOURCE_DIR, 'host_sim'))
 require 'sketchup'

@@ -28,6 +28,13 @@ int main(int argc, char** argv) {
         std::fclose(opener);
         std::filesystem::permissions(bin + "/xdg-open", std::filesystem::perms::owner_all);
     }
+    // The desktop's database is the tests' own: every type they open has a program, whatever the machine has.
+    const std::string desktop = std::string(ZLN_SOURCE_DIR) + "/tests/fixtures/desktop";
+    setenv("XDG_DATA_HOME", (desktop + "/share").c_str(), 1);
+    setenv("XDG_DATA_DIRS", (desktop + "/share").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (desktop + "/config").c_str(), 1);
+    setenv("XDG_CONFIG_DIRS", (desktop + "/config").c_str(), 1);
+    unsetenv("XDG_CURRENT_DESKTOP");
     const char* path = std::getenv("PATH");
     setenv("PATH", (bin + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
     ::testing::InitGoogleTest(&argc, argv);

@@ -202,27 +202,42 @@ class ReportDialogUserTest < Minitest::Test
     assert_empty err.lines.grep(/\*\*\* ERROR/)
   end
 
-  # With no program for PDF files (no association, and the desktop's opener finds none), Open shows the
-  # error dialog that a failed launch gives; the dialog's picture is kept in ZLN_KEEP_OPEN_ERROR_PICTURE
-  # when that names a file.
-  def test_open_with_no_program_for_the_pdf_shows_the_launch_error
-    out = File.join(ZLN_TEST_ROOT, 'open_no_program')
+  # A user with no program for PDF files: no association, the desktop's database names none (its
+  # configuration folders hold no mimeapps.list), and an xdg-open that would take 5 s to say it found none.
+  # Ruby for the session's start, and the folder.
+  def no_pdf_program(out)
     bin = File.join(out, 'bin')
-    FileUtils.mkdir_p(bin)
-    File.write(File.join(bin, 'xdg-open'), "#!/bin/sh\necho \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n")
+    no_programs = File.join(out, 'no_programs')
+    FileUtils.mkdir_p([bin, no_programs])
+    File.write(File.join(bin, 'xdg-open'), "#!/bin/sh\ntouch '#{File.join(out, 'opener-started')}'\nsleep 5\n" \
+                                            "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n")
     File.chmod(0o755, File.join(bin, 'xdg-open'))
-    pdf = File.join(out, 'shed.pdf')
-    picture = ENV.fetch('ZLN_KEEP_OPEN_ERROR_PICTURE', File.join(out, 'error.png'))
-    look = <<~RUBY
+    <<~RUBY
       ENV['PATH'] = #{bin.inspect} + ':' + ENV['PATH']
+      ENV['XDG_CONFIG_HOME'] = ENV['XDG_CONFIG_DIRS'] = #{no_programs.inspect}
     RUBY
-    after_open = <<~RUBY.gsub("\n", '; ')
+  end
+
+  # A step that finds the visible error dialog, prints its caption, text and whether it rendered to the
+  # picture, and presses OK.
+  def error_dialog_step(picture)
+    <<~RUBY.gsub("\n", '; ')
       dialog = ZlnTestUi.find_windows(class: '#32770').find { |w| ZlnTestUi.window_info(w)[:visible] && ZlnTestUi.window_info(w)[:text].include?('Error') }
       text = dialog && ZlnTestUi.window_info(ZlnTestUi.find_window(id: 12044, within: dialog))[:text]
       p ['error', dialog && ZlnTestUi.window_info(dialog)[:text], text, dialog && ZlnTestUi.render_window_to_png(dialog, #{picture.inspect})]
       ZlnTestUi.queue_click(text: 'OK', within: dialog) if dialog
     RUBY
-    code = open_after_create_session(out, pdf, File.join(out, 'none'), after_open: after_open)
+  end
+
+  # Open shows the error dialog that a failed launch gives, decided before any opener starts, so that a
+  # slow opener on a busy machine cannot hide it; the dialog's picture is kept in
+  # ZLN_KEEP_OPEN_ERROR_PICTURE when that names a file.
+  def test_open_with_no_program_for_the_pdf_shows_the_launch_error
+    out = File.join(ZLN_TEST_ROOT, 'open_no_program')
+    pdf = File.join(out, 'shed.pdf')
+    picture = ENV.fetch('ZLN_KEEP_OPEN_ERROR_PICTURE', File.join(out, 'error.png'))
+    look = no_pdf_program(out)
+    code = open_after_create_session(out, pdf, File.join(out, 'none'), after_open: error_dialog_step(picture))
     stdout, err, status = ZlnTestEnv.run_child(code.sub("dll = ExtensionScripts", look + "dll = ExtensionScripts"),
                                                library: 'zln_tarnplan_test')
     assert status.success?, err
@@ -234,6 +249,45 @@ class ReportDialogUserTest < Minitest::Test
     assert rendered, 'the dialog renders'
     assert_equal "\x89PNG".b, File.binread(picture, 4)
     assert_equal 1, err.scan(/\*\*\* ERROR: Unable to PDF file/).size, 'one error for one click'
+    refute File.exist?(File.join(out, 'opener-started')), 'no opener was started'
+  end
+
+  # Create with "Show report when complete" (on by default) and no program for PDF files: the converter
+  # makes the PDF and says that it could not show it; the library tells the user so, naming the PDF. The
+  # dialog's picture is kept in ZLN_KEEP_CREATE_ERROR_PICTURE when that names a file.
+  def test_create_showing_the_report_with_no_program_for_the_pdf_tells_the_user
+    out = File.join(ZLN_TEST_ROOT, 'create_no_program')
+    pdf = File.join(out, 'shed.pdf')
+    picture = ENV.fetch('ZLN_KEEP_CREATE_ERROR_PICTURE', File.join(out, 'error.png'))
+    code = ReportDialogSession::PRELUDE + no_pdf_program(out) + <<~RUBY
+      ENV.delete('QUILLPRESS_OPENER')
+      dll = ExtensionScripts.start_edition(ZLN_Tarnplan.new)
+      HostSim.load_model('garden_shed')
+      dll.dll_call_set_global_String('tplan_report_output_folder', #{out.inspect})
+      dll.dll_call_set_global_String('tplan_report_file_name', 'shed.pdf')
+      dll.dll_call_set_global_int('izlreports_page_image_type', 1)
+      steps = [
+        -> { ZlnTestUi.queue_click(sid: 'create_3dpdf') },
+        -> { #{error_dialog_step(picture)} },
+        -> {
+          p ['made', File.file?(#{pdf.inspect}), dll.dll_call_get_global_bool('btplan_launch_report')]
+          ZlnTestUi.queue_close(class: 'Czlr2pdfDlg')
+        }
+      ]
+      ZlnTestUi.queue_callback('start') { run_steps(steps) }
+      dll.dll_call_load_dialog('tplan_report_tabs')
+    RUBY
+    stdout, err, status = ZlnTestEnv.run_child(code, library: 'zln_tarnplan_test')
+    assert status.success?, err
+    lines = stdout.lines.map(&:chomp)
+    _, title, text, rendered = eval(lines[0]) # rubocop:disable Security/Eval
+    assert_match(/\ATarnplan Error \(/, title.to_s, 'the error dialog is shown')
+    assert_includes text.to_s, "The PDF report was made, but no program could show it.\r\n\r\nCannot launch file: #{pdf}"
+    assert rendered, 'the dialog renders'
+    assert_equal "\x89PNG".b, File.binread(picture, 4)
+    assert_equal '["made", true, true]', lines[1], 'the report stays made; "Show report when complete" was on by default'
+    assert_equal 1, err.scan(/\*\*\* ERROR: /).size, 'one error, and no other'
+    refute File.exist?(File.join(out, 'opener-started')), 'no opener was started'
   end
 
   # The pages that hold no setting of the library give the ways to what belongs there: the support page

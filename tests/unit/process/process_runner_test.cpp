@@ -110,7 +110,16 @@ TEST_F(process_runner_test, launch_file_needs_the_file_and_a_program_and_traces_
         EXPECT_TRUE(clock.steps.empty());
     }
 
+    // xdg-open that fails after all fails a launch that waits for it; one not waited for has started.
     zln::platform::set_association(".pdf", "");
+    write_program(stub_bin + "/xdg-open", "exit 4\n");
+    capture.clear();
+    EXPECT_FALSE(zln::launch_file(report, "open report", false, true, 0));
+    EXPECT_EQ(capture.error_kind("Unable to open report.\n\nCannot launch file: " + report), 2);
+    capture.clear();
+    EXPECT_TRUE(zln::launch_file(report, "open report", true, true, 0));
+    EXPECT_TRUE(capture.errors.empty());
+
     env.set("PATH", stub_bin);
     std::filesystem::remove(stub_bin + "/xdg-open");
     zln::recorded_wait_window_events().clear();

@@ -64,34 +64,46 @@ TEST_F(shell_open_test, without_an_association_xdg_open_opens_and_without_it_not
     EXPECT_EQ(none.error, ENOENT);
 }
 
-// xdg-open's verdict is the shell's: one that ends failing found no program, as the platform's open fails
-// where no program is associated; one still running after a while runs the program itself. A program the
-// association names has been started, whatever it then answers.
-TEST_F(shell_open_test, an_opener_that_finds_no_program_fails_the_open_as_no_association_does) {
-    const std::string no_program = "echo \"xdg-open: no method available for opening '$1'\" >&2; exit 3\n";
+// Without a program in the table, the desktop's database decides before xdg-open starts: with no program
+// for the type the open fails at once, however slowly that xdg-open would have said so. xdg-open that
+// ends failing fails the open when it is waited for. A program the table names has been started,
+// whatever it then answers.
+TEST_F(shell_open_test, the_desktops_database_decides_whether_xdg_open_starts) {
+    const std::string slow_no_program = "touch '" + tree.path("opener-started") + "'\nsleep 5\nexit 3\n";
     struct case_row {
         const char* what;
         const char* association;  // the .pdf program's script, nullptr for none
+        bool desktop_viewer;      // the desktop's database names a program for PDF files
         std::string opener;       // xdg-open's script
         bool started;
+        bool failed_when_waited;
     };
     const case_row cases[] = {
-        {"xdg-open found no program", nullptr, no_program, false},
-        {"xdg-open failed the action", nullptr, "exit 4\n", false},
-        {"xdg-open handed the file on", nullptr, "exit 0\n", true},
-        {"xdg-open runs the viewer in its foreground", nullptr, "exec sleep 30\n", true},
-        {"the associated program fails at once", "exit 3\n", no_program, true},
+        {"no program for the type: xdg-open is not started", nullptr, false, slow_no_program, false, false},
+        {"xdg-open fails after all", nullptr, true, "exit 4\n", true, true},
+        {"xdg-open handed the file on", nullptr, true, "exit 0\n", true, false},
+        {"xdg-open runs the viewer in its foreground", nullptr, true, "exec sleep 30\n", true, false},
+        {"the associated program fails at once", "exit 3\n", false, slow_no_program, true, false},
     };
     const std::string file = tree.file("plan.pdf", "%PDF-1.4\n");
+    const std::string no_programs = tree.folder("no_programs");
+    const std::string viewer_config = std::getenv("XDG_CONFIG_HOME");
     for (const case_row& c : cases) {
         SCOPED_TRACE(c.what);
+        std::filesystem::remove(tree.path("opener-started"));
         write_program(stub_bin + "/xdg-open", c.opener);
         platform::set_association(".pdf", c.association ? write_program(tree.path("viewer"), c.association) : "");
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_CONFIG_DIRS"})
+            env.set(name, c.desktop_viewer ? viewer_config : no_programs);
         auto r = platform::shell_open(file);
         EXPECT_EQ(c.started, r.child.is_started());
         EXPECT_EQ(c.started ? 0 : ENOENT, r.error);
-        if (r.child.is_started()) r.child.terminate(100);
+        if (!r.child.is_started()) continue;
+        r.child.wait_for_exit(c.failed_when_waited || c.association ? -1 : 100);
+        EXPECT_EQ(c.failed_when_waited, platform::opener_failed(r));
+        r.child.terminate(100);
     }
+    EXPECT_FALSE(std::filesystem::exists(tree.path("opener-started"))) << "no slow xdg-open was started";
 }
 
 TEST_F(shell_open_test, addresses_open_with_the_program_of_their_scheme) {

@@ -227,6 +227,8 @@ TEST_F(show_report_test, without_the_work_folder_mode_only_the_csv_step_runs_and
 TEST_F(show_report_test, a_converter_that_fails_or_is_killed_is_reported_and_nothing_is_opened_after_it) {
     set_flag("btplan_launch_report", true);
     set_flag("bzlreports_launch_csv", true);
+    const std::string not_shown = "The PDF report was made, but no program could show it.\n\nCannot launch file: " +
+                                  maker.output_path;
     struct {
         const char* script;
         int status;  // 0: finished
@@ -235,6 +237,7 @@ TEST_F(show_report_test, a_converter_that_fails_or_is_killed_is_reported_and_not
         {"exit 3\n", 3},
         {"kill -KILL $$\n", 128 + 9},
         {"sleep 0.2\nkill -TERM $$\n", 128 + 15},
+        {"exit 10\n", zln::platform::made_but_not_opened_status},
     };
     for (const auto& c : cases) {
         capture.clear();
@@ -243,7 +246,12 @@ TEST_F(show_report_test, a_converter_that_fails_or_is_killed_is_reported_and_not
         maker.show_report();
         std::string error = "The PDF converter stopped before the report was finished (exit status " +
                             std::to_string(c.status) + ").";
-        if (c.status == 0) {
+        if (c.status == zln::platform::made_but_not_opened_status) {
+            // The report is made: the user is told where it is, and the rest goes on.
+            EXPECT_EQ(capture.error_kind(not_shown), 2) << c.script;
+            EXPECT_EQ(capture.errors.size(), 1u) << c.script;
+            EXPECT_EQ(wait_for_file(tree.path("xdg-open.args")), "[" + maker.csv_path + "]\n");
+        } else if (c.status == 0) {
             EXPECT_TRUE(capture.errors.empty()) << c.script;
             EXPECT_EQ(wait_for_file(tree.path("xdg-open.args")), "[" + maker.csv_path + "]\n");
         } else {

@@ -69,7 +69,9 @@ TEST(PdfOpener, ConfiguredByTheEnvironment) {
     {
         scoped_env opener("QUILLPRESS_OPENER", nullptr);
         scoped_env path("PATH", "/nonexistent");
-        EXPECT_EQ(make_configured_opener(), nullptr) << "no xdg-open to be found";
+        auto configured = make_configured_opener();
+        ASSERT_NE(configured, nullptr) << "unset, the PDF is to be opened, and a failure to is told";
+        EXPECT_FALSE(configured->open("a.pdf")) << "no xdg-open to be found";
     }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/process/shell_open.h"
 #include "quillpress_test_support.h"
 
 namespace quillpress {
@@ -74,6 +75,26 @@ TEST_F(ConverterProgram, OpensThePdfWithTheConfiguredOpener) {
     program_result r = run("'" + args + "'", "QUILLPRESS_OPENER='" + stub + "'");
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(test::read_file(folder_ / "opened"), folder_ / "report.pdf");
+}
+
+// With no program for PDF files in the desktop's database the opener is not even started, so a slow one
+// cannot hide the failure: the run tells on standard error and in its status, and the PDF stays.
+TEST_F(ConverterProgram, APdfNoProgramCanShowIsToldAndKept) {
+    const std::string bin = folder_ / "bin";
+    fs::create_directories(bin);
+    const std::string slow_opener = bin + "/xdg-open";
+    test::write_file(slow_opener, "#!/bin/sh\ntouch '" + (folder_ / "opener-started") + "'\nsleep 5\nexit 3\n");
+    fs::permissions(slow_opener, fs::perms::owner_all);
+    fs::create_directories(folder_ / "no_programs");
+    const std::string pdf = folder_ / "report.pdf";
+    std::string args = write_args("*@KEY:PDF;" + pdf + "\r\n*@KEY:LAUNCH_PDF;1\r\n");
+    program_result r = run("'" + args + "'", "-u QUILLPRESS_OPENER XDG_CONFIG_HOME='" + (folder_ / "no_programs") +
+                                                 "' XDG_CONFIG_DIRS='" + (folder_ / "no_programs") + "' PATH='" + bin +
+                                                 ":/usr/bin:/bin'");
+    EXPECT_EQ(r.status, zln::platform::made_but_not_opened_status);
+    EXPECT_EQ(r.err, "ZLN QUILLPRESS Error: The PDF file was made, but no program could show it: " + pdf + "\n");
+    EXPECT_TRUE(fs::exists(pdf));
+    EXPECT_FALSE(fs::exists(folder_ / "opener-started"));
 }
 
 TEST_F(ConverterProgram, MessageBoxesGoToStandardErrorAndTakeAnswersFromTheFile) {

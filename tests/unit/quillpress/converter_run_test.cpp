@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/process/shell_open.h"
 #include "quillpress/conversion_settings.h"
 #include "quillpress/document_info.h"
 #include "quillpress/pdf_kit/hpdf_kit.h"
@@ -37,9 +38,10 @@ struct recording_boxes : cl_message_boxes {
 
 struct recording_opener : cl_pdf_opener {
     strings opened;
+    bool answer = true;
     bool open(const std::string& path) override {
         opened.push_back(path);
-        return true;
+        return answer;
     }
 };
 
@@ -312,6 +314,16 @@ TEST_F(ConverterRun, ThePdfIsOpenedOnlyWhenAskedAndNotForA3dReport) {
         EXPECT_EQ(run({write_args(records, "report.pdf", launch_pdf)}), 0);
         EXPECT_EQ(opener_.opened.size(), opened ? 1u : 0u);
     }
+}
+
+// The PDF stays made; the caller learns from the status, a user at a terminal from the box.
+TEST_F(ConverterRun, APdfThatCannotBeShownIsToldWithItsPathAndItsOwnStatus) {
+    opener_.answer = false;
+    EXPECT_EQ(run({write_args("")}), zln::platform::made_but_not_opened_status);
+    EXPECT_EQ(opener_.opened, strings{folder_ / "report.pdf"});
+    EXPECT_EQ(boxes_.shown, strings{"ZLN QUILLPRESS Error: The PDF file was made, but no program could show it: " +
+                                    (folder_ / "report.pdf")});
+    EXPECT_EQ(outputs(), strings{"report.pdf"});
 }
 
 TEST(DocumentInfo, CreatorAndProducerTexts) {

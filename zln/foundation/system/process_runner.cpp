@@ -121,12 +121,13 @@ bool launch_file(const std::string& file, const std::string& action, bool no_wai
     if (!does_file_exist(file, action, false)) return false;
     auto window = open_processing_window(no_dialog, action);
     try {
-        platform::start_result opened = platform::shell_open(normalized_path(file));
-        if (!opened.child.is_started()) {
+        platform::open_result opened = platform::shell_open(normalized_path(file));
+        auto cannot_launch = [&] {
             ZLN_TRACE("launch_file", 2, 0);
             trace("Unable to %s.\n\nCannot launch file: %s", action, file);
             return false;
-        }
+        };
+        if (!opened.child.is_started()) return cannot_launch();
         if (!no_wait) {
             bool ended = wait_process_step(opened.child, 0);
             for (int waited = 0, step = 0; !ended; step = wait_step_ms) {
@@ -138,6 +139,8 @@ bool launch_file(const std::string& file, const std::string& action, bool no_wai
                 if (limit_ms > 0 && waited >= limit_ms) break;
                 ended = wait_process_step(opened.child, wait_step_ms);
             }
+            // The desktop's opener that ended failing found no way to open the file after all.
+            if (platform::opener_failed(opened)) return cannot_launch();
         }
         return true;
     } catch (const std::exception&) {

@@ -1,0 +1,21 @@
+#pragma once
+// The desktop's own answer to "which program opens this", read from its files as xdg-open's programs
+// read them: the shared MIME database (mime/globs2, mime/subclasses under $XDG_DATA_HOME and
+// $XDG_DATA_DIRS) gives a file's type by its name; the mimeapps.list files ($XDG_CONFIG_HOME,
+// $XDG_CONFIG_DIRS, then the applications folders of the data folders), the applications folders'
+// mimeinfo.cache and the desktop entries there name the program of a type. Asked before an opener is
+// started, it gives the same answer however loaded the machine is.
+#include <string>
+
+namespace zln::platform {
+
+// The type of a file or folder: "inode/directory" for an existing folder, else the type the globs give
+// the file's name; "" when none does. (An address's type is "x-scheme-handler/" and its scheme.)
+std::string desktop_type_of(const std::string& target);
+
+// The desktop entry id ("viewer.desktop") of the installed program that opens the type, or one of its
+// parent types; "" when there is none. An entry counts as installed when its file is found in an
+// applications folder, is not hidden and its program (TryExec, else Exec's first word) can run.
+std::string desktop_application_for(const std::string& type);
+
+}  // namespace zln::platform
