@@ -446,8 +446,8 @@ TEST_F(ReportContent, APictureLargerThanTheTextAreaIsMadeSmallerToFitIt) {
     }
 }
 
-// Nothing printed covers text: a header's picture of 720 points is made smaller to the room the header
-// may take above the body's text, and a table cell's picture stands in its cell, the row as tall as it
+// Nothing printed covers text: a header's or footer's picture of 720 points is made smaller to the room
+// it may take beside the body's text, and a table cell's picture stands in its cell, the row as tall as it
 // needs, made smaller to the cell's width and to a page's room.
 TEST_F(ReportContent, NoTextIsDrawnUnderAPicture) {
     const std::string head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\fswiss Arial;}}\\f0\\fs20 ";
@@ -462,6 +462,7 @@ TEST_F(ReportContent, NoTextIsDrawnUnderAPicture) {
     };
     for (const auto& [name, rtf, tallest] : {
              case_{"a header's picture of 720 points", head + "{\\header\\pard " + picture(10800, 14400) + "\\par}\\pard " + body + "}", 200},
+             case_{"a footer's picture of 720 points", head + "{\\footer\\pard " + picture(10800, 14400) + "\\par}\\pard " + body + "}", 200},
              case_{"a cell's picture as wide as the text area", head + "Before the table\\par\\trowd\\cellx10800\\pard\\intbl Caption " +
                                                                    picture(10800, 3600) + " Credit" + table_end + body + "}", 170},
              case_{"a cell's picture beside a cell of text", head + "\\trowd\\cellx3000\\cellx10800\\pard\\intbl Name\\cell " +
