@@ -227,15 +227,15 @@ int CquillpressApp::run(const std::vector<std::string>& args, cl_conversion_sett
         kit.SetOpenActionDestination(id, 1, -1);
         errno = 0;
         saved = kit.SaveToFile(id, output.temporary_path()) == 1;
-        // Of the kit's failures only a full disk is told: other error numbers may be left from before.
-        if (!saved && (errno == ENOSPC || errno == EDQUOT)) save_error = errno;
         if (saved && !output.commit()) {
             saved = false;
             save_error = output.error();
         }
     } catch (const cl_pdf_kit_error&) {
-        saved = false;
+        saved = false;  // the kit raises what the file's writing failed of
     }
+    // Of the kit's failures only a full disk is told: other error numbers may be left from before.
+    if (!saved && save_error == 0 && (errno == ENOSPC || errno == EDQUOT)) save_error = errno;
     if (!saved) {
         error_box("Cannot save the PDF file: " + s.pdf_path + cause_lines(save_error));
         return 1;

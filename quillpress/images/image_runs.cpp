@@ -70,13 +70,6 @@ image_box fit_marked_picture(image_box box, double r, double aspect, double usab
 // File names reach the kit whole: a longer name would be cut to another file's, so it names none.
 std::string kit_file_name(const std::string& path) { return path.size() <= kit_name_limit ? path : std::string(); }
 
-void load_image_file(const std::string& file) {
-    rtf_writer_state& w = writer();
-    const std::string lower = ascii_lower(file);
-    const int options = lower.size() >= 3 && lower.ends_with("png") ? 6 : 0;
-    w.pdf().AddImageFromFile(w.instance, kit_file_name(file), options);
-}
-
 // y is the image's lower edge in writer coordinates.
 void draw_placed_image(double x, double y, double width, double height) {
     rtf_writer_state& w = writer();
@@ -92,12 +85,24 @@ void frame_picture(double x, double top, double width, double height) {
 
 }  // namespace
 
+int load_image_file(const std::string& file) {
+    rtf_writer_state& w = writer();
+    const std::string lower = ascii_lower(file);
+    const int options = lower.size() >= 3 && lower.ends_with("png") ? 6 : 0;
+    return w.pdf().AddImageFromFile(w.instance, kit_file_name(file), options);
+}
+
 void add_image_chunk(const std::string& file, double, double, double width, double height) {
     rtf_writer_state& w = writer();
     const cl_conversion_settings& s = w.page();
     const double pw = width / 20, ph = height / 20;
     const double aspect = pw > 0 ? ph / pw : 0;
     const double usable = s.page_width - s.left_margin - s.right_margin;
+    // A picture of a table cell stands in its cell, inside its row.
+    if (!w.await_model_image && !w.await_picture && add_rtf_table_cell_picture(file, pw, ph)) {
+        w.pending_text.clear();
+        return;
+    }
 
     cl_paragraph_chunk run;
     run.size = w.char_state.size;

@@ -65,7 +65,7 @@ int write_new_file(const std::string& path, const std::vector<std::uint8_t>& byt
 
 }  // namespace
 
-std::string get_picture_temp_folder(int* error) {
+std::string get_picture_temp_folder(int* error, std::string* parent) {
     std::string& folder = picture_folder();
     if (!folder.empty() && is_folder(folder)) return folder + "/";
     const std::string root = zln::platform::get_known_folder_path(zln::platform::known_folder::temp_root);
@@ -74,6 +74,7 @@ std::string get_picture_temp_folder(int* error) {
     std::string pattern = root + "/quillpress_pictures_XXXXXX";
     if (!::mkdtemp(pattern.data())) {
         if (error) *error = errno;
+        if (parent) *parent = root;
         folder.clear();
         return {};
     }

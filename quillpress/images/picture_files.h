@@ -9,8 +9,9 @@
 namespace quillpress {
 
 // The run's picture folder with a trailing "/", made (mode 0700) on first use inside the temporary
-// folder; "" when it cannot be made, error then holding the system's error number.
-std::string get_picture_temp_folder(int* error = nullptr);
+// folder; "" when it cannot be made, error then holding the system's error number and parent the
+// folder it was to be made in.
+std::string get_picture_temp_folder(int* error = nullptr, std::string* parent = nullptr);
 
 // Removes the run's picture folder and its files; the next picture makes a new one.
 void remove_picture_temp_folder();

@@ -143,4 +143,22 @@ void cl_hpdf_document::fill_rects(const std::vector<cl_table_fill>& fills) {
     }
 }
 
+void cl_hpdf_document::draw_pictures(const std::vector<cl_table_picture>& pictures) {
+    HPDF_Page p = page();
+    const double height = page_height();
+    for (const cl_table_picture& picture : pictures) {
+        const cl_hpdf_image* drawn = image(picture.image_id);
+        if (!drawn || !(picture.width > 0 && picture.height > 0)) continue;
+        const auto left = static_cast<HPDF_REAL>(picture.x);
+        const auto bottom = static_cast<HPDF_REAL>(height - picture.top - picture.height);
+        const auto width = static_cast<HPDF_REAL>(picture.width), tall = static_cast<HPDF_REAL>(picture.height);
+        HPDF_Page_DrawImage(p, drawn->image, left, bottom, width, tall);
+        if (!picture.framed) continue;
+        HPDF_Page_SetRGBStroke(p, 0.5f, 0.5f, 0.5f);
+        HPDF_Page_SetLineWidth(p, 1);
+        HPDF_Page_Rectangle(p, left, bottom, width, tall);
+        HPDF_Page_Stroke(p);
+    }
+}
+
 }  // namespace quillpress

@@ -137,6 +137,8 @@ public:
     void fill_rect(double left, double top, double width, double height, const cl_kit_colour& colour);
     // Rectangles in order, the fill colour set once for each run of rectangles of one colour.
     void fill_rects(const std::vector<cl_table_fill>& fills);
+    // Pictures of table cells (top-down places), framed in grey where asked.
+    void draw_pictures(const std::vector<cl_table_picture>& pictures);
 
     // Images: ids from 1; the selected image is the one loaded last.
     int add_image(const std::string& path);

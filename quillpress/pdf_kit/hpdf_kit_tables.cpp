@@ -80,6 +80,15 @@ int cl_hpdf_kit::SetTableCellContent(int instance, int table_id, int row, int co
     });
 }
 
+int cl_hpdf_kit::SetTableCellImage(int instance, int table_id, int row, int column, std::size_t at, int image_id,
+                                   double width, double height, int options) {
+    return run(instance, "SetTableCellImage", [&](cl_hpdf_document& d) {
+        cl_kit_table* t = table(d, table_id);
+        if (!t || !d.image(image_id)) return 0;
+        return t->add_picture(row, column, {at, image_id, width, height, (options & 1) != 0}) ? 1 : 0;
+    });
+}
+
 int cl_hpdf_kit::SetTableCellAlignment(int instance, int table_id, int first_row, int first_column, int last_row,
                                        int last_column, int alignment) {
     return run(instance, "SetTableCellAlignment", [&](cl_hpdf_document& d) {
@@ -127,6 +136,7 @@ double cl_hpdf_kit::DrawTableRows(int instance, int table_id, double x, double y
         const cl_table_drawing drawing = t->draw_rows(x, d.top_down(y), height, first_row, last_row, d);
         d.fill_rects(drawing.fills);
         d.draw_texts(drawing.texts);
+        d.draw_pictures(drawing.pictures);
         return drawing.height;
     });
 }

@@ -30,6 +30,14 @@ void cl_kit_table::set_content(int row, int column, std::string content, const s
     cells[static_cast<std::size_t>(column - 1)] = {std::move(content), fonts};
 }
 
+bool cl_kit_table::add_picture(int row, int column, const cl_kit_cell_picture& picture) {
+    if (!has_cell(row, column) || !(picture.width > 0 && picture.height > 0)) return false;
+    auto& cells = cells_[static_cast<std::size_t>(row - 1)];
+    if (cells.empty()) cells.resize(static_cast<std::size_t>(columns_));
+    cells[static_cast<std::size_t>(column - 1)].pictures.push_back(picture);
+    return true;
+}
+
 const cl_kit_cell& cl_kit_table::cell(int row, int column) const {
     static const cl_kit_cell empty;
     if (!has_cell(row, column)) return empty;
@@ -97,10 +105,8 @@ cl_kit_cell_place cl_kit_table::place(int row, int column) const {
     return {left, p.top, column_widths[static_cast<std::size_t>(column - 1)], p.height};
 }
 
-std::vector<cl_kit_table::laid_line> cl_kit_table::lay_out_cell(const cl_kit_cell& cell,
-                                                                 const cl_kit_cell_style& style, double inner_width,
-                                                                 cl_table_measure& measure) const {
-    const cl_cell_text parsed = parse_cell_markup(cell.content);
+void cl_kit_table::lay_out_text(const cl_cell_text& parsed, const cl_kit_cell& cell, const cl_kit_cell_style& style,
+                                double inner_width, cl_table_measure& measure, std::vector<laid_line>& lines) const {
     const std::string_view all = parsed.text;
     const double size = style.text_size;
     // Runs of one style inside [begin, end) of the parsed text.
@@ -120,13 +126,12 @@ std::vector<cl_kit_table::laid_line> cl_kit_table::lay_out_cell(const cl_kit_cel
         return width;
     };
 
-    std::vector<laid_line> lines;
     std::vector<std::string_view> views;
     if (all.empty())
         views.push_back(all);
     else
         views = wrap_text_views(all, inner_width, measure_view);
-    lines.reserve(views.size());
+    lines.reserve(lines.size() + views.size());
     for (std::string_view view : views) {
         laid_line line;
         const auto begin = static_cast<std::size_t>(view.data() - all.data());
@@ -140,6 +145,45 @@ std::vector<cl_kit_table::laid_line> cl_kit_table::lay_out_cell(const cl_kit_cel
             line.ascent = measure.ascent(cell.fonts[cell_plain], size);
             line.descent = measure.descent(cell.fonts[cell_plain], size);
         }
+        lines.push_back(std::move(line));
+    }
+}
+
+std::vector<cl_kit_table::laid_line> cl_kit_table::lay_out_cell(const cl_kit_cell& cell,
+                                                                 const cl_kit_cell_style& style, double inner_width,
+                                                                 cl_table_measure& measure) const {
+    std::vector<laid_line> lines;
+    if (cell.pictures.empty()) {
+        lay_out_text(parse_cell_markup(cell.content), cell, style, inner_width, measure, lines);
+        return lines;
+    }
+    // A picture stands on a line of its own, the text before and after it on lines above and below; a
+    // line break next to a picture ends the picture's line.
+    const double tallest = break_height > 0 ? break_height - 2 * border_width - 2 * padding_y : 0;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i <= cell.pictures.size(); ++i) {
+        const bool is_last = i == cell.pictures.size();
+        const std::size_t to = is_last ? cell.content.size() : std::clamp(cell.pictures[i].at, from, cell.content.size());
+        cl_cell_text part = parse_cell_markup(cell.content.substr(from, to - from));
+        if (i > 0 && part.text.starts_with('\n')) {
+            part.text.erase(0, 1);
+            part.styles.erase(part.styles.begin());
+        }
+        if (!is_last && part.text.ends_with('\n')) {
+            part.text.pop_back();
+            part.styles.pop_back();
+        }
+        if (!part.text.empty()) lay_out_text(part, cell, style, inner_width, measure, lines);
+        from = to;
+        if (is_last) break;
+        const cl_kit_cell_picture& picture = cell.pictures[i];
+        double scale = 1;
+        if (inner_width > 0 && picture.width > inner_width) scale = inner_width / picture.width;
+        if (tallest > 0 && picture.height * scale > tallest) scale = tallest / picture.height;
+        laid_line line;
+        line.width = picture.width * scale;
+        line.ascent = picture.height * scale;
+        line.picture = cl_table_picture{0, 0, line.width, line.ascent, picture.image_id, picture.framed};
         lines.push_back(std::move(line));
     }
     return lines;
@@ -214,6 +258,11 @@ void cl_kit_table::draw_row(laid_row& row, double x, double table_width, cl_tabl
             if (horizontal == 1) line_x = left + (w - line.width) / 2;
             if (horizontal == 2) line_x = left + w - cell_padding_x - line.width;
             const double baseline = y + line.ascent;
+            if (line.picture) {
+                line.picture->x = line_x;
+                line.picture->top = y;
+                drawing.pictures.push_back(*line.picture);
+            }
             for (auto& piece : line.pieces) {
                 piece.x += line_x;
                 piece.baseline = baseline;

@@ -12,16 +12,28 @@
 #include <string_view>
 #include <vector>
 
+#include "quillpress/pdf_kit/cell_markup.h"
+
 namespace quillpress {
 
 struct cl_kit_colour {
     double red = 0, green = 0, blue = 0;
 };
 
+// A picture in a cell's content, on a line of its own: where the markup has it, and its size as given
+// (made smaller to the cell's width and to the room a new page gives the rows).
+struct cl_kit_cell_picture {
+    std::size_t at = 0;  // bytes of the cell's markup before it
+    int image_id = 0;
+    double width = 0, height = 0;
+    bool framed = false;
+};
+
 // What a cell holds of its own; everything else comes from the ranges the table's attributes were set on.
 struct cl_kit_cell {
     std::string content;         // cell markup
     std::array<int, 4> fonts{};  // kit font ids for plain, bold, italic, bold italic
+    std::vector<cl_kit_cell_picture> pictures;  // in the order of their places in the markup
 };
 
 struct cl_kit_cell_style {
@@ -57,6 +69,11 @@ struct cl_table_text {
     cl_kit_colour colour;
     std::string text;
 };
+struct cl_table_picture {
+    double x, top, width, height;
+    int image_id;
+    bool framed;
+};
 struct cl_table_drawing {
     int first_row = 0, last_row = 0;  // rows drawn whole or to their end; last_row < first_row when none
     // The drawing ended inside row last_row + 1, drawn in part: the next drawing of it goes on from there.
@@ -64,6 +81,7 @@ struct cl_table_drawing {
     double height = 0;
     std::vector<cl_table_fill> fills;  // backgrounds, then border lines
     std::vector<cl_table_text> texts;
+    std::vector<cl_table_picture> pictures;
 };
 
 class cl_kit_table {
@@ -79,6 +97,8 @@ public:
     bool has_cell(int row, int column) const;
     // A row's cells are made when its first content is set; a cell never set is empty.
     void set_content(int row, int column, std::string content, const std::array<int, 4>& fonts);
+    // A picture in the cell's content, after its content was set; false for no such cell or no size.
+    bool add_picture(int row, int column, const cl_kit_cell_picture& picture);
     const cl_kit_cell& cell(int row, int column) const;
 
     // Attributes of a range of cells, clipped to the table; false when no cell of it exists. A later
@@ -111,6 +131,7 @@ private:
     struct laid_line {
         double width = 0, ascent = 0, descent = 0;
         std::vector<cl_table_text> pieces;  // x relative to the line start, baseline unset
+        std::optional<cl_table_picture> picture;  // a line of a picture alone, its place unset
     };
     struct laid_cell {
         cl_kit_cell_style style;
@@ -126,6 +147,8 @@ private:
     };
     std::vector<laid_line> lay_out_cell(const cl_kit_cell& cell, const cl_kit_cell_style& style, double inner_width,
                                         cl_table_measure& measure) const;
+    void lay_out_text(const cl_cell_text& parsed, const cl_kit_cell& cell, const cl_kit_cell_style& style,
+                      double inner_width, cl_table_measure& measure, std::vector<laid_line>& lines) const;
     laid_row lay_out_row(int row, cl_table_measure& measure) const;
     bool breaks(const laid_row& row) const;
     static bool take_part(laid_row& row, double room, bool at_least_a_line);

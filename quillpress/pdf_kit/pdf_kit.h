@@ -164,6 +164,11 @@ public:
     // The room between a cell's left and right sides and its text, for every cell of the table.
     virtual int SetTableCellPadding(int instance, int table, double padding) = 0;
     virtual int SetTableCellContent(int instance, int table, int row, int column, const std::string& html) = 0;
+    // A call of our own: a picture of the kit's (AddImageFromFile) in a cell whose content is set, on a
+    // line of its own where the first at bytes of the content end, at the size given unless the column
+    // or the room a new page gives the rows is smaller; options 1 frames it in grey as DrawBox would.
+    virtual int SetTableCellImage(int instance, int table, int row, int column, std::size_t at, int image_id,
+                                  double width, double height, int options) = 0;
     virtual int SetTableCellAlignment(int instance, int table, int first_row, int first_column, int last_row,
                                       int last_column, int alignment) = 0;
     virtual int SetTableCellTextSize(int instance, int table, int first_row, int first_column, int last_row,

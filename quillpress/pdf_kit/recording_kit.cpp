@@ -373,6 +373,12 @@ int cl_recording_kit::SetTableCellContent(int instance, int table, int row, int 
     return answer_int("SetTableCellContent", 1);
 }
 
+int cl_recording_kit::SetTableCellImage(int instance, int table, int row, int column, std::size_t at, int image_id,
+                                        double width, double height, int options) {
+    log("SetTableCellImage", instance, table, row, column, at, image_id, width, height, options);
+    return answer_int("SetTableCellImage", image_id > 0 && image_id <= images_ ? 1 : 0);
+}
+
 int cl_recording_kit::SetTableCellAlignment(int instance, int table, int first_row, int first_column,
                                             int last_row, int last_column, int alignment) {
     log("SetTableCellAlignment", instance, table, first_row, first_column, last_row, last_column, alignment);

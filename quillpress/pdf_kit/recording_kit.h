@@ -98,6 +98,8 @@ public:
     int SetTableBorderColor(int instance, int table, int border, double red, double green, double blue) override;
     int SetTableCellPadding(int instance, int table, double padding) override;
     int SetTableCellContent(int instance, int table, int row, int column, const std::string& html) override;
+    int SetTableCellImage(int instance, int table, int row, int column, std::size_t at, int image_id, double width,
+                          double height, int options) override;
     int SetTableCellAlignment(int instance, int table, int first_row, int first_column, int last_row,
                               int last_column, int alignment) override;
     int SetTableCellTextSize(int instance, int table, int first_row, int first_column, int last_row,

@@ -331,10 +331,12 @@ scanned_picture scan_picture_group(std::FILE* stream, int first_byte) {
 // the conversion, since no picture could be written.
 std::string picture_file_path(int n) {
     int error = 0;
-    const std::string folder = get_picture_temp_folder(&error);
+    std::string parent;
+    const std::string folder = get_picture_temp_folder(&error, &parent);
     const std::string name = "ZLN_temp_rtf_image_" + std::to_string(n) + ".jpg";
     if (folder.empty())
-        throw cl_conversion_failure("RichText Error", "Error opening image file for writing - " + name + "\n" +
+        throw cl_conversion_failure("RichText Error", "Error opening image file for writing - " + name +
+                                                          "\nNo folder for pictures can be made in " + parent + ": " +
                                                           std::strerror(error));
     return folder + name;
 }

@@ -94,6 +94,10 @@ int make_row_table(cl_pdf_kit& kit, int k, const cl_table_row& row, const rtf_ta
         kit.SetTableColumnWidth(k, t, column, column, widths[i]);
         set_cell_font(kit, k, t, column, row.cells[i], default_size);
         kit.SetTableCellContent(k, t, 1, column, cell_content(row.cells[i].text));
+        const int framed = writer().page().no_image_borders ? 0 : 1;
+        for (const cl_table_cell_picture& picture : row.cells[i].pictures)
+            if (const int image = load_image_file(picture.file); image > 0)
+                kit.SetTableCellImage(k, t, 1, column, picture.at, image, picture.width, picture.height, framed);
     }
     return t;
 }

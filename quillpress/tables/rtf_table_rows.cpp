@@ -83,6 +83,15 @@ bool collect_rtf_table_cell_text() {
     return true;
 }
 
+bool add_rtf_table_cell_picture(const std::string& file, double width, double height) {
+    rtf_writer_state& w = writer();
+    cl_table_cell* cell = open_cell(w);
+    if (!cell) return false;
+    collect_rtf_table_cell_text();
+    cell->pictures.push_back({file, width, height, cell->text.size()});
+    return true;
+}
+
 bool add_rtf_table_cell_line_break() {
     rtf_writer_state& w = writer();
     cl_table_cell* cell = open_cell(w);

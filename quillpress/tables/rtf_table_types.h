@@ -9,6 +9,14 @@
 
 namespace quillpress {
 
+// A picture read in an RTF cell: its file, its size in points, and how much of the cell's text stands
+// before it.
+struct cl_table_cell_picture {
+    std::string file;
+    double width = 0, height = 0;
+    std::size_t at = 0;
+};
+
 struct cl_table_cell {
     std::string text;
     std::int32_t values[4] = {0, 0, 0, 0};
@@ -16,6 +24,7 @@ struct cl_table_cell {
     std::string face;
     std::int32_t size = 0;
     std::uint32_t colour = 0;
+    std::vector<cl_table_cell_picture> pictures;
 };
 
 struct cl_table_row {

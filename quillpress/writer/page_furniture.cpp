@@ -152,13 +152,17 @@ placed_cell place_cell(const group_text_cell& c, const page_numbers& numbers, st
     return {&c, fill_group_text_placeholders(c.text, numbers.page, numbers.count, ""), 0, 0, 0, 0, justification};
 }
 
+// No bound on a picture's height beyond the text area's.
+constexpr double any_height = std::numeric_limits<double>::infinity();
+
 // A picture at its size, made smaller with its proportions where the room is narrower, or where it is
-// taller than the report's text area (it would reach off the page).
-void size_picture(placed_cell& p, const group_text_picture& picture, double room) {
+// taller than the report's text area (it would reach off the page) or than the highest the header or
+// footer leaves it (it would stand over the text).
+void size_picture(placed_cell& p, const group_text_picture& picture, double room, double highest) {
     const cl_conversion_settings& s = writer().page();
     const document_furniture& f = furniture();
     room = std::max(1.0, room);
-    const double tallest = s.page_height - f.report_top_margin - f.report_bottom_margin;
+    const double tallest = std::min(s.page_height - f.report_top_margin - f.report_bottom_margin, highest);
     double scale = picture.width > room ? room / picture.width : 1;
     if (tallest > 0 && picture.height * scale > tallest) scale = tallest / picture.height;
     p.width = picture.width * scale;
@@ -167,7 +171,8 @@ void size_picture(placed_cell& p, const group_text_picture& picture, double room
 
 // Table cells between their edges, narrowed with the row when it is wider than the text area; cells
 // without edges share the width. A picture stands in its cell as the cell's text is aligned.
-std::vector<placed_cell> place_row(const group_text_line& line, const page_numbers& numbers, double width) {
+std::vector<placed_cell> place_row(const group_text_line& line, const page_numbers& numbers, double width,
+                                   double highest) {
     std::vector<placed_cell> placed;
     double widest = 0;
     bool has_edges = true;
@@ -185,7 +190,7 @@ std::vector<placed_cell> place_row(const group_text_line& line, const page_numbe
         p.width = has_edges ? std::max(1.0, (c.right - c.left) * scale) : share;
         if (c.picture) {
             const double box = p.width;
-            size_picture(p, *c.picture, box);
+            size_picture(p, *c.picture, box, highest);
             if (c.justification == rtf_justify::centred) p.x += (box - p.width) / 2;
             else if (c.justification == rtf_justify::right) p.x += box - p.width;
         }
@@ -199,7 +204,8 @@ std::vector<placed_cell> place_row(const group_text_line& line, const page_numbe
 // next half inch. A cell after a picture, or a picture, goes on where the cell before it ends. The last
 // cell may wrap up to the right edge. A line with a picture and no tab is aligned whole as its
 // paragraph is.
-std::vector<placed_cell> place_paragraph(const group_text_line& line, const page_numbers& numbers, double width) {
+std::vector<placed_cell> place_paragraph(const group_text_line& line, const page_numbers& numbers, double width,
+                                         double highest) {
     rtf_writer_state& w = writer();
     std::vector<placed_cell> placed;
     bool has_picture = false, has_tab_stop = false;
@@ -238,7 +244,7 @@ std::vector<placed_cell> place_paragraph(const group_text_line& line, const page
         x = std::clamp(x, end, std::max(end, width - std::min(text_width, width)));
         p.x = x;
         if (c.picture) {
-            size_picture(p, *c.picture, width - x);
+            size_picture(p, *c.picture, width - x, highest);
             end = x + p.width;
         } else {
             const bool fills_line = is_last && !has_picture;
@@ -259,9 +265,10 @@ std::vector<placed_cell> place_paragraph(const group_text_line& line, const page
 // Lays the text out from top down across the text area (x0 its left edge) and answers its height;
 // draws it when given the file of the picture the kit holds selected, which it keeps up to date, so
 // that a picture drawn on page after page is loaded once. In a table row the pieces of a cell stand one
-// below the other; in a paragraph with a picture the cells stand on the line's foot.
+// below the other; in a paragraph with a picture the cells stand on the line's foot. Pictures are at
+// most highest tall.
 double lay_out_group(const group_text& text, double top, double x0, double width, const page_numbers& numbers,
-                     std::string* selected_picture) {
+                     std::string* selected_picture, double highest = any_height) {
     rtf_writer_state& w = writer();
     cl_pdf_kit& kit = w.pdf();
     const int k = w.instance;
@@ -269,7 +276,8 @@ double lay_out_group(const group_text& text, double top, double x0, double width
     std::vector<double> column_heights;
     for (const group_text_line& line : text.lines) {
         const bool is_row = std::any_of(line.cells.begin(), line.cells.end(), [](const group_text_cell& c) { return c.in_table; });
-        std::vector<placed_cell> cells = is_row ? place_row(line, numbers, width) : place_paragraph(line, numbers, width);
+        std::vector<placed_cell> cells =
+            is_row ? place_row(line, numbers, width, highest) : place_paragraph(line, numbers, width, highest);
         double line_height = 0;
         bool has_picture = false;
         column_heights.assign(is_row ? cells.size() + 1 : 0, 0.0);
@@ -313,9 +321,25 @@ double text_width_of(const cl_conversion_settings& s, double page_width) {
     return std::max(1.0, page_width - s.left_margin - s.right_margin);
 }
 
-double measured_height(const group_text* text, double width) {
+double measured_height(const group_text* text, double width, double highest = any_height) {
     if (!text || text->lines.empty()) return 0;
-    return lay_out_group(*text, 0, 0, width, {std::string(measured_number), std::string(measured_number)}, nullptr);
+    return lay_out_group(*text, 0, 0, width, {std::string(measured_number), std::string(measured_number)}, nullptr,
+                         highest);
+}
+
+// The tallest its pictures may be for the header or footer to be no taller than room: as tall as they
+// are when it fits, else found by halving (a taller picture never makes it lower).
+double highest_picture_within(const group_text* text, double width, double room) {
+    if (!text || measured_height(text, width) <= room) return any_height;
+    double fits = 0, too_tall = 0;
+    for (const group_text_line& line : text->lines)
+        for (const group_text_cell& c : line.cells)
+            if (c.picture) too_tall = std::max(too_tall, c.picture->height);
+    while (too_tall - fits > 0.25) {
+        const double middle = (fits + too_tall) / 2;
+        (measured_height(text, width, middle) <= room ? fits : too_tall) = middle;
+    }
+    return fits;
 }
 
 // Where a header of height h stands: at its distance from the top edge, moved up to end above the text
@@ -346,34 +370,61 @@ void reselect_text_font() {
     set_kit_text_colour(w.saved_colour);
 }
 
+// How a page's header and footer and its text share the page: the text area's margins, and how tall
+// the header's and the footer's pictures may be.
+struct furniture_fit {
+    double top_margin = 0, bottom_margin = 0;
+    double highest_in_header = any_height, highest_in_footer = any_height;
+};
+
 // The text area a page of the document leaves: as the report gave it unless the header or footer the
 // page shows is too tall for its margin.
-void fit_text_area_to_page(std::size_t page) {
-    rtf_writer_state& w = writer();
-    cl_conversion_settings& s = w.page();
+furniture_fit fit_of_page(const furniture_section& section, std::size_t page, int number, double page_width,
+                          double page_height) {
+    const cl_conversion_settings& s = writer().page();
     const document_furniture& f = furniture();
-    const furniture_section* section = section_of_page(page);
-    if (!section) return;
-    const int number = page_number_of(page);
-    const double header_height = section->heights[form_of_page(*section, true, page, number)];
-    const double footer_height = section->heights[form_of_page(*section, false, page, number)];
+    const std::size_t header_form = form_of_page(section, true, page, number);
+    const std::size_t footer_form = form_of_page(section, false, page, number);
+    const double header_height = section.heights[header_form];
+    const double footer_height = section.heights[footer_form];
     const double report_band = s.has_footer ? s.footer_height : 0;
     double top = f.report_top_margin, bottom = f.report_bottom_margin;
-    if (header_height > top) top = header_top(header_height, *section, top) + header_height + furniture_gap;
+    if (header_height > top) top = header_top(header_height, section, top) + header_height + furniture_gap;
     if (footer_height > bottom - report_band)
-        bottom = s.page_height - footer_top(footer_height, *section, s.page_height, bottom) + furniture_gap;
+        bottom = page_height - footer_top(footer_height, section, page_height, bottom) + furniture_gap;
     // Half the report's text area stays for text, however tall the header and footer: what they need
-    // beyond that is given back in proportion, and they stand over the text there.
-    const double kept = std::max(0.0, (s.page_height - f.report_top_margin - f.report_bottom_margin) / 2);
-    const double excess = kept - (s.page_height - top - bottom);
+    // beyond that is given back in proportion, and their pictures are made smaller to the room left
+    // them, so that no picture stands over the text.
+    const double kept = std::max(0.0, (page_height - f.report_top_margin - f.report_bottom_margin) / 2);
+    const double excess = kept - (page_height - top - bottom);
     const double grown = (top - f.report_top_margin) + (bottom - f.report_bottom_margin);
+    furniture_fit fit;
     if (excess > 0 && grown > 0) {
         const double given_back = std::min(excess, grown);
         top -= given_back * (top - f.report_top_margin) / grown;
         bottom -= given_back * (bottom - f.report_bottom_margin) / grown;
+        const double width = text_width_of(s, page_width);
+        if (top > f.report_top_margin) {
+            const double room = top - furniture_gap - std::min(section.header_y, f.report_top_margin);
+            fit.highest_in_header = highest_picture_within(section.forms[header_form].get(), width, room);
+        }
+        if (bottom > f.report_bottom_margin) {
+            const double below = report_band > 0 ? f.report_bottom_margin : std::min(section.footer_y, f.report_bottom_margin);
+            fit.highest_in_footer = highest_picture_within(section.forms[footer_form].get(), width, bottom - furniture_gap - below);
+        }
     }
-    s.top_margin = top;
-    s.bottom_margin = bottom;
+    fit.top_margin = top;
+    fit.bottom_margin = bottom;
+    return fit;
+}
+
+void fit_text_area_to_page(std::size_t page) {
+    cl_conversion_settings& s = writer().page();
+    const furniture_section* section = section_of_page(page);
+    if (!section) return;
+    const furniture_fit fit = fit_of_page(*section, page, page_number_of(page), s.page_width, s.page_height);
+    s.top_margin = fit.top_margin;
+    s.bottom_margin = fit.bottom_margin;
 }
 
 // Nothing of the document is drawn or waits to be: it starts where the writer stands.
@@ -506,14 +557,18 @@ void draw_page_furniture() {
         const auto& [page_width, page_height] = w.page_sizes[page - 1];
         const double width = text_width_of(s, page_width);
         const page_numbers numbers{std::to_string(number), count};
+        const furniture_fit fit = fit_of_page(*section, page, number, page_width, page_height);
         if (has_head) {
-            const double h = lay_out_group(*head, 0, 0, width, measuring, nullptr);
-            lay_out_group(*head, header_top(h, *section, s.top_margin), s.left_margin, width, numbers, &selected_picture);
+            const double highest = fit.highest_in_header;
+            const double h = lay_out_group(*head, 0, 0, width, measuring, nullptr, highest);
+            lay_out_group(*head, header_top(h, *section, s.top_margin), s.left_margin, width, numbers, &selected_picture,
+                          highest);
         }
         if (has_foot) {
-            const double h = lay_out_group(*foot, 0, 0, width, measuring, nullptr);
+            const double highest = fit.highest_in_footer;
+            const double h = lay_out_group(*foot, 0, 0, width, measuring, nullptr, highest);
             lay_out_group(*foot, footer_top(h, *section, page_height, s.bottom_margin), s.left_margin, width, numbers,
-                          &selected_picture);
+                          &selected_picture, highest);
         }
     }
     if (selected_another) w.pdf().SelectPage(w.instance, static_cast<int>(last));

@@ -20,6 +20,8 @@ void end_rtf_table_cell();
 void end_rtf_table_row();
 // Inside an open table cell: the pending text joins the cell (true), else nothing happens (false).
 bool collect_rtf_table_cell_text();
+// Inside an open table cell: a picture (its size in points) joins the cell after its text so far (true).
+bool add_rtf_table_cell_picture(const std::string& file, double width, double height);
 // Inside an open table cell: a paragraph end there breaks the line of the cell (true).
 bool add_rtf_table_cell_line_break();
 // The end of a nested table's cell and row ("nestcell", "nestrow"), written into the cell around it.
@@ -40,6 +42,9 @@ void add_image_chunk(const std::string& file, double x, double y, double width, 
 // An image run larger than the text area made smaller to fit it, keeping its proportions (a side on
 // which the margins leave no room is not fitted).
 void fit_image_run_to_text_area(cl_paragraph_chunk& run);
+
+// Loads a picture file into the kit: its image id, 0 when it cannot be read.
+int load_image_file(const std::string& file);
 
 // Places image run i of the paragraph being drawn.
 void draw_image_or_3d_area(std::size_t run);

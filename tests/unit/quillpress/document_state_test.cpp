@@ -259,6 +259,22 @@ TEST(DocumentFurniture, APictureStandsBesideTheTextOfItsLineOrInItsTableCell) {
     }
 }
 
+// A picture fitted to one page's text area and carried to the next, whose header leaves less room, is
+// fitted again there: it stays between that header and the bottom margin.
+TEST(DocumentFurniture, APictureCarriedToAPageWithATallerHeaderIsFittedToItsRoom) {
+    writer_run r;
+    // No header on the title page; on the others four lines of 12 points: the text starts 90 points down.
+    r.convert(rtf_document("\\titlepg{\\header\\fs24 a\\par b\\par c\\par d\\par}\\pard\\fs20 One\\par " +
+                           png_picture(10800, 14300) + "\\par"));
+    const strings pictures = pictures_of(r);
+    ASSERT_EQ(pictures.size(), 1u);
+    EXPECT_EQ(pictures[0].substr(0, 3), "2: ") << "no room left below the first line";
+    const test::kit_call image = test::parse_kit_call(r.calls_of("DrawImage").front());
+    EXPECT_NEAR(image.number(2), 90, 0.01) << "below the header";
+    EXPECT_NEAR(image.number(2) + image.number(4), 792 - 36, 0.01) << "above the bottom margin";
+    EXPECT_NEAR(image.number(3), 540.0 * 666 / 715, 0.01) << "its proportions kept";
+}
+
 TEST(DocumentNotes, ANotesPictureFollowsTheNotesText) {
     writer_run r;
     r.convert(rtf_document("\\pard\\fs20 Text{\\chftn{\\footnote\\pard\\fs20 The note. " + png_picture(800, 400) +

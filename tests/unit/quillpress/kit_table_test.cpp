@@ -240,6 +240,61 @@ TEST(KitTable, OnlyARowNoPageHoldsIsBrokenAndADrawingOfAPageHeightAlwaysEndsOne)
     }
 }
 
+// A cell's picture stands on a line of its own where the markup has it, inside the row, which grows to
+// hold it; it is made smaller to the cell's width and to the room a new page gives the rows, and a line
+// break beside it ends its line rather than adding an empty one.
+TEST(KitTable, ACellsPictureStandsOnItsOwnLineInsideTheRow) {
+    fixed_measure m;
+    struct case_ {
+        const char* name;
+        std::string content;
+        std::size_t at;
+        double width, height;   // as given
+        double break_height;
+        double drawn_width, drawn_height;
+        std::vector<std::string> above, below;  // texts before and after it
+    };
+    // Column 100 wide, 96 inside its padding; lines of size 10 are 10 high.
+    for (const auto& [name, content, at, width, height, break_height, drawn_width, drawn_height, above, below] :
+         std::vector<case_>{
+             {"between two texts", "Name<br/>Note", 4, 40, 20, 0, 40, 20, {"Name"}, {"Note"}},
+             {"after the text", "Name", 4, 40, 20, 0, 40, 20, {"Name"}, {}},
+             {"the line break after it ends its line", "Name<br/>", 4, 40, 20, 0, 40, 20, {"Name"}, {}},
+             {"wider than the cell", "Name", 4, 192, 96, 0, 96, 48, {"Name"}, {}},
+             {"taller than a new page's room", "", 0, 50, 400, 102, 12.5, 100, {}, {}},
+         }) {
+        SCOPED_TRACE(name);
+        cl_kit_table table(1, 1, 10);
+        table.border_width = 0;
+        table.column_widths = {100};
+        table.break_height = break_height;
+        table.set_content(1, 1, content, {1, 2, 1, 2});
+        ASSERT_TRUE(table.add_picture(1, 1, {at, 7, width, height, true}));
+        const auto drawing = table.draw_rows(10, 20, 1000, 1, 0, m);
+        ASSERT_EQ(drawing.pictures.size(), 1u);
+        const cl_table_picture& p = drawing.pictures[0];
+        EXPECT_EQ(p.image_id, 7);
+        EXPECT_TRUE(p.framed);
+        EXPECT_DOUBLE_EQ(p.x, 10 + cl_kit_table::padding_x);
+        EXPECT_DOUBLE_EQ(p.width, drawn_width);
+        EXPECT_DOUBLE_EQ(p.height, drawn_height);
+        EXPECT_DOUBLE_EQ(p.top, 20 + cl_kit_table::padding_y + 10 * static_cast<double>(above.size()));
+        std::vector<std::string> texts_above, texts_below;
+        for (const auto& t : drawing.texts) {
+            (t.baseline <= p.top ? texts_above : texts_below).push_back(t.text);
+            if (t.baseline > p.top) EXPECT_GE(t.baseline - 8, p.top + p.height) << "below the picture";
+        }
+        EXPECT_EQ(texts_above, above);
+        EXPECT_EQ(texts_below, below);
+        EXPECT_DOUBLE_EQ(drawing.height, 10 * static_cast<double>(above.size() + below.size()) + drawn_height +
+                                             2 * cl_kit_table::padding_y)
+            << "the row holds the picture";
+    }
+    cl_kit_table table(1, 1, 10);
+    EXPECT_FALSE(table.add_picture(1, 2, {0, 7, 10, 10, false})) << "no such cell";
+    EXPECT_FALSE(table.add_picture(1, 1, {0, 7, 0, 10, false})) << "no size";
+}
+
 TEST(KitTable, RangesApplyInOrderAndACellNeverSetIsEmpty) {
     cl_kit_table table(3, 2, 10);
     EXPECT_TRUE(table.set_background(1, 1, 3, 2, {0.9, 0.9, 0.9}));

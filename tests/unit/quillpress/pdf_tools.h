@@ -94,22 +94,31 @@ inline std::vector<pdf_font_row> pdf_fonts(const std::string& pdf) {
     return rows;
 }
 
+// What a Python script of the test's own prints when given qpdf's JSON of the PDF (with options) on its
+// standard input and args on its command line.
+inline std::string on_qpdf_json(const std::string& pdf, const std::string& options, const std::string& script,
+                                const std::string& args = "") {
+    const std::string path = pdf + ".script.py";
+    std::ofstream(path) << script;
+    std::string out = run_tool("qpdf --json" + options + " '" + pdf + "' | python3 '" + path + "' " + args).output;
+    std::remove(path.c_str());
+    return out;
+}
+
 // The Flags of each font's descriptor as the PDF holds them, by the font's name: what a reader without
 // the face learns of its kind (1 fixed pitch, 2 serif, 64 italic, among others).
 inline std::map<std::string, int> font_descriptor_flags(const std::string& pdf) {
-    const std::string script = pdf + ".flags.py";
-    std::ofstream(script) << "import json,sys\n"
-                             "o=json.load(sys.stdin)['qpdf'][1]\n"
-                             "def value(x): return o['obj:'+x]['value'] if isinstance(x,str) and x.endswith(' R') else x\n"
-                             "for k in o:\n"
-                             "  v=o[k].get('value')\n"
-                             "  if isinstance(v,dict) and v.get('/Type')=='/Font' and '/FontDescriptor' in v:\n"
-                             "    print(v['/BaseFont'][1:], value(v['/FontDescriptor'])['/Flags'])\n";
     std::map<std::string, int> flags;
-    std::istringstream rows(run_tool("qpdf --json '" + pdf + "' | python3 '" + script + "'").output);
+    std::istringstream rows(on_qpdf_json(pdf, "",
+                                         "import json,sys\n"
+                                         "o=json.load(sys.stdin)['qpdf'][1]\n"
+                                         "def value(x): return o['obj:'+x]['value'] if isinstance(x,str) and x.endswith(' R') else x\n"
+                                         "for k in o:\n"
+                                         "  v=o[k].get('value')\n"
+                                         "  if isinstance(v,dict) and v.get('/Type')=='/Font' and '/FontDescriptor' in v:\n"
+                                         "    print(v['/BaseFont'][1:], value(v['/FontDescriptor'])['/Flags'])\n"));
     std::string name;
     for (int value = 0; rows >> name >> value;) flags[name] = value;
-    std::remove(script.c_str());
     return flags;
 }
 
@@ -154,6 +163,24 @@ inline std::multimap<std::string, word_box> word_boxes(const std::string& pdf, i
                       word_box{number(at, "xMin=\""), number(at, "yMin=\""), number(at, "xMax=\""),
                                number(at, "yMax=\"")});
     }
+    return boxes;
+}
+
+// The boxes the pictures of one page are drawn in, as the page's content places them (top-left origin):
+// each image the content draws with its own transformation.
+inline std::vector<word_box> image_boxes(const std::string& pdf, int page) {
+    std::vector<word_box> boxes;
+    std::istringstream rows(on_qpdf_json(pdf, "=2 --json-stream-data=inline",
+                                         "import json,sys,base64,re\n"
+                                         "d=json.load(sys.stdin); o=d['qpdf'][1]; p=d['pages'][int(sys.argv[1])-1]\n"
+                                         "top=float(o['obj:'+p['object']]['value']['/MediaBox'][3])\n"
+                                         "n=r'([-0-9.]+)'\n"
+                                         "for c in p['contents']:\n"
+                                         "  s=base64.b64decode(o['obj:'+c]['stream']['data']).decode('latin-1')\n"
+                                         "  for m in re.finditer(' '.join([n]*6)+r' cm\\s*/\\S+ Do',s):\n"
+                                         "    a,b,c2,e,x,y=map(float,m.groups()); print(x,top-y-e,x+a,top-y)\n",
+                                         std::to_string(page)));
+    for (word_box b{}; rows >> b.x_min >> b.y_min >> b.x_max >> b.y_max;) boxes.push_back(b);
     return boxes;
 }
 

@@ -1,7 +1,7 @@
 // Pictures the converter cannot make end the run, never a report silently without them: a temporary
 // folder on a full file system (pictures of every kind: an enhanced metafile, a Windows metafile, a
-// PNG) and a player program that is missing or cannot be run are named with the system's reason, the
-// status fails and the old PDF stays.
+// PNG) and a player program that is missing or cannot be run are named with the system's reason, the status fails
+// and the old PDF stays. So does a PDF that a full folder cannot take.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -45,13 +45,18 @@ std::string png_report(const test::temp_folder& folder) {
     return path;
 }
 
+// Whether a mount namespace of the test's own can be made (a user namespace maps the caller to root
+// where the caller is not).
+bool makes_mount_namespace() {
+    if (run_tool("unshare -rm true").status == 0) return true;
+    EXPECT_NE(::geteuid(), 0u) << "a mount namespace can always be made as root";
+    return false;
+}
+
 TEST_F(PictureFailuresPdf, APictureThatCannotBeWrittenToAFullTemporaryFolderEndsTheRun) {
     // The temporary folder is a small file system of its own, filled up, in a mount namespace of the
-    // converter's own (a user namespace maps the caller to root where the caller is not).
-    if (run_tool("unshare -rm true").status != 0) {
-        ASSERT_NE(::geteuid(), 0u) << "a mount namespace can always be made as root";
-        GTEST_SKIP() << "this system makes no user namespace for an unprivileged caller";
-    }
+    // converter's own.
+    if (!makes_mount_namespace()) GTEST_SKIP() << "this system makes no user namespace for an unprivileged caller";
     const std::string full = folder_ / "full";
     fs::create_directory(full);
     struct picture_case {
@@ -82,6 +87,31 @@ TEST_F(PictureFailuresPdf, APictureThatCannotBeWrittenToAFullTemporaryFolderEnds
         EXPECT_TRUE(test::read_file(pdf()) == "the old PDF") << "the old PDF is kept";
         EXPECT_EQ(test::read_file(folder_ / "left.txt"), "filler\n") << "the run's picture folder is gone";
     }
+}
+
+TEST_F(PictureFailuresPdf, APdfThatAFullFolderCannotTakeIsNamedWithTheReason) {
+    if (!makes_mount_namespace()) GTEST_SKIP() << "this system makes no user namespace for an unprivileged caller";
+    const std::string full = folder_ / "full";
+    fs::create_directory(full);
+    const std::string target = full + "/report.pdf";
+    const std::string args = folder_ / "args.txt";
+    test::write_file(args, "*@KEY:RTF;" + metafile_fixture("shapes_emf.rtf") + "\r\n*@KEY:PDF;" + target +
+                               "\r\n*@KEY:LAUNCH_PDF;0\r\n\r\n");
+    const std::string script =
+        "mount -t tmpfs -o size=64k tmpfs '" + full + "' || exit 99\n"
+        "echo 'the old PDF' > '" + target + "'\n"
+        "cat /dev/zero > '" + full + "/filler' 2>/dev/null\n"
+        "env QUILLPRESS_OPENER= '" + ZLN_BINARY_DIR + "/bin/quillpress' '" + args + "' 2>'" + (folder_ / "err.txt") + "'\n"
+        "echo $? >'" + (folder_ / "status.txt") + "'\n"
+        "cp '" + target + "' '" + (folder_ / "kept.pdf") + "'\n"
+        "ls -A '" + full + "' >'" + (folder_ / "left.txt") + "'\n";
+    test::write_file(folder_ / "full.sh", script);
+    ASSERT_EQ(run_tool("unshare -rm sh '" + (folder_ / "full.sh") + "'").status, 0);
+    EXPECT_EQ(test::read_file(folder_ / "status.txt"), "1\n");
+    EXPECT_EQ(test::read_file(folder_ / "err.txt"),
+              "ZLN QUILLPRESS Error: Cannot save the PDF file: " + target + "\n\nThe disk is full.\n");
+    EXPECT_EQ(test::read_file(folder_ / "kept.pdf"), "the old PDF\n");
+    EXPECT_EQ(test::read_file(folder_ / "left.txt"), "filler\nreport.pdf\n") << "nothing half-written is left";
 }
 
 TEST_F(PictureFailuresPdf, APlayerProgramThatCannotBeStartedIsNamedOnceAndEndsTheRun) {

@@ -416,9 +416,6 @@ TEST_F(ReportContent, APictureLargerThanTheTextAreaIsMadeSmallerToFitIt) {
     };
     for (const auto& [where, rtf, has_text_after] : {
              placing{"body", head + "Before the picture\\par " + picture + "\\par After the picture\\par}"},
-             placing{"cell", head + "Before the table\\par\\trowd\\cellx4000\\cellx8000\\pard\\intbl left " + picture +
-                                 "\\cell right\\cell\\row\\pard After the table\\par}"},
-             placing{"header", head + "{\\header\\pard " + picture + "\\par}\\pard Body text\\par}", false},
              placing{"note", head + "The text{\\chftn{\\footnote\\pard\\fs20 The note. " + picture + "}}\\par}", false},
          }) {
         SCOPED_TRACE(where);
@@ -446,6 +443,57 @@ TEST_F(ReportContent, APictureLargerThanTheTextAreaIsMadeSmallerToFitIt) {
         EXPECT_EQ(rendered.at(x + 240, y + 724), "255 255 255") << "no taller";
         for (const auto& [word, box] : testing::word_boxes(pdf(), page))
             EXPECT_TRUE(box.y_max <= y || box.y_min >= y + 720 || box.x_min >= x + 480) << word << " over the picture";
+    }
+}
+
+// Nothing printed covers text: a header's or footer's picture of 720 points is made smaller to the room
+// it may take beside the body's text, and a table cell's picture stands in its cell, the row as tall as it
+// needs, made smaller to the cell's width and to a page's room.
+TEST_F(ReportContent, NoTextIsDrawnUnderAPicture) {
+    const std::string head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\fswiss Arial;}}\\f0\\fs20 ";
+    std::string body;
+    for (int line = 1; line <= 70; ++line) body += "Body line " + std::to_string(line) + "\\par ";
+    auto picture = [](int width, int height) { return test::picture_group("quadrants.png", "pngblip", width, height); };
+    const std::string table_end = "\\cell\\row\\pard After the table\\par Next paragraph\\par ";
+    struct case_ {
+        const char* name;
+        std::string rtf;
+        double tallest;  // of the pictures drawn, in points, at least
+    };
+    for (const auto& [name, rtf, tallest] : {
+             case_{"a header's picture of 720 points", head + "{\\header\\pard " + picture(10800, 14400) + "\\par}\\pard " + body + "}", 200},
+             case_{"a footer's picture of 720 points", head + "{\\footer\\pard " + picture(10800, 14400) + "\\par}\\pard " + body + "}", 200},
+             case_{"a cell's picture as wide as the text area", head + "Before the table\\par\\trowd\\cellx10800\\pard\\intbl Caption " +
+                                                                   picture(10800, 3600) + " Credit" + table_end + body + "}", 170},
+             case_{"a cell's picture beside a cell of text", head + "\\trowd\\cellx3000\\cellx10800\\pard\\intbl Name\\cell " +
+                                                                 picture(10800, 3600) + table_end + body + "}", 110},
+             case_{"a cell's picture taller than the page", head + "Before the table\\par\\trowd\\cellx10800\\pard\\intbl " +
+                                                                 picture(10000, 20000) + table_end + body + "}", 700},
+         }) {
+        SCOPED_TRACE(name);
+        test::write_file(folder_ / "cover.rtf", rtf);
+        ASSERT_EQ(convert(folder_ / "cover.rtf", ""), 0) << err_;
+        ASSERT_TRUE(passes_check());
+        double drawn = 0;
+        std::size_t word_count = 0;
+        for (int page = 1; page <= 3; ++page) {
+            SCOPED_TRACE(page);
+            const auto words = testing::word_boxes(pdf(), page);
+            word_count += words.size();
+            for (const testing::word_box& p : testing::image_boxes(pdf(), page)) {
+                drawn = std::max(drawn, p.y_max - p.y_min);
+                EXPECT_GE(p.y_min, 0) << "on the page";
+                EXPECT_LE(p.y_max, 792);
+                EXPECT_GE(p.x_min, 35.9);
+                EXPECT_LE(p.x_max, 576.1) << "between the margins";
+                for (const auto& [word, box] : words)
+                    EXPECT_TRUE(box.y_max <= p.y_min + 0.01 || box.y_min >= p.y_max - 0.01 || box.x_max <= p.x_min + 0.01 ||
+                                box.x_min >= p.x_max - 0.01)
+                        << word << " under the picture at " << p.x_min << " " << p.y_min << " " << p.x_max << " " << p.y_max;
+            }
+        }
+        EXPECT_GE(drawn, tallest) << "the picture is drawn";
+        EXPECT_GE(word_count, 60u) << "the text is there";
     }
 }
 

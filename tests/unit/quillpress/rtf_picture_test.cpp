@@ -12,6 +12,7 @@
 #include "platform/image/image_codec.h"
 #include "quillpress/conversion_failure.h"
 #include "quillpress/images/metafile_bitmap.h"
+#include "quillpress/images/picture_files.h"
 #include "quillpress/reader/rtf_picture.h"
 #include "quillpress_test_support.h"
 #include "writer_test_support.h"
@@ -351,6 +352,31 @@ TEST(RtfPicture, DataThatIsNoPictureStillTakesItsPlace) {
     EXPECT_EQ(r.recording->calls_of("DrawImage"), std::vector<std::string>{"DrawImage(1, 36, 36, 20, 10)"});
 }
 
+// A metafile of a header, a footer or a note is played only where it is shown: it is drawn from the
+// file playing made, never from a name with no file behind it.
+TEST(RtfPicture, AMetafileShownLaterIsDrawnFromItsPlayedFile) {
+    const std::string picture = "{\\pict\\wmetafile8\\picwgoal400\\pichgoal200 " +
+                                hex(metafile(record(0x020C, le16(2) + le16(4)) +  // the window: the bitmap fills the picture
+                                             bitmap_record(0x0B41, 4, 2, packed_bitmap(4, 2, 0, 160, 0)))) + "}";
+    struct case_ {
+        const char* where;
+        std::string rtf;
+    };
+    for (const auto& [where, rtf] : {
+             case_{"note", "\\fs20 Text{\\chftn{\\footnote\\pard\\fs20 The note. " + picture + "}}\\par"},
+             case_{"header", "{\\header\\pard " + picture + "\\par}\\pard\\fs20 Text\\par"},
+             case_{"footer", "{\\footer\\pard " + picture + "\\par}\\pard\\fs20 Text\\par"},
+         }) {
+        SCOPED_TRACE(where);
+        picture_run r(test::rtf_document(rtf));
+        ASSERT_EQ(r.kit.pictures.size(), 1u);
+        const img::pixel_image image = decoded(r.kit.pictures[0].data);
+        ASSERT_FALSE(image.empty()) << "the played picture's file";
+        expect_colour(image, image.width() / 2, image.height() / 2, 0, 160, 0);
+        EXPECT_EQ(r.recording->calls_of("DrawImage").size(), 1u);
+    }
+}
+
 TEST(RtfPicture, WithoutAFolderForItsFileAPictureEndsTheConversionNamingWhy) {
     struct temp_scope {
         const std::string temp = std::getenv("ZLN_TEMP");
@@ -368,8 +394,27 @@ TEST(RtfPicture, WithoutAFolderForItsFileAPictureEndsTheConversionNamingWhy) {
     }
     ASSERT_TRUE(failure) << "a report without its pictures would pass for whole";
     EXPECT_EQ(failure->caption(), "RichText Error");
+    EXPECT_EQ(std::string(failure->what()), "Error opening image file for writing - ZLN_temp_rtf_image_0.jpg\n"
+                                            "No folder for pictures can be made in /dev/null/pictures: " +
+                                                std::string(std::strerror(ENOTDIR)));
+}
+
+TEST(RtfPicture, APictureFileThatCannotTakeItsNameEndsTheConversionNamingWhy) {
+    // The file is written beside its name and then renamed: a folder of that name refuses the rename.
+    const std::string folder = get_picture_temp_folder();
+    ASSERT_FALSE(folder.empty());
+    const std::string path = folder + "ZLN_temp_rtf_image_0.jpg";
+    fs::create_directories(path + "/inside");
+    std::optional<cl_conversion_failure> failure;
+    try {
+        picture_run r(test::rtf_document("\\fs20 " + test::picture_group("quadrants.png", "pngblip", 400, 200) + "after\\par"));
+    } catch (const cl_conversion_failure& f) {
+        failure = f;
+    }
+    ASSERT_TRUE(failure) << "a report without its picture would pass for whole";
     EXPECT_EQ(std::string(failure->what()),
-              "Error opening image file for writing - ZLN_temp_rtf_image_0.jpg\n" + std::string(std::strerror(ENOTDIR)));
+              "Error opening image file for writing - " + path + "\n" + std::string(std::strerror(EISDIR)));
+    EXPECT_FALSE(fs::exists(folder)) << "the run's picture files go with it";
 }
 
 }  // namespace
