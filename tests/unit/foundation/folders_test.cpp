@@ -11,6 +11,7 @@
 #include "zln/foundation/system/application_hooks.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/system/registry_access.h"
+#include "platform/folders/known_folders.h"
 
 namespace fs = std::filesystem;
 using zln::edition_field;
@@ -54,6 +55,39 @@ TEST_F(Folders, KnownFoldersComeFromTheirVariablesThenXdgThenHome) {
     env.set("XDG_CONFIG_HOME", tree.path("xdg_config/"));
     EXPECT_EQ(zln::get_appdata_folder(), tree.path("xdg_config"));
     EXPECT_EQ(zln::get_program_files(), "/opt");
+}
+
+// A relative folder means the one below the current folder when it is first read, and keeps meaning it
+// after the current folder changes, so files named from it later (a file name relative to the
+// application folder, the converter's arguments) land in the same place.
+TEST_F(Folders, RelativeFolderVariablesAreTakenAgainstTheCurrentFolderOnceForAll) {
+    // Relative texts are unique to this tree: a text once resolved keeps its folder for the process.
+    std::string relative = "rel_" + fs::path(tree.root).filename().string();
+    std::string here = tree.folder("here");
+    std::string elsewhere = tree.folder("elsewhere");
+    struct back_to_start {
+        fs::path folder = fs::current_path();
+        ~back_to_start() { fs::current_path(folder); }
+    } restore;
+    const std::pair<const char*, zln::platform::known_folder> cases[] = {
+        {"ZLN_APPDATA", zln::platform::known_folder::appdata},
+        {"ZLN_LOCALAPPDATA", zln::platform::known_folder::local_appdata},
+        {"ZLN_COMMON_APPDATA", zln::platform::known_folder::common_appdata},
+        {"ZLN_DOCUMENTS", zln::platform::known_folder::documents},
+        {"ZLN_PROGRAM_FILES", zln::platform::known_folder::program_files},
+        {"ZLN_REGISTRY", zln::platform::known_folder::registry},
+        {"ZLN_TEMP", zln::platform::known_folder::temp_root},
+    };
+    fs::current_path(here);
+    for (const auto& [name, which] : cases) {
+        env.set(name, relative + "/./" + name + "/");
+        EXPECT_EQ(zln::platform::get_known_folder_path(which), here + "/" + relative + "/" + name) << name;
+    }
+    fs::current_path(elsewhere);
+    for (const auto& [name, which] : cases)
+        EXPECT_EQ(zln::platform::get_known_folder_path(which), here + "/" + relative + "/" + name) << name << " moved";
+    EXPECT_EQ(zln::get_full_file_name("", "", zln::get_appdata_folder() + "/x.txt"), here + "/" + relative + "/ZLN_APPDATA/x.txt");
+    EXPECT_EQ(zln::get_temporary_directory(), here + "/" + relative + "/ZLN_TEMP/zln-" + std::to_string(getuid()) + "/");
 }
 
 TEST_F(Folders, ProgramFilesThatDoNotExistAreReported) {
