@@ -57,6 +57,22 @@ class DemoRunTest < Minitest::Test
     end
   end
 
+  # A temporary folder that cannot be made is no other window's report to wait two minutes for: the run
+  # ends at once and says on the terminal which folder and why.
+  def test_a_temporary_folder_that_cannot_be_made_ends_the_run_at_once_with_its_reason
+    blocker = File.join(@root, 'a_file')
+    File.write(blocker, '')
+    environment = folder_environment(File.join(@root, 'folders')).merge('ZLN_TEMP' => File.join(blocker, 'temp'))
+    started = Process.clock_gettime(Process::CLOCK_MONOTONIC)
+    stdout, stderr, status = run_demo(environment)
+    elapsed = Process.clock_gettime(Process::CLOCK_MONOTONIC) - started
+    refute status.success?
+    assert_empty stdout
+    assert_includes stderr, "#{blocker}/temp/ZLN_tplan_report_handover.lock: Not a directory"
+    refute_match(/Another SketchUp window/, stderr)
+    assert_operator elapsed, :<, 60, "no wait for another window's report, which gives up after two minutes"
+  end
+
   def test_a_run_that_fails_says_why_on_the_terminal
     model = File.join(@root, 'host_sim', 'models', 'garden_shed_kit.json')
     File.delete(model)

@@ -10,6 +10,7 @@
 #include "trace_capture.h"
 #include "zln/foundation/system/application_hooks.h"
 #include "zln/foundation/files/folders.h"
+#include "zln/foundation/files/text_file.h"
 #include "zln/foundation/system/registry_access.h"
 #include "platform/folders/known_folders.h"
 
@@ -123,6 +124,43 @@ TEST_F(Folders, APlantedLinkInPlaceOfTheTemporaryFolderIsRefused) {
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(zln::get_temporary_directory(), folder);  // the same fallback for the rest of the process
+}
+
+// A temporary folder that cannot be made is told once, with the system's reason; the files that then
+// fail in it add no message of their own.
+TEST_F(Folders, ATemporaryFolderThatCannotBeMadeIsToldOnceWithTheReason) {
+    struct unmakable_case {
+        const char* what;
+        std::string root;
+        const char* reason;
+        bool applies;
+    };
+    tree.file("a_file");
+    std::string read_only = tree.folder("read_only");
+    fs::permissions(read_only, fs::perms::owner_read | fs::perms::owner_exec);
+    const unmakable_case cases[] = {
+        {"below a regular file", tree.path("a_file/temp"), "Not a directory", true},
+        // The superuser may write into any folder.
+        {"below a read-only folder", read_only + "/temp", "Permission denied", geteuid() != 0},
+    };
+    for (const auto& c : cases) {
+        if (!c.applies) continue;
+        capture.clear();
+        env.set("ZLN_TEMP", c.root);
+        std::string folder = zln::get_temporary_directory();
+        std::string told = "Cannot create temporary folder: " + c.root + "/zln-" + std::to_string(getuid()) + ": " + c.reason;
+        EXPECT_EQ(capture.errors, (std::vector<std::pair<int, std::string>>{{2, told}})) << c.what;
+        EXPECT_TRUE(zln::is_in_unusable_temporary_folder(folder + "x.csv")) << c.what;
+
+        zln::cl_output_file file;
+        EXPECT_FALSE(file.open(folder + "x.csv", 0)) << c.what;
+        EXPECT_EQ(zln::get_temporary_directory(), folder) << c.what;
+        EXPECT_EQ(capture.errors.size(), 1u) << c.what << ": told once";
+        EXPECT_TRUE(capture.has_line("Cannot create file: '" + folder + "x.csv'")) << c.what << ": logged";
+    }
+    env.set("ZLN_TEMP", tree.path("usable"));
+    std::string usable = zln::get_temporary_directory();
+    EXPECT_FALSE(zln::is_in_unusable_temporary_folder(usable + "x.csv")) << "usable again";
 }
 
 TEST_F(Folders, ApplicationFolderSearchOrder) {
