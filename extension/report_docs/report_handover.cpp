@@ -1,5 +1,6 @@
 #include "extension/report_docs/report_handover.h"
 
+#include <cerrno>
 #include <chrono>
 #include <thread>
 #include <utility>
@@ -8,6 +9,8 @@
 #include "platform/process/step_gate.h"
 #include "zln/foundation/files/folders.h"
 #include "zln/foundation/files/path_text.h"
+#include "zln/foundation/system/system_text.h"
+#include "zln/foundation/text/format.h"
 #include "zln/foundation/trace/trace.h"
 #include "zln/foundation/ui/wait_window.h"
 
@@ -25,6 +28,11 @@ platform::file_lock& handover_lock() {
     return lock;
 }
 
+std::string& last_failure() {
+    static std::string text;
+    return text;
+}
+
 handover_wait_step& wait_step() {
     static handover_wait_step step;
     return step;
@@ -40,29 +48,45 @@ void pass_time(int milliseconds) {
 bool hold_report_handover() {
     auto& lock = handover_lock();
     if (lock.is_held()) return true;
+    last_failure().clear();
+    int told_before = temporary_folder_failures_reported();
     std::string path = with_trailing_separator(get_temporary_directory()) + lock_name;
     if (lock.try_lock(path)) return true;
+    // Only another holder is worth waiting for; a lock file that cannot be made fails the same way
+    // every time.
+    auto held_by_another = [&] { return lock.error() == EWOULDBLOCK; };
 
-    {
-        ZLN_TRACE("hold_report_handover", 0, 0);
-        trace("Waiting for the report hand-over of another window: %s", path);
+    if (held_by_another()) {
+        {
+            ZLN_TRACE("hold_report_handover", 0, 0);
+            trace("Waiting for the report hand-over of another window: %s", path);
+        }
+        platform::mark_step_wait("hand-over", true);
+        auto window = open_wait_window("Report", "Waiting for the report of another SketchUp window to be handed "
+                                                 "over.\n\nPlease wait...");
+        for (int waited = 0; held_by_another() && waited < limit_ms; waited += step_ms) {
+            pass_time(step_ms);
+            if (lock.try_lock(path)) break;
+        }
+        window.reset();
+        platform::mark_step_wait("hand-over", false);
+        if (lock.is_held()) return true;
     }
-    platform::mark_step_wait("hand-over", true);
-    auto window = open_wait_window("Report", "Waiting for the report of another SketchUp window to be handed over.\n\n"
-                                             "Please wait...");
-    bool held = false;
-    for (int waited = 0; !held && waited < limit_ms; waited += step_ms) {
-        pass_time(step_ms);
-        held = lock.try_lock(path);
-    }
-    window.reset();
-    platform::mark_step_wait("hand-over", false);
-    if (!held) {
+    if (held_by_another()) {
+        last_failure() = handover_busy_message;
         ZLN_TRACE("hold_report_handover", 2, 0);
         trace("%s", handover_busy_message);
+    } else {
+        errno = lock.error();
+        last_failure() = format("Cannot create the report hand-over lock %s: %s", path, get_last_error_text());
+        // A temporary folder that could not be made has just been reported: that is the one message.
+        ZLN_TRACE("hold_report_handover", temporary_folder_failures_reported() != told_before ? 0 : 2, 0);
+        trace("%s", last_failure());
     }
-    return held;
+    return false;
 }
+
+const std::string& report_handover_failure() { return last_failure(); }
 
 bool hold_report_handover_for_new_report() {
     if (handover_lock().is_held()) {

@@ -14,7 +14,7 @@ VALUE dll_call_start_report(VALUE, const VALUE* argv) {
     return ZLN_FRAMED("Tarnplan_calls::dll_call_start_report", {
         // The scripts hand the report's table over before they have the report made; a report that
         // could not take the hand-over must not go on to overwrite another's table.
-        if (!hold_report_handover_for_new_report()) throw dll_call_error(handover_busy_message);
+        if (!hold_report_handover_for_new_report()) throw dll_call_error(report_handover_failure());
         Tarnplan_Common().start_report(cl_ruby::value_to_int(argv[0]));
         return Qtrue;
     });

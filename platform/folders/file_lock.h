@@ -18,6 +18,9 @@ public:
     bool lock(const std::string& path);
     // The same without waiting: false at once when someone else holds it (or it cannot be opened).
     bool try_lock(const std::string& path);
+    // Why the last lock or try_lock failed: the system's error number, EWOULDBLOCK when another holds
+    // the lock; 0 after a success.
+    int error() const { return error_; }
     bool is_held() const { return fd_ >= 0; }
     // The open descriptor that holds the lock, for handing it to a child; -1 when not held.
     int descriptor() const { return fd_; }
@@ -26,6 +29,7 @@ public:
 private:
     bool open_and_lock(const std::string& path, bool wait);
     int fd_ = -1;
+    int error_ = 0;
 };
 
 }  // namespace zln::platform

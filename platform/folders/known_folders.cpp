@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <mutex>
 
 namespace zln::platform {
 namespace {
@@ -18,6 +21,22 @@ std::string without_trailing_separators(std::string path) {
     return path;
 }
 
+// A relative folder is taken against the current folder of the first time that text is read, and keeps
+// that meaning: a later change of folder (ours or a library's) must not move the files it names.
+std::string absolute_folder(const std::string& path) {
+    if (path.empty() || path.front() == '/') return path;
+    static std::mutex guard;
+    static std::map<std::string, std::string> resolved;
+    std::lock_guard lock(guard);
+    auto [at, added] = resolved.try_emplace(path);
+    if (added) {
+        std::error_code error;
+        std::filesystem::path full = std::filesystem::absolute(path, error);
+        at->second = error ? path : full.lexically_normal().string();
+    }
+    return at->second;
+}
+
 // The variable's folder, else the XDG variable's, else the folder below home.
 std::string from_environment(const char* own, const char* xdg, const char* below_home) {
     std::string path = environment_text(own);
@@ -26,7 +45,7 @@ std::string from_environment(const char* own, const char* xdg, const char* below
         std::string home = get_home_folder();
         if (!home.empty()) path = without_trailing_separators(home) + "/" + below_home;
     }
-    return without_trailing_separators(path);
+    return without_trailing_separators(absolute_folder(without_trailing_separators(path)));
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // The stand-in for the shell's known folders. Each folder comes from its environment variable when set,
-// else from the XDG convention, so tests and users can move every one of them.
+// else from the XDG convention, so tests and users can move every one of them. Paths are always absolute.
 #include <string>
 
 namespace zln::platform {
@@ -16,6 +16,8 @@ enum class known_folder {
 };
 
 // The folder's path without a trailing separator; "" when neither the variables nor a home folder give one.
+// A relative value is taken against the current folder when it is first read, and means that folder
+// from then on.
 std::string get_known_folder_path(known_folder which);
 
 // The user's home folder ($HOME, else the passwd entry); "" when there is none.

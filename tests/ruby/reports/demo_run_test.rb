@@ -12,10 +12,14 @@ class DemoRunTest < Minitest::Test
     FileUtils.cp_r(File.join(ZlnTestEnv::SOURCE_DIR, 'host_sim'), @root)
   end
 
-  def run_demo
-    folders = File.join(@root, 'folders')
-    environment = FOLDER_VARIABLES.to_h { |name| [name, File.join(folders, name.delete_prefix('ZLN_').downcase)] }
-    Open3.capture3(environment, RbConfig.ruby, File.join(@root, 'host_sim', 'demo.rb'), ZlnTestEnv::BUILD_DIR)
+  # The five folders below `folders`, which is taken as it is (relative ones against the run's folder).
+  def folder_environment(folders)
+    FOLDER_VARIABLES.to_h { |name| [name, File.join(folders, name.delete_prefix('ZLN_').downcase)] }
+  end
+
+  def run_demo(environment = folder_environment(File.join(@root, 'folders')), chdir: @root)
+    Open3.capture3(environment, RbConfig.ruby, File.join(@root, 'host_sim', 'demo.rb'), ZlnTestEnv::BUILD_DIR,
+                   chdir: chdir)
   end
 
   def test_with_the_folder_variables_set_it_makes_the_report_and_prints_its_path
@@ -28,6 +32,45 @@ class DemoRunTest < Minitest::Test
     text, = Open3.capture2('pdftotext', '-layout', pdf, '-')
     ['Garden Shed Kit - Parts and Prices', 'Parts list of', 'Prepared with Tarnplan'].each { |part| assert_includes text, part }
     assert File.file?(File.join(@root, 'out', '.demo', 'trace.txt')), 'the trace log is kept under out/.demo'
+  end
+
+  # Relative folders are the run's current folder's, for every file of the report: the work folder's
+  # files, which the library opens through its own folder-relative names, and the converter's.
+  def test_relative_folder_variables_name_folders_below_the_current_folder
+    here = File.join(@root, 'here')
+    Dir.mkdir(here)
+    relative = "rel-#{File.basename(@root)}"
+    stdout, stderr, status = run_demo(folder_environment(relative), chdir: here)
+    assert status.success?, "the run failed: #{stderr}"
+    assert_equal 2, stdout.lines.size
+    folders = File.join(here, relative)
+    work = Dir[File.join(folders, 'appdata', 'Tarnplan', 'PDF_Data', 'report-*')]
+    assert_equal 1, work.size
+    %w[ZLN_tplan_args.txt ZLN_tplan_temp.rtf ZLN_tplan_report_attrs.csv].each do |name|
+      assert File.file?(File.join(work.first, name)), "#{name} is in the work folder under the folder given"
+    end
+    assert File.file?(File.join(folders, 'registry', 'HKEY_CURRENT_USER.txt'))
+    assert File.file?(File.join(folders, 'temp', "zln-#{Process.uid}", 'ZLN_tplan_report_attrs.csv'))
+    # Not below the library's folder, nor the sample's, nor the checkout.
+    [ZlnTestEnv::LIB_DIR, File.join(@root, 'host_sim'), @root, ZlnTestEnv::SOURCE_DIR].each do |other|
+      refute File.exist?(File.join(other, relative)), "nothing is made below #{other}"
+    end
+  end
+
+  # A temporary folder that cannot be made is no other window's report to wait two minutes for: the run
+  # ends at once and says on the terminal which folder and why.
+  def test_a_temporary_folder_that_cannot_be_made_ends_the_run_at_once_with_its_reason
+    blocker = File.join(@root, 'a_file')
+    File.write(blocker, '')
+    environment = folder_environment(File.join(@root, 'folders')).merge('ZLN_TEMP' => File.join(blocker, 'temp'))
+    started = Process.clock_gettime(Process::CLOCK_MONOTONIC)
+    stdout, stderr, status = run_demo(environment)
+    elapsed = Process.clock_gettime(Process::CLOCK_MONOTONIC) - started
+    refute status.success?
+    assert_empty stdout
+    assert_includes stderr, "#{blocker}/temp/ZLN_tplan_report_handover.lock: Not a directory"
+    refute_match(/Another SketchUp window/, stderr)
+    assert_operator elapsed, :<, 60, "no wait for another window's report, which gives up after two minutes"
   end
 
   def test_a_run_that_fails_says_why_on_the_terminal

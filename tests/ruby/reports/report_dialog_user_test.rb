@@ -342,4 +342,51 @@ class ReportDialogUserTest < Minitest::Test
     assert_includes text, 'Qadro 5D Report', "the partner's report title"
     assert_empty err.lines.grep(/\*\*\* ERROR/)
   end
+
+  # A temporary folder that cannot be made (below a regular file): opening the dialog tells it once with
+  # the system's reason, and Create PDF then fails at once with one error that names the hand-over lock in
+  # that folder, not another window's report. The last error window is kept in
+  # ZLN_KEEP_TEMP_ERROR_PICTURE when that names a file.
+  def test_create_with_a_temporary_folder_that_cannot_be_made_shows_one_error
+    out = File.join(ZLN_TEST_ROOT, 'no_temp')
+    FileUtils.mkdir_p(out)
+    blocker = File.join(out, 'a_file')
+    File.write(blocker, '')
+    picture = ENV.fetch('ZLN_KEEP_TEMP_ERROR_PICTURE', File.join(out, 'error.png'))
+    code = ReportDialogSession::PRELUDE + <<~RUBY
+      dll = ExtensionScripts.start_edition(ZLN_Tarnplan.new)
+      HostSim.load_model('garden_shed')
+      dll.dll_call_set_global_String('tplan_report_output_folder', #{out.inspect})
+      dll.dll_call_set_global_String('tplan_report_file_name', 'shed.pdf')
+      # Prints and closes every error window that is open, one after the other, then goes on.
+      dismiss = lambda do |stage, go_on|
+        dialog = ZlnTestUi.find_windows(class: '#32770').find { |w| ZlnTestUi.window_info(w)[:visible] && ZlnTestUi.window_info(w)[:text].include?('Error') }
+        next go_on.call unless dialog
+
+        ZlnTestUi.render_window_to_png(dialog, #{picture.inspect})
+        p [stage, ZlnTestUi.window_info(ZlnTestUi.find_window(id: 12044, within: dialog))[:text]]
+        ZlnTestUi.queue_click(text: 'OK', within: dialog)
+        ZlnTestUi.queue_callback('next error') { dismiss.call(stage, go_on) }
+      end
+      close = -> { ZlnTestUi.queue_close(class: 'Czlr2pdfDlg') }
+      create = lambda do
+        ZlnTestUi.queue_click(sid: 'create_3dpdf')
+        ZlnTestUi.queue_callback('after create') { dismiss.call('create', close) }
+      end
+      ZlnTestUi.queue_callback('start') { dismiss.call('open', create) }
+      dll.dll_call_load_dialog('tplan_report_tabs')
+    RUBY
+    started = Process.clock_gettime(Process::CLOCK_MONOTONIC)
+    stdout, err, status = ZlnTestEnv.run_child(code, library: 'zln_tarnplan_test', env: { 'ZLN_TEMP' => File.join(blocker, 'temp') })
+    elapsed = Process.clock_gettime(Process::CLOCK_MONOTONIC) - started
+    assert status.success?, err
+    shown = stdout.lines.map { |line| eval(line) } # rubocop:disable Security/Eval
+    assert_equal %w[open create], shown.map(&:first), 'one error on opening, one on Create'
+    assert_match(%r{\ACannot create temporary folder: #{Regexp.escape(blocker)}/temp/zln-\d+: Not a directory}, shown[0][1])
+    assert_match(%r{\ACannot create the report hand-over lock #{Regexp.escape(blocker)}/temp/ZLN_tplan_report_handover\.lock: Not a directory},
+                 shown[1][1])
+    refute_match(/Another SketchUp window/, err)
+    assert_operator elapsed, :<, 60, "no wait for another window's report, which gives up after two minutes"
+    assert_equal "\x89PNG".b, File.binread(picture, 4)
+  end
 end

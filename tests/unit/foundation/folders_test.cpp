@@ -10,7 +10,9 @@
 #include "trace_capture.h"
 #include "zln/foundation/system/application_hooks.h"
 #include "zln/foundation/files/folders.h"
+#include "zln/foundation/files/text_file.h"
 #include "zln/foundation/system/registry_access.h"
+#include "platform/folders/known_folders.h"
 
 namespace fs = std::filesystem;
 using zln::edition_field;
@@ -56,6 +58,39 @@ TEST_F(Folders, KnownFoldersComeFromTheirVariablesThenXdgThenHome) {
     EXPECT_EQ(zln::get_program_files(), "/opt");
 }
 
+// A relative folder means the one below the current folder when it is first read, and keeps meaning it
+// after the current folder changes, so files named from it later (a file name relative to the
+// application folder, the converter's arguments) land in the same place.
+TEST_F(Folders, RelativeFolderVariablesAreTakenAgainstTheCurrentFolderOnceForAll) {
+    // Relative texts are unique to this tree: a text once resolved keeps its folder for the process.
+    std::string relative = "rel_" + fs::path(tree.root).filename().string();
+    std::string here = tree.folder("here");
+    std::string elsewhere = tree.folder("elsewhere");
+    struct back_to_start {
+        fs::path folder = fs::current_path();
+        ~back_to_start() { fs::current_path(folder); }
+    } restore;
+    const std::pair<const char*, zln::platform::known_folder> cases[] = {
+        {"ZLN_APPDATA", zln::platform::known_folder::appdata},
+        {"ZLN_LOCALAPPDATA", zln::platform::known_folder::local_appdata},
+        {"ZLN_COMMON_APPDATA", zln::platform::known_folder::common_appdata},
+        {"ZLN_DOCUMENTS", zln::platform::known_folder::documents},
+        {"ZLN_PROGRAM_FILES", zln::platform::known_folder::program_files},
+        {"ZLN_REGISTRY", zln::platform::known_folder::registry},
+        {"ZLN_TEMP", zln::platform::known_folder::temp_root},
+    };
+    fs::current_path(here);
+    for (const auto& [name, which] : cases) {
+        env.set(name, relative + "/./" + name + "/");
+        EXPECT_EQ(zln::platform::get_known_folder_path(which), here + "/" + relative + "/" + name) << name;
+    }
+    fs::current_path(elsewhere);
+    for (const auto& [name, which] : cases)
+        EXPECT_EQ(zln::platform::get_known_folder_path(which), here + "/" + relative + "/" + name) << name << " moved";
+    EXPECT_EQ(zln::get_full_file_name("", "", zln::get_appdata_folder() + "/x.txt"), here + "/" + relative + "/ZLN_APPDATA/x.txt");
+    EXPECT_EQ(zln::get_temporary_directory(), here + "/" + relative + "/ZLN_TEMP/zln-" + std::to_string(getuid()) + "/");
+}
+
 TEST_F(Folders, ProgramFilesThatDoNotExistAreReported) {
     env.set("ZLN_PROGRAM_FILES", tree.path("nowhere"));
     EXPECT_EQ(zln::get_program_files(), tree.path("nowhere"));
@@ -89,6 +124,43 @@ TEST_F(Folders, APlantedLinkInPlaceOfTheTemporaryFolderIsRefused) {
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     EXPECT_EQ(zln::get_temporary_directory(), folder);  // the same fallback for the rest of the process
+}
+
+// A temporary folder that cannot be made is told once, with the system's reason; the files that then
+// fail in it add no message of their own.
+TEST_F(Folders, ATemporaryFolderThatCannotBeMadeIsToldOnceWithTheReason) {
+    struct unmakable_case {
+        const char* what;
+        std::string root;
+        const char* reason;
+        bool applies;
+    };
+    tree.file("a_file");
+    std::string read_only = tree.folder("read_only");
+    fs::permissions(read_only, fs::perms::owner_read | fs::perms::owner_exec);
+    const unmakable_case cases[] = {
+        {"below a regular file", tree.path("a_file/temp"), "Not a directory", true},
+        // The superuser may write into any folder.
+        {"below a read-only folder", read_only + "/temp", "Permission denied", geteuid() != 0},
+    };
+    for (const auto& c : cases) {
+        if (!c.applies) continue;
+        capture.clear();
+        env.set("ZLN_TEMP", c.root);
+        std::string folder = zln::get_temporary_directory();
+        std::string told = "Cannot create temporary folder: " + c.root + "/zln-" + std::to_string(getuid()) + ": " + c.reason;
+        EXPECT_EQ(capture.errors, (std::vector<std::pair<int, std::string>>{{2, told}})) << c.what;
+        EXPECT_TRUE(zln::is_in_unusable_temporary_folder(folder + "x.csv")) << c.what;
+
+        zln::cl_output_file file;
+        EXPECT_FALSE(file.open(folder + "x.csv", 0)) << c.what;
+        EXPECT_EQ(zln::get_temporary_directory(), folder) << c.what;
+        EXPECT_EQ(capture.errors.size(), 1u) << c.what << ": told once";
+        EXPECT_TRUE(capture.has_line("Cannot create file: '" + folder + "x.csv'")) << c.what << ": logged";
+    }
+    env.set("ZLN_TEMP", tree.path("usable"));
+    std::string usable = zln::get_temporary_directory();
+    EXPECT_FALSE(zln::is_in_unusable_temporary_folder(usable + "x.csv")) << "usable again";
 }
 
 TEST_F(Folders, ApplicationFolderSearchOrder) {

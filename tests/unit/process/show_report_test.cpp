@@ -288,6 +288,19 @@ TEST_F(show_report_test, the_converter_holds_its_work_folder_until_it_ends) {
     EXPECT_FALSE(fs::exists(second)) << "so is the folder of the report that made nothing";
 }
 
+// The message of the exception the scripts' start of a report raises; "" when it raises none.
+std::string start_report_failure() {
+    int state = 0;
+    rb_protect([](VALUE) -> VALUE {
+        VALUE columns = INT2FIX(2);
+        return zln::dll_call_start_report(Qnil, &columns);
+    }, Qnil, &state);
+    if (state == 0) return "";
+    VALUE error = rb_errinfo();
+    rb_set_errinfo(Qnil);
+    return zln::value_to_CString(rb_funcall(error, rb_intern("message"), 0));
+}
+
 TEST_F(show_report_test, a_report_waits_in_the_wait_window_for_another_to_hand_over_and_gives_up_in_time) {
     zln::release_report_handover();
     // Another window's hold: the same lock file opened and locked apart from the library's.
@@ -318,16 +331,36 @@ TEST_F(show_report_test, a_report_waits_in_the_wait_window_for_another_to_hand_o
 
     // The scripts' call learns the cause from its exception, not an unknown error.
     capture.clear();
-    int state = 0;
-    rb_protect([](VALUE) -> VALUE {
-        VALUE columns = INT2FIX(2);
-        return zln::dll_call_start_report(Qnil, &columns);
-    }, Qnil, &state);
-    ASSERT_NE(state, 0);
-    VALUE error = rb_errinfo();
-    rb_set_errinfo(Qnil);
-    EXPECT_EQ(zln::value_to_CString(rb_funcall(error, rb_intern("message"), 0)), zln::handover_busy_message);
+    EXPECT_EQ(start_report_failure(), zln::handover_busy_message);
     EXPECT_FALSE(capture.has_line("Unknown error during DLL CALL"));
+    zln::set_handover_wait_step(nullptr);
+}
+
+// A lock file that cannot be made is no other window's report: the hold fails at once with the
+// system's reason and the lock's path, and the user hears of the one failure once. When the temporary
+// folder's own failure has just been told (its first use), that is the message; once it has been told
+// (say, when a dialog opened), the lock's failure is.
+TEST_F(show_report_test, a_hand_over_lock_that_cannot_be_made_fails_at_once_with_one_message) {
+    zln::release_report_handover();
+    std::string blocker = tree.file("a_file");
+    env.set("ZLN_TEMP", blocker + "/temp");
+    int waited = 0;
+    zln::set_handover_wait_step([&](int ms) { waited += ms; });
+    std::string lock_failure = "Cannot create the report hand-over lock " + blocker + "/temp/ZLN_tplan_report_handover.lock: Not a directory";
+    std::string folder_failure = "Cannot create temporary folder: " + blocker + "/temp/zln-" + std::to_string(getuid()) + ": Not a directory";
+
+    EXPECT_FALSE(zln::hold_report_handover());
+    EXPECT_EQ(waited, 0) << "nothing waited for";
+    EXPECT_TRUE(wait_window_events().empty());
+    EXPECT_EQ(zln::report_handover_failure(), lock_failure);
+    EXPECT_EQ(capture.errors, (std::vector<std::pair<int, std::string>>{{2, folder_failure}}));
+    EXPECT_TRUE(capture.has_line(lock_failure)) << "the lock's own failure is in the log";
+
+    capture.clear();
+    EXPECT_EQ(start_report_failure(), lock_failure);
+    EXPECT_EQ(capture.errors, (std::vector<std::pair<int, std::string>>{{2, lock_failure}}))
+        << "the folder's failure is not told again";
+    EXPECT_EQ(waited, 0);
     zln::set_handover_wait_step(nullptr);
 }
 

@@ -11,7 +11,14 @@ std::string get_local_appdata_folder();
 // The folder of application data that all users share (read only).
 std::string get_common_appdata_folder();
 std::string get_my_documents_folder();
+// The temporary folder, ending in a separator. One that cannot be made is reported once, with the
+// system's reason, and the folder is returned all the same (files in it then fail at once).
 std::string get_temporary_directory();
+// How many failures of the temporary folder have been reported, so a caller that fails for the same
+// cause can tell whether the user has just been told.
+int temporary_folder_failures_reported();
+// True when the file is in a temporary folder that get_temporary_directory reported it cannot make.
+bool is_in_unusable_temporary_folder(const std::string& path);
 std::string get_program_files();
 
 // Product folders below them, made when missing.

@@ -23,6 +23,10 @@ constexpr const char* cannot_create_text =
     "Cannot create file: '%s'. \n\nMake sure that the file path exists and that the file is not in use by another "
     "program.";
 
+// A file of a temporary folder that could not be made fails for a cause the user has been told of
+// already: only the log hears of it again.
+int create_failure_kind(const std::string& full) { return is_in_unusable_temporary_folder(full) ? 0 : 2; }
+
 std::string cut_reason(std::string reason) {
     if (reason.size() > 255) reason.resize(255);
     return reason;
@@ -233,7 +237,7 @@ bool cl_output_file::open(const std::string& name, int mode) {
     }
     if (!open_with_flags(full, mode_create | mode_write | share_deny_write | type_text)) {
         if (mode == 0) {
-            ZLN_TRACE("cl_output_file::open", 2, 0);
+            ZLN_TRACE("cl_output_file::open", create_failure_kind(full), 0);
             trace(cannot_create_text, full);
         }
         return false;
@@ -278,7 +282,7 @@ bool cl_output_file::open_for_append(const std::string& name, bool silent) {
     std::string full = get_full_file_name("", "", name);
     if (!open_with_flags(full, mode_create | mode_no_truncate | mode_write | share_deny_write | type_text)) {
         if (!silent) {
-            ZLN_TRACE("cl_output_file::open_for_append", 2, 0);
+            ZLN_TRACE("cl_output_file::open_for_append", create_failure_kind(full), 0);
             trace(cannot_create_text, full);
         }
         return false;
@@ -290,7 +294,7 @@ bool cl_output_file::open_for_append(const std::string& name, bool silent) {
 bool cl_output_file::open_binary(const std::string& name, bool silent) {
     std::string full = get_full_file_name("", "", name);
     if (!open_with_flags(full, mode_create | mode_write | share_deny_write | type_binary) && !silent) {
-        ZLN_TRACE("cl_output_file::open_binary", 2, 0);
+        ZLN_TRACE("cl_output_file::open_binary", create_failure_kind(full), 0);
         trace(cannot_create_text, full);
     }
     return is_open();
