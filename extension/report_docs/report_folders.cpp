@@ -2,6 +2,9 @@
 
 #include <stdlib.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include <filesystem>
 
 #include "platform/folders/file_lock.h"
@@ -63,9 +66,12 @@ bool get_report_work_folder() {
     data_lock.lock(data_folder + "/" + data_folder_lock);
     remove_finished_work_folders(data_folder);
     std::string folder = data_folder + "/report-XXXXXX";
-    if (!::mkdtemp(folder.data()) || !current.lock.lock(folder + "/" + work_folder_lock)) {
+    int reason = 0;
+    if (!::mkdtemp(folder.data())) reason = errno;
+    else if (!current.lock.lock(folder + "/" + work_folder_lock)) reason = current.lock.error();
+    if (reason != 0) {
         ZLN_TRACE("get_report_work_folder", 2, 0);
-        trace("Cannot make the report's work folder in: %s", data_folder);
+        trace("Cannot make the report's work folder in: %s: %s", data_folder, std::strerror(reason));
         return false;
     }
     current.folder = folder + "/";

@@ -73,6 +73,18 @@ class DemoRunTest < Minitest::Test
     assert_operator elapsed, :<, 60, "no wait for another window's report, which gives up after two minutes"
   end
 
+  def test_an_application_data_folder_that_cannot_be_made_is_named_with_its_reason
+    blocker = File.join(@root, 'a_file')
+    File.write(blocker, '')
+    environment = folder_environment(File.join(@root, 'folders')).merge('ZLN_APPDATA' => File.join(blocker, 'data'))
+    stdout, stderr, status = run_demo(environment)
+    refute status.success?
+    assert_empty stdout
+    assert_includes stderr, 'no report was made'
+    log = File.read(File.join(@root, 'out', '.demo', 'trace.txt'))
+    assert_includes log, "Cannot make the report's work folder in: #{blocker}/data/Tarnplan/PDF_Data: Not a directory"
+  end
+
   def test_a_run_that_fails_says_why_on_the_terminal
     model = File.join(@root, 'host_sim', 'models', 'garden_shed_kit.json')
     File.delete(model)
