@@ -136,9 +136,9 @@ TEST_F(PictureFailuresPdf, APlayerProgramThatCannotBeStartedIsNamedOnceAndEndsTh
 }
 
 // A player that starts but cannot answer (a library missing, ended without an answer, never answering,
-// killed from outside as it draws) fails through no fault of the picture: the run ends at the first
-// picture, named once with the cause, and the old PDF stays. One that never answers is ended after the
-// stall time (10 s unless lowered), not the wall limit.
+// killed from outside as it draws), or that cannot start for want of descriptors, fails through no fault
+// of the picture: the run ends at the first picture, named once with the cause, and the old PDF stays.
+// One that never answers is ended after the stall time (10 s unless lowered), not the wall limit.
 TEST_F(PictureFailuresPdf, APlayerThatStartsButCannotAnswerEndsTheRun) {
     const std::string copy = converter_copy(folder_);
     const std::string player = copy + "/zln_metafile_player";
@@ -151,8 +151,9 @@ TEST_F(PictureFailuresPdf, APlayerThatStartsButCannotAnswerEndsTheRun) {
         const char* what;
         std::string script;
         const char* why;
+        const char* shell = "";
     };
-    for (const auto& [what, script, why] : {
+    for (const auto& [what, script, why, shell] : {
              player_case{"a library missing", "exit 127",
                          "its player ended without an answer (status 127: it could not be run; a library it needs may be missing)"},
              player_case{"no answer", "exit 0", "its player ended without an answer (status 0)"},
@@ -163,13 +164,19 @@ TEST_F(PictureFailuresPdf, APlayerThatStartsButCannotAnswerEndsTheRun) {
                                                     " ]; do sleep 0.05; done; kill -9 $player) </dev/null >/dev/null 2>&1 3<&- &\nexec '" +
                                                     real_player + "'",
                          "its player was killed from outside (signal 9: by another program, or by the system when memory ran short)"},
+             // Room for the converter's own files, none for the player's socket and picture file (the
+             // descriptors this test holds are closed first).
+             player_case{"no descriptors left", "exec '" + real_player + "'", "its player cannot be started: Too many open files",
+                         "python3 -c 'import os, resource, sys; os.closerange(3, 65536); "
+                         "resource.setrlimit(resource.RLIMIT_NOFILE, (7, resource.getrlimit(resource.RLIMIT_NOFILE)[1])); "
+                         "os.execvp(sys.argv[1], sys.argv[1:])' "},
          }) {
         SCOPED_TRACE(what);
         test::write_file(player, "#!/bin/sh\n" + script + "\n");
         fs::permissions(player, fs::perms::owner_all);
         const std::string args = prepare(two);
-        const std::string command = "env QUILLPRESS_OPENER= LD_LIBRARY_PATH='" + copy + "' timeout 300 '" + copy + "/quillpress' '" +
-                                    args + "' 2>'" + (folder_ / "err.txt") + "'; echo $?";
+        const std::string command = std::string(shell) + "env QUILLPRESS_OPENER= LD_LIBRARY_PATH='" + copy + "' timeout 300 '" + copy +
+                                    "/quillpress' '" + args + "' 2>'" + (folder_ / "err.txt") + "'; echo $?";
         // The stall time is what is tested: room for a machine four times oversubscribed.
         const auto started = std::chrono::steady_clock::now();
         const std::string exit_status = run_tool(command).output;
