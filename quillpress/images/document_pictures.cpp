@@ -1,6 +1,9 @@
 #include "quillpress/images/document_pictures.h"
 
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "platform/gfx/metafile/player_child.h"
 #include "quillpress/conversion_failure.h"
@@ -9,6 +12,17 @@ namespace quillpress {
 
 namespace img = platform::image;
 namespace mf = zln::gfx::metafile;
+
+cl_picture_budget default_picture_budget() {
+    cl_picture_budget budget;
+    if (const char* text = std::getenv("ZLN_TEST_DOCUMENT_PICTURE_WORK")) {
+        const std::string_view digits(text);
+        std::uint64_t work = 0;
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), work);
+        if (error == std::errc() && end == digits.data() + digits.size() && work < budget.work) budget.work = work;
+    }
+    return budget;
+}
 
 cl_document_pictures::cl_document_pictures(const cl_picture_budget& budget, bool in_this_process)
     : budget_(budget), in_this_process_(in_this_process) {}
@@ -33,6 +47,11 @@ std::optional<img::pixel_image> cl_document_pictures::play_here(std::span<const 
 std::optional<img::pixel_image> cl_document_pictures::play(std::span<const std::uint8_t> data, const mf::play_options& options,
                                                            const std::string& name) {
     if (in_this_process_) return play_here(data, options, name);
+    if (work_ >= budget_.work) {
+        std::fprintf(stderr, "%s is left out: the document's pictures have spent their budget (%.2f billion units of work)\n",
+                     name.c_str(), static_cast<double>(work_) / 1e9);
+        return std::nullopt;
+    }
     if (cpu_seconds_ >= budget_.cpu_seconds) {
         std::fprintf(stderr, "%s is left out: the document's pictures have spent their budget (%.1f s of processor time)\n",
                      name.c_str(), cpu_seconds_);
@@ -40,6 +59,7 @@ std::optional<img::pixel_image> cl_document_pictures::play(std::span<const std::
     }
     if (!child_) child_ = std::make_unique<mf::metafile_player_child>();
     mf::child_picture picture = child_->play(data, options);
+    work_ += picture.work;
     cpu_seconds_ += picture.cpu_seconds;
     switch (picture.outcome) {
     case mf::child_outcome::drawn:
@@ -53,6 +73,7 @@ std::optional<img::pixel_image> cl_document_pictures::play(std::span<const std::
                      picture.note.empty() ? "its picture cannot be made" : picture.note.c_str());
         return std::nullopt;
     case mf::child_outcome::cannot_start:
+    case mf::child_outcome::player_failed:
         // Every further picture would meet it too, and a report without its pictures would pass for whole.
         throw cl_conversion_failure("ZLN QUILLPRESS Error", name + " cannot be drawn: " + picture.note);
     case mf::child_outcome::left_out: break;

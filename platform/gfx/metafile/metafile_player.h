@@ -57,6 +57,7 @@ struct play_report {
     std::map<std::string, std::size_t> skipped;  // records not drawn, by name (and why)
     bool cut_short = false;  // a record did not fit in the data: playback ended there
     std::string stopped;  // why playback was stopped before its end by the budget ("" when it was not)
+    std::uint64_t work = 0;  // the budget's work spent (at most the work allowed)
     // One line: the records walked, then those skipped with their counts.
     std::string summary() const;
 };

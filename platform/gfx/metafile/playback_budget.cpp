@@ -7,6 +7,9 @@ namespace zln::gfx::metafile {
 
 namespace {
 
+// The scheduler's count of this thread's running time: it holds on a busy machine, where the kernel's
+// tick-based charging of a process that reads its own clock often falls far behind, and time spent
+// waiting for a processor is not in it.
 double thread_cpu_seconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);

@@ -18,7 +18,8 @@ struct playback_limits {
     std::size_t memory = std::size_t{256} << 20;
     // In case the work is reckoned too low. The work, not the time, decides where a costly picture is
     // cut, so that a busy machine cuts it where a quiet one does: the known costs reach the work allowed
-    // well within this time, even at twice or three times their quiet time.
+    // well within this time, even at twice or three times their quiet time. It is the playing thread's
+    // own processor time as the scheduler counts it, never the clock.
     double cpu_seconds = 8;
     // A region of more rectangles, or a path of more steps, is refused and ends playback.
     std::size_t region_boxes = 100'000;
@@ -68,6 +69,8 @@ public:
     // Why playback ended ("" while it goes on).
     const std::string& why() const { return why_; }
     const playback_limits& limits() const { return limits_; }
+    // The work spent, no more than the work allowed: what the picture cost, the same on every machine.
+    std::uint64_t work_spent() const { return work_ < limits_.work ? work_ : limits_.work; }
 
 private:
     bool check_clock();

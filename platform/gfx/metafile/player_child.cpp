@@ -133,6 +133,7 @@ bool metafile_player_child::start(child_picture& failed) {
     int ends[2];
     if (mapped == MAP_FAILED || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
         why = "its player cannot be started: " + zln::platform::start_error_text(errno);
+        failed.outcome = child_outcome::cannot_start;  // no descriptors or memory left: every picture meets it
         if (mapped != MAP_FAILED) ::munmap(mapped, protocol::picture_file_bytes);
         if (picture_file >= 0) ::close(picture_file);
         return false;
@@ -160,12 +161,14 @@ bool metafile_player_child::start(child_picture& failed) {
     }
     child_ = std::move(started.child);
     socket_ = ends[0];
+    last_cpu_seconds_ = 0;
     const pid_t pid = child_.pid();
     const rlim_t memory = limits_.address_space;
     const rlim_t total = static_cast<rlim_t>(limits_.total_cpu_seconds) + hard_limit_grace_seconds;
     if ((child_address_space_limited && !set_limit(pid, RLIMIT_AS, memory, memory)) || !set_limit(pid, RLIMIT_CPU, total, total) ||
         !set_limit(pid, RLIMIT_CORE, 0, 0)) {
         why = "its player's limits cannot be set: " + zln::platform::start_error_text(errno);
+        failed.outcome = child_outcome::player_failed;
         stop();
         return false;
     }
@@ -183,20 +186,23 @@ double metafile_player_child::stop() {
         ::kill(child_.pid(), SIGKILL);
         child_.wait_for_exit(-1);
     }
-    const double cpu_seconds = child_.cpu_seconds();
+    const double cpu_seconds = std::max(child_.cpu_seconds(), last_cpu_seconds_);
     child_ = {};
+    last_cpu_seconds_ = 0;
     return cpu_seconds;
 }
 
 namespace {
 
 struct kernel_reading {
+    bool seen = false;       // false: the process is gone (or was never there)
     double cpu_seconds = 0;  // user and system time
     char state = '?';        // 'R' running, 'S' sleeping, 'T' stopped by a signal, 'Z' ended, ...
 };
 
 // The kernel's word on a process, not the process's own: fields 3, 14 and 15 of its stat line, which
-// follow the name in parentheses (a name may hold any character, so the last ')' ends it).
+// follow the name in parentheses (a name may hold any character, so the last ')' ends it). Its times
+// are the scheduler's count of the whole process's running time, which holds on a busy machine.
 kernel_reading read_process(pid_t pid) {
     kernel_reading reading;
     std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
@@ -207,108 +213,142 @@ kernel_reading read_process(pid_t pid) {
     std::istringstream fields(line.substr(name_end + 2));
     std::string field;
     double ticks = 0;
-    for (int index = 3; index <= 15 && fields >> field; ++index) {
+    int index = 3;
+    for (; index <= 15 && fields >> field; ++index) {
         if (index == 3) reading.state = field[0];
         if (index >= 14) ticks += std::strtod(field.c_str(), nullptr);
     }
+    reading.seen = index > 15;
     reading.cpu_seconds = ticks / static_cast<double>(::sysconf(_SC_CLK_TCK));
     return reading;
 }
 
 std::string seconds_text(int seconds) { return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds"); }
 
-// How long the parent waits for a child at one picture. Its processor-time limits bound the child's work
-// whatever the machine's load, so the clock only ends a child that has used no processor time for the
+// Watches a child at one picture while the parent waits for it, about four times a second. It keeps
+// the picture's processor time: past the picture's limit (counted from what the child used before it)
+// or the child's limit in all, the child is signalled to hand back what it drew, and killed if it goes
+// on for the grace past either. The clock only ends a child that has used no processor time for the
 // stall limit, or one still at the picture past the generous wall limit.
 class progress_watch {
 public:
-    enum class verdict { waiting, stalled, past_limit };
+    enum class verdict { waiting, stalled, past_wall_limit, past_picture_time, past_total_time };
 
-    progress_watch(pid_t pid, const child_limits& limits)
+    progress_watch(pid_t pid, const child_limits& limits, double cpu_before, double& last_cpu_seconds)
         : pid_(pid),
-          stall_(limits.stall_seconds),
+          limits_(limits),
+          cpu_before_(cpu_before),
           give_up_(clock::now() + std::chrono::seconds(limits.wall_seconds)),
           last_progress_(clock::now()),
-          last_(read_process(pid)) {}
+          last_cpu_seconds_(last_cpu_seconds) {}
 
     // The waits' patience: true while the child is worth waiting for.
     bool operator()() {
+        if (verdict_ != verdict::waiting) return false;
         const clock::time_point now = clock::now();
         const kernel_reading reading = read_process(pid_);
-        if (reading.cpu_seconds != last_.cpu_seconds) last_progress_ = now;
-        last_ = reading;
-        if (now >= give_up_) verdict_ = verdict::past_limit;
-        else if (now - last_progress_ >= stall_) verdict_ = verdict::stalled;
+        if (reading.seen) {
+            if (reading.cpu_seconds != last_cpu_seconds_) last_progress_ = now;
+            last_cpu_seconds_ = reading.cpu_seconds;
+            state_ = reading.state;
+        }
+        const double picture = last_cpu_seconds_ - cpu_before_, total = last_cpu_seconds_;
+        if (total >= limits_.total_cpu_seconds + hard_limit_grace_seconds) end(verdict::past_total_time);
+        else if (picture >= limits_.cpu_seconds + hard_limit_grace_seconds) end(verdict::past_picture_time);
+        else if ((picture >= limits_.cpu_seconds || total >= limits_.total_cpu_seconds) && !signalled_) {
+            // The soft limit: the child hands back what it drew and ends.
+            signalled_ = true;
+            ::kill(pid_, SIGXCPU);
+        } else if (now >= give_up_) end(verdict::past_wall_limit);
+        else if (now - last_progress_ >= std::chrono::seconds(limits_.stall_seconds)) end(verdict::stalled);
         return verdict_ == verdict::waiting;
     }
 
     verdict seen() const { return verdict_; }
-    char state() const { return last_.state; }
+    char state() const { return state_; }
+    double last_cpu_seconds() const { return last_cpu_seconds_; }
 
 private:
+    void end(verdict why) {
+        verdict_ = why;
+        ::kill(pid_, SIGKILL);
+    }
+
     pid_t pid_;
-    std::chrono::seconds stall_;
+    const child_limits& limits_;
+    double cpu_before_;
     clock::time_point give_up_, last_progress_;
-    kernel_reading last_;
+    double& last_cpu_seconds_;
+    char state_ = '?';
+    bool signalled_ = false;
     verdict verdict_ = verdict::waiting;
 };
 
-// What ended a child that gave no answer, from its exit status.
-std::string name_exit_status(const zln::platform::child_process& child, const child_limits& limits) {
+// Why a child gave no answer, and whether its picture's own limits (or its data) are to blame: a child
+// ended for any other cause leaves every further picture in doubt.
+struct child_ending {
+    std::string why;
+    bool is_pictures_own = false;
+};
+
+std::string processor_time_text(const child_limits& limits, bool for_all) {
+    return for_all ? "its player passed the processor time allowed for all its pictures (" + seconds_text(limits.total_cpu_seconds) + ")"
+                   : "its player passed the processor time allowed for one picture (" + seconds_text(limits.cpu_seconds) + ")";
+}
+
+// What ended a child that gave no answer, from its exit status and its processor time in all.
+child_ending name_exit_status(const zln::platform::child_process& child, const child_limits& limits, double cpu_seconds) {
     const int status = child.exit_status();
     const int signal = status > 128 ? status - 128 : 0;
     switch (signal) {
     case 0:
-        return status < 0 ? "its player ended without an answer"
-                          : "its player ended without an answer (status " + std::to_string(status) + ")";
-    case SIGXCPU:
-        return "its player passed the processor time allowed for one picture (" + seconds_text(limits.cpu_seconds) + ")";
+        // The reaping said nothing (a host that ignores SIGCHLD reaps its children itself): the last
+        // reading tells whether the kernel's limit in all ended it.
+        if (status < 0 && cpu_seconds >= limits.total_cpu_seconds) return {processor_time_text(limits, true), true};
+        if (status < 0) return {"its player ended without an answer"};
+        if (status == 127)
+            return {"its player ended without an answer (status 127: it could not be run; a library it needs may be missing)"};
+        return {"its player ended without an answer (status " + std::to_string(status) + ")"};
+    case SIGXCPU: return {"its player passed the processor time allowed for one picture (" + seconds_text(limits.cpu_seconds) + ")", true};
     case SIGKILL:
-        // The kernel kills at the hard limit; below it the kill came from outside.
-        if (child.cpu_seconds() >= limits.total_cpu_seconds)
-            return "its player passed the processor time allowed for all its pictures (" +
-                   seconds_text(limits.total_cpu_seconds) + ")";
-        return "its player was killed from outside (signal 9: by another program, or by the system when memory "
-               "ran short)";
+        // The kernel kills at the limit in all; below it the kill came from outside.
+        if (cpu_seconds >= limits.total_cpu_seconds) return {processor_time_text(limits, true), true};
+        return {"its player was killed from outside (signal 9: by another program, or by the system when memory ran short)"};
     case SIGSEGV:
     case SIGBUS:
     case SIGILL:
     case SIGFPE:
     case SIGABRT:
     case SIGSYS:
-    case SIGTRAP: return "its player failed (signal " + std::to_string(signal) + ")";
-    default: return "its player was ended from outside (signal " + std::to_string(signal) + ")";
+    case SIGTRAP: return {"its player failed (signal " + std::to_string(signal) + ")", true};
+    default: return {"its player was ended from outside (signal " + std::to_string(signal) + ")"};
     }
 }
 
 // Why the child gave no answer; a child that cannot give one any more is killed (its caller reaps it).
-std::string why_child_ended(zln::platform::child_process& child, const child_limits& limits, const progress_watch& watch,
-                            bool answer_unbelievable) {
+child_ending why_child_ended(zln::platform::child_process& child, const child_limits& limits, progress_watch& watch,
+                             bool answer_unbelievable) {
     switch (watch.seen()) {
-    case progress_watch::verdict::past_limit:
-        ::kill(child.pid(), SIGKILL);
-        return "its player was still at the picture after " + seconds_text(limits.wall_seconds) + " and was stopped";
+    case progress_watch::verdict::past_picture_time: return {processor_time_text(limits, false), true};
+    case progress_watch::verdict::past_total_time: return {processor_time_text(limits, true), true};
+    case progress_watch::verdict::past_wall_limit:
+        return {"its player was still at the picture after " + seconds_text(limits.wall_seconds) + " and was stopped"};
     case progress_watch::verdict::stalled:
-        ::kill(child.pid(), SIGKILL);
-        return watch.state() == 'T' ? "its player was stopped by a signal and made no progress for " +
-                                          seconds_text(limits.stall_seconds) + ": it was ended"
-                                    : "its player made no progress for " + seconds_text(limits.stall_seconds) +
-                                          " and was ended";
+        return {watch.state() == 'T' ? "its player was stopped by a signal and made no progress for " +
+                                           seconds_text(limits.stall_seconds) + ": it was ended"
+                                     : "its player made no progress for " + seconds_text(limits.stall_seconds) +
+                                           " and was ended"};
     case progress_watch::verdict::waiting: break;
     }
     if (answer_unbelievable) {
         ::kill(child.pid(), SIGKILL);
-        return "its player gave an answer that does not fit what was asked";
+        return {"its player gave an answer that does not fit what was asked", true};
     }
     // The child closed its end or its answer broke off: it is ending, and is waited for while it makes
-    // progress.
-    progress_watch ending = watch;
+    // progress (and is kept to its limits).
     while (!child.wait_for_exit(250))
-        if (!ending()) {
-            ::kill(child.pid(), SIGKILL);
-            return "its player gave no answer that could be read";
-        }
-    return name_exit_status(child, limits);
+        if (!watch()) return why_child_ended(child, limits, watch, false);
+    return name_exit_status(child, limits, std::max(child.cpu_seconds(), watch.last_cpu_seconds()));
 }
 
 }  // namespace
@@ -320,15 +360,20 @@ child_picture metafile_player_child::play(std::span<const std::uint8_t> data, co
         result.outcome = child_outcome::not_drawn;
         return result;
     }
+    // A picture that a limit or a failure ends is charged all the work allowed it.
+    result.work = options.limits.work;
     if (socket_ < 0 && !start(result)) return result;
 
     const pid_t pid = child_.pid();
-    const double cpu_before = read_process(pid).cpu_seconds;
+    const kernel_reading before = read_process(pid);
+    if (before.seen) last_cpu_seconds_ = before.cpu_seconds;
+    const double cpu_before = last_cpu_seconds_;
+    // The kernel's limits, the backstop of the parent's watch.
     const rlim_t total = static_cast<rlim_t>(limits_.total_cpu_seconds) + hard_limit_grace_seconds;
     const rlim_t soft = std::min<rlim_t>(static_cast<rlim_t>(std::ceil(cpu_before)) + limits_.cpu_seconds, total);
     set_limit(pid, RLIMIT_CPU, soft, total);
 
-    progress_watch watch(pid, limits_);
+    progress_watch watch(pid, limits_, cpu_before, last_cpu_seconds_);
     const protocol::patience patience = std::ref(watch);
     protocol::request request;
     request.width = static_cast<std::uint32_t>(options.size.width);
@@ -362,13 +407,22 @@ child_picture metafile_player_child::play(std::span<const std::uint8_t> data, co
                                             {pictures_, protocol::picture_file_bytes});
     }
     if (!answered) {
-        result.note = why_child_ended(child_, limits_, watch, heard && !believable);
+        const child_ending ending = why_child_ended(child_, limits_, watch, heard && !believable);
+        result.note = ending.why;
+        result.outcome = ending.is_pictures_own ? child_outcome::left_out : child_outcome::player_failed;
         result.image.destroy();
         result.cpu_seconds = std::max(0.0, stop() - cpu_before);
         return result;
     }
     // A child stopped by its own limit answers once more and ends.
-    result.cpu_seconds = std::max(0.0, (answer.is_ending ? stop() : read_process(pid).cpu_seconds) - cpu_before);
+    if (answer.is_ending) {
+        result.cpu_seconds = std::max(0.0, stop() - cpu_before);
+    } else {
+        const kernel_reading after = read_process(pid);
+        if (after.seen) last_cpu_seconds_ = after.cpu_seconds;
+        result.cpu_seconds = std::max(0.0, last_cpu_seconds_ - cpu_before);
+        result.work = std::min(answer.work, options.limits.work);
+    }
     result.note = std::move(note);
     result.outcome = status == protocol::answer_status::drawn           ? child_outcome::drawn
                      : status == protocol::answer_status::drawn_in_part ? child_outcome::drawn_in_part
@@ -398,7 +452,8 @@ bool decode_metafile_in_child(std::span<const std::uint8_t> data, img::pixel_ima
         if (error) *error = picture.note.empty() ? "the metafile cannot be played" : "the metafile cannot be played: " + picture.note;
         return false;
     case child_outcome::left_out:
-    case child_outcome::cannot_start: break;
+    case child_outcome::cannot_start:
+    case child_outcome::player_failed: break;
     }
     std::fprintf(stderr, "Metafile picture is left out: %s\n", picture.note.c_str());
     if (error) *error = "the metafile picture is left out: " + picture.note;

@@ -1,15 +1,23 @@
 #pragma once
 // Metafile playback in a child process, the program zln_metafile_player beside this library: the
-// player's own budget is the first bound of a picture, and the system's limits on the child are the
-// guarantee: an address space and processor time per picture (setrlimit, the soft limit's signal making
-// the child hand back what it has drawn, the hard one killing it). Processor time, not the clock, bounds
-// a picture, so that a busy machine gives the same pictures as a quiet one; the parent's clock ends only
-// a child that makes no progress, or one past a generous limit, killing and reaping it. A child that fails or lies leaves the parent
-// without that picture, never harmed: every number it answers is checked against what was asked.
+// player's own budget is the first bound of a picture, and the child's processor time is the guarantee.
+// The parent reads the child's processor time as the scheduler counts it (the kernel's word, read from
+// outside) while it waits: once a picture has used its time it signals the child to hand back what it has
+// drawn (SIGXCPU), and it kills a child that goes on past that or past the time of all its pictures. The
+// kernel's limits (setrlimit: an address space, and processor time, whose soft limit sends the same
+// signal) stay as the backstop: on a busy machine the kernel charges a process that reads its own clock
+// often far less than it ran, so its processor-time limits fire late. Processor time, not the clock,
+// bounds a picture, so that a busy machine gives the same pictures as a quiet one; the parent's clock
+// ends only a child that makes no progress, or one past a generous limit, killing and reaping it. A
+// child that fails or lies leaves the parent without that picture, never harmed: every number it answers
+// is checked against what was asked. A child that ends, stalls or is stopped for a cause that is not
+// its picture's (it could not run, was killed or stopped from outside) is told apart from one that its
+// picture's limits ended: every further picture would be in doubt.
 // The child is started with posix_spawn, never by forking the caller (a threaded host's fork can
 // deadlock in the child). One child plays the pictures asked of it in turn and keeps its canvas memory
 // between them; a child that was stopped is replaced at the next picture.
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -20,8 +28,10 @@ namespace zln::gfx::metafile {
 
 struct child_limits {
     std::size_t address_space = std::size_t{512} << 20;  // bytes the child may map
-    int cpu_seconds = 9;     // processor time per picture: the soft limit, just past the player's own 8 s
-    int total_cpu_seconds = 60;  // the hard limit of one child's whole life
+    // Processor time per picture, counted from what the child used before it: past it the child is
+    // signalled to hand back what it drew (just past the player's own 8 s), and killed a little later.
+    int cpu_seconds = 9;
+    int total_cpu_seconds = 60;  // of one child's whole life: past it the child is ended
     // The parent's clock only catches a child that makes no progress: one that has used no processor
     // time for this long (stopped by a signal, blocked, waiting for nothing) is ended ...
     int stall_seconds = 10;
@@ -48,9 +58,14 @@ enum class child_outcome {
     drawn,          // drawn to its end
     drawn_in_part,  // the player's budget or the child's limit stopped it: what was drawn is handed back
     not_drawn,      // the data makes no picture
-    left_out,       // the child was killed, died or failed to answer: no picture
-    cannot_start,   // the player program cannot be started (missing, not executable): an installation
-                    // fault that every further picture would meet too; the note names the program and why
+    left_out,       // the picture's own doing: its limits ended the child, the child crashed on it, or
+                    // gave an answer that does not fit: no picture
+    cannot_start,   // the player program cannot be started (missing, not executable, no descriptors
+                    // left): a fault that every further picture would meet too; the note names why
+    player_failed,  // the child started but ended, stalled or was stopped for a cause not the picture's:
+                    // it could not run (a missing library), ended without an answer, was stopped,
+                    // killed or ended from outside (the system's out-of-memory kill among them), or made
+                    // no progress; every further picture is in doubt, so this is a fault of the system
 };
 
 struct child_picture {
@@ -58,6 +73,9 @@ struct child_picture {
     ::platform::image::pixel_image image;  // 32 bits a pixel, as play_metafile gives it
     std::string note;  // what playback skipped, or why the picture was cut or left out
     double cpu_seconds = 0;  // the child's processor time for this picture
+    // The work the picture cost: what the player's budget spent, or all the work allowed it
+    // (options.limits.work) when a limit, a crash or a failure ended it: the same on every machine.
+    std::uint64_t work = 0;
 };
 
 // The program's path: beside the library (or program) that holds this code.
@@ -78,13 +96,17 @@ public:
 
 private:
     bool start(child_picture& failed);  // false: failed says why
-    double stop();  // the child's processor time in all, once it is reaped (0 when none ran)
+    // The child's processor time in all, once it is reaped (0 when none ran): what the reaping reports,
+    // or the last reading where it reports nothing (a host that ignores SIGCHLD reaps its children
+    // itself).
+    double stop();
 
     child_limits limits_;
     std::string program_;
     zln::platform::child_process child_;
     int socket_ = -1;
     const std::uint8_t* pictures_ = nullptr;  // the shared picture file, mapped for reading
+    double last_cpu_seconds_ = 0;  // the child's processor time at the last reading
 };
 
 // The image decoder's reading of metafile data through a child: an enhanced metafile, or a Windows

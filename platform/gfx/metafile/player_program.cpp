@@ -1,6 +1,7 @@
 // The metafile player program: plays the pictures its parent asks for on its standard input, one after
-// another, and answers each on its standard output (player_protocol.h). Its parent sets its limits. When
-// the soft processor-time limit (SIGXCPU) or a failed allocation stops a picture, the program hands back
+// another, and answers each on its standard output (player_protocol.h), with the work its budget spent.
+// Its parent sets its limits. When SIGXCPU (sent by the parent once the picture's processor time is
+// passed, or by the kernel's soft limit) or a failed allocation stops a picture, the program hands back
 // what was drawn so far and ends: after either, its own state cannot be trusted for another picture.
 #include <malloc.h>
 #include <signal.h>
@@ -106,9 +107,11 @@ void* realloc(void* old, std::size_t size) {
 
 namespace {
 
-bool answer_picture(protocol::answer_status status, const img::pixel_image& picture, const std::string& note) {
+bool answer_picture(protocol::answer_status status, const img::pixel_image& picture, const std::string& note,
+                    std::uint64_t work) {
     protocol::answer answer;
     answer.status = static_cast<std::uint32_t>(status);
+    answer.work = work;
     answer.note_bytes = static_cast<std::uint32_t>(std::min<std::size_t>(note.size(), protocol::max_note_bytes));
     if (status != protocol::answer_status::not_drawn) {
         answer.width = static_cast<std::uint32_t>(picture.width());
@@ -139,11 +142,11 @@ bool play_one(const protocol::request& request, const std::vector<std::uint8_t>&
     is_drawing = 0;
     if (!drawn || picture.bits_per_pixel() != 32 ||
         std::size_t{static_cast<std::uint32_t>(picture.width())} * static_cast<std::uint32_t>(picture.height()) * 4 > protocol::picture_file_bytes)
-        return answer_picture(protocol::answer_status::not_drawn, picture, "");
+        return answer_picture(protocol::answer_status::not_drawn, picture, "", report.work);
     const bool is_whole = report.stopped.empty();
     const bool says_something = !report.skipped.empty() || report.cut_short || !is_whole;
     return answer_picture(is_whole ? protocol::answer_status::drawn : protocol::answer_status::drawn_in_part, picture,
-                          says_something ? report.summary() : std::string());
+                          says_something ? report.summary() : std::string(), report.work);
 }
 
 }  // namespace

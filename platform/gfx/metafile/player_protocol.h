@@ -48,6 +48,7 @@ struct answer {
     std::uint32_t width = 0, height = 0;  // the pixels in the picture file
     std::uint32_t note_bytes = 0;         // the note follows this header
     std::uint32_t is_ending = 0;          // 1: a limit of the system stopped the child, which ends now
+    std::uint64_t work = 0;               // the work the player's budget spent on the picture
 };
 
 // Writes all the bytes, going on after interruptions; only write(2) is called, so that a signal handler

@@ -1,7 +1,7 @@
 // The converter's metafile pictures played in a child process within limits of the system (pictures
 // written by tests/fixtures/metafile/make_child_limit_fixtures.py): a picture that the child's memory
 // limit stops is named and the document completes; pictures cut by their limits leave the cheap ones
-// after them drawn, and only the document's processor time leaves pictures out; a header's picture that
+// after them drawn, and only the document's work leaves pictures out; a header's picture that
 // no page shows is never played; a converter that itself fails says so with a failing status and keeps
 // the old PDF.
 #include <gtest/gtest.h>
@@ -53,13 +53,15 @@ protected:
     }
     std::string pdf(const std::string& name) { return folder() / (name + ".pdf"); }
 
-    // Converts NAME.rtf to NAME.pdf with the environment's additions, after the shell's commands.
-    conversion convert(const std::string& name, const std::string& environment, const std::string& shell = "") {
+    // Converts NAME.rtf to NAME.pdf with the environment's additions, after the shell's commands, the
+    // converter run through the host's command.
+    conversion convert(const std::string& name, const std::string& environment, const std::string& shell = "",
+                       const std::string& host = "") {
         const std::string args = folder() / (name + "_args.txt");
         test::write_file(args, "*@KEY:RTF;" + folder() / (name + ".rtf") + "\r\n*@KEY:PDF;" + pdf(name) +
                                    "\r\n*@KEY:LAUNCH_PDF;0\r\n\r\n");
         const std::string err_file = folder() / (name + "_err.txt");
- const std::string command = shell + "env QUILLPRESS_OPENER= " + environment + " timeout 120 " + std::string(ZLN_BINARY_DIR) +
+ const std::string command = shell + "env QUILLPRESS_OPENER= " + environment + " timeout 120 " + host + std::string(ZLN_BINARY_DIR) +
                                     "/bin/quillpress '" + args + "' 2>'" + err_file + "'";
         conversion c;
         const double before = children_cpu_seconds();
@@ -85,20 +87,26 @@ TEST_F(PictureChildPdf, APictureStoppedByTheChildsMemoryLimitIsNamedAndTheDocume
 }
 
 // Four pictures cut by the processor time one picture may use (lowered to a second), then six cheap ones:
-// the cheap ones are drawn, however many were cut before them.
+// the cheap ones are drawn, however many were cut before them. A host that ignores SIGCHLD (which its
+// children inherit), so that the system reaps the player and its reaping reports nothing, gets the same.
 TEST_F(PictureChildPdf, CheapPicturesAfterCutOnesAreDrawn) {
-    const conversion c = convert("cut_then_cheap_pictures", "ZLN_TEST_METAFILE_CHILD_LIMITS=cpu_s=1");
-    ASSERT_EQ(c.status, 0) << c.err;
-    const auto lines = testing::lines_of(c.err);
-    ASSERT_EQ(lines.size(), 4u) << "the cut pictures only: " << c.err;
-    for (int n = 1; n <= 4; ++n)
-        EXPECT_EQ(lines[static_cast<std::size_t>(n - 1)].rfind("Metafile picture " + std::to_string(n) + " is drawn only in part: ", 0), 0u)
-            << c.err;
-    EXPECT_EQ(testing::lines_of(run_tool("pdfimages -list '" + pdf("cut_then_cheap_pictures") + "'").output).size(), 12u)
-        << "ten pictures below the list's two heading lines";
-    const std::string text = run_tool("pdftotext '" + pdf("cut_then_cheap_pictures") + "' -").output;
-    for (const char* part : {"Costly picture 4 follows.", "Cheap picture 6 follows.", "After the pictures."})
-        EXPECT_NE(text.find(part), std::string::npos) << part;
+    const std::string ignoring_host =
+        "python3 -c 'import os, signal, sys; signal.signal(signal.SIGCHLD, signal.SIG_IGN); os.execv(sys.argv[1], sys.argv[1:])' ";
+    for (const std::string& host : {std::string(), ignoring_host}) {
+        SCOPED_TRACE(host);
+        const conversion c = convert("cut_then_cheap_pictures", "ZLN_TEST_METAFILE_CHILD_LIMITS=cpu_s=1", "", host);
+        ASSERT_EQ(c.status, 0) << c.err;
+        const auto lines = testing::lines_of(c.err);
+        ASSERT_EQ(lines.size(), 4u) << "the cut pictures only: " << c.err;
+        for (int n = 1; n <= 4; ++n)
+            EXPECT_EQ(lines[static_cast<std::size_t>(n - 1)].rfind("Metafile picture " + std::to_string(n) + " is drawn only in part: ", 0), 0u)
+                << c.err;
+        EXPECT_EQ(testing::lines_of(run_tool("pdfimages -list '" + pdf("cut_then_cheap_pictures") + "'").output).size(), 12u)
+            << "ten pictures below the list's two heading lines";
+        const std::string text = run_tool("pdftotext '" + pdf("cut_then_cheap_pictures") + "' -").output;
+        for (const char* part : {"Costly picture 4 follows.", "Cheap picture 6 follows.", "After the pictures."})
+            EXPECT_NE(text.find(part), std::string::npos) << part;
+    }
 }
 
 // Twenty headers of a costly picture each, every one replaced before a page shows it: none is played,
@@ -115,9 +123,10 @@ TEST_F(PictureChildPdf, HeaderPicturesThatNoPageShowsSpendNothing) {
         EXPECT_NE(text.find(part), std::string::npos) << part;
 }
 
-// The document's processor time is what leaves pictures out: here a budget of half a second, which the
-// first picture, cut at a second, spends; the next is left out, named with what was spent.
-TEST_F(PictureChildPdf, PicturesPastTheDocumentsProcessorTimeAreLeftOutAndNamed) {
+// The document's work is what leaves pictures out: here a budget of half a picture's work, which the
+// first picture, cut by its processor time at a second and so charged all the work allowed it, spends;
+// the next is left out, named with what was spent.
+TEST_F(PictureChildPdf, PicturesPastTheDocumentsWorkAreLeftOutAndNamed) {
     struct limits_scope {
         limits_scope() { ::setenv("ZLN_TEST_METAFILE_CHILD_LIMITS", "cpu_s=1", 1); }
         ~limits_scope() { ::unsetenv("ZLN_TEST_METAFILE_CHILD_LIMITS"); }
@@ -130,7 +139,7 @@ TEST_F(PictureChildPdf, PicturesPastTheDocumentsProcessorTimeAreLeftOutAndNamed)
     zln::gfx::metafile::play_options options;
     options.size = {600, 400};
     options.mapping_mode = 8;
-    cl_document_pictures pictures(cl_picture_budget{0.5});
+    cl_document_pictures pictures(cl_picture_budget{options.limits.work / 2});
     ::testing::internal::CaptureStderr();
     const bool cut_drawn = pictures.play(bytes(costly), options, "Metafile picture 1").has_value();
     const bool cheap_drawn = pictures.play(bytes(cheap), options, "Metafile picture 2").has_value();
@@ -140,7 +149,7 @@ TEST_F(PictureChildPdf, PicturesPastTheDocumentsProcessorTimeAreLeftOutAndNamed)
     const auto lines = testing::lines_of(err);
     ASSERT_EQ(lines.size(), 2u) << err;
     EXPECT_EQ(lines[0].rfind("Metafile picture 1 is drawn only in part: ", 0), 0u) << err;
-    EXPECT_EQ(lines[1].rfind("Metafile picture 2 is left out: the document's pictures have spent their budget (", 0), 0u)
+    EXPECT_EQ(lines[1], "Metafile picture 2 is left out: the document's pictures have spent their budget (3.00 billion units of work)")
         << err;
 }
 

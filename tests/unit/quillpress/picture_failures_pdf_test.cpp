@@ -1,13 +1,14 @@
 // Pictures the converter cannot make end the run, never a report silently without them: a temporary
 // folder on a full file system (pictures of every kind: an enhanced metafile, a Windows metafile, a
-// PNG) and a player program that is missing or cannot be run are named with the system's reason, the status fails
-// and the old PDF stays. So does a PDF that a full folder cannot take.
+// PNG), a player program that is missing or cannot be run, and one that starts but cannot answer are
+// named with the cause, the status fails and the old PDF stays. So does a PDF that a full folder cannot take.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 
@@ -114,20 +115,30 @@ TEST_F(PictureFailuresPdf, APdfThatAFullFolderCannotTakeIsNamedWithTheReason) {
     EXPECT_EQ(test::read_file(folder_ / "left.txt"), "filler\nreport.pdf\n") << "nothing half-written is left";
 }
 
-TEST_F(PictureFailuresPdf, APlayerProgramThatCannotBeStartedIsNamedOnceAndEndsTheRun) {
-    // The converter and its library copied into a folder of their own: the player is looked for
-    // beside them, and is missing, or there without leave to run.
-    const std::string copy = folder_ / "program";
+// The converter and its library copied into a folder of their own: the player is looked for beside
+// them (and is missing until a test puts one there). Answers the folder.
+std::string converter_copy(const test::temp_folder& folder) {
+    const std::string copy = folder / "program";
     fs::create_directory(copy);
     fs::copy_file(std::string(ZLN_BINARY_DIR) + "/bin/quillpress", copy + "/quillpress");
     fs::copy_file(std::string(ZLN_BINARY_DIR) + "/lib/libzln_platform_core.so", copy + "/libzln_platform_core.so");
-    const std::string player = copy + "/zln_metafile_player";
-    // Two pictures: the fault is named once, at the first.
-    const std::string two = folder_ / "two.rtf";
-    std::string rtf = test::read_file(metafile_fixture("shapes_wmf.rtf"));
+    return copy;
+}
+
+// The report with its first picture given twice: a fault of the player is named once, at the first.
+std::string with_two_pictures(const test::temp_folder& folder, const std::string& rtf_path) {
+    const std::string two = folder / "two.rtf";
+    std::string rtf = test::read_file(rtf_path);
     const std::size_t group = rtf.find("{\\pict");
     rtf.insert(group, rtf.substr(group, rtf.find('}', group) + 1 - group) + "\\par ");
     test::write_file(two, rtf);
+    return two;
+}
+
+TEST_F(PictureFailuresPdf, APlayerProgramThatCannotBeStartedIsNamedOnceAndEndsTheRun) {
+    const std::string copy = converter_copy(folder_);
+    const std::string player = copy + "/zln_metafile_player";
+    const std::string two = with_two_pictures(folder_, metafile_fixture("shapes_wmf.rtf"));
     struct player_case {
         const char* what;
         bool present;
@@ -150,6 +161,59 @@ TEST_F(PictureFailuresPdf, APlayerProgramThatCannotBeStartedIsNamedOnceAndEndsTh
         EXPECT_EQ(lines[0].rfind("ZLN QUILLPRESS Error: Metafile picture 1 cannot be drawn: ", 0), 0u) << err;
         EXPECT_NE(lines[0].find(player), std::string::npos) << "the program is named: " << err;
         EXPECT_NE(lines[0].find(std::strerror(error)), std::string::npos) << "with the system's reason: " << err;
+        EXPECT_TRUE(test::read_file(pdf()) == "the old PDF") << "the old PDF is kept";
+    }
+}
+
+// A player that starts but cannot answer (a library missing, ended without an answer, never answering,
+// killed from outside as it draws), or that cannot start for want of descriptors, fails through no fault
+// of the picture: the run ends at the first picture, named once with the cause, and the old PDF stays.
+// One that never answers is ended after the stall time (10 s unless lowered), not the wall limit.
+TEST_F(PictureFailuresPdf, APlayerThatStartsButCannotAnswerEndsTheRun) {
+    const std::string copy = converter_copy(folder_);
+    const std::string player = copy + "/zln_metafile_player";
+    const std::string fixtures = std::string(ZLN_SOURCE_DIR) + "/tests/fixtures/metafile/";
+    ASSERT_EQ(run_tool("python3 '" + fixtures + "make_child_limit_fixtures.py' '" + folder_ / "" + "' budget_picture.rtf").status, 0);
+    // A costly picture, so that the real player is still drawing when it is killed.
+    const std::string two = with_two_pictures(folder_, folder_ / "budget_picture.rtf");
+    const std::string real_player = std::string(ZLN_BINARY_DIR) + "/bin/zln_metafile_player";
+    struct player_case {
+        const char* what;
+        std::string script;
+        const char* why;
+        const char* shell = "";
+    };
+    for (const auto& [what, script, why, shell] : {
+             player_case{"a library missing", "exit 127",
+                         "its player ended without an answer (status 127: it could not be run; a library it needs may be missing)"},
+             player_case{"no answer", "exit 0", "its player ended without an answer (status 0)"},
+             player_case{"never answering", "exec sleep 600", "its player made no progress for 10 seconds and was ended"},
+             // The player itself, killed once it has drawn for a fifth of a second.
+             player_case{"killed from outside", "player=$$\n(while [ \"$(cut -d' ' -f14 /proc/$player/stat)\" -lt " +
+                                                    std::to_string(::sysconf(_SC_CLK_TCK) / 5) +
+                                                    " ]; do sleep 0.05; done; kill -9 $player) </dev/null >/dev/null 2>&1 3<&- &\nexec '" +
+                                                    real_player + "'",
+                         "its player was killed from outside (signal 9: by another program, or by the system when memory ran short)"},
+             // Room for the converter's own files, none for the player's socket and picture file (the
+             // descriptors this test holds are closed first).
+             player_case{"no descriptors left", "exec '" + real_player + "'", "its player cannot be started: Too many open files",
+                         "python3 -c 'import os, resource, sys; os.closerange(3, 65536); "
+                         "resource.setrlimit(resource.RLIMIT_NOFILE, (7, resource.getrlimit(resource.RLIMIT_NOFILE)[1])); "
+                         "os.execvp(sys.argv[1], sys.argv[1:])' "},
+         }) {
+        SCOPED_TRACE(what);
+        test::write_file(player, "#!/bin/sh\n" + script + "\n");
+        fs::permissions(player, fs::perms::owner_all);
+        const std::string args = prepare(two);
+        const std::string command = std::string(shell) + "env QUILLPRESS_OPENER= LD_LIBRARY_PATH='" + copy + "' timeout 300 '" + copy +
+                                    "/quillpress' '" + args + "' 2>'" + (folder_ / "err.txt") + "'; echo $?";
+        // The stall time is what is tested: room for a machine four times oversubscribed.
+        const auto started = std::chrono::steady_clock::now();
+        const std::string exit_status = run_tool(command).output;
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(60));
+        const std::string err = test::read_file(folder_ / "err.txt");
+        EXPECT_EQ(exit_status, "1\n");
+        EXPECT_EQ(err, "ZLN QUILLPRESS Error: Metafile picture 1 cannot be drawn: " + std::string(why) + "\n");
         EXPECT_TRUE(test::read_file(pdf()) == "the old PDF") << "the old PDF is kept";
     }
 }

@@ -3,8 +3,12 @@
 // changes it, so that saving costs no memory of its own.
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <array>
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "metafile_builder.h"
 
@@ -120,6 +124,36 @@ TEST(PlaybackBudget, APictureThatPassesItsBudgetKeepsWhatWasDrawnAndSaysWhy) {
     const played unbounded = play_within(inverting.data(), {});
     EXPECT_TRUE(unbounded.report.stopped.empty()) << unbounded.report.summary();
     EXPECT_EQ(unbounded.at(75, 50), 0x000000u);
+}
+
+double thread_cpu_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+void spin_for(double seconds) {
+    const double until = thread_cpu_seconds() + seconds;
+    while (thread_cpu_seconds() < until) {
+    }
+}
+
+// The processor time allowed is the playing thread's own: neither a wait for a processor or anything
+// else (the clock) nor another thread's work spends it, so ten conversions sharing one processor cut
+// a picture where one alone does.
+TEST(PlaybackBudget, TheProcessorTimeAllowedIsThePlayingThreadsOwn) {
+    mf::playback_limits limits;
+    limits.work = ~std::uint64_t{0};
+    limits.cpu_seconds = 0.2;
+    mf::playback_budget budget(limits);
+    constexpr std::uint64_t past_a_clock_reading = std::uint64_t{4} << 20;
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // time off the processor is what is tested
+    std::thread other([] { spin_for(0.4); });
+    other.join();
+    EXPECT_TRUE(budget.spend(past_a_clock_reading)) << budget.why();
+    spin_for(0.3);
+    EXPECT_FALSE(budget.spend(past_a_clock_reading));
+    EXPECT_EQ(budget.why(), "it took more than 0.2 seconds of processor time");
 }
 
 TEST(PlaybackBudget, SavedStatesShareTheirClipUntilOneChangesIt) {

@@ -1,13 +1,15 @@
 // Playback in the player program, a child process within limits of the system: its picture is the one
-// played here; the child's soft processor-time limit and its memory limit hand back what was drawn; a
-// child that lies, stalls, dies or is stopped from outside leaves the parent without the picture, named
-// for what ended it, and is reaped; the limits variable only lowers limits.
+// played here; the child's soft processor-time limit, kept by the parent from its start and by the
+// scheduler's count, and its memory limit hand back what was drawn; a child that lies, stalls, dies or is
+// stopped from outside leaves the parent without the picture, named for what ended it (a failure of the
+// player unless the picture's own doing), and is reaped; the limits variable only lowers limits.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "metafile_builder.h"
+#include "timing.h"
 #include "platform/gfx/metafile/player_child.h"
 #include "platform/image/image_codec.h"
 
@@ -157,23 +160,30 @@ struct stand_in {
     ~stand_in() { std::filesystem::remove(path); }
 };
 
-TEST(PlayerChild, AChildThatLiesStallsOrDiesLeavesThePictureOutAndIsReaped) {
-    // An answer header: magic, status, width, height, note bytes, ending.
+// A child that lies or crashes on its picture leaves that picture out; one that ends without an answer,
+// cannot run or stalls is a failure of the player that every further picture may meet. Each is reaped.
+TEST(PlayerChild, AChildThatLiesStallsOrDiesLeavesThePictureOutOrFailsAndIsReaped) {
+    // An answer header: magic, status, width, height, note bytes, ending, work.
     const std::string header = "printf 'ZFAS\\000\\000\\000\\000%b'";
+    const std::string no_work = "\\000\\000\\000\\000\\000\\000\\000\\000";
+    constexpr auto left_out = mf::child_outcome::left_out, failed = mf::child_outcome::player_failed;
     struct lying_case {
         const char* name;
         std::string script;
+        mf::child_outcome outcome;
         const char* why;
     };
-    for (const auto& [name, script, why] : {
-             lying_case{"a larger picture than asked for", header + " '\\377\\377\\000\\000\\001\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000'; sleep 30",
-                        "its player gave an answer that does not fit what was asked"},
-             lying_case{"a note past its bound", header + " '\\001\\000\\000\\000\\001\\000\\000\\000\\377\\377\\377\\000\\000\\000\\000\\000'; sleep 30",
-                        "its player gave an answer that does not fit what was asked"},
-             lying_case{"a note cut short", header + " '\\002\\000\\000\\000\\002\\000\\000\\000\\012\\000\\000\\000\\000\\000\\000\\000'; printf 'abc'",
-                        "its player ended without an answer (status 0)"},
-             lying_case{"no answer at all", "exec sleep 30", "its player made no progress for 1 second and was ended"},
-             lying_case{"a crash", "kill -SEGV $$", "its player failed (signal 11)"},
+    for (const auto& [name, script, outcome, why] : {
+             lying_case{"a larger picture than asked for", header + " '\\377\\377\\000\\000\\001\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000" + no_work + "'; sleep 30",
+                        left_out, "its player gave an answer that does not fit what was asked"},
+             lying_case{"a note past its bound", header + " '\\001\\000\\000\\000\\001\\000\\000\\000\\377\\377\\377\\000\\000\\000\\000\\000" + no_work + "'; sleep 30",
+                        left_out, "its player gave an answer that does not fit what was asked"},
+             lying_case{"a note cut short", header + " '\\002\\000\\000\\000\\002\\000\\000\\000\\012\\000\\000\\000\\000\\000\\000\\000" + no_work + "'; printf 'abc'",
+                        failed, "its player ended without an answer (status 0)"},
+             lying_case{"no answer at all", "exec sleep 30", failed, "its player made no progress for 1 second and was ended"},
+             lying_case{"a library missing", "exit 127", failed,
+                        "its player ended without an answer (status 127: it could not be run; a library it needs may be missing)"},
+             lying_case{"a crash", "kill -SEGV $$", left_out, "its player failed (signal 11)"},
          }) {
         SCOPED_TRACE(name);
         stand_in program(script);
@@ -184,9 +194,10 @@ TEST(PlayerChild, AChildThatLiesStallsOrDiesLeavesThePictureOutAndIsReaped) {
         const auto started = std::chrono::steady_clock::now();
         const mf::child_picture picture = child.play(shapes(), at_size(8, 8));
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
-        EXPECT_EQ(picture.outcome, mf::child_outcome::left_out);
+        EXPECT_EQ(picture.outcome, outcome);
         EXPECT_TRUE(picture.image.empty());
         EXPECT_EQ(picture.note, why);
+        EXPECT_EQ(picture.work, mf::playback_limits{}.work) << "charged all the work allowed it";
     }
     int status = 0;
     EXPECT_EQ(::waitpid(-1, &status, WNOHANG), -1) << "every child was reaped";
@@ -219,8 +230,31 @@ std::vector<pid_t> children_running(const std::string& name) {
     return found;
 }
 
+// The player child of this process once it has drawn for a while: its processor time as the kernel
+// counts it has passed that many ticks.
+pid_t player_past(long ticks, pid_t besides = 0) {
+    pid_t found = 0;
+    const bool seen = zln_test::wait_until([&] {
+        for (pid_t pid : children_running("zln_metafile_player")) {
+            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            std::istringstream fields(line.substr(line.rfind(')') + 2));
+            std::string field;
+            long used = 0;
+            for (int index = 3; index <= 14 && fields >> field; ++index) used = std::atol(field.c_str());
+            if (used >= ticks && pid != besides) found = pid;
+        }
+        return found != 0;
+    });
+    return seen ? found : 0;
+}
+
+long ticks_of(double seconds) { return static_cast<long>(seconds * static_cast<double>(::sysconf(_SC_CLK_TCK))); }
+
 // A child that something outside stops or kills while it draws is ended (a stopped one once it has
-// made no progress for the stall limit) and named for what ended it, not for a limit it never reached.
+// made no progress for the stall limit), named for what ended it, not for a limit it never reached, and
+// taken for a failure of the player, not of its picture.
 TEST(PlayerChild, AChildStoppedOrKilledFromOutsideIsEndedAndNamedForIt) {
     for (const auto& [signal, why] : {std::pair<int, std::string>{SIGSTOP, "its player was stopped by a signal and made no progress for 1 second: it was ended"},
                                       {SIGKILL, "its player was killed from outside (signal 9: by another program, or by the system when memory ran short)"},
@@ -234,27 +268,90 @@ TEST(PlayerChild, AChildStoppedOrKilledFromOutsideIsEndedAndNamedForIt) {
         mf::child_picture picture;
         std::thread player([&] { picture = child.play(inverting(5000), options); });
         // The signal comes once the child is drawing: it has used some processor time.
-        std::vector<pid_t> players;
-        for (int tries = 0; tries < 2000 && players.empty(); ++tries) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            for (pid_t pid : children_running("zln_metafile_player")) {
-                std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-                std::string line;
-                std::getline(stat, line);
-                std::istringstream fields(line.substr(line.rfind(')') + 2));
-                std::string field;
-                long ticks = 0;
-                for (int index = 3; index <= 14 && fields >> field; ++index) ticks = std::atol(field.c_str());
-                if (ticks >= 5) players.push_back(pid);
-            }
-        }
-        ASSERT_EQ(players.size(), 1u);
-        ::kill(players[0], signal);
+        const pid_t drawing = player_past(5);
+        if (drawing) ::kill(drawing, signal);
         player.join();
-        EXPECT_EQ(picture.outcome, mf::child_outcome::left_out);
+        ASSERT_NE(drawing, 0);
+        EXPECT_EQ(picture.outcome, mf::child_outcome::player_failed);
         EXPECT_EQ(picture.note, why);
         EXPECT_TRUE(children_running("zln_metafile_player").empty()) << "the child was reaped";
     }
+}
+
+// A picture's processor time is counted from its start, as the scheduler counts it, never by the clock:
+// a child stopped for a while is charged nothing for the wait, pictures that together pass one
+// picture's limit are each drawn whole, and a kill from outside after them is no limit of theirs.
+TEST(PlayerChild, APicturesTimeIsItsOwnProcessorTime) {
+    mf::play_options options = at_size(2000, 2000, 1);
+    options.limits.work = ~std::uint64_t{0};
+    options.limits.cpu_seconds = 100;
+    const bytes picture = inverting(30);
+    // What one picture costs here, its child stopped from outside for a while as it draws.
+    mf::child_picture first;
+    const auto started = std::chrono::steady_clock::now();
+    {
+        mf::metafile_player_child child;
+        std::thread player([&] { first = child.play(picture, options); });
+        const pid_t drawing = player_past(2);
+        if (drawing) {
+            ::kill(drawing, SIGSTOP);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the stop is what is tested
+            ::kill(drawing, SIGCONT);
+        }
+        player.join();
+        ASSERT_NE(drawing, 0);
+    }
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ASSERT_EQ(first.outcome, mf::child_outcome::drawn) << first.note;
+    const double cost = first.cpu_seconds;
+    EXPECT_GT(cost, 0.05);
+    EXPECT_LT(cost, waited - 1.4) << "the stop is no processor time";
+
+    mf::child_limits limits;
+    limits.cpu_seconds = std::max(2, static_cast<int>(std::ceil(2 * cost)));
+    mf::metafile_player_child child(limits);
+    double spent = 0;
+    const int pictures = static_cast<int>(std::ceil(1.5 * limits.cpu_seconds / cost)) + 1;
+    for (int n = 1; n <= pictures; ++n) {
+        const mf::child_picture drawn = child.play(picture, options);
+        EXPECT_EQ(drawn.outcome, mf::child_outcome::drawn) << "picture " << n << ": " << drawn.note;
+        spent += drawn.cpu_seconds;
+    }
+    ASSERT_GT(spent, limits.cpu_seconds) << "the pictures together passed one picture's limit";
+
+    mf::child_picture killed;
+    std::thread player([&] { killed = child.play(inverting(50000), options); });
+    const pid_t drawing = player_past(ticks_of(spent) + 5);
+    if (drawing) ::kill(drawing, SIGKILL);
+    player.join();
+    ASSERT_NE(drawing, 0);
+    EXPECT_EQ(killed.outcome, mf::child_outcome::player_failed);
+    EXPECT_EQ(killed.note, "its player was killed from outside (signal 9: by another program, or by the system when memory ran short)");
+}
+
+// A host that ignores SIGCHLD has its children reaped by the system, so the reaping reports nothing:
+// a picture cut by its limit is still charged the processor time the last reading of the child showed.
+TEST(PlayerChild, AHostThatIgnoresChildSignalsIsChargedWhatTheChildUsed) {
+    struct ignoring_scope {
+        struct sigaction before {};
+        ignoring_scope() {
+            struct sigaction ignore {};
+            ignore.sa_handler = SIG_IGN;
+            ::sigaction(SIGCHLD, &ignore, &before);
+        }
+        ~ignoring_scope() { ::sigaction(SIGCHLD, &before, nullptr); }
+    } ignoring;
+    mf::child_limits limits;
+    limits.cpu_seconds = 1;
+    mf::metafile_player_child child(limits);
+    mf::play_options options = at_size(2000, 2000, 1);
+    options.limits.work = ~std::uint64_t{0} >> 1;
+    options.limits.cpu_seconds = 100;
+    const mf::child_picture cut = child.play(inverting(5000), options);
+    ASSERT_EQ(cut.outcome, mf::child_outcome::drawn_in_part) << cut.note;
+    EXPECT_GE(cut.cpu_seconds, 0.7);
+    EXPECT_EQ(cut.work, options.limits.work) << "a picture its limit cut is charged all the work allowed it";
+    EXPECT_EQ(child.play(shapes(), at_size(120, 80)).outcome, mf::child_outcome::drawn);
 }
 
 // The limits variable may lower a limit and never raise one: a value past the limit, out of range or
@@ -272,6 +369,10 @@ TEST(PlayerChild, TheLimitsVariableOnlyLowersLimits) {
     for (const auto& [text, memory_mb, cpu, stall, wall, total_cpu] : {
              limits_case{"memory_mb=100,cpu_s=2,stall_s=3,wall_s=4,total_cpu_s=5", 100, 2, 3, 4, 5},
              limits_case{"memory_mb=99999999999999999", p_mb, p_cpu, p_stall, p_wall, p_total},
+             // Megabytes whose bytes wrap round to 100 MB, and megabytes past the limit in megabytes
+             // but not in bytes.
+             limits_case{"memory_mb=17592186044516", p_mb, p_cpu, p_stall, p_wall, p_total},
+             limits_case{"memory_mb=1000", p_mb, p_cpu, p_stall, p_wall, p_total},
              limits_case{"memory_mb=18446744073709551615,cpu_s=99999999999", p_mb, p_cpu, p_stall, p_wall, p_total},
              limits_case{"cpu_s=1000,stall_s=1000,wall_s=100000,total_cpu_s=1000", p_mb, p_cpu, p_stall, p_wall, p_total},
              limits_case{"cpu_s=-1,stall_s=0,wall_s=2x,total_cpu_s= 3,memory_mb=", p_mb, p_cpu, p_stall, p_wall, p_total},
