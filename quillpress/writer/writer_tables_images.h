@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "quillpress/tables/rtf_table_types.h"
 
@@ -40,6 +41,11 @@ void add_image_chunk(const std::string& file, double x, double y, double width, 
 // An image run larger than the text area made smaller to fit it, keeping its proportions (a side on
 // which the margins leave no room is not fitted).
 void fit_image_run_to_text_area(cl_paragraph_chunk& run);
+
+// The most a picture shown at that size (twips) is printed at, wherever it stands (the body, a table
+// cell, a header or footer, a note): every place fits it into the report's text area or less, its
+// proportions kept. Its pixels need be no more than this size asks for.
+std::pair<int, int> printed_picture_size(int width, int height);
 
 // Places image run i of the paragraph being drawn.
 void draw_image_or_3d_area(std::size_t run);
