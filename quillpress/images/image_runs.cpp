@@ -171,6 +171,7 @@ void fit_image_run_to_text_area(cl_paragraph_chunk& run) {
 
 std::pair<int, int> printed_picture_size(int width, int height) {
     const rtf_writer_state& w = writer();
+    if (!w.settings) return {width, height};  // read with no page to print on
     const cl_conversion_settings& s = w.page();
     const document_furniture& f = w.document.furniture;
     // The report's margins: a page's header or footer only narrows the text area within them.

@@ -166,7 +166,7 @@ edge_rows rows_of_edges(const device_path& path, double top, double bottom, doub
 
 // Drawing a path costs its steps (a curve is cut into pieces by its size: about the square root of its
 // length in tenths of a pixel), the pixels it covers (those of its box for a fill, those along its length
-// for a pen), and the rows its edges (a pen's, the outline's two sides) cross on the target.
+// for a pen), and the rows of the target its edges cross (for a pen, those of the outline around them).
 bool metafile_canvas::spend_on_path(const device_path& path, double pen_width, bool clipped) {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0, length = 0;
     double pieces = 0;
