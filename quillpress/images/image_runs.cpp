@@ -1,6 +1,8 @@
 // Image runs of a paragraph: pictures of the report, the model image with its 3-D area, and picture
 // files named by image markers, sized to their boxes and the fit mode, then placed when the paragraph
 // is drawn.
+#include <algorithm>
+#include <cmath>
 #include <optional>
 
 #include "quillpress/file_paths.h"
@@ -151,15 +153,39 @@ void add_image_chunk(const std::string& file, double, double, double width, doub
     w.await_model_image = w.await_picture = false;
 }
 
+namespace {
+
+// The scale that makes a box fit the room, its proportions kept (1 when it fits; a side without room
+// bounds nothing).
+double fitting_scale(double width, double height, double room_width, double room_height) {
+    double scale = 1;
+    if (room_width > 0 && width > room_width) scale = room_width / width;
+    if (room_height > 0 && height * scale > room_height) scale = room_height / height;
+    return scale;
+}
+
+}  // namespace
+
 void fit_image_run_to_text_area(cl_paragraph_chunk& run) {
     const cl_conversion_settings& s = writer().page();
-    const double room_width = s.page_width - s.left_margin - s.right_margin;
-    const double room_height = s.page_height - s.top_margin - s.bottom_margin;
-    double scale = 1;
-    if (room_width > 0 && run.width > room_width) scale = room_width / run.width;
-    if (room_height > 0 && run.height * scale > room_height) scale = room_height / run.height;
+    const double scale = fitting_scale(run.width, run.height, s.page_width - s.left_margin - s.right_margin,
+                                       s.page_height - s.top_margin - s.bottom_margin);
     run.width *= scale;
     run.height *= scale;
+}
+
+std::pair<int, int> printed_picture_size(int width, int height) {
+    const rtf_writer_state& w = writer();
+    if (!w.settings) return {width, height};  // read with no page to print on
+    const cl_conversion_settings& s = w.page();
+    const document_furniture& f = w.document.furniture;
+    // The report's margins: a page's header or footer only narrows the text area within them.
+    const double top = std::min(s.top_margin, f.report_top_margin), bottom = std::min(s.bottom_margin, f.report_bottom_margin);
+    constexpr double twips_per_point = 20;
+    const double scale = fitting_scale(width, height, (s.page_width - s.left_margin - s.right_margin) * twips_per_point,
+                                       (s.page_height - top - bottom) * twips_per_point);
+    auto fitted = [&](int side) { return side > 0 ? std::max(1, static_cast<int>(std::ceil(side * scale))) : side; };
+    return {fitted(width), fitted(height)};
 }
 
 void draw_image_or_3d_area(std::size_t index) {

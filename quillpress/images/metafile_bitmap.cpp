@@ -132,6 +132,15 @@ std::span<const std::uint8_t> bytes_of(std::string_view data) {
     return {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()};
 }
 
+// The bitmap size for the picture of that pixel size: what its printed size needs (its goal size where
+// it gives none), at most the largest picture.
+mf::picture_size bitmap_size_of(int width, int height, const cl_metafile_picture& picture) {
+    const bool printed = picture.printed_width > 0 && picture.printed_height > 0;
+    const auto [w, h] = metafile_bitmap_size(width, height, printed ? picture.printed_width : picture.goal_width,
+                                             printed ? picture.printed_height : picture.goal_height);
+    return {std::min(w, img::max_image_side), std::min(h, img::max_image_side)};
+}
+
 }  // namespace
 
 std::pair<int, int> metafile_bitmap_size(int width, int height, int goal_width, int goal_height) {
@@ -155,8 +164,7 @@ std::optional<cl_metafile_job> prepare_sized_metafile(std::string_view data, con
         return std::nullopt;
     }
     cl_metafile_job job{std::string(data), {}, picture_name(picture)};
-    const auto [w, h] = metafile_bitmap_size(natural->width, natural->height, picture.goal_width, picture.goal_height);
-    job.options.size = {std::min(w, img::max_image_side), std::min(h, img::max_image_side)};
+    job.options.size = bitmap_size_of(natural->width, natural->height, picture);
     job.options.mapping_mode = 8;  // anisotropic: the header places the picture
     return job;
 }
@@ -173,9 +181,8 @@ std::optional<cl_metafile_job> prepare_metafile(std::string data, bool raw, cl_m
     const mf::metafile_kind kind = mf::detect_metafile(bytes_of(data));
     if (kind == mf::metafile_kind::enhanced || kind == mf::metafile_kind::none) return std::nullopt;
     mf::play_options options;
-    // The picture's size is the most it is drawn at; a picture shown smaller needs fewer pixels.
-    const auto [width, height] = metafile_bitmap_size(picture.width, picture.height, picture.goal_width, picture.goal_height);
-    options.size = {std::min(width, img::max_image_side), std::min(height, img::max_image_side)};
+    // The picture's size is the most it is drawn at; a picture printed smaller needs fewer pixels.
+    options.size = bitmap_size_of(picture.width, picture.height, picture);
     options.mapping_mode = picture.mapping_mode;
     // A scaled mode's pixel size is the picture's extent, often in hundredths of a millimetre: its
     // one-pixel pens and hatches are those of a screen showing it at the size it is shown.

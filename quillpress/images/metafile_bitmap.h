@@ -1,7 +1,8 @@
 // Metafile pictures of the RTF report turned into bitmaps: the whole metafile is played (lines, shapes,
 // text, bitmaps) into a white bitmap of the picture's pixel size (for a Windows metafile, which the last
 // stretched-bitmap record's source size replaces), or smaller: never more pixels than the size it is
-// shown at needs at 300 pixels to the inch. Playback has a budget of work and memory and runs in a child
+// printed at needs at 300 pixels to the inch (a picture larger than the page's text area is printed
+// smaller, to fit it). Playback has a budget of work and memory and runs in a child
 // process within limits of the system (document_pictures.h); a picture that passes them is drawn as far
 // as it got, or left out, and the standard error stream names the picture and says why.
 #pragma once
@@ -27,11 +28,13 @@ int decode_hex_pair(char high, char low);
 std::size_t decode_hex_buffer(std::string& buffer);
 
 // A metafile picture: its size in pixels (the last bitmap record's source size replaces it), the
-// mapping mode it was recorded in (that of the picture's wmetafile word) and the size it is shown at.
+// mapping mode it was recorded in (that of the picture's wmetafile word), the size it is shown at, and
+// the most it is printed at once fitted to the page.
 struct cl_metafile_picture {
     int width = 100, height = 100;
     int mapping_mode = 8;
     int goal_width = 0, goal_height = 0;  // twips
+    int printed_width = 0, printed_height = 0;  // twips; 0: the goal size
     int number = 0;  // the picture's place in the document (from 1), to name it in messages; 0: none
 };
 
@@ -55,12 +58,13 @@ struct cl_metafile_job {
     std::string name;
 };
 
-// The job of a metafile that holds its own size, at that size (made smaller as above for the goal size).
+// The job of a metafile that holds its own size, at that size (made smaller as above for the printed
+// size, or without one the goal size).
 // Nothing when it gives no size, which the standard error stream then says, naming the picture.
 std::optional<cl_metafile_job> prepare_sized_metafile(std::string_view data, const cl_metafile_picture& picture);
 
 // The job of the metafile data (hexadecimal text unless raw), played at the picture's size (a very large
-// picture, or one shown smaller than 300 pixels to the inch, is drawn smaller, keeping its shape); the
+// picture, or one printed smaller than 300 pixels to the inch, is drawn smaller, keeping its shape); the
 // picture's size is the last bitmap record's where that replaces it. Nothing for a picture without a
 // size or data that is no Windows metafile.
 std::optional<cl_metafile_job> prepare_metafile(std::string data, bool raw, cl_metafile_picture& picture);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <tuple>
 #include <utility>
 
 #include "platform/image/image_codec.h"
@@ -320,6 +321,8 @@ scanned_picture scan_picture_group(std::FILE* stream, int first_byte) {
     size.mapping_mode = mode;
     size.goal_width = result.goal_width;
     size.goal_height = result.goal_height;
+    if (size.goal_width > 0 && size.goal_height > 0)
+        std::tie(size.printed_width, size.printed_height) = printed_picture_size(size.goal_width, size.goal_height);
     size.number = rtf_reader().picture_count + 1;
     if (std::optional<std::string> bytes = scanner.read(*data)) result.metafile = prepare_metafile(std::move(*bytes), data->raw, size);
     result.pixel_width = size.width;
@@ -409,6 +412,7 @@ std::optional<cl_rtf_picture_file> read_rtf_picture_file(picture_making making) 
             cl_metafile_picture sized;
             sized.goal_width = shown_width;
             sized.goal_height = shown_height;
+            std::tie(sized.printed_width, sized.printed_height) = printed_picture_size(shown_width, shown_height);
             sized.number = r.picture_count + 1;
             pending->metafile_ = prepare_sized_metafile(p.data, sized);
         } else {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 
 #include "quillpress/tables/rtf_table_types.h"
 
@@ -45,6 +46,11 @@ void fit_image_run_to_text_area(cl_paragraph_chunk& run);
 
 // Loads a picture file into the kit: its image id, 0 when it cannot be read.
 int load_image_file(const std::string& file);
+
+// The most a picture shown at that size (twips) is printed at, wherever it stands (the body, a table
+// cell, a header or footer, a note): every place fits it into the report's text area or less, its
+// proportions kept. Its pixels need be no more than this size asks for.
+std::pair<int, int> printed_picture_size(int width, int height);
 
 // Places image run i of the paragraph being drawn.
 void draw_image_or_3d_area(std::size_t run);

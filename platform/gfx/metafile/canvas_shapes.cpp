@@ -124,9 +124,49 @@ double distance(point a, point b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 }  // namespace
 
+// A curve is counted by its control polygon, which bounds the rows its flattened pieces cross; a figure
+// is closed by an edge back to its start, as a fill closes it.
+edge_rows rows_of_edges(const device_path& path, double top, double bottom, double left, double right, double widen) {
+    edge_rows rows;
+    const int sides = widen > 0 ? 3 : 1;  // a pen's outline: each edge's two sides and the join after it
+    auto edge = [&](point a, point b) {
+        if (a.x != b.x && a.y != b.y) rows.rectilinear = false;
+        const double from = std::max(std::min(a.y, b.y) - widen, top), to = std::min(std::max(a.y, b.y) + widen, bottom);
+        if (!(to > from)) return;
+        const bool beside = std::max(a.x, b.x) + widen < left || std::min(a.x, b.x) - widen > right;
+        (beside ? rows.beside : rows.across) += sides * (to - from);
+    };
+    point last{}, start{};
+    bool open = false;
+    for (const path_step& s : path) {
+        switch (s.kind) {
+        case path_step::move:
+            if (open) edge(last, start);
+            start = last = {pulled_in(s.p[0].x), pulled_in(s.p[0].y)};
+            open = true;
+            break;
+        case path_step::line:
+        case path_step::curve:
+            for (int i = 0; i < (s.kind == path_step::curve ? 3 : 1); ++i) {
+                const point p{pulled_in(s.p[i].x), pulled_in(s.p[i].y)};
+                edge(last, p);
+                last = p;
+            }
+            if (s.kind == path_step::curve) rows.rectilinear = false;
+            break;
+        case path_step::close:
+            edge(last, start);
+            last = start;
+            break;
+        }
+    }
+    if (open) edge(last, start);
+    return rows;
+}
+
 // Drawing a path costs its steps (a curve is cut into pieces by its size: about the square root of its
-// length in tenths of a pixel), and the pixels it covers: those of its box for a fill, those along its
-// length for a pen.
+// length in tenths of a pixel), the pixels it covers (those of its box for a fill, those along its length
+// for a pen), and the rows of the target its edges cross (for a pen, those of the outline around them).
 bool metafile_canvas::spend_on_path(const device_path& path, double pen_width, bool clipped) {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0, length = 0;
     double pieces = 0;
@@ -166,8 +206,10 @@ bool metafile_canvas::spend_on_path(const device_path& path, double pen_width, b
     double pixels = any ? w * h : 0;
     if (pen_width > 0) pixels = std::min(pixels, length * (pen_width + 2));
     constexpr double per_piece = 64;  // a piece of an edge sorted, crossed and stepped along
+    const pixel_extent box{x0 - grow, y0 - grow, x1 + grow, y1 + grow};
+    const double crossed = edge_row_units(rows_of_edges(path, 0, height_, 0, width_, pen_width > 0 ? grow : 0));
     const double units = static_cast<double>(path.size()) * 16 + pieces * per_piece * (pen_width > 0 ? 4 : 1) + pixels +
-                         (clipped ? clip_cost(pieces + static_cast<double>(path.size())) : 0);
+                         crossed + (clipped && any ? clip_cost(pieces + static_cast<double>(path.size()), box) : 0);
     return budget_.spend(static_cast<std::uint64_t>(std::min(units, 1e15)));
 }
 

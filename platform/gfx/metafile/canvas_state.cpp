@@ -301,16 +301,19 @@ cairo_rectangle_int_t metafile_canvas::device_box(const rect& r) const {
 }
 
 // Cairo intersects the clip's paths with one another, and the figure with them, at every drawing: each
-// edge may cross every edge of the others. A drawing through many long clip paths would otherwise run
-// for minutes within one call.
-double metafile_canvas::clip_cost(double figure_steps) const {
+// edge may cross every edge of the others, and each is carried along the rows of the figure's box. A
+// drawing through many long clip paths would otherwise run for minutes within one call.
+double metafile_canvas::clip_cost(double figure_steps, const pixel_extent& figure) const {
     if (!s_.clip || s_.clip->paths.empty()) return 0;
-    double steps = 0, crossings = 0;
+    const double top = std::clamp(figure.y0, 0.0, static_cast<double>(height_));
+    const double bottom = std::clamp(figure.y1, 0.0, static_cast<double>(height_));
+    double steps = 0, crossings = 0, rows = 0;
     for (const device_path& path : s_.clip->paths) {
         crossings += steps * static_cast<double>(path.size());
         steps += static_cast<double>(path.size());
+        if (bottom > top) rows += edge_row_units(rows_of_edges(path, top, bottom, figure.x0, figure.x1, 0));
     }
-    return crossings + figure_steps * steps + 16 * steps;
+    return crossings + figure_steps * steps + 16 * steps + rows;
 }
 
 bool metafile_canvas::spend_on_pixels(std::initializer_list<point> corners, double per_pixel) {
@@ -321,7 +324,7 @@ bool metafile_canvas::spend_on_pixels(std::initializer_list<point> corners, doub
         x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     }
     const double pixels = x1 > x0 && y1 > y0 ? (x1 - x0 + 1) * (y1 - y0 + 1) : 0;
-    return budget_.spend(64 + static_cast<std::uint64_t>(std::min(pixels * per_pixel + clip_cost(4), 1e15)));
+    return budget_.spend(64 + static_cast<std::uint64_t>(std::min(pixels * per_pixel + clip_cost(4, {x0, y0, x1 + 1, y1 + 1}), 1e15)));
 }
 
 clip_state& metafile_canvas::writable_clip() {

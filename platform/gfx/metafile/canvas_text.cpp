@@ -145,11 +145,15 @@ void metafile_canvas::text_out(point reference, const std::u32string& text, unsi
     // A glyph drawn is first made a mask of its size; one added to a path costs its outline.
     const double per_glyph = open_path_ ? 256 : 64 + std::min(em * em, static_cast<double>(width_) * height_) / 4;
     const double glyph_steps = 16 * static_cast<double>(glyphs.size());  // about the steps of their outlines
-    if (!budget_.spend(static_cast<std::uint64_t>(std::min(static_cast<double>(glyphs.size()) * per_glyph + clip_cost(glyph_steps), 1e15))))
-        return;
-
     const bool update_cp = s_.text_align & text_align::update_cp;
     const point origin = to_device(update_cp ? s_.current : reference);
+    // The text lies within its advance and two ems of its origin, whichever way it runs.
+    const double reach = std::fabs(advance) + 2 * em;
+    const pixel_extent extent{origin.x - reach, origin.y - reach, origin.x + reach, origin.y + reach};
+    if (!budget_.spend(static_cast<std::uint64_t>(
+            std::min(static_cast<double>(glyphs.size()) * per_glyph + clip_cost(glyph_steps, extent), 1e15))))
+        return;
+
     // Text that starts this far off the picture shows nothing of itself on it.
     constexpr double far_off = 1e5;
     if (!(std::fabs(origin.x) < far_off && std::fabs(origin.y) < far_off)) return;

@@ -89,6 +89,25 @@ inline double pulled_in(double v) {
     return v > 0 ? coordinate_limit : v < 0 ? -coordinate_limit : 0;  // not a number: 0
 }
 
+// The rows of pixels Cairo's scan converter carries a path's edges along, the work of one drawing call
+// that neither its points nor its box tell: thousands of edges that each cross the picture cost rows
+// times edges. Only rows from top to bottom count; an edge lying wholly beside the columns from left to
+// right (a clip's edge beside the figure drawn through it) is carried along only to keep the winding.
+// widen: how far a pen's outline reaches beyond the path (0 for a fill); each edge then counts three
+// times (its outline's two sides and the join after it).
+struct edge_rows {
+    double across = 0, beside = 0;
+    bool rectilinear = true;  // only level and upright lines: filled as boxes, at a fraction of the cost
+};
+edge_rows rows_of_edges(const device_path& path, double top, double bottom, double left, double right, double widen);
+
+// Work units for an edge carried along one row of pixels, as measured on Cairo's scan converter (its
+// processor time, with room): through the figure, of a rectilinear figure, and beside it.
+constexpr double edge_row_cost = 128, rectilinear_edge_row_cost = 16, beside_edge_row_cost = 8;
+inline double edge_row_units(const edge_rows& r) {
+    return r.across * (r.rectilinear ? rectilinear_edge_row_cost : edge_row_cost) + r.beside * beside_edge_row_cost;
+}
+
 class font_faces;
 
 // A region of target pixels (Cairo's). Regions are bounded (see the canvas's region_of and
@@ -354,8 +373,14 @@ private:
     // Spends the work of drawing a path (its steps, the pixels it may cover, and, when it is drawn through
     // the clip, the clip's cost); false when spent.
     bool spend_on_path(const device_path& path, double pen_width, bool clipped = true);
-    // What a drawing of a figure of so many steps costs for the clip's paths it is drawn through.
-    double clip_cost(double figure_steps) const;
+    // A figure's box in target pixels.
+    struct pixel_extent {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    };
+    pixel_extent whole_target() const { return {0, 0, static_cast<double>(width_), static_cast<double>(height_)}; }
+    // What a drawing of a figure of so many steps within that box costs for the clip's paths it is drawn
+    // through.
+    double clip_cost(double figure_steps, const pixel_extent& figure) const;
     // Spends the work of the target's pixels within the device points' box, at a cost a pixel.
     bool spend_on_pixels(std::initializer_list<point> corners, double per_pixel);
     bool set_stroke_style(cairo_t* cr);
