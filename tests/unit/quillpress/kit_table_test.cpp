@@ -282,7 +282,9 @@ TEST(KitTable, ACellsPictureStandsOnItsOwnLineInsideTheRow) {
         std::vector<std::string> texts_above, texts_below;
         for (const auto& t : drawing.texts) {
             (t.baseline <= p.top ? texts_above : texts_below).push_back(t.text);
-            if (t.baseline > p.top) EXPECT_GE(t.baseline - 8, p.top + p.height) << "below the picture";
+            if (t.baseline > p.top) {
+                EXPECT_GE(t.baseline - 8, p.top + p.height) << "below the picture";
+            }
         }
         EXPECT_EQ(texts_above, above);
         EXPECT_EQ(texts_below, below);

@@ -80,7 +80,9 @@ TEST_F(PictureResolutionPdf, APictureFarLargerThanThePageIsDrawnAtTheResolutionI
             EXPECT_LE(shown[0].height, 1689);
             EXPECT_GE(shown[0].x_ppi, 299) << "as fine as the printed size needs";
             EXPECT_GE(shown[0].y_ppi, 299);
-            if (std::string(where) == "body") EXPECT_NEAR(shown[0].width, 2250, 1) << "the text area's width at 300 to the inch";
+            if (std::string(where) == "body") {
+                EXPECT_NEAR(shown[0].width, 2250, 1) << "the text area's width at 300 to the inch";
+            }
         }
     }
 }
