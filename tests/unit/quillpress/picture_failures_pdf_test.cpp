@@ -188,8 +188,9 @@ TEST_F(PictureFailuresPdf, APlayerThatStartsButCannotAnswerEndsTheRun) {
                          "its player ended without an answer (status 127: it could not be run; a library it needs may be missing)"},
              player_case{"no answer", "exit 0", "its player ended without an answer (status 0)"},
              player_case{"never answering", "exec sleep 600", "its player made no progress for 10 seconds and was ended"},
-             // The player itself, killed once it has drawn for a fifth of a second.
-             player_case{"killed from outside", "player=$$\n(while [ \"$(cut -d' ' -f14 /proc/$player/stat)\" -lt " +
+             // The player itself, killed once it has drawn for a fifth of a second (user and system time:
+             // on a loaded machine the kernel may count all of it as either).
+             player_case{"killed from outside", "player=$$\n(while [ \"$(awk '{print $14 + $15}' /proc/$player/stat)\" -lt " +
                                                     std::to_string(::sysconf(_SC_CLK_TCK) / 5) +
                                                     " ]; do sleep 0.05; done; kill -9 $player) </dev/null >/dev/null 2>&1 3<&- &\nexec '" +
                                                     real_player + "'",

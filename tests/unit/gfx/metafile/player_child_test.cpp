@@ -231,7 +231,8 @@ std::vector<pid_t> children_running(const std::string& name) {
 }
 
 // The player child of this process once it has drawn for a while: its processor time as the kernel
-// counts it has passed that many ticks.
+// counts it (user and system: on a loaded machine the kernel's split between them can leave the user
+// part far behind) has passed that many ticks.
 pid_t player_past(long ticks, pid_t besides = 0) {
     pid_t found = 0;
     const bool seen = zln_test::wait_until([&] {
@@ -242,7 +243,8 @@ pid_t player_past(long ticks, pid_t besides = 0) {
             std::istringstream fields(line.substr(line.rfind(')') + 2));
             std::string field;
             long used = 0;
-            for (int index = 3; index <= 14 && fields >> field; ++index) used = std::atol(field.c_str());
+            for (int index = 3; index <= 15 && fields >> field; ++index)
+                if (index >= 14) used += std::atol(field.c_str());
             if (used >= ticks && pid != besides) found = pid;
         }
         return found != 0;
