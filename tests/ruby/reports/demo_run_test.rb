@@ -31,6 +31,7 @@ class DemoRunTest < Minitest::Test
     assert status.success?, 'the PDF is whole'
     text, = Open3.capture2('pdftotext', '-layout', pdf, '-')
     ['Garden Shed Kit - Parts and Prices', 'Parts list of', 'Prepared with Tarnplan'].each { |part| assert_includes text, part }
+    assert_match(/Part\s+Position\s+Material\s+Size\s+Price\n\s*Wall Panel\s+Front\s+Cedar/, text, "the sample's own columns")
     assert File.file?(File.join(@root, 'out', '.demo', 'trace.txt')), 'the trace log is kept under out/.demo'
   end
 
