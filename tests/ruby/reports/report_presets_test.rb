@@ -31,7 +31,8 @@ class ReportPresetsTest < Minitest::Test
     # pressed in the output strip.
     report_dialog: <<~RUBY
       ticked = -> { ZlnTestUi.list_items(sid: 'list_box_1').select { |row| row[:check] }.map { |row| row[:texts][0] } }
-      run_in_dialog(dll, [-> { page(0) }, -> { puts "ticked \#{ticked.call.inspect}"; ZlnTestUi.queue_click(sid: 'create_3dpdf') }])
+      create = -> { puts "ticked \#{ticked.call.inspect}"; ZlnTestUi.queue_click(sid: 'create_3dpdf') }
+      run_in_dialog(dll, [-> { page(0) }, create])
     RUBY
   }.freeze
 
