@@ -70,31 +70,11 @@ library.dll_call_set_global_bool('btplan_fit_tables_to_width', true)
 # The report is to be shown: the library waits for the converter, so the PDF is complete below.
 library.dll_call_set_global_bool('btplan_launch_report', true)
 
-# The report's columns, defined in the model as the attribute dialogs keep them: the price right-aligned
-# with two decimals and totalled. The library reads the definitions, and the scripts feed the columns
-# the model reports; they are stored in the globals too, as the attribute report dialog stores its ticks.
-columns = {
-  '$name' => { 'title' => 'Part', 'format' => 'Text', 'just' => 'left' },
-  'zln_position' => { 'title' => 'Position', 'format' => 'Text', 'just' => 'left' },
-  'zln_material' => { 'title' => 'Material', 'format' => 'Text', 'just' => 'left' },
-  'zln_size' => { 'title' => 'Size', 'format' => 'Text', 'just' => 'left' },
-  'zln_price' => { 'title' => 'Price', 'format' => 'Currency', 'just' => 'Right', 'decimals' => 2,
-                   'show_total' => true }
-}
-model = Sketchup.active_model
-dictionary = 'zln_attribute_definitions'
-model.set_attribute(dictionary, 'zln_attr_definitions', columns.size)
-columns.each_with_index do |(key, options), index|
-  model.set_attribute(dictionary, "zln_attr_def_#{index}", key)
-  options.merge('allow_report' => true, 'report_order' => index)
-         .each { |word, value| model.set_attribute(dictionary, "#{key}; #{word}", value) }
-end
+# The report's columns are the model's own: the sample carries its attribute definitions (heading,
+# alignment, decimals, totals, which are ticked for the report) as a model saved with the extension does.
+# The library reads them as the Create Report dialog does when it opens, and the scripts report the
+# columns they tick.
 library.dll_call_fill_report_fields_array
-library.dll_call_set_global_int('itplan_report_fields', columns.size)
-columns.each_with_index do |(key, options), index|
-  library.dll_call_set_global_String("tplan_report_name#{index + 1}", key)
-  library.dll_call_set_global_String("tplan_report_heading#{index + 1}", options['title'])
-end
 tplan_create_report
 STDERR.reopen(saved_stderr)
 

@@ -1,9 +1,10 @@
 require_relative '../test_helper'
 require 'open3'
 
-# The README's sample run (host_sim/demo.rb) as a user starts it from a fresh checkout, on a copy of
-# host_sim so that the checkout's out/ stays as it is: with the folder variables set to folders not made
-# yet it makes the report and prints where it is, and a run that fails says why on the terminal.
+# The README's sample run (host_sim/demo.rb, and `./run demo`) as a user starts it from a fresh checkout,
+# on a copy of host_sim so that the checkout's out/ stays as it is: with the folder variables set to
+# folders not made yet it makes the report and prints where it is, and a run that fails says why on the
+# terminal.
 class DemoRunTest < Minitest::Test
   FOLDER_VARIABLES = %w[ZLN_APPDATA ZLN_LOCALAPPDATA ZLN_DOCUMENTS ZLN_REGISTRY ZLN_TEMP].freeze
 
@@ -22,6 +23,22 @@ class DemoRunTest < Minitest::Test
                    chdir: chdir)
   end
 
+  # `./run demo` of a copy of the checkout's entry script beside the copied host_sim. Its package check and
+  # its build are stood in for (the copy has nothing to build, and the tests' build is the one it runs
+  # with), so what runs is the script's own handling of the environment and then the sample.
+  def run_entry_script_demo(environment, chdir:)
+    FileUtils.cp(File.join(ZlnTestEnv::SOURCE_DIR, 'run'), @root)
+    File.symlink(ZlnTestEnv::BUILD_DIR, File.join(@root, 'build'))
+    bin = File.join(@root, 'bin')
+    Dir.mkdir(bin)
+    { 'cmake' => 'exit 0', 'dpkg-query' => "echo 'install ok installed'" }.each do |name, body|
+      File.write(File.join(bin, name), "#!/bin/sh\n#{body}\n")
+      File.chmod(0o755, File.join(bin, name))
+    end
+    environment = environment.merge('PATH' => "#{bin}:#{ENV['PATH']}", 'ASAN' => nil)
+    Open3.capture3(environment, File.join(@root, 'run'), 'demo', chdir: chdir)
+  end
+
   def test_with_the_folder_variables_set_it_makes_the_report_and_prints_its_path
     stdout, stderr, status = run_demo
     assert status.success?, "the run failed: #{stderr}"
@@ -31,21 +48,30 @@ class DemoRunTest < Minitest::Test
     assert status.success?, 'the PDF is whole'
     text, = Open3.capture2('pdftotext', '-layout', pdf, '-')
     ['Garden Shed Kit - Parts and Prices', 'Parts list of', 'Prepared with Tarnplan'].each { |part| assert_includes text, part }
+    assert_match(/Part\s+Position\s+Material\s+Size\s+Price\n\s*Wall Panel\s+Front\s+Cedar/, text,
+                 "the sample's own columns")
     assert File.file?(File.join(@root, 'out', '.demo', 'trace.txt')), 'the trace log is kept under out/.demo'
   end
 
   # Relative folders are the run's current folder's, for every file of the report: the work folder's
-  # files, which the library opens through its own folder-relative names, and the converter's.
+  # files, which the library opens through its own folder-relative names, and the converter's; whether
+  # the sample is run itself or by `./run demo`, which moves to the checkout before it runs it.
   def test_relative_folder_variables_name_folders_below_the_current_folder
-    here = File.join(@root, 'here')
+    %i[sample entry_script].each { |how| check_relative_folders(how) }
+  end
+
+  def check_relative_folders(how)
+    here = File.join(@root, "here-#{how}")
     Dir.mkdir(here)
     relative = "rel-#{File.basename(@root)}"
-    stdout, stderr, status = run_demo(folder_environment(relative), chdir: here)
-    assert status.success?, "the run failed: #{stderr}"
-    assert_equal 2, stdout.lines.size
+    environment = folder_environment(relative)
+    run = how == :sample ? method(:run_demo) : method(:run_entry_script_demo)
+    stdout, stderr, status = run.call(environment, chdir: here)
+    assert status.success?, "#{how}: the run failed: #{stderr}"
+    assert_equal 2, stdout.lines.grep(/\A(PDF|CSV): /).size, "#{how}: #{stdout}"
     folders = File.join(here, relative)
     work = Dir[File.join(folders, 'appdata', 'Tarnplan', 'PDF_Data', 'report-*')]
-    assert_equal 1, work.size
+    assert_equal 1, work.size, "#{how}: the report's work folder is below the folder given"
     %w[ZLN_tplan_args.txt ZLN_tplan_temp.rtf ZLN_tplan_report_attrs.csv].each do |name|
       assert File.file?(File.join(work.first, name)), "#{name} is in the work folder under the folder given"
     end

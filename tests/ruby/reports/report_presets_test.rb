@@ -1,6 +1,7 @@
 require_relative '../test_helper'
 require_relative '../report_dialog_session'
 require 'open3'
+require 'json'
 
 # A new user's first report on a fresh profile, by each route to a report: the report globals hold their
 # presets (title, margins, the table's fonts), whether the scripts declared them or not, and values set
@@ -25,7 +26,14 @@ class ReportPresetsTest < Minitest::Test
     # The Attribute Report dialog with its ticks kept, Create Report pressed at once.
     attribute_report: "ZlnTestUi.queue_click(text: 'Create Report')\ndll.dll_call_load_dialog('tplan_attribute_report')",
     # The scripts' own report walk, through the report methods.
-    ruby_methods: 'tplan_create_report'
+    ruby_methods: 'tplan_create_report',
+    # The Create Report dialog: the attribute page looked at (its ticked rows printed), then Create PDF
+    # pressed in the output strip.
+    report_dialog: <<~RUBY
+      ticked = -> { ZlnTestUi.list_items(sid: 'list_box_1').select { |row| row[:check] }.map { |row| row[:texts][0] } }
+      create = -> { puts "ticked \#{ticked.call.inspect}"; ZlnTestUi.queue_click(sid: 'create_3dpdf') }
+      run_in_dialog(dll, [-> { page(0) }, create])
+    RUBY
   }.freeze
 
   # Every known folder of the child in a fresh folder of its own.
@@ -57,23 +65,34 @@ class ReportPresetsTest < Minitest::Test
     text, = Open3.capture2('pdftotext', '-layout', File.join(folder, 'first.pdf'), '-')
     work = File.dirname(arguments_path)
     rtf = File.read(File.join(work, 'ZLN_tplan_temp.rtf'), encoding: 'BINARY')
-    { arguments: File.read(arguments_path, encoding: 'UTF-8'), text: text, rtf: rtf, err: err,
+    { arguments: File.read(arguments_path, encoding: 'UTF-8'), text: text, rtf: rtf, err: err, out: out,
       logo: File.file?(File.join(work, 'zln_TEMP_LOGO.png')) }
   end
 
-  # What each route's table shows of the sample model: the Attribute Report's ticked definitions (a row
-  # per part, the count of each 1, and the total row), or the scripts' own columns (name and price).
-  TABLES = {
-    attribute_report: ->(text) { text.include?('Triangular') && text.scan(/^\s+1\s/).size >= 10 && text.match?(/^\s*Total\s/) },
-    ruby_methods: ->(text) { text.match?(/Name\s+Price/) && text.scan(/Gable/).size == 2 }
-  }.freeze
+  # The sample's parts as its model holds them, one report row each: the definition's name, the
+  # instance's position, the definition's material, size and price.
+  SAMPLE_ROWS = begin
+    model = JSON.parse(File.read(File.join(ZlnTestEnv::SOURCE_DIR, 'host_sim', 'models', 'garden_shed_kit.json')))
+    parts = model['definitions'].to_h { |definition| [definition['name'], definition['attributes']['zln_attributes']] }
+    model['entities'].select { |entity| entity['type'] == 'instance' }.map do |instance|
+      part = parts.fetch(instance['definition'])
+      [instance['definition'], instance['attributes']['zln_attributes']['zln_position'], part['zln_material'],
+       part['zln_size'], format('%.2f', part['zln_price'])]
+    end
+  end
+
+  # Every route reports the columns the sample model carries: a row per part and the prices' total.
+  def sample_table?(text)
+    text.match?(/Part\s+Position\s+Material\s+Size\s+Price/) && text.scan(/Gable/).size == 2 &&
+      text.match?(/^\s*Total\s+1393\.90$/)
+  end
 
   def record(report, key) = report[:arguments][/^\*@KEY:#{key};(.*?)\r?$/, 1]
 
-  # The preset report: the title, the table of the route with its rows, fonts that have names and sizes.
-  def assert_full_report(report, route, title: 'Tarnplan Report')
+  # The preset report: the title, the sample's table with its rows, fonts that have names and sizes.
+  def assert_full_report(report, title: 'Tarnplan Report')
     assert_includes report[:text], title
-    assert TABLES.fetch(route).call(report[:text]), "the table's rows:\n#{report[:text]}"
+    assert sample_table?(report[:text]), "the table's rows:\n#{report[:text]}"
     assert_equal title, record(report, 'TITLE')
     # Every face of the report's font table has a name, and the table's paragraphs a size.
     refute_match(/\\fcharset0 ;/, report[:rtf])
@@ -89,15 +108,28 @@ class ReportPresetsTest < Minitest::Test
 
   def test_the_attribute_report_at_once_on_a_fresh_profile_is_the_preset_report
     report = run_report('at_once', start: :edition, route: :attribute_report)
-    assert_full_report(report, :attribute_report)
+    assert_full_report(report)
     assert_preset_margins(report)
     assert report[:logo], "the preset logo is the application's own"
     refute_match(/used before its preset/, report[:err], 'the scripts declared every report global')
   end
 
+  # The first report from the Create Report dialog: the attribute page ticks the columns the sample
+  # carries, and the table has every part in a row of its own with each of those columns filled.
+  def test_create_pdf_in_the_create_report_dialog_at_once_reports_every_column_of_the_samples_parts
+    report = run_report('report_dialog', start: :edition, route: :report_dialog)
+    assert_full_report(report)
+    assert_preset_margins(report)
+    assert_equal ['$name - "Part"', 'zln_material - "Material"', 'zln_position - "Position"', 'zln_price - "Price"',
+                  'zln_size - "Size"'], eval(report[:out][/^ticked (.*)$/, 1].to_s) # rubocop:disable Security/Eval
+    rows = report[:text].lines.map { |line| line.strip.split(/\s{2,}/) }
+    assert_equal SAMPLE_ROWS, rows.select { |cells| cells.size == 5 } - [%w[Part Position Material Size Price]],
+                 "every part, every column filled:\n#{report[:text]}"
+  end
+
   def test_the_create_report_dialog_closed_without_create_leaves_the_presets
     report = run_report('dialog_closed', start: :edition, route: :attribute_report, before: DIALOG_CLOSED)
-    assert_full_report(report, :attribute_report)
+    assert_full_report(report)
     assert_preset_margins(report)
   end
 
@@ -106,7 +138,7 @@ class ReportPresetsTest < Minitest::Test
   def test_report_globals_the_scripts_never_declared_take_their_presets_by_every_route
     [[:attribute_report, ''], [:ruby_methods, ''], [:attribute_report, DIALOG_CLOSED]].each_with_index do |(route, before), i|
       report = run_report("undeclared_#{i}", start: :init_only, route: route, before: before)
-      assert_full_report(report, route)
+      assert_full_report(report)
       assert_preset_margins(report)
       assert_match(/used before its preset, declared now: tplan_report_title/, report[:err]) if before.empty?
     end
@@ -118,7 +150,7 @@ class ReportPresetsTest < Minitest::Test
     set = { 'tplan_report_title' => 'East Wing Parts', 'rzlreports_left_margin' => 1.0, 'tplan_font_7_face' => '',
             'itplan_font_6_height' => 0 }
     report = run_report('user_set', start: :init_only, route: :ruby_methods, set: set)
-    assert_full_report(report, :ruby_methods, title: 'East Wing Parts')
+    assert_full_report(report, title: 'East Wing Parts')
     assert_equal %w[72 18], [record(report, 'LEFT_MARGIN'), record(report, 'RIGHT_MARGIN')]
     assert_match(/\{\\f7\\fnil\\fcharset0 Arial;\}/, report[:rtf])
     assert_match(/\\f6\\fs24\\b0\\i0 %TABLE HEADER%/, report[:rtf])

@@ -1,8 +1,8 @@
 // The output strips, the 3D quality dialog and the report pages as the product describes them, opened by
 // name under the stand-in report dialog and clicked as a user clicks them: the strips' buttons labelled by
 // the output format and reaching the report dialog, Reset in the quality dialog, the output name's
-// Browse, the substitution table shown after Collect, the document page's edition texts, the strip's Open
-// button, and the 3D-PDF page's format, background, preview and tutorial buttons.
+// Browse and its two boxes, the substitution table shown after Collect, the document page's edition
+// texts, the strip's Open button, and the 3D-PDF page's format, background, preview and tutorial buttons.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -132,6 +132,22 @@ TEST_F(output_dialogs_test, the_name_strip_shows_a_csv_name_as_pdf_and_browse_sh
     win::queue_answer(win::answer_kind::file_picker, 1, folder.folder("out") + "/Quantities.csv");
     click(strip, "browse");
     EXPECT_EQ(folder.root + "/out", text_of("tplan_report_output_folder"));
+    EXPECT_EQ("Quantities.pdf", shown(strip, "report_file_name"));
+}
+
+// The output name prepared on a page that has no name box of its own (the page's own box would pass
+// the name on as it changes) is shown in both boxes that show it, so that neither, collected last,
+// takes the name back.
+TEST_F(output_dialogs_test, the_name_prepared_on_another_page_is_shown_on_the_document_page_and_the_strip) {
+    set_text("tplan_report_output_folder", folder.root);
+    set_text("tplan_report_file_name", "Shed.pdf");
+    cl_dynamic_dialog& document = load("tplan_doc_tab");
+    cl_dynamic_dialog& strip = load("tplan_file_name_subdlg");
+    cl_dynamic_dialog* other = open(page("tplan_report_tab", &*report));
+    set_text("tplan_report_file_name", "Quantities.CSV");
+    EXPECT_EQ(1, run_setup(*other, "display_file_name", "tplan_report_tab"));
+    EXPECT_EQ("Quantities.pdf", text_of("tplan_report_file_name"));
+    EXPECT_EQ("Quantities.pdf", shown(document, "report_file_name"));
     EXPECT_EQ("Quantities.pdf", shown(strip, "report_file_name"));
 }
 
