@@ -123,7 +123,9 @@ TEST_F(desktop_associations_test, a_files_type_comes_from_the_weightiest_longest
               "50:text/x-makefile:makefile\n"
               "50:text/x-c++src:*.C:cs\n"
               "50:text/x-csrc:*.c\n"
-              "50:text/x-other-note:*.note\n");
+              "50:text/x-other-note:*.note\n"
+              "60:text/x-heavy:*.z\n"
+              "50:text/x-long:*.long.z\n");
     struct {
         const char* name;
         const char* type;
@@ -131,6 +133,7 @@ TEST_F(desktop_associations_test, a_files_type_comes_from_the_weightiest_longest
         {"Plan.PDF", "application/pdf"},        // without letter case
         {"plan.pdf.gz", "application/x-gzpdf"}, // the longer glob
         {"README.pdf", "text/x-readme"},        // the heavier glob
+        {"plan.long.z", "text/x-heavy"},        // the heavier glob, though the shorter
         {"Makefile", "text/x-makefile"},
         {"a.C", "text/x-c++src"},               // a case-sensitive glob
         {"a.c", "text/x-csrc"},
