@@ -12,10 +12,12 @@ namespace {
 // started directly) is let go and reaped when it ends.
 constexpr int opener_wait_ms = 5000;
 
-bool started_and_waited(zln::platform::start_result started) {
+// Started, and not ended failing while it was waited for: an opener that says it could not show the
+// file has not shown it.
+bool started_and_not_failed(zln::platform::start_result started) {
     if (!started.child.is_started()) return false;
     started.child.wait_for_exit(opener_wait_ms);
-    return true;
+    return !started.child.has_ended() || started.child.exit_status() == 0;
 }
 
 }  // namespace
@@ -23,7 +25,7 @@ bool started_and_waited(zln::platform::start_result started) {
 cl_spawn_opener::cl_spawn_opener(std::string program) : program_(std::move(program)) {}
 
 bool cl_spawn_opener::open(const std::string& path) {
-    return started_and_waited(zln::platform::start_process({program_, path}));
+    return started_and_not_failed(zln::platform::start_process({program_, path}));
 }
 
 bool cl_shell_opener::open(const std::string& path) {

@@ -11,7 +11,8 @@ namespace quillpress {
 class cl_pdf_opener {
 public:
     virtual ~cl_pdf_opener() = default;
-    // False when the opener could not be started, or (the desktop's opener) ended failing.
+    // False when the opener could not be started, or ended failing while it was waited for (a program
+    // of the association table counts as started whatever it answers).
     virtual bool open(const std::string& path) = 0;
 };
 

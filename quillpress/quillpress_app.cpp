@@ -83,6 +83,16 @@ std::string page_refused_text(int pages_held, const std::string& pdf_path) {
            std::to_string(pages_held + 1) + " could not be added. The PDF file was not written: " + pdf_path;
 }
 
+// Whether the opener showed the PDF; whatever goes wrong in the opening (the desktop's database, the
+// opener) leaves the PDF made, not the run failed.
+bool shown_by(cl_pdf_opener& opener, const std::string& pdf) {
+    try {
+        return opener.open(pdf);
+    } catch (...) {
+        return false;
+    }
+}
+
 bool is_3d_save(const cl_conversion_settings& s) {
     return s.application_name == "Tarnplan" && s.use_u3d && !s.u3d_file.empty();
 }
@@ -243,7 +253,7 @@ int CquillpressApp::run(const std::vector<std::string>& args, cl_conversion_sett
     // A 3-D report is opened by the library once it has added the 3-D content.
     if (is_3d_save(s)) return 0;
     const std::string shown = absolute_path(native_path(s.pdf_path));
-    if (s.launch_pdf && services_.opener && !services_.opener->open(shown)) {
+    if (s.launch_pdf && services_.opener && !shown_by(*services_.opener, shown)) {
         // The PDF is made; the caller learns from the status that it was not shown, and a user at a
         // terminal from the box.
         error_box("The PDF file was made, but no program could show it: " + shown);

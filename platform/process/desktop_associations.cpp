@@ -2,47 +2,21 @@
 
 #include <fnmatch.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <set>
-#include <string_view>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
+#include "platform/process/desktop_file_cache.h"
+#include "platform/process/desktop_file_formats.h"
 #include "platform/process/shell_open.h"
 
 namespace zln::platform {
 // Named, so that its helpers do not meet those of the other files in one unity build.
 namespace desktop_files {
-
-namespace fs = std::filesystem;
-
-std::string lower_ascii(std::string text) {
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
-
-std::string trimmed(std::string_view text) {
-    const char* blanks = " \t\r\n";
-    auto first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return "";
-    return std::string(text.substr(first, text.find_last_not_of(blanks) - first + 1));
-}
-
-std::vector<std::string> split(std::string_view text, char separator) {
-    std::vector<std::string> parts;
-    for (std::size_t start = 0; start <= text.size();) {
-        auto end = text.find(separator, start);
-        if (end == std::string_view::npos) end = text.size();
-        std::string part = trimmed(text.substr(start, end - start));
-        if (!part.empty()) parts.push_back(part);
-        start = end + 1;
-    }
-    return parts;
-}
 
 // The base folder list of one kind, most important first: the variable's absolute folders (relative
 // ones are ignored, as the base directory rules say), else the fallback.
@@ -59,199 +33,270 @@ std::string home_folder(const char* below) {
     return home && *home == '/' ? std::string(home) + below : "";
 }
 
-std::vector<std::string> data_folders() {
-    std::vector<std::string> folders = folders_of("XDG_DATA_HOME", home_folder("/.local/share"));
-    for (std::string& folder : folders_of("XDG_DATA_DIRS", "/usr/local/share:/usr/share")) folders.push_back(folder);
-    return folders;
-}
+// The folders the database is read from, as the environment names them now.
+struct database_folders {
+    std::vector<std::string> data, config;
 
-std::vector<std::string> application_folders() {
-    std::vector<std::string> folders;
-    for (const std::string& data : data_folders()) folders.push_back(data + "/applications");
-    return folders;
-}
-
-std::vector<std::string> read_lines(const std::string& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    return lines;
-}
-
-// The entries of one group of a desktop-style file: key to value.
-std::map<std::string, std::string> ini_group(const std::string& path, std::string_view group) {
-    std::map<std::string, std::string> entries;
-    bool inside = false;
-    for (const std::string& raw : read_lines(path)) {
-        std::string line = trimmed(raw);
-        if (line.empty() || line[0] == '#') continue;
-        if (line[0] == '[') {
-            inside = line == "[" + std::string(group) + "]";
-            continue;
-        }
-        auto equals = line.find('=');
-        if (inside && equals != std::string::npos) entries.emplace(trimmed(line.substr(0, equals)), trimmed(line.substr(equals + 1)));
+    static database_folders now() {
+        database_folders folders;
+        folders.data = folders_of("XDG_DATA_HOME", home_folder("/.local/share"));
+        for (std::string& folder : folders_of("XDG_DATA_DIRS", "/usr/local/share:/usr/share")) folders.data.push_back(folder);
+        folders.config = folders_of("XDG_CONFIG_HOME", home_folder("/.config"));
+        for (std::string& folder : folders_of("XDG_CONFIG_DIRS", "/etc/xdg")) folders.config.push_back(folder);
+        return folders;
     }
-    return entries;
-}
-
-struct glob_match {
-    int weight = -1;
-    std::size_t length = 0;
-    std::string type;
-};
-
-std::string type_from_globs(const std::string& name) {
-    glob_match best;
-    for (const std::string& data : data_folders()) {
-        for (const std::string& line : read_lines(data + "/mime/globs2")) {
-            if (line.empty() || line[0] == '#') continue;
-            // weight:type:glob[:flags]
-            auto first = line.find(':'), second = line.find(':', first == std::string::npos ? first : first + 1);
-            if (first == std::string::npos || second == std::string::npos) continue;
-            int weight = std::atoi(line.substr(0, first).c_str());
-            std::string type = line.substr(first + 1, second - first - 1);
-            std::string glob = line.substr(second + 1);
-            std::string flags;
-            if (auto third = glob.find(':'); third != std::string::npos) {
-                flags = glob.substr(third + 1);
-                glob.resize(third);
-            }
-            bool case_sensitive = flags.find("cs") != std::string::npos;
-            std::string pattern = case_sensitive ? glob : lower_ascii(glob);
-            std::string subject = case_sensitive ? name : lower_ascii(name);
-            if (glob.empty() || ::fnmatch(pattern.c_str(), subject.c_str(), 0) != 0) continue;
-            // A heavier glob wins, then a longer one; on a tie the more important folder's, read first.
-            if (weight > best.weight || (weight == best.weight && glob.size() > best.length)) best = {weight, glob.size(), type};
-        }
+    std::vector<std::string> applications() const {
+        std::vector<std::string> folders;
+        for (const std::string& folder : data) folders.push_back(folder + "/applications");
+        return folders;
     }
-    return best.type;
-}
-
-// The type and its parents, nearest first, each once.
-std::vector<std::string> type_and_parents(const std::string& type) {
-    std::multimap<std::string, std::string> parents;
-    for (const std::string& data : data_folders())
-        for (const std::string& line : read_lines(data + "/mime/subclasses")) {
-            std::vector<std::string> pair = split(line, ' ');
-            if (pair.size() == 2) parents.emplace(pair[0], pair[1]);
-        }
-    std::vector<std::string> chain{type};
-    for (std::size_t i = 0; i < chain.size(); ++i) {
-        auto [from, to] = parents.equal_range(chain[i]);
-        for (auto it = from; it != to; ++it)
-            if (std::find(chain.begin(), chain.end(), it->second) == chain.end()) chain.push_back(it->second);
-    }
-    return chain;
-}
-
-// An Exec or TryExec program, its first word without the quotes.
-std::string program_word(const std::string& command) {
-    if (command.empty()) return "";
-    if (command[0] == '"') return command.substr(1, command.find('"', 1) - 1);
-    return command.substr(0, command.find_first_of(" \t"));
-}
-
-// The desktop entry's file: its id in the first applications folder that has it, where a '-' of the id
-// may stand for a subfolder ("kde4-viewer.desktop" as kde4/viewer.desktop).
-std::string entry_file(const std::string& id) {
-    std::string nested = id;
-    std::replace(nested.begin(), nested.end(), '-', '/');
-    for (const std::string& folder : application_folders())
-        for (const std::string& name : {id, nested}) {
-            std::error_code ignored;
-            if (fs::is_regular_file(folder + "/" + name, ignored)) return folder + "/" + name;
-        }
-    return "";
-}
-
-bool is_installed(const std::string& id) {
-    if (id.find('/') != std::string::npos || id.size() < 9 || id.substr(id.size() - 8) != ".desktop") return false;
-    std::string file = entry_file(id);
-    if (file.empty()) return false;
-    auto entry = ini_group(file, "Desktop Entry");
-    if (entry["Hidden"] == "true") return false;
-    std::string program = program_word(entry.count("TryExec") ? entry["TryExec"] : entry["Exec"]);
-    return !find_program(program).empty();
-}
-
-// The associations one mimeapps.list file gives a type.
-struct listed {
-    std::vector<std::string> defaults, added, removed;
-};
-
-std::vector<listed> mimeapps_lists(const std::string& type) {
-    std::vector<std::string> folders = folders_of("XDG_CONFIG_HOME", home_folder("/.config"));
-    for (std::string& folder : folders_of("XDG_CONFIG_DIRS", "/etc/xdg")) folders.push_back(folder);
-    for (std::string& folder : application_folders()) folders.push_back(folder);
-    const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
-    std::vector<listed> lists;
-    for (const std::string& folder : folders) {
+    // Every mimeapps.list file, most important first: in each configuration folder, then each
+    // applications folder, the current desktops' own lists before the plain one.
+    std::vector<std::string> mimeapps_lists() const {
+        std::vector<std::string> folders = config;
+        for (std::string& folder : applications()) folders.push_back(folder);
+        const char* desktops = std::getenv("XDG_CURRENT_DESKTOP");
         std::vector<std::string> names;
         for (const std::string& desktop : split(desktops ? desktops : "", ':'))
             names.push_back(lower_ascii(desktop) + "-mimeapps.list");
         names.push_back("mimeapps.list");
-        for (const std::string& name : names) {
-            std::string path = folder + "/" + name;
-            lists.push_back({split(ini_group(path, "Default Applications")[type], ';'),
-                             split(ini_group(path, "Added Associations")[type], ';'),
-                             split(ini_group(path, "Removed Associations")[type], ';')});
-        }
+        std::vector<std::string> paths;
+        for (const std::string& folder : folders)
+            for (const std::string& name : names) paths.push_back(folder + "/" + name);
+        return paths;
     }
-    return lists;
+    bool operator==(const database_folders&) const = default;
+};
+
+// The types that the entries of an applications folder without a mimeinfo.cache declare, kept with the
+// folder's list and entries it was made from.
+struct declared_types {
+    std::shared_ptr<const std::vector<std::string>> names;
+    std::vector<std::shared_ptr<const desktop_entry>> entries;
+    type_programs programs;
+};
+
+// Everything read of the database, kept across lookups for as long as its files are unchanged.
+struct kept_database {
+    std::mutex lock;
+    kept_files<std::vector<glob_rule>> globs;
+    kept_files<parent_types> subclasses;
+    kept_files<mimeapps_list> lists;
+    kept_files<type_programs> caches;
+    kept_files<desktop_entry> entries;
+    kept_folders folders;
+    std::unordered_map<std::string, declared_types> declared;
+    database_folders in_use;
+
+    // Starts afresh when the environment names other folders, so that nothing is kept of folders no
+    // longer looked at.
+    void use(const database_folders& now) {
+        if (now == in_use) return;
+        globs.clear();
+        subclasses.clear();
+        lists.clear();
+        caches.clear();
+        entries.clear();
+        folders.clear();
+        declared.clear();
+        in_use = now;
+    }
+};
+
+kept_database& database() {
+    static kept_database kept;
+    return kept;
 }
 
-// The programs of an applications folder that say they open the type: its mimeinfo.cache, else (no
-// cache made there) its desktop entries' MimeType lines, in name order.
-std::vector<std::string> programs_declaring(const std::string& folder, const std::string& type) {
-    std::string cache = folder + "/mimeinfo.cache";
-    std::error_code ignored;
-    if (fs::exists(cache, ignored)) return split(ini_group(cache, "MIME Cache")[type], ';');
-    std::vector<std::string> ids;
-    for (fs::directory_iterator it(folder, ignored), end; !ignored && it != end; it.increment(ignored)) {
-        std::string name = it->path().filename().string();
-        if (name.size() > 8 && name.substr(name.size() - 8) == ".desktop") {
-            std::vector<std::string> types = split(ini_group(it->path().string(), "Desktop Entry")["MimeType"], ';');
-            if (std::find(types.begin(), types.end(), type) != types.end()) ids.push_back(name);
-        }
-    }
-    std::sort(ids.begin(), ids.end());
-    return ids;
+// An id's file may lie in a subfolder, each '-' of the id standing for a '/' ("kde4-viewer.desktop" as
+// kde4/viewer.desktop): the names it may have below an applications folder; none for an id that is
+// no desktop file's name or whose subfolders would leave the folder.
+std::vector<std::string> entry_names_of(const std::string& id) {
+    if (id.size() < 9 || id.compare(id.size() - 8, 8, ".desktop") != 0 || id.find('/') != std::string::npos) return {};
+    std::string nested = id;
+    for (char& c : nested)
+        if (c == '-') c = '/';
+    for (const std::string& segment : split(nested, '/'))
+        if (segment == "..") return {};
+    if (nested == id) return {id};
+    return {id, nested};
 }
 
-std::string application_for_one_type(const std::string& type) {
-    std::vector<listed> lists = mimeapps_lists(type);
-    for (const listed& list : lists)
-        for (const std::string& id : list.defaults)
-            if (is_installed(id)) return id;
-    // No default: the associations, those a more important list removed left out.
-    std::set<std::string> removed;
-    for (const listed& list : lists) {
-        removed.insert(list.removed.begin(), list.removed.end());
-        for (const std::string& id : list.added)
-            if (!removed.count(id) && is_installed(id)) return id;
+std::string type_from_globs(kept_database& db, const database_folders& folders, const std::string& name,
+                            database_notes& notes) {
+    const std::string lower_name = lower_ascii(name);
+    int best_weight = -1;
+    std::size_t best_length = 0;
+    std::string best_type;
+    for (const std::string& data : folders.data) {
+        auto rules = db.globs.get(data + "/mime/globs2", table_bound, parse_globs, notes);
+        if (!rules) continue;
+        for (const glob_rule& rule : *rules) {
+            const std::string& subject = rule.case_sensitive ? name : lower_name;
+            if (::fnmatch(rule.pattern.c_str(), subject.c_str(), 0) != 0) continue;
+            // A heavier glob wins, then a longer one; on a tie the more important folder's, read first.
+            const std::size_t length = rule.pattern.size();
+            if (rule.weight > best_weight || (rule.weight == best_weight && length > best_length)) {
+                best_weight = rule.weight;
+                best_length = length;
+                best_type = rule.type;
+            }
+        }
     }
-    for (const std::string& folder : application_folders())
-        for (const std::string& id : programs_declaring(folder, type))
-            if (!removed.count(id) && is_installed(id)) return id;
-    return "";
+    return best_type;
+}
+
+// One lookup of the program of a type: each file of the database is looked at once, when first needed.
+class program_lookup {
+public:
+    program_lookup(kept_database& db, const database_folders& folders, database_notes& notes)
+        : db_(db), applications_(folders.applications()), data_(folders.data), notes_(notes) {
+        for (const std::string& path : folders.mimeapps_lists())
+            if (auto list = db_.lists.get(path, list_bound, parse_mimeapps_list, notes_)) lists_.push_back(list);
+    }
+
+    // The type and then its parents, nearest first, each type once however the subclasses loop.
+    std::string application_for(const std::string& type) {
+        std::vector<std::string> chain{type};
+        std::unordered_set<std::string> seen{type};
+        for (std::size_t i = 0; i < chain.size(); ++i) {
+            const std::string current = chain[i];
+            std::string id = application_for_one_type(current);
+            if (!id.empty()) return id;
+            for (const auto& table : parent_tables()) {
+                auto parents = table->find(current);
+                if (parents == table->end()) continue;
+                for (const std::string& parent : parents->second)
+                    if (seen.insert(parent).second) chain.push_back(parent);
+            }
+        }
+        return "";
+    }
+
+private:
+    static const std::vector<std::string>& programs_in(const type_programs& table, const std::string& type) {
+        static const std::vector<std::string> none;
+        auto found = table.find(type);
+        return found == table.end() ? none : found->second;
+    }
+
+    std::string application_for_one_type(const std::string& type) {
+        for (const auto& list : lists_)
+            for (const std::string& id : programs_in(list->defaults, type))
+                if (is_installed(id)) return id;
+        // No default: the associations, those a more important list removed left out.
+        std::unordered_set<std::string> removed;
+        for (const auto& list : lists_) {
+            for (const std::string& id : programs_in(list->removed, type)) removed.insert(id);
+            for (const std::string& id : programs_in(list->added, type))
+                if (!removed.count(id) && is_installed(id)) return id;
+        }
+        for (std::size_t folder = 0; folder < applications_.size(); ++folder)
+            for (const std::string& id : programs_in(declared_in(folder), type))
+                if (!removed.count(id) && is_installed(id)) return id;
+        return "";
+    }
+
+    // An entry counts as installed when its file is found in an applications folder (the first that has
+    // it), is not hidden and its program can run.
+    bool is_installed(const std::string& id) {
+        auto known = installed_.find(id);
+        if (known != installed_.end()) return known->second;
+        bool installed = false;
+        const std::vector<std::string> names = entry_names_of(id);
+        for (std::size_t folder = 0; folder < applications_.size() && !names.empty(); ++folder) {
+            std::shared_ptr<const desktop_entry> entry;
+            for (const std::string& name : names) {
+                entry = db_.entries.get(applications_[folder] + "/" + name, entry_bound, parse_desktop_entry, notes_);
+                if (entry) break;
+            }
+            if (!entry) continue;
+            installed = !entry->hidden && !find_program(entry->program).empty();
+            break;
+        }
+        installed_.emplace(id, installed);
+        return installed;
+    }
+
+    const std::vector<std::shared_ptr<const parent_types>>& parent_tables() {
+        if (!parents_read_) {
+            parents_read_ = true;
+            for (const std::string& data : data_)
+                if (auto table = db_.subclasses.get(data + "/mime/subclasses", table_bound, parse_subclasses, notes_))
+                    parents_.push_back(table);
+        }
+        return parents_;
+    }
+
+    // The programs of an applications folder that say they open a type: its mimeinfo.cache, else (no
+    // cache made there, or none that can be read) its desktop entries' MimeType lines, in name order.
+    const type_programs& declared_in(std::size_t folder) {
+        if (declared_.empty()) declared_.resize(applications_.size());
+        if (declared_[folder]) return *declared_[folder];
+        const std::string& path = applications_[folder];
+        if (auto cache = db_.caches.get(path + "/mimeinfo.cache", table_bound, parse_mimeinfo_cache, notes_)) {
+            held_caches_.push_back(cache);
+            return *(declared_[folder] = cache.get());
+        }
+        declared_types& kept = db_.declared[path];
+        auto names = db_.folders.entry_names(path);
+        std::vector<std::shared_ptr<const desktop_entry>> entries;
+        for (const std::string& name : *names)
+            entries.push_back(db_.entries.get(path + "/" + name, entry_bound, parse_desktop_entry, notes_));
+        if (kept.names != names || kept.entries != entries) {
+            kept.programs.clear();
+            for (std::size_t i = 0; i < names->size(); ++i)
+                if (entries[i])
+                    for (const std::string& type : entries[i]->types) kept.programs[type].push_back((*names)[i]);
+            kept.names = std::move(names);
+            kept.entries = std::move(entries);
+        }
+        return *(declared_[folder] = &kept.programs);
+    }
+
+    kept_database& db_;
+    const std::vector<std::string> applications_;
+    const std::vector<std::string> data_;
+    database_notes& notes_;
+    std::vector<std::shared_ptr<const mimeapps_list>> lists_;
+    bool parents_read_ = false;
+    std::vector<std::shared_ptr<const parent_types>> parents_;
+    std::vector<const type_programs*> declared_;
+    std::vector<std::shared_ptr<const type_programs>> held_caches_;
+    std::unordered_map<std::string, bool> installed_;
+};
+
+void hand_over(const database_notes& notes, std::vector<std::string>* to) {
+    if (to) to->insert(to->end(), notes.lines().begin(), notes.lines().end());
 }
 
 }  // namespace desktop_files
 
-std::string desktop_type_of(const std::string& target) {
+std::string desktop_type_of(const std::string& target, std::vector<std::string>* notes) {
     std::error_code ignored;
     if (std::filesystem::is_directory(target, ignored)) return "inode/directory";
-    return desktop_files::type_from_globs(std::filesystem::path(target).filename().string());
+    auto& db = desktop_files::database();
+    std::lock_guard<std::mutex> hold(db.lock);
+    const auto folders = desktop_files::database_folders::now();
+    db.use(folders);
+    desktop_files::database_notes said;
+    std::string type = desktop_files::type_from_globs(db, folders, std::filesystem::path(target).filename().string(), said);
+    desktop_files::hand_over(said, notes);
+    return type;
 }
 
-std::string desktop_application_for(const std::string& type) {
+std::string desktop_application_for(const std::string& type, std::vector<std::string>* notes) {
     if (type.empty()) return "";
-    for (const std::string& candidate : desktop_files::type_and_parents(type)) {
-        std::string id = desktop_files::application_for_one_type(candidate);
-        if (!id.empty()) return id;
-    }
-    return "";
+    auto& db = desktop_files::database();
+    std::lock_guard<std::mutex> hold(db.lock);
+    const auto folders = desktop_files::database_folders::now();
+    db.use(folders);
+    desktop_files::database_notes said;
+    std::string id = desktop_files::program_lookup(db, folders, said).application_for(type);
+    desktop_files::hand_over(said, notes);
+    return id;
 }
+
+std::uint64_t desktop_database_reads() { return desktop_files::files_read(); }
 
 }  // namespace zln::platform

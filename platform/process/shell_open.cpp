@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/process/desktop_associations.h"
@@ -130,6 +131,8 @@ open_result shell_open(const std::string& target) {
     std::string argument = target;
     std::string program;
     std::string desktop_type;
+    open_result none;
+    none.error = ENOENT;
     if (!scheme.empty()) {
         program = program_for_key(scheme);
         desktop_type = "x-scheme-handler/" + scheme;
@@ -138,21 +141,20 @@ open_result shell_open(const std::string& target) {
         argument = std::filesystem::absolute(target, ignored).string();
         // A folder opens with the folder opener, whatever its name looks like.
         program = program_for_key(std::filesystem::is_directory(target, ignored) ? folder_key : extension_key(target));
-        desktop_type = desktop_type_of(argument);
     }
-    open_result none;
-    none.error = ENOENT;
     const bool by_desktop_opener = program.empty();
     if (by_desktop_opener) {
         // The desktop's database decides before the opener starts: how long the opener would take to
         // say that it found no program depends on the load.
-        if (desktop_application_for(desktop_type).empty()) return none;
+        if (desktop_type.empty()) desktop_type = desktop_type_of(argument, &none.notes);
+        if (desktop_application_for(desktop_type, &none.notes).empty()) return none;
         program = find_program("xdg-open");
     }
     if (program.empty()) return none;
     open_result opened;
     static_cast<start_result&>(opened) = start_process({program, argument});
     opened.by_desktop_opener = by_desktop_opener;
+    opened.notes = std::move(none.notes);
     return opened;
 }
 

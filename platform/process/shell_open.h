@@ -6,6 +6,7 @@
 // entry. Keys are ".pdf"-style extensions, "http"-style schemes and "Folder" for folders. Without an entry,
 // xdg-open opens, when the desktop's database names a program for the file's type.
 #include <string>
+#include <vector>
 
 #include "platform/process/child_process.h"
 
@@ -29,6 +30,7 @@ std::string find_executable(const std::string& file);
 
 struct open_result : start_result {
     bool by_desktop_opener = false;  // xdg-open was started, not a program of the table
+    std::vector<std::string> notes;  // what of the desktop's database was left out, and why
 };
 
 // Starts the program that opens the file or address (its association, else xdg-open) with the file's

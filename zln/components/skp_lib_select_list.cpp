@@ -8,7 +8,6 @@
 #include <system_error>
 
 #include "platform/gfx/afx_gdi.h"
-#include "platform/process/shell_open.h"
 #include "platform/win/afx/menus.h"
 #include "zln/components/component_preview_state.h"
 #include "zln/components/skp_lib_select_dlg.h"
@@ -18,6 +17,7 @@
 #include "zln/foundation/files/path_text.h"
 #include "zln/foundation/globals/global_variable.h"
 #include "zln/foundation/globals/global_variable_table.h"
+#include "zln/foundation/system/process_runner.h"
 #include "zln/foundation/text/format.h"
 #include "zln/foundation/text/language_handler.h"
 #include "zln/foundation/trace/trace.h"
@@ -435,7 +435,7 @@ void cl_skp_lib_select_dlg::search_3d_warehouse() {
         return;
     }
     // The address is the program's one argument, never part of a command line.
-    platform::shell_open(address);
+    open_by_shell(address);
 }
 
 void cl_skp_lib_select_dlg::select_in_model_category() {

@@ -4,7 +4,6 @@
 
 #include "platform/net/http_transfer.h"
 #include "zln/foundation/system/transfer_limits.h"
-#include "platform/process/shell_open.h"
 #include "platform/win/core/win_api.h"
 #include "zln/skp_ruby/call_core/ruby_call.h"
 #include "zln/skp_ruby/host_calls/ruby_commands.h"
@@ -56,7 +55,7 @@ int browse_with_ruby_panel(const std::string& title, std::string kind, const std
 }
 
 void open_with_shell(const std::string& path) {
-    if (!platform::shell_open(path).child.is_started()) {
+    if (!open_by_shell(path).child.is_started()) {
         ZLN_TRACE("open_with_shell", 2, 0);
         trace("File: %s could not be opened", path);
     }

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "platform/process/shell_open.h"
 #include "zln/skp_ruby/call_core/ruby_frame.h"
 #include "zln/skp_ruby/method_table/ruby_methods.h"
 #include "zln/skp_ruby/call_core/ruby_values.h"
@@ -45,7 +44,7 @@ int launch_folder_of(const std::string& file) {
         trace("Cannot launch folder for: %s", file);
         return 0;
     }
-    if (platform::shell_open(folder).child.is_started()) return 1;
+    if (open_by_shell(folder).child.is_started()) return 1;
     ZLN_TRACE("cl_dialog_command::dc_launch_file", 2, 0);
     trace("Could not launch folder: %s", file);
     return 0;

@@ -128,6 +128,16 @@ TEST_F(process_runner_test, launch_file_needs_the_file_and_a_program_and_traces_
     EXPECT_EQ(zln::open_wait_window_count(), 0);
 }
 
+// A file of the desktop's database left out for its size is said in the trace; the rest still decides.
+TEST_F(process_runner_test, a_desktop_database_file_past_its_bound_is_traced_and_the_rest_still_opens) {
+    const std::string globs = tree.file("big_share/mime/globs2", "50:application/pdf:*.pdf\n#" + std::string(8u << 20, 'x') + "\n");
+    env.set("XDG_DATA_HOME", tree.folder("big_share"));
+    const std::string report = tree.file("report.pdf");
+    EXPECT_TRUE(zln::launch_file(report, "open report", true, true, 0));
+    EXPECT_EQ(wait_for_file(tree.path("xdg-open.args")), "[" + report + "]\n");
+    EXPECT_TRUE(capture.has_line("Desktop database file left out, larger than 8388608 bytes: " + globs)) << globs;
+}
+
 TEST_F(process_runner_test, load_url_opens_web_addresses_only) {
     std::string browser = write_argv_recorder(tree.path("browser"), tree.path("browser.args"));
     zln::platform::set_association("http", browser);

@@ -2,6 +2,7 @@
 // tools read, and talks to the user only on standard error.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -22,10 +23,12 @@ struct program_result {
 
 class ConverterProgram : public ::testing::Test {
 protected:
-    // Runs quillpress with the arguments (single-quoted) and the environment assignments.
+    // Runs quillpress with the arguments (single-quoted) and the environment assignments; a run that
+    // hangs is ended, and fails the test, instead of holding it.
     program_result run(const std::string& args, const std::string& env = "QUILLPRESS_OPENER=") {
         const std::string err = folder_ / "stderr.txt";
-        std::string command = "env " + env + " " + std::string(ZLN_BINARY_DIR) + "/bin/quillpress " + args + " 2>'" + err + "'";
+        std::string command = "env " + env + " timeout 300 " + std::string(ZLN_BINARY_DIR) + "/bin/quillpress " + args +
+                              " 2>'" + err + "'";
         int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, test::read_file(err)};
     }
@@ -95,6 +98,60 @@ TEST_F(ConverterProgram, APdfNoProgramCanShowIsToldAndKept) {
     EXPECT_EQ(r.err, "ZLN QUILLPRESS Error: The PDF file was made, but no program could show it: " + pdf + "\n");
     EXPECT_TRUE(fs::exists(pdf));
     EXPECT_FALSE(fs::exists(folder_ / "opener-started"));
+}
+
+// Whatever the opening of the finished PDF meets, the PDF stays made: the run tells that it was not
+// shown, in its box and by its status, and neither hangs nor fails as a conversion.
+TEST_F(ConverterProgram, APdfMadeButNotShownIsToldWhateverTheOpeningMet) {
+    const std::string bin = folder_ / "bin";
+    fs::create_directories(bin);
+    test::write_file(bin + "/xdg-open", "#!/bin/sh\ntouch '" + (folder_ / "opener-started") + "'\nexit 4\n");
+    fs::permissions(bin + "/xdg-open", fs::perms::owner_all);
+    const std::string failing = folder_ / "failing-opener";
+    test::write_file(failing, "#!/bin/sh\nexit 3\n");
+    fs::permissions(failing, fs::perms::owner_all);
+    const std::string fixture = std::string(ZLN_SOURCE_DIR) + "/tests/fixtures/desktop";
+    // A copy of the tests' desktop database, whose files the cases replace.
+    auto database = [&](const std::string& name) {
+        const fs::path share = folder_ / name;
+        fs::create_directories(share / "mime");
+        fs::create_directories(share / "applications");
+        fs::copy_file(fixture + "/share/mime/globs2", share / "mime/globs2");
+        fs::copy_file(fixture + "/share/applications/zln-stand-in-viewer.desktop",
+                      share / "applications/zln-stand-in-viewer.desktop");
+        return share;
+    };
+    const fs::path fifo_globs = database("fifo_globs");
+    fs::remove(fifo_globs / "mime/globs2");
+    ASSERT_EQ(::mkfifo((fifo_globs / "mime/globs2").c_str(), 0600), 0);
+    const fs::path random_entry = database("random_entry");
+    fs::remove(random_entry / "applications/zln-stand-in-viewer.desktop");
+    fs::create_symlink("/dev/urandom", random_entry / "applications/zln-stand-in-viewer.desktop");
+    auto desktop = [&](const fs::path& share) {
+        return "-u QUILLPRESS_OPENER XDG_DATA_HOME='" + share.string() + "' XDG_DATA_DIRS='" + share.string() + "' PATH='" +
+               bin + ":/usr/bin:/bin'";
+    };
+    struct {
+        const char* what;
+        std::string env;
+        bool opener_starts;
+    } cases[] = {
+        {"the configured opener ends failing", "QUILLPRESS_OPENER='" + failing + "'", false},
+        {"xdg-open ends failing", desktop(database("viewer")), true},
+        {"globs2 is a FIFO", desktop(fifo_globs), false},
+        {"the viewer's entry is /dev/urandom", desktop(random_entry), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(folder_ / "opener-started");
+        const std::string pdf = folder_ / "report.pdf";
+        std::string args = write_args("*@KEY:PDF;" + pdf + "\r\n*@KEY:LAUNCH_PDF;1\r\n");
+        program_result r = run("'" + args + "'", c.env);
+        EXPECT_EQ(r.status, zln::platform::made_but_not_opened_status);
+        EXPECT_EQ(r.err, "ZLN QUILLPRESS Error: The PDF file was made, but no program could show it: " + pdf + "\n");
+        EXPECT_EQ(tool_output("qpdf --check '" + pdf + "' >/dev/null; echo $?"), "0\n");
+        EXPECT_EQ(fs::exists(folder_ / "opener-started"), c.opener_starts);
+    }
 }
 
 TEST_F(ConverterProgram, MessageBoxesGoToStandardErrorAndTakeAnswersFromTheFile) {

@@ -7,6 +7,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <new>
 
 #include "platform/process/shell_open.h"
 #include "quillpress/conversion_settings.h"
@@ -39,8 +40,10 @@ struct recording_boxes : cl_message_boxes {
 struct recording_opener : cl_pdf_opener {
     strings opened;
     bool answer = true;
+    bool raises = false;  // as running out of memory in the opening would
     bool open(const std::string& path) override {
         opened.push_back(path);
+        if (raises) throw std::bad_alloc();
         return answer;
     }
 };
@@ -316,14 +319,22 @@ TEST_F(ConverterRun, ThePdfIsOpenedOnlyWhenAskedAndNotForA3dReport) {
     }
 }
 
-// The PDF stays made; the caller learns from the status, a user at a terminal from the box.
+// The PDF stays made, whether the opener answers that it could not show it or fails on the way; the
+// caller learns from the status, a user at a terminal from the box.
 TEST_F(ConverterRun, APdfThatCannotBeShownIsToldWithItsPathAndItsOwnStatus) {
-    opener_.answer = false;
-    EXPECT_EQ(run({write_args("")}), zln::platform::made_but_not_opened_status);
-    EXPECT_EQ(opener_.opened, strings{folder_ / "report.pdf"});
-    EXPECT_EQ(boxes_.shown, strings{"ZLN QUILLPRESS Error: The PDF file was made, but no program could show it: " +
-                                    (folder_ / "report.pdf")});
-    EXPECT_EQ(outputs(), strings{"report.pdf"});
+    for (bool raises : {false, true}) {
+        SCOPED_TRACE(raises ? "the opening raises" : "the opener answers no");
+        opener_ = {};
+        opener_.answer = false;
+        opener_.raises = raises;
+        boxes_.shown.clear();
+        settings_ = {};
+        EXPECT_EQ(run({write_args("")}), zln::platform::made_but_not_opened_status);
+        EXPECT_EQ(opener_.opened, strings{folder_ / "report.pdf"});
+        EXPECT_EQ(boxes_.shown, strings{"ZLN QUILLPRESS Error: The PDF file was made, but no program could show it: " +
+                                        (folder_ / "report.pdf")});
+        EXPECT_EQ(outputs(), strings{"report.pdf"});
+    }
 }
 
 TEST(DocumentInfo, CreatorAndProducerTexts) {

@@ -117,11 +117,20 @@ process_outcome run_process_for_outcome(const std::vector<std::string>& argv, co
     return run(argv, platform::join_command_line(argv), action, no_wait, hidden, no_dialog, limit_ms, pass_descriptor);
 }
 
+platform::open_result open_by_shell(const std::string& target) {
+    platform::open_result opened = platform::shell_open(target);
+    for (const std::string& note : opened.notes) {
+        ZLN_TRACE("open_by_shell", 0, 0);
+        trace("%s", note);
+    }
+    return opened;
+}
+
 bool launch_file(const std::string& file, const std::string& action, bool no_wait, bool no_dialog, int limit_ms) {
     if (!does_file_exist(file, action, false)) return false;
     auto window = open_processing_window(no_dialog, action);
     try {
-        platform::open_result opened = platform::shell_open(normalized_path(file));
+        platform::open_result opened = open_by_shell(normalized_path(file));
         auto cannot_launch = [&] {
             ZLN_TRACE("launch_file", 2, 0);
             trace("Unable to %s.\n\nCannot launch file: %s", action, file);
@@ -158,7 +167,7 @@ void load_url(std::string address) {
     std::string scheme = to_lower_ascii(address.substr(0, address.find("://")));
     bool opened = false;
     if (scheme == "http" || scheme == "https") {
-        opened = platform::shell_open(address).child.is_started();
+        opened = open_by_shell(address).child.is_started();
     } else {
         ZLN_TRACE("load_url", 0, 0);
         trace("Only http and https addresses are opened: %s", address);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/process/child_process.h"
+#include "platform/process/shell_open.h"
 
 namespace zln {
 
@@ -30,6 +31,10 @@ struct process_outcome {
 // the process's descriptor 3, so that it holds what the descriptor holds (a lock) until it ends.
 process_outcome run_process_for_outcome(const std::vector<std::string>& argv, const std::string& action, bool no_wait,
                                         bool hidden, bool no_dialog, int limit_ms, int pass_descriptor = -1);
+
+// Starts the program that opens the file or address (platform::shell_open) and traces what of the
+// desktop's database it had to leave out, so that a file skipped there is seen in the trace.
+platform::open_result open_by_shell(const std::string& target);
 
 // Opens the existing file with its associated program; the flags as for run_process. True when
 // something was started for the file.
