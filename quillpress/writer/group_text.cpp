@@ -154,7 +154,8 @@ private:
             const double width = file->shown_width > 0 ? file->shown_width : file->pixel_width * twips_per_pixel;
             const double height = file->shown_height > 0 ? file->shown_height : file->pixel_height * twips_per_pixel;
             if (width > 0 && height > 0)
-                add_picture({file->path, width / twips_per_group_point, height / twips_per_group_point, std::move(file->pending)});
+                add_picture({file->path, width / twips_per_group_point, height / twips_per_group_point, std::move(file->pending),
+                             rtf_reader().picture_count});
         }
         --depth_;
         end_closed_fields();

@@ -36,6 +36,7 @@ struct group_text_picture {
     std::string path;
     double width = 0, height = 0;  // points
     std::shared_ptr<cl_pending_picture> pending;  // none: the file is made
+    int number = 0;  // the picture's place among the document's pictures (from 1), to name it in messages
 };
 
 // The picture's file, made now if it waits to be; nothing when its data makes no picture.
