@@ -1,6 +1,7 @@
 #include "quillpress/writer/group_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 #include <utility>
 
@@ -14,6 +15,7 @@ namespace quillpress {
 namespace {
 
 constexpr double default_tab_stop = 36;
+constexpr double twips_per_point = 20;
 
 // Selects the cell's font, size and colour in the kit.
 void select_cell_font(const group_text_cell& cell) {
@@ -240,8 +242,10 @@ void draw_cell(const placed_cell& p, double x0, double top, double box_height, d
             layout.left_out.push_back(&*p.cell->picture);
             return;
         }
-        if (const std::string* file = group_text_picture_file(*p.cell->picture))
-            draw_picture_file(*file, x0 + p.x, top, p.width, p.height, selected_picture);
+        // A metafile is played at the size it is drawn at, which its room may have made smaller.
+        const std::string* file = group_text_picture_file(*p.cell->picture, std::lround(p.width * twips_per_point),
+                                                          std::lround(p.height * twips_per_point));
+        if (file) draw_picture_file(*file, x0 + p.x, top, p.width, p.height, selected_picture);
         return;
     }
     if (trim(p.text).empty()) return;

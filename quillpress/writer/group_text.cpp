@@ -453,8 +453,8 @@ private:
 
 group_text read_group_text() { return group_text_reader{}.read(); }
 
-const std::string* group_text_picture_file(const group_text_picture& picture) {
-    return picture.pending ? picture.pending->file() : &picture.path;
+const std::string* group_text_picture_file(const group_text_picture& picture, int printed_width, int printed_height) {
+    return picture.pending ? picture.pending->file(printed_width, printed_height) : &picture.path;
 }
 
 std::string fill_group_text_placeholders(std::string_view text, std::string_view page, std::string_view page_count,
