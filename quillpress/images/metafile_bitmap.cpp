@@ -132,25 +132,54 @@ std::span<const std::uint8_t> bytes_of(std::string_view data) {
     return {reinterpret_cast<const std::uint8_t*>(data.data()), data.size()};
 }
 
-// The bitmap size for the picture of that pixel size: what its printed size needs (its goal size where
-// it gives none), at most the largest picture.
-mf::picture_size bitmap_size_of(int width, int height, const cl_metafile_picture& picture) {
-    const bool printed = picture.printed_width > 0 && picture.printed_height > 0;
-    const auto [w, h] = metafile_bitmap_size(width, height, printed ? picture.printed_width : picture.goal_width,
-                                             printed ? picture.printed_height : picture.goal_height);
-    return {std::min(w, img::max_image_side), std::min(h, img::max_image_side)};
+}  // namespace
+
+std::pair<int, int> metafile_bitmap_size(int printed_width, int printed_height, int pixel_width, int pixel_height,
+                                         bool holds_only_a_bitmap) {
+    double width = pixel_width, height = pixel_height;
+    if (printed_width > 0 && printed_height > 0) {
+        constexpr double twips_per_inch = 1440;
+        width = printed_width * metafile_pixels_per_inch / twips_per_inch;
+        height = printed_height * metafile_pixels_per_inch / twips_per_inch;
+        if (holds_only_a_bitmap && pixel_width > 0 && pixel_height > 0) {
+            const double scale = std::min({1.0, pixel_width / width, pixel_height / height});
+            width *= scale;
+            height *= scale;
+        }
+    }
+    if (!(width > 0 && height > 0)) return {pixel_width, pixel_height};
+    const double largest = img::max_image_side;
+    const double cap = std::min({1.0, largest / width, largest / height});
+    auto side = [&](double v) { return std::clamp(static_cast<int>(std::lround(v * cap)), 1, img::max_image_side); };
+    return {side(width), side(height)};
+}
+
+void size_metafile_job(cl_metafile_job& job, int printed_width, int printed_height) {
+    const auto [w, h] = metafile_bitmap_size(printed_width, printed_height, job.pixel_width, job.pixel_height,
+                                             job.holds_only_a_bitmap);
+    job.options.size = {w, h};
+}
+
+namespace {
+
+// The size a picture is printed at (twips): the printed size found when it was read, else its goal
+// size.
+std::pair<int, int> printed_size_of(const cl_metafile_picture& picture) {
+    if (picture.printed_width > 0 && picture.printed_height > 0) return {picture.printed_width, picture.printed_height};
+    return {picture.goal_width, picture.goal_height};
+}
+
+// The job of a picture of that pixel size, sized for the picture's printed size.
+void size_job_for(cl_metafile_job& job, const cl_metafile_picture& picture, int pixel_width, int pixel_height,
+                  bool holds_only_a_bitmap) {
+    job.pixel_width = pixel_width;
+    job.pixel_height = pixel_height;
+    job.holds_only_a_bitmap = holds_only_a_bitmap;
+    const auto [w, h] = printed_size_of(picture);
+    size_metafile_job(job, w, h);
 }
 
 }  // namespace
-
-std::pair<int, int> metafile_bitmap_size(int width, int height, int goal_width, int goal_height) {
-    if (width < 1 || height < 1 || goal_width <= 0 || goal_height <= 0) return {width, height};
-    constexpr double twips_per_inch = 1440;
-    const double most_w = goal_width * metafile_pixels_per_inch / twips_per_inch;
-    const double most_h = goal_height * metafile_pixels_per_inch / twips_per_inch;
-    const double scale = std::min({1.0, most_w / width, most_h / height});
-    return {std::max(1, static_cast<int>(std::lround(width * scale))), std::max(1, static_cast<int>(std::lround(height * scale)))};
-}
 
 bool is_sized_metafile(std::string_view data) {
     const mf::metafile_kind kind = mf::detect_metafile(bytes_of(data));
@@ -164,7 +193,7 @@ std::optional<cl_metafile_job> prepare_sized_metafile(std::string_view data, con
         return std::nullopt;
     }
     cl_metafile_job job{std::string(data), {}, picture_name(picture)};
-    job.options.size = bitmap_size_of(natural->width, natural->height, picture);
+    size_job_for(job, picture, natural->width, natural->height, false);
     job.options.mapping_mode = 8;  // anisotropic: the header places the picture
     return job;
 }
@@ -172,25 +201,32 @@ std::optional<cl_metafile_job> prepare_sized_metafile(std::string_view data, con
 std::optional<cl_metafile_job> prepare_metafile(std::string data, bool raw, cl_metafile_picture& picture) {
     if (!raw) decode_hex_buffer(data);
     const record_reader in(data);
-    if (const std::optional<std::pair<int, int>> size = last_bitmap_size(in)) {
-        const bool sized = size->first > 0 && size->second > 0;
-        picture.width = sized ? size->first : 100;
-        picture.height = sized ? size->second : 100;
+    const std::optional<std::pair<int, int>> bitmap = last_bitmap_size(in);
+    const mf::picture_size on_screen{picture.width, picture.height};  // before a bitmap's size replaces it
+    if (bitmap) {
+        const bool sized = bitmap->first > 0 && bitmap->second > 0;
+        picture.width = sized ? bitmap->first : 100;
+        picture.height = sized ? bitmap->second : 100;
     }
     if (picture.width < 1 || picture.height < 1) return std::nullopt;
     const mf::metafile_kind kind = mf::detect_metafile(bytes_of(data));
     if (kind == mf::metafile_kind::enhanced || kind == mf::metafile_kind::none) return std::nullopt;
-    mf::play_options options;
-    // The picture's size is the most it is drawn at; a picture printed smaller needs fewer pixels.
-    options.size = bitmap_size_of(picture.width, picture.height, picture);
+    cl_metafile_job job{std::move(data), {}, picture_name(picture)};
+    size_job_for(job, picture, picture.width, picture.height, bitmap.has_value());
+    mf::play_options& options = job.options;
     options.mapping_mode = picture.mapping_mode;
-    // A scaled mode's pixel size is the picture's extent, often in hundredths of a millimetre: its
-    // one-pixel pens and hatches are those of a screen showing it at the size it is shown.
+    // The picture on the screen it was made for, stretched onto the bitmap. A scaled mode's pixel size
+    // is the picture's extent, often in hundredths of a millimetre: its one-pixel pens and hatches are
+    // those of a screen showing it at the size it is shown. A fixed mode's units are their size on that
+    // screen, which the picture's pixel size is.
     constexpr int twips_per_screen_pixel = 15;
-    if ((picture.mapping_mode == 7 || picture.mapping_mode == 8) && picture.goal_width > 0 && picture.goal_height > 0)
+    const bool is_scaled_mode = picture.mapping_mode == 7 || picture.mapping_mode == 8;
+    if (is_scaled_mode && picture.goal_width > 0 && picture.goal_height > 0)
         options.reference = {std::max(1, picture.goal_width / twips_per_screen_pixel),
                              std::max(1, picture.goal_height / twips_per_screen_pixel)};
-    return cl_metafile_job{std::move(data), options, picture_name(picture)};
+    else if (!is_scaled_mode && on_screen.width > 0 && on_screen.height > 0)
+        options.reference = on_screen;
+    return job;
 }
 
 std::optional<img::pixel_image> play_metafile_job(const cl_metafile_job& job, cl_document_pictures& pictures) {

@@ -358,11 +358,12 @@ cl_picture_scan process_rtf_picture_words(std::FILE* stream, int first_byte) {
     return result;
 }
 
-const std::string* cl_pending_picture::file() {
+const std::string* cl_pending_picture::file(int printed_width, int printed_height) {
     if (state_ != state::waiting) return state_ == state::made ? &path_ : nullptr;
     state_ = state::failed;
     std::optional<img::pixel_image> bitmap;
     if (metafile_) {
+        if (printed_width > 0 && printed_height > 0) size_metafile_job(*metafile_, printed_width, printed_height);
         bitmap = play_metafile_job(*metafile_, *pictures_);
     } else {
         img::pixel_image decoded;

@@ -48,9 +48,10 @@ std::optional<cl_rtf_picture_file> read_rtf_picture_file(picture_making making =
 class cl_pending_picture {
 public:
     // The file once made, else nothing: the data makes no picture (the standard error stream has said
-    // why where playback did). Made on the first call only. Raises cl_conversion_failure when the file
+    // why where playback did). Made on the first call only, a metafile played at the pixels the size it
+    // is printed at needs (twips; 0: the size it was read for). Raises cl_conversion_failure when the file
     // cannot be written or the player cannot be started.
-    const std::string* file();
+    const std::string* file(int printed_width = 0, int printed_height = 0);
 
 private:
     friend std::optional<cl_rtf_picture_file> read_rtf_picture_file(picture_making);

@@ -154,7 +154,8 @@ private:
             const double width = file->shown_width > 0 ? file->shown_width : file->pixel_width * twips_per_pixel;
             const double height = file->shown_height > 0 ? file->shown_height : file->pixel_height * twips_per_pixel;
             if (width > 0 && height > 0)
-                add_picture({file->path, width / twips_per_group_point, height / twips_per_group_point, std::move(file->pending)});
+                add_picture({file->path, width / twips_per_group_point, height / twips_per_group_point, std::move(file->pending),
+                             rtf_reader().picture_count});
         }
         --depth_;
         end_closed_fields();
@@ -452,8 +453,8 @@ private:
 
 group_text read_group_text() { return group_text_reader{}.read(); }
 
-const std::string* group_text_picture_file(const group_text_picture& picture) {
-    return picture.pending ? picture.pending->file() : &picture.path;
+const std::string* group_text_picture_file(const group_text_picture& picture, int printed_width, int printed_height) {
+    return picture.pending ? picture.pending->file(printed_width, printed_height) : &picture.path;
 }
 
 std::string fill_group_text_placeholders(std::string_view text, std::string_view page, std::string_view page_count,

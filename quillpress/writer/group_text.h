@@ -30,16 +30,19 @@ constexpr char note_mark = '\x03';   // the mark of the note the text belongs to
 class cl_pending_picture;
 
 // A picture of the group: its JPEG file, drawn at its size unless the room is smaller. A metafile's
-// file is made only when the picture is first drawn (group_text_picture_file), so that a header that
-// no page shows costs nothing.
+// file is made only when the picture is first drawn (group_text_picture_file), at the size it is drawn
+// at, so that a header that no page shows costs nothing.
 struct group_text_picture {
     std::string path;
     double width = 0, height = 0;  // points
     std::shared_ptr<cl_pending_picture> pending;  // none: the file is made
+    int number = 0;  // the picture's place among the document's pictures (from 1), to name it in messages
 };
 
-// The picture's file, made now if it waits to be; nothing when its data makes no picture.
-const std::string* group_text_picture_file(const group_text_picture& picture);
+// The picture's file, made now if it waits to be, for the size it is first printed at (twips; 0: the
+// size it was read for); nothing when its data makes no picture.
+const std::string* group_text_picture_file(const group_text_picture& picture, int printed_width = 0,
+                                           int printed_height = 0);
 
 struct group_text_cell {
     std::string text;  // lines of a table cell end in CR LF

@@ -4,10 +4,13 @@
 // page of a section with its own forms ("titlepg"), left and right pages with theirs ("facingp"), page
 // numbers ("chpgn", PAGE and NUMPAGES fields) counted over the document's pages.
 //
-// They stay out of the text area the report gives and out of the report's own footer band: a header
-// or footer moves toward the page's edge as far as it must, and one too tall for the margin narrows
-// the text area while the document's text is laid out. A page shows the headers and footers of the
-// first document drawn on it that has any.
+// A header starts at its distance from the top edge and the text below both its foot and the report's
+// top margin; a footer ends at its distance from the bottom edge and the text above both its top and the
+// report's bottom margin; a footer keeps out of the report's own footer band. Half the report's text
+// area stays for the text: a header or footer that would take more is fitted to the room left it, its
+// pictures made smaller or, where too little of them would show, left out, and its text cut at the
+// room, each named on the standard error stream. A page shows the headers and footers of the first
+// document drawn on it that has any.
 #pragma once
 
 #include <array>

@@ -112,10 +112,11 @@ TEST(DocumentFurniture, HeadersAndFootersStandInTheirBandsOutOfTheTextAndTheRepo
     const std::string four_lines = "\\fs24 a\\par b\\par c\\par d\\par";
     for (const auto& [name, furniture, report_footer, top, body_top] : std::vector<case_>{
              {"a header at its distance", "\\headery360{\\header\\fs20 H\\par}", false, 18, 36},
-             {"moved up to end above the text", "\\headery720{\\header\\fs20 H\\par}", false, 26, 36},
+             {"reaching below the margin: the text starts below it", "\\headery720{\\header\\fs20 H\\par}", false, 36,
+              36 + 10 + 6},
              {"too tall: the text moves down below it", "\\headery360{\\header" + four_lines + "}", false, 18, 18 + 48 + 6},
              {"a footer at its distance", "\\footery360{\\footer\\fs20 H\\par}", false, 792 - 18 - 10, 36},
-             {"moved down below the text", "\\footery720{\\footer\\fs40 H\\par}", false, 792 - 36, 36},
+             {"a footer at its distance above the margin", "\\footery720{\\footer\\fs40 H\\par}", false, 792 - 36 - 20, 36},
              {"below the report's footer band", "\\footery720{\\footer\\fs20 H\\par}", true, 792 - 36, 36},
              {"too tall: above the report's footer band", "{\\footer" + four_lines + "}", true, 792 - 54 - 48, 36},
          }) {
@@ -184,6 +185,44 @@ strings pictures_of(const writer_run& r) {
     return seen;
 }
 
+// A header starts at its distance from the top edge whatever the margin (a printer cannot print at the
+// edge), a footer ends at its distance from the bottom edge, and the text keeps below the header's foot
+// and the top margin, above the footer's top and the bottom margin.
+TEST(DocumentFurniture, HeadersAndFootersStandAtTheirDistancesAndTheTextClearOfThemAndTheMargins) {
+    std::string lines;
+    for (int i = 0; i < 80; ++i) lines += "Line\\par ";
+    for (const bool is_footer : {false, true})
+        for (const double margin : {36.0, 72.0})
+            for (const int distance : {560, 1440})  // twips: 28 and 72 points
+                for (const int picture : {720, 360}) {  // twips: 36 and 18 points high
+                    const double d = distance / 20.0, h = picture / 20.0;
+                    SCOPED_TRACE(std::string(is_footer ? "footer" : "header") + " at " + std::to_string(d) + ", margin " +
+                                 std::to_string(margin) + ", picture " + std::to_string(h));
+                    cl_conversion_settings s;
+                    (is_footer ? s.bottom_margin : s.top_margin) = margin;
+                    writer_run r(s);
+                    const std::string form = is_footer ? "\\footery" + std::to_string(distance) + "{\\footer\\pard "
+                                                       : "\\headery" + std::to_string(distance) + "{\\header\\pard ";
+                    r.convert(rtf_document(form + png_picture(2 * picture, picture) + "\\par}\\pard\\fs20 " + lines));
+                    const test::kit_call image = test::parse_kit_call(r.calls_of("DrawImage").front());
+                    double highest = 792, lowest = 0;  // of the first page's lines
+                    for (const drawn_text& t : r.drawn()) {
+                        if (t.page != 1) continue;
+                        highest = std::min(highest, t.y);
+                        lowest = std::max(lowest, t.y + 10);
+                    }
+                    if (is_footer) {
+                        EXPECT_DOUBLE_EQ(image.number(2) + image.number(4), 792 - d) << "the picture's foot";
+                        EXPECT_LE(lowest, std::min(792 - margin, 792 - d - h)) << "the text above it and the margin";
+                        EXPECT_GE(lowest, std::min(792 - margin, 792 - d - h) - 20) << "and no higher than a line and a gap";
+                    } else {
+                        EXPECT_DOUBLE_EQ(image.number(2), d) << "the picture's top";
+                        EXPECT_GE(highest, std::max(margin, d + h)) << "the text below it and the margin";
+                        EXPECT_LE(highest, std::max(margin, d + h + 6)) << "and no lower than a gap";
+                    }
+                }
+}
+
 TEST(DocumentFurniture, PicturesOfHeadersAndFootersAreDrawnOnEveryPageTheirFormShowsOn) {
     struct case_ {
         const char* name;
@@ -191,27 +230,27 @@ TEST(DocumentFurniture, PicturesOfHeadersAndFootersAreDrawnOnEveryPageTheirFormS
         strings seen;
         std::size_t loads;  // of picture files: a picture drawn on the next page again is not loaded again
     };
-    // Text 540 points wide from x 36; a header 10 points high ends at the text's top (36), a footer
-    // stands below its bottom (756).
+    // Text 540 points wide from x 36; a header starts half an inch from the top edge (36), a footer 10
+    // points high ends half an inch from the bottom edge (782).
     const std::string wide = png_picture(400, 200), narrow = png_picture(200, 200);
     for (const auto& [name, furniture, seen, loads] : std::vector<case_>{
              {"a header's picture on every page", "{\\header\\pard " + wide + "\\par}",
-              {"1: 36 26 20 10", "2: 36 26 20 10", "3: 36 26 20 10"}, 1},
-             {"a footer's", "{\\footer\\pard " + wide + "\\par}", {"1: 36 756 20 10", "2: 36 756 20 10", "3: 36 756 20 10"}, 1},
+              {"1: 36 36 20 10", "2: 36 36 20 10", "3: 36 36 20 10"}, 1},
+             {"a footer's", "{\\footer\\pard " + wide + "\\par}", {"1: 36 746 20 10", "2: 36 746 20 10", "3: 36 746 20 10"}, 1},
              {"the title page's own form, centred", "\\titlepg{\\headerf\\pard\\qc " + wide + "\\par}{\\header\\pard " +
                   narrow + "\\par}",
-              {"1: 296 26 20 10", "2: 36 26 10 10", "3: 36 26 10 10"}, 2},
-             {"the title page's footer", "\\titlepg{\\footerf\\pard " + wide + "\\par}", {"1: 36 756 20 10"}, 1},
+              {"1: 296 36 20 10", "2: 36 36 10 10", "3: 36 36 10 10"}, 2},
+             {"the title page's footer", "\\titlepg{\\footerf\\pard " + wide + "\\par}", {"1: 36 746 20 10"}, 1},
              {"left and right pages, the right one's at the right", "\\facingp{\\headerl\\pard " + narrow +
                   "\\par}{\\headerr\\pard\\qr " + wide + "\\par}",
-              {"1: 556 26 20 10", "2: 36 26 10 10", "3: 556 26 20 10"}, 3},
+              {"1: 556 36 20 10", "2: 36 36 10 10", "3: 556 36 20 10"}, 3},
              {"left and right footers", "\\facingp{\\footerl\\pard " + narrow + "\\par}{\\footerr\\pard " + wide + "\\par}",
-              {"1: 36 756 20 10", "2: 36 756 10 10", "3: 36 756 20 10"}, 3},
+              {"1: 36 746 20 10", "2: 36 746 10 10", "3: 36 746 20 10"}, 3},
              {"the preferred form of a picture, not its stand-in",
               "{\\header\\pard{\\*\\shppict" + wide + "}{\\nonshppict" + narrow + "}\\par}",
-              {"1: 36 26 20 10", "2: 36 26 20 10", "3: 36 26 20 10"}, 1},
+              {"1: 36 36 20 10", "2: 36 36 20 10", "3: 36 36 20 10"}, 1},
              {"narrowed to the text area", "{\\header\\pard " + png_picture(21600, 360) + "\\par}",
-              {"1: 36 27 540 9", "2: 36 27 540 9", "3: 36 27 540 9"}, 1},
+              {"1: 36 36 540 9", "2: 36 36 540 9", "3: 36 36 540 9"}, 1},
          }) {
         SCOPED_TRACE(name);
         writer_run r;

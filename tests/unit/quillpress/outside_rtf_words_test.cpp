@@ -88,12 +88,15 @@ TEST_F(OutsideRtfWords, AnEmbeddedDocumentsHeadersAndFootersLeaveTheReportsFoote
                                            "\\par Report end\\par\\pard\\qc %FOOTER\\par}");
     ASSERT_EQ(convert(folder_ / "main.rtf", "Quantities %PAGE%"), 0) << err_;
     EXPECT_EQ(err_, "");
-    EXPECT_EQ(testing::pdf_info(pdf())["Pages"], "3");
+    // The letter's first header reaches below the report's top margin, above which the report's title
+    // stands: the letter starts on a page of its own.
+    EXPECT_EQ(testing::pdf_info(pdf())["Pages"], "4");
+    EXPECT_EQ(split_words(testing::page_text(pdf(), 1)).front(), "Report");
     // Letter pages, 36-point margins: the report's footer fills the 18 points above the bottom margin.
     for (const auto& [page, header, body, footer] : std::vector<std::tuple<int, std::string, std::string, std::string>>{
-             {1, "Letterhead", "First", "Registered"},
-             {2, "Statement", "Second", "Sheet"},
-             {3, "Statement", "Third", "Sheet"},
+             {2, "Letterhead", "First", "Registered"},
+             {3, "Statement", "Second", "Sheet"},
+             {4, "Statement", "Third", "Sheet"},
          }) {
         SCOPED_TRACE(page);
         const auto [header_top, header_bottom] = rows_of(page, header);
@@ -107,7 +110,7 @@ TEST_F(OutsideRtfWords, AnEmbeddedDocumentsHeadersAndFootersLeaveTheReportsFoote
         EXPECT_GT(footer_top, report_bottom) << "the document's footer below the report's";
         EXPECT_LE(footer_bottom, 792);
     }
-    EXPECT_EQ(split_words(testing::page_text(pdf(), 1)).front(), "Northwind");
+    EXPECT_EQ(split_words(testing::page_text(pdf(), 2)).front(), "Northwind");
 }
 
 }  // namespace

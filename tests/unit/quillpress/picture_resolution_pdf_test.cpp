@@ -1,6 +1,7 @@
-// Metafile pictures declared larger than the page: drawn at the size they are printed at once fitted to
-// the text area (300 pixels to the inch), never at their declared size and then shrunk, so that a report
-// of many such pictures keeps them all.
+// Metafile pictures drawn at 300 pixels to the inch of the size they are printed at: small ones as sharp
+// as large ones, and pictures declared larger than the page at the size they are printed at once fitted
+// to the text area, never at their declared size and then shrunk, so that a report of many such
+// pictures keeps them all.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -80,9 +81,54 @@ TEST_F(PictureResolutionPdf, APictureFarLargerThanThePageIsDrawnAtTheResolutionI
             EXPECT_LE(shown[0].height, 1689);
             EXPECT_GE(shown[0].x_ppi, 299) << "as fine as the printed size needs";
             EXPECT_GE(shown[0].y_ppi, 299);
+            if (std::string(where) != "cell") {  // a cell prints it narrower than the text area
+                EXPECT_LE(shown[0].x_ppi, 301) << "no finer: a header's or footer's picture at the size its room leaves it";
+                EXPECT_LE(shown[0].y_ppi, 301);
+            }
             if (std::string(where) == "body") {
                 EXPECT_NEAR(shown[0].width, 2250, 1) << "the text area's width at 300 to the inch";
             }
+        }
+    }
+}
+
+// Small pictures as sharp as large ones, and no picture on more pixels than it is printed at needs: each
+// at 300 pixels to the inch of its printed size (a picture taller than the text area printed at its
+// height); one recorded in pixels of the screen is stretched over its bitmap, not drawn in its corner.
+TEST_F(PictureResolutionPdf, EveryMetafileIsDrawnAtThreeHundredPixelsToTheInchOfItsPrintedSize) {
+    const std::string head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 Before the picture\\par ";
+    struct case_ {
+        const char* fixture;
+        int width, height;  // pixels
+    };
+    for (const auto& [name, width, height] : {
+             case_{"small_wmf_picture.txt", 300, 150},       // 1 by 0.5 inches
+             case_{"fixed_mode_wmf_picture.txt", 300, 150},  // 1 by 0.5 inches
+             case_{"small_emf_picture.txt", 600, 450},       // 2 by 1.5 inches
+             case_{"tall_wmf_picture.txt", 300, 3000},       // 2 by 20 inches, printed 1 by 10
+         }) {
+        SCOPED_TRACE(name);
+        test::write_file(folder_ / "picture.rtf", head + test::read_file(fixture(name)) + "\\par After the picture\\par}");
+        ASSERT_EQ(convert(folder_ / "picture.rtf"), 0) << err_;
+        EXPECT_EQ(err_, "");
+        const std::vector<image> shown = images();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_NEAR(shown[0].width, width, 1);
+        EXPECT_NEAR(shown[0].height, height, 1);
+        EXPECT_GE(shown[0].x_ppi, 299);
+        EXPECT_GE(shown[0].y_ppi, 299);
+        EXPECT_LE(shown[0].x_ppi, 301);
+        EXPECT_LE(shown[0].y_ppi, 301);
+        const int on = testing::image_boxes(pdf(), 1).empty() ? 2 : 1;  // a picture too tall for the rest of the first page
+        const std::vector<testing::word_box> boxes = testing::image_boxes(pdf(), on);
+        ASSERT_EQ(boxes.size(), 1u);
+        const testing::colour_page page(pdf(), on);
+        const testing::word_box& b = boxes[0];
+        EXPECT_EQ(page.at(static_cast<int>((b.x_min + b.x_max) / 2), static_cast<int>((b.y_min + b.y_max) / 2)), "0 64 128")
+            << "the navy box in the middle";
+        if (std::string(name) == "fixed_mode_wmf_picture.txt") {
+            EXPECT_EQ(page.at(static_cast<int>(b.x_max) - 3, static_cast<int>(b.y_max) - 3), "0 64 128")
+                << "and to the picture's lower right corner";
         }
     }
 }

@@ -446,6 +446,12 @@ TEST_F(ReportContent, APictureLargerThanTheTextAreaIsMadeSmallerToFitIt) {
     }
 }
 
+// Whether two boxes share more than an edge.
+bool overlap(const testing::word_box& a, const testing::word_box& b) {
+    constexpr double edge = 0.01;
+    return !(a.y_max <= b.y_min + edge || a.y_min >= b.y_max - edge || a.x_max <= b.x_min + edge || a.x_min >= b.x_max - edge);
+}
+
 // Nothing printed covers text: a header's or footer's picture of 720 points is made smaller to the room
 // it may take beside the body's text, and a table cell's picture stands in its cell, the row as tall as it
 // needs, made smaller to the cell's width and to a page's room.
@@ -487,14 +493,97 @@ TEST_F(ReportContent, NoTextIsDrawnUnderAPicture) {
                 EXPECT_GE(p.x_min, 35.9);
                 EXPECT_LE(p.x_max, 576.1) << "between the margins";
                 for (const auto& [word, box] : words)
-                    EXPECT_TRUE(box.y_max <= p.y_min + 0.01 || box.y_min >= p.y_max - 0.01 || box.x_max <= p.x_min + 0.01 ||
-                                box.x_min >= p.x_max - 0.01)
+                    EXPECT_FALSE(overlap(box, p))
                         << word << " under the picture at " << p.x_min << " " << p.y_min << " " << p.x_max << " " << p.y_max;
             }
         }
         EXPECT_GE(drawn, tallest) << "the picture is drawn";
         EXPECT_GE(word_count, 60u) << "the text is there";
     }
+}
+
+// However much a header or footer holds, it never covers the body's text and stays on the page: half the
+// text area stays for the body, a picture its text leaves no room is left out and named, and its text
+// beyond its room is cut there and said so.
+TEST_F(ReportContent, AHeaderOrFooterNeverCoversTheBodysText) {
+    const std::string head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 ";
+    std::string body = "\\pard ";
+    for (int line = 1; line <= 70; ++line) body += "Body line " + std::to_string(line) + "\\par ";
+    auto lines = [](const char* word, int count) {
+        std::string text;
+        for (int line = 1; line <= count; ++line) text += word + std::to_string(line) + "\\par ";
+        return text;
+    };
+    const std::string tall = test::picture_group("quadrants.png", "pngblip", 10800, 14400);  // 540 x 720 points
+    struct case_ {
+        const char* name;
+        std::string furniture;
+        std::string said;  // on the error stream
+    };
+    for (const auto& [name, furniture, said] : {
+             case_{"30 header lines and a tall picture", "{\\header\\pard " + lines("Head", 30) + tall + "\\par}", ""},
+             case_{"40 header lines and a tall picture", "{\\header\\pard " + tall + "\\par " + lines("Head", 40) + "}",
+                   "Picture 1 is left out: the header leaves it no room beside the body's text\n"
+                   "The header is cut: its text is taller than the room the page leaves it beside the body's text\n"},
+             case_{"a header of text alone taller than half the text area", "{\\header\\pard " + lines("Head", 45) + "}",
+                   "The header is cut: its text is taller than the room the page leaves it beside the body's text\n"},
+             case_{"40 footer lines and a tall picture", "{\\footer\\pard " + lines("Foot", 40) + tall + "\\par}",
+                   "Picture 1 is left out: the footer leaves it no room beside the body's text\n"
+                   "The footer is cut: its text is taller than the room the page leaves it beside the body's text\n"},
+         }) {
+        SCOPED_TRACE(name);
+        test::write_file(folder_ / "furniture.rtf", head + furniture + body + "}");
+        ASSERT_EQ(convert(folder_ / "furniture.rtf", ""), 0) << err_;
+        ASSERT_TRUE(passes_check());
+        if (!said.empty()) {
+            EXPECT_EQ(err_, said);
+        }
+        int body_lines = 0;
+        for (int page = 1; page <= pages(); ++page) {
+            SCOPED_TRACE(page);
+            std::vector<testing::word_box> body_words, furniture_boxes = testing::image_boxes(pdf(), page);
+            for (const auto& [word, box] : testing::word_boxes(pdf(), page)) {
+                const bool is_furniture = word.starts_with("Head") || word.starts_with("Foot");
+                (is_furniture ? furniture_boxes : body_words).push_back(box);
+                body_lines += word == "Body";
+            }
+            for (const testing::word_box& f : furniture_boxes) {
+                EXPECT_TRUE(f.x_min >= 0 && f.y_min >= 0 && f.x_max <= 612 && f.y_max <= 792)
+                    << "off the page: " << f.x_min << " " << f.y_min << " " << f.x_max << " " << f.y_max;
+                for (const testing::word_box& b : body_words)
+                    EXPECT_FALSE(overlap(f, b)) << "over the body's text at " << b.x_min << " " << b.y_min;
+            }
+        }
+        EXPECT_EQ(body_lines, 70) << "the body whole";
+    }
+}
+
+// Text after a header's picture as wide as the text area goes on the next line at the full width, as it
+// does in the body, never into the margin beside the picture.
+TEST_F(ReportContent, TextWithNoRoomBesideAHeadersPictureGoesOnBelowIt) {
+    const std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\header\\pard " +
+                            test::picture_group("quadrants.png", "pngblip", 14400, 1440) +
+                            "\\tab Oak & Ash Garden Buildings\\par}\\pard\\f0\\fs20 Body text\\par}";
+    test::write_file(folder_ / "logo.rtf", rtf);
+    ASSERT_EQ(convert(folder_ / "logo.rtf", ""), 0) << err_;
+    const std::vector<testing::word_box> pictures = testing::image_boxes(pdf(), 1);
+    ASSERT_EQ(pictures.size(), 1u);
+    const testing::word_box logo = pictures[0];
+    EXPECT_NEAR(logo.x_max - logo.x_min, 540, 0.5) << "drawn at the text area's width";
+    const auto boxes = testing::word_boxes(pdf(), 1);
+    strings header;  // in the order of the map: by word
+    for (const auto& [word, box] : boxes) {
+        if (word == "Body" || word == "text") {
+            EXPECT_GE(box.y_min, logo.y_max) << word << " below the header";
+            continue;
+        }
+        header.push_back(word);
+        EXPECT_GE(box.x_min, 36) << word << " within the margins";
+        EXPECT_LE(box.x_max, 576) << word;
+        EXPECT_GE(box.y_min, logo.y_max - 0.01) << word << " on a line below the picture";
+        EXPECT_LE(box.y_max, logo.y_max + 20) << word << " on one line";
+    }
+    EXPECT_EQ(header, (strings{"&amp;", "Ash", "Buildings", "Garden", "Oak"})) << "the header's text whole";
 }
 
 TEST_F(ReportContent, AHeadersLogoIsOnEveryPageAndANotesPictureFollowsTheNotesText) {

@@ -189,19 +189,20 @@ TEST(PictureScan, MetafileSizesFollowTheMappingMode) {
         int bitmap_width = width, bitmap_height = height;
     };
     for (const auto& [words, width, height, bitmap_width, bitmap_height] : {
-             // A picture shown at a goal size is drawn at no more than 300 pixels to the inch of it,
-             // keeping its shape, and never larger than its pixel size.
+             // A picture shown at a goal size is drawn at 300 pixels to the inch of it, in its shape,
+             // however many pixels it gives: small pictures as sharp as large ones. Without a goal size,
+             // at its pixel size.
              scan_case{"wmetafile8\\picw2000\\pich1000\\picwgoal1134\\pichgoal567 ", 2000, 1000, 236, 118},
              scan_case{"wmetafile8\\picw10160\\pich6350\\picwgoal5760\\pichgoal3600 ", 10160, 6350, 1200, 750},
-             scan_case{"wmetafile8\\picw2000\\pich1000\\picwgoal1440\\pichgoal1440 ", 2000, 1000, 300, 150},
-             scan_case{"wmetafile8\\picw200\\pich100\\picwgoal14400\\pichgoal7200 ", 200, 100, 200, 100},
+             scan_case{"wmetafile8\\picw2000\\pich1000\\picwgoal1440\\pichgoal1440 ", 2000, 1000, 300, 300},
+             scan_case{"wmetafile8\\picw200\\pich100\\picwgoal14400\\pichgoal7200 ", 200, 100, 3000, 1500},
              scan_case{"wmetafile2\\picw254\\pich127 ", 96, 48},     // tenths of a millimetre
              scan_case{"wmetafile3\\picw2540\\pich1270 ", 96, 48},   // hundredths of a millimetre
              scan_case{"wmetafile4\\picw100\\pich50 ", 96, 48},      // hundredths of an inch
              scan_case{"wmetafile5\\picw1000\\pich500 ", 96, 48},    // thousandths of an inch
              scan_case{"wmetafile6\\picw1440\\pich720 ", 96, 48},    // twips
              scan_case{"wmetafile9\\picw50\\pich40 ", 50, 40},       // out of range: pixels
-             scan_case{"wmetafile\\picwgoal1440\\pichgoal720 ", 96, 48},
+             scan_case{"wmetafile\\picwgoal1440\\pichgoal720 ", 96, 48, 300, 150},
              scan_case{"wmetafile8 ", 100, 100},
              scan_case{"wmetafile8{\\*\\blipuid 0123}\\picw10\\pich20\n", 10, 20},
          }) {
