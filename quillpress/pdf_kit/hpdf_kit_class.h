@@ -43,6 +43,7 @@ public:
                     int options) override;
     double GetTextWidth(int instance, const std::string& text) override;
     double GetTextHeight(int instance) override;
+    double GetTextAscent(int instance) override;
     std::string GetWrappedText(int instance, double width, const std::string& separator,
                                const std::string& text) override;
     double GetWrappedTextHeight(int instance, double width, const std::string& text) override;

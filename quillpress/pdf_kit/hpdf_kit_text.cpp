@@ -143,6 +143,10 @@ double cl_hpdf_kit::GetTextHeight(int instance) {
     return run(instance, "GetTextHeight", [&](cl_hpdf_document& d) { return d.line_height(d.font_id, d.text_size); });
 }
 
+double cl_hpdf_kit::GetTextAscent(int instance) {
+    return run(instance, "GetTextAscent", [&](cl_hpdf_document& d) { return d.ascent(d.font_id, d.text_size); });
+}
+
 std::string cl_hpdf_kit::GetWrappedText(int instance, double width, const std::string& separator,
                                         const std::string& text) {
     return run(instance, "GetWrappedText",

@@ -129,6 +129,9 @@ public:
                             int options) = 0;
     virtual double GetTextWidth(int instance, const std::string& text) = 0;
     virtual double GetTextHeight(int instance) = 0;  // one line of the selected font and size
+    // A call of our own: how far that line's top stands above its baseline, as a text box puts its
+    // first baseline below the box's top; the rest of the line's height is below the baseline.
+    virtual double GetTextAscent(int instance) = 0;
     // The same wrapping as DrawTextBox: lines joined with the separator, their count, count x line height.
     virtual std::string GetWrappedText(int instance, double width, const std::string& separator,
                                        const std::string& text) = 0;

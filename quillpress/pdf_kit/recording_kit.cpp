@@ -267,6 +267,11 @@ double cl_recording_kit::GetTextHeight(int instance) {
     return answer_number("GetTextHeight", text_size_);
 }
 
+double cl_recording_kit::GetTextAscent(int instance) {
+    log("GetTextAscent", instance);
+    return answer_number("GetTextAscent", 0.8 * text_size_);
+}
+
 std::string cl_recording_kit::GetWrappedText(int instance, double width, const std::string& separator,
                                              const std::string& text) {
     log("GetWrappedText", instance, width, separator, text);

@@ -1,7 +1,7 @@
 // A kit for tests: logs every call with its arguments, one line each ("SetTextSize(1, 12)"), and
 // answers from a script. Without a scripted answer it answers as a simple document would: pages, font,
 // image and table ids are counted; a character is half the text size wide and a line is the text size
-// high, wrapped by the kit's wrap engine.
+// high (0.8 of it above the baseline), wrapped by the kit's wrap engine.
 #pragma once
 
 #include <deque>
@@ -75,6 +75,7 @@ public:
                     int options) override;
     double GetTextWidth(int instance, const std::string& text) override;
     double GetTextHeight(int instance) override;
+    double GetTextAscent(int instance) override;
     std::string GetWrappedText(int instance, double width, const std::string& separator,
                                const std::string& text) override;
     double GetWrappedTextHeight(int instance, double width, const std::string& text) override;

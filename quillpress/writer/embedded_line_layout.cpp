@@ -1,5 +1,7 @@
-// The line layout of embedded RTF paragraphs: the runs of a line stand side by side, each in its own
-// font; a run that does not fit the rest of a line is broken where the kit wraps it.
+// The line layout of embedded RTF paragraphs, and of the report's paragraphs of several runs: the runs
+// of a line stand side by side, each in its own font; a run that does not fit the rest of a line is
+// broken where the kit wraps it. The lines stand as a text box's would, so that the paragraph after
+// them stands the same however the one before was laid out.
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -81,7 +83,9 @@ struct line_piece {
 struct line_fill {
     std::vector<line_piece> pieces;
     double width = 0;
-    double height = 0;
+    // Above and below the baseline the line shares: its highest and deepest fonts'.
+    double ascent = 0, descent = 0;
+    double height() const { return ascent + descent; }
     // Where the next line starts: a run, and in it the byte where the text the line left begins.
     std::size_t next = 0, next_begin = 0;
 };
@@ -137,14 +141,19 @@ run_fit fit_run(std::size_t index, std::size_t begin, double room, bool line_has
 }
 
 // The runs from first (its text from first_begin on) that fill a line of the given width; indent is
-// where the line starts, from the left margin. The line's height is that of its highest font.
+// where the line starts, from the left margin. The line reaches from its highest font's top to its
+// deepest font's foot.
 line_fill fill_line(std::size_t first, std::size_t first_begin, double line_width, double indent,
                     double& bullet_width) {
     rtf_writer_state& w = writer();
     cl_pdf_kit& kit = w.pdf();
     line_fill line;
     double room = line_width;
-    auto take_height = [&] { line.height = std::max(line.height, kit.GetTextHeight(w.instance)); };
+    auto take_height = [&] {
+        const double ascent = kit.GetTextAscent(w.instance);
+        line.ascent = std::max(line.ascent, ascent);
+        line.descent = std::max(line.descent, kit.GetTextHeight(w.instance) - ascent);
+    };
     std::size_t j = first;
     for (bool overflowed = false;
          j < w.chunks.size() && (line.width < line_width || line.pieces.empty()) && !overflowed; ++j) {
@@ -221,7 +230,9 @@ void draw_paragraph_lines(std::size_t first) {
     const int k = w.instance;
     const bool bulleted = !w.chunks.empty() && w.chunks[0].bullet;
     double x0 = s.left_margin;
-    double line_y = w.cursor_y;
+    // Each line stands below the one before, its top where that one's foot is; the paragraph's lines
+    // on the current page begin at page_top.
+    double line_top = w.cursor_y, page_top = line_top;
     double bullet_width = 0;
     split_tabs_and_line_breaks(w.chunks, first);
     std::size_t i = first, begin = 0;
@@ -242,12 +253,14 @@ void draw_paragraph_lines(std::size_t first) {
             continue;
         }
 
-        line_y -= line.height;
-        if (line_y < s.bottom_margin) {
+        // A line whose foot would pass the bottom margin starts a new page, unless it stands at the top
+        // of one already: a line taller than the text area is drawn there all the same.
+        if (line_top - line.height() < s.bottom_margin && line_top < s.page_height - s.top_margin) {
             start_new_page();
             ++w.page().page_index;
-            line_y = s.page_height - s.top_margin;
+            line_top = page_top = s.page_height - s.top_margin;
         }
+        const double baseline = line_top - line.ascent;
 
         const double shown_width = std::min(line.width, line_width);
         const std::int32_t line_justification = w.chunks[line.pieces.front().run].justification;
@@ -282,7 +295,7 @@ void draw_paragraph_lines(std::size_t first) {
                 if (gap <= 0) {
                     if (run.justification == rtf_justify::centred) x += piece.width / 2;
                     else if (run.justification == rtf_justify::right) x += piece.width;
-                    kit.DrawText(k, x, s.page_height - line_y, text);
+                    kit.DrawText(k, x, s.page_height - baseline, text);
                     return 0.0;
                 }
                 double added = 0;
@@ -291,7 +304,7 @@ void draw_paragraph_lines(std::size_t first) {
                     const std::size_t blank = std::min(text.find(' ', start), text.size());
                     const std::string word = text.substr(start, blank - start);
                     if (!word.empty()) {
-                        kit.DrawText(k, x, s.page_height - line_y, word);
+                        kit.DrawText(k, x, s.page_height - baseline, word);
                         x += text_width(word);
                         word_seen = true;
                     }
@@ -314,10 +327,15 @@ void draw_paragraph_lines(std::size_t first) {
             w.cursor_x += piece.width + added;
             drawn_width += piece.width + added;
         }
-        w.para_top = w.cursor_y = line_y;
+        line_top -= line.height();
+        w.para_top = w.cursor_y = line_top;
         i = line.next;
         begin = line.next_begin;
     }
+    // A paragraph of the report moves the next one down as far as its text box would have: by its
+    // lines' height on this page and a little more. An embedded document's lines are single-spaced.
+    if (!w.in_embedded_rtf && line_top < page_top)
+        w.para_top = w.cursor_y = page_top - paragraph_line_advance * (page_top - line_top);
 }
 
 }  // namespace quillpress

@@ -219,9 +219,14 @@ void flush_paragraph_text() {
     if (w.force_centre) run.justification = rtf_justify::centred;
     w.force_right = w.force_centre = false;
     run.bullet = w.char_state.bullet_font;
+    // A formatting change that ends a paragraph, or comes before a picture, leaves no text behind it: no
+    // run, so that the paragraph is as tall as its text, whatever follows. An empty paragraph keeps its
+    // one empty run: its line is as tall as its own font.
+    const bool shows_nothing = text.empty() && !w.chunks.empty();
     if (!w.in_bullet_text) {
         w.saved_font_id = font_id;
-        w.saved_size = w.last_text_size = w.char_state.size;
+        w.saved_size = w.char_state.size;
+        if (!shows_nothing) w.last_text_size = w.char_state.size;
         w.saved_colour = run.colour;
     }
 
@@ -243,7 +248,7 @@ void flush_paragraph_text() {
         draw_paragraph();
         w.footer_char_state = w.char_state;
     } else {
-        w.chunks.push_back(std::move(run));
+        if (!shows_nothing) w.chunks.push_back(std::move(run));
         w.char_state.bullet_font = false;
         w.pending_text.clear();
     }

@@ -15,8 +15,6 @@
 namespace quillpress {
 namespace {
 
-// A run moves the paragraph down by this many times its height.
-constexpr double line_advance = 1.15;
 constexpr std::string_view overflow_separator = "#LINEBREAKHERE#";
 
 double text_area_top(const cl_conversion_settings& s) { return s.page_height - s.top_margin; }
@@ -103,7 +101,7 @@ void draw_paragraph() {
     const cl_conversion_settings& s = w.page();
     if (w.chunks.empty()) return;
     if (takes_empty_line(w)) {
-        w.para_top = w.cursor_y - line_advance * w.char_state.size;
+        w.para_top = w.cursor_y - paragraph_line_advance * w.char_state.size;
         w.cursor_y = w.para_top;
         w.para_left = w.cursor_x = s.left_margin;
     } else {
@@ -159,7 +157,7 @@ void draw_boxed_text(std::size_t run) {
     w.cursor_x = w.para_left;
     w.cursor_y = y;
     draw_text_box(run, w.para_left, y);
-    if (!w.paragraph_has_image) w.para_top -= line_advance * w.last_box_height;
+    if (!w.paragraph_has_image) w.para_top -= paragraph_line_advance * w.last_box_height;
     w.cursor_x = w.para_left;
     w.cursor_y = w.para_top;
 }

@@ -11,6 +11,10 @@
 
 namespace quillpress {
 
+// A paragraph of the report moves the next one down by this many times its height, however its runs
+// are laid out.
+constexpr double paragraph_line_advance = 1.15;
+
 // Draws the runs of the paragraph, then empties them and restores the font in force before bullet text.
 void draw_paragraph();
 
@@ -21,7 +25,8 @@ void draw_boxed_text(std::size_t run);
 // until all of it is drawn. Leaves the height of what was drawn last in last_box_height.
 void draw_text_box(std::size_t run, double x, double y);
 
-// Runs from first on, laid out line by line; tabs go to the paragraph's tab stops.
+// Runs from first on, laid out line by line; tabs go to the paragraph's tab stops. Leaves the position
+// below the lines: single-spaced in an embedded file, else as far below as a text box of them would.
 void draw_paragraph_lines(std::size_t first);
 
 // A new page with its background; the position at the top of its text area.

@@ -165,7 +165,7 @@ TEST(DocumentFurniture, AnEmbeddedDocumentWithATallHeaderBelowOtherTextStartsOnA
     ASSERT_TRUE(one && two);
     EXPECT_EQ(one->page, 1);
     EXPECT_EQ(two->page, 2);
-    EXPECT_DOUBLE_EQ(two->y, 36 + 48 + 6 + 10) << "its first line below the header";
+    EXPECT_DOUBLE_EQ(two->y, 36 + 48 + 6 + 8) << "its first line's top below the header";
 }
 
 // A picture group of the PNG fixture (40 x 20 pixels) shown at the size given in twips.

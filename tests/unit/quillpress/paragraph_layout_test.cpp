@@ -25,8 +25,8 @@ TEST(ParagraphLayout, TheRunsOfAParagraphStandSideBySideOnItsLine) {
     EXPECT_EQ(d[0].x, 36);
     EXPECT_DOUBLE_EQ(d[1].x, 36 + p.kit.GetTextWidth(1, "normal")) << "measured in the first run's font";
     EXPECT_EQ(d[0].y, d[1].y);
-    EXPECT_LT(writer().para_top, 756);
-    EXPECT_DOUBLE_EQ(writer().para_top, 792 - d[0].y) << "the next paragraph starts at the line's foot";
+    EXPECT_EQ(d[0].y, 36 + 8) << "the line's top at the paragraph's, as in a text box";
+    EXPECT_DOUBLE_EQ(writer().para_top, 756 - 1.15 * 10) << "the next paragraph where a text box's would start";
     EXPECT_TRUE(writer().chunks.empty());
 }
 
@@ -204,22 +204,23 @@ TEST_F(LineLayout, RunsOfALineStandSideBySide) {
     const auto d = page_.drawn();
     ASSERT_EQ(d.size(), 3u);
     EXPECT_EQ(d[0].operation, "DrawText");
-    // A paragraph with a picture starts its lines below the image row, here as high as its text.
+    // A paragraph with a picture starts its lines below the image row, here as high as its text; a
+    // line's baseline is its ascent below its top, and the next line starts at its foot.
     EXPECT_EQ(d[0].x, 36);
-    EXPECT_EQ(d[0].y, 56);
+    EXPECT_EQ(d[0].y, 36 + 10 + 8);
     EXPECT_EQ(d[1].font, "Arial [Bold]");
     EXPECT_EQ(d[1].x, 36 + 30);
-    EXPECT_EQ(d[1].y, 56);
+    EXPECT_EQ(d[1].y, d[0].y);
     EXPECT_EQ(d[2].x, 36) << "an image in the runs starts a line of its own";
-    EXPECT_EQ(d[2].y, 66);
-    EXPECT_EQ(writer().para_top, 792 - 66);
+    EXPECT_EQ(d[2].y, d[0].y + 10);
+    EXPECT_EQ(writer().para_top, 792 - (d[2].y + 2)) << "single-spaced: the next paragraph at the line's foot";
 }
 
 TEST_F(LineLayout, AWordThatDoesNotFitTheRestOfALineStartsTheNext) {
     draw({writer_page::run(std::string(100, 'x') + " "), writer_page::run("longword"), writer_page::run("!")});
     EXPECT_EQ(texts_of(page_.drawn()), (strings{std::string(100, 'x') + " ", "longword", "!"}));
     EXPECT_EQ(page_.drawn()[1].x, 36);
-    EXPECT_EQ(page_.drawn()[1].y, 56);
+    EXPECT_EQ(page_.drawn()[1].y, 36 + 10 + 8);
     EXPECT_EQ(page_.drawn()[2].x, 36 + 40);
 }
 
@@ -283,9 +284,9 @@ TEST_F(LineLayout, AlignedLinesAndANewPageBelowTheBottomMargin) {
     EXPECT_EQ(d[1].x, 576);
     EXPECT_EQ(d[1].align, 2);
     EXPECT_EQ(d[2].page, 1);
-    EXPECT_EQ(d[2].y, 792 - 40);
+    EXPECT_EQ(d[2].y, 792 - 50 + 8) << "its foot above the bottom margin; the next line's would be below it";
     EXPECT_EQ(d[3].page, 2);
-    EXPECT_EQ(d[3].y, 36) << "a line after a page break stands at the top margin";
+    EXPECT_EQ(d[3].y, 36 + 8) << "a line after a page break has its top at the top margin";
     EXPECT_EQ(page_.settings.page_index, 1);
 }
 
