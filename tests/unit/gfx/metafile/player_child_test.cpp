@@ -8,16 +8,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 #include <vector>
 
 #include "metafile_builder.h"
+#include "process_stat.h"
 #include "timing.h"
 #include "platform/gfx/metafile/player_child.h"
 #include "platform/image/image_codec.h"
@@ -230,29 +230,21 @@ std::vector<pid_t> children_running(const std::string& name) {
     return found;
 }
 
-// The player child of this process once it has drawn for a while: its processor time as the kernel
-// counts it (user and system: on a loaded machine the kernel's split between them can leave the user
-// part far behind) has passed that many ticks.
+long ticks_used(pid_t pid) { return zln_test::read_process_stat(pid).ticks; }
+
+// The player child of this process once it has drawn for a while: its processor time has passed that
+// many ticks.
 pid_t player_past(long ticks, pid_t besides = 0) {
     pid_t found = 0;
     const bool seen = zln_test::wait_until([&] {
-        for (pid_t pid : children_running("zln_metafile_player")) {
-            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-            std::string line;
-            std::getline(stat, line);
-            std::istringstream fields(line.substr(line.rfind(')') + 2));
-            std::string field;
-            long used = 0;
-            for (int index = 3; index <= 15 && fields >> field; ++index)
-                if (index >= 14) used += std::atol(field.c_str());
-            if (used >= ticks && pid != besides) found = pid;
-        }
+        for (pid_t pid : children_running("zln_metafile_player"))
+            if (ticks_used(pid) >= ticks && pid != besides) found = pid;
         return found != 0;
     });
     return seen ? found : 0;
 }
 
-long ticks_of(double seconds) { return static_cast<long>(seconds * static_cast<double>(::sysconf(_SC_CLK_TCK))); }
+using zln_test::ticks_of;
 
 // A child that something outside stops or kills while it draws is ended (a stopped one once it has
 // made no progress for the stall limit), named for what ended it, not for a limit it never reached, and
@@ -281,52 +273,55 @@ TEST(PlayerChild, AChildStoppedOrKilledFromOutsideIsEndedAndNamedForIt) {
 }
 
 // A picture's processor time is counted from its start, as the scheduler counts it, never by the clock:
-// a child stopped for a while is charged nothing for the wait, pictures that together pass one
+// a child stopped as it draws for longer than the picture's limit and the grace past it is charged
+// nothing for the wait and draws its picture whole, pictures drawn until together they pass one
 // picture's limit are each drawn whole, and a kill from outside after them is no limit of theirs.
 TEST(PlayerChild, APicturesTimeIsItsOwnProcessorTime) {
     mf::play_options options = at_size(2000, 2000, 1);
     options.limits.work = ~std::uint64_t{0};
     options.limits.cpu_seconds = 100;
-    const bytes picture = inverting(30);
-    // What one picture costs here, its child stopped from outside for a while as it draws.
-    mf::child_picture first;
-    const auto started = std::chrono::steady_clock::now();
-    {
-        mf::metafile_player_child child;
-        std::thread player([&] { first = child.play(picture, options); });
-        const pid_t drawing = player_past(2);
-        if (drawing) {
-            ::kill(drawing, SIGSTOP);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the stop is what is tested
-            ::kill(drawing, SIGCONT);
-        }
-        player.join();
-        ASSERT_NE(drawing, 0);
-    }
-    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    ASSERT_EQ(first.outcome, mf::child_outcome::drawn) << first.note;
-    const double cost = first.cpu_seconds;
-    EXPECT_GT(cost, 0.05);
-    EXPECT_LT(cost, waited - 1.4) << "the stop is no processor time";
-
+    const bytes picture = inverting(6);  // some tenths of a second
     mf::child_limits limits;
-    limits.cpu_seconds = std::max(2, static_cast<int>(std::ceil(2 * cost)));
+    limits.cpu_seconds = 2;
     mf::metafile_player_child child(limits);
-    double spent = 0;
-    const int pictures = static_cast<int>(std::ceil(1.5 * limits.cpu_seconds / cost)) + 1;
-    for (int n = 1; n <= pictures; ++n) {
+    ASSERT_EQ(child.play(shapes(), at_size(120, 80)).outcome, mf::child_outcome::drawn);
+    const pid_t player = player_past(0);
+    ASSERT_NE(player, 0);
+
+    mf::child_picture first;
+    std::atomic<bool> played = false;
+    const auto started = std::chrono::steady_clock::now();
+    std::thread playing([&] {
+        first = child.play(picture, options);
+        played = true;
+    });
+    const long before = ticks_used(player);
+    const bool drawing = zln_test::wait_until([&] { return ticks_used(player) >= before + ticks_of(0.03) || played; });
+    ::kill(player, SIGSTOP);
+    const bool stopped_at_the_picture = !played;
+    std::this_thread::sleep_for(std::chrono::milliseconds(4500));  // the stop is what is tested
+    ::kill(player, SIGCONT);
+    playing.join();
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ASSERT_TRUE(drawing && stopped_at_the_picture);
+    ASSERT_EQ(first.outcome, mf::child_outcome::drawn) << first.note;
+    EXPECT_GT(first.cpu_seconds, 0.03);
+    EXPECT_LT(first.cpu_seconds, waited - 4.4) << "the stop is no processor time";
+
+    double spent = first.cpu_seconds;
+    for (int n = 2; spent <= limits.cpu_seconds && n <= 1000; ++n) {
         const mf::child_picture drawn = child.play(picture, options);
-        EXPECT_EQ(drawn.outcome, mf::child_outcome::drawn) << "picture " << n << ": " << drawn.note;
+        ASSERT_EQ(drawn.outcome, mf::child_outcome::drawn) << "picture " << n << ": " << drawn.note;
         spent += drawn.cpu_seconds;
     }
     ASSERT_GT(spent, limits.cpu_seconds) << "the pictures together passed one picture's limit";
 
     mf::child_picture killed;
-    std::thread player([&] { killed = child.play(inverting(50000), options); });
-    const pid_t drawing = player_past(ticks_of(spent) + 5);
-    if (drawing) ::kill(drawing, SIGKILL);
-    player.join();
-    ASSERT_NE(drawing, 0);
+    std::thread player_thread([&] { killed = child.play(inverting(50000), options); });
+    const pid_t drawing_long = player_past(ticks_of(spent) + 5);
+    if (drawing_long) ::kill(drawing_long, SIGKILL);
+    player_thread.join();
+    ASSERT_NE(drawing_long, 0);
     EXPECT_EQ(killed.outcome, mf::child_outcome::player_failed);
     EXPECT_EQ(killed.note, "its player was killed from outside (signal 9: by another program, or by the system when memory ran short)");
 }
