@@ -1,8 +1,10 @@
 // Playback in the player program, a child process within limits of the system: its picture is the one
-// played here; the child's soft processor-time limit, kept by the parent from its start and by the
-// scheduler's count, and its memory limit hand back what was drawn; a child that lies, stalls, dies or is
-// stopped from outside leaves the parent without the picture, named for what ended it (a failure of the
-// player unless the picture's own doing), and is reaped; the limits variable only lowers limits.
+// played here; the child's soft processor-time limit, kept by the parent itself from the picture's start
+// and by the scheduler's count (system time with user time), and its memory limit hand back what was
+// drawn, and a child that goes on past the processor time is killed; a child that lies, stalls, dies, is
+// busy past the wall limit or is stopped from outside leaves the parent without the picture, named for
+// what ended it (a failure of the player unless the picture's own doing), and is reaped; the limits
+// variable only lowers limits.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -17,6 +19,7 @@
 #include <vector>
 
 #include "metafile_builder.h"
+#include "player_stand_ins.h"
 #include "process_stat.h"
 #include "timing.h"
 #include "platform/gfx/metafile/player_child.h"
@@ -161,7 +164,8 @@ struct stand_in {
 };
 
 // A child that lies or crashes on its picture leaves that picture out; one that ends without an answer,
-// cannot run or stalls is a failure of the player that every further picture may meet. Each is reaped.
+// cannot run, stalls or is still at the picture past the wall limit is a failure of the player that
+// every further picture may meet. Each is reaped.
 TEST(PlayerChild, AChildThatLiesStallsOrDiesLeavesThePictureOutOrFailsAndIsReaped) {
     // An answer header: magic, status, width, height, note bytes, ending, work.
     const std::string header = "printf 'ZFAS\\000\\000\\000\\000%b'";
@@ -181,6 +185,7 @@ TEST(PlayerChild, AChildThatLiesStallsOrDiesLeavesThePictureOutOrFailsAndIsReape
              lying_case{"a note cut short", header + " '\\002\\000\\000\\000\\002\\000\\000\\000\\012\\000\\000\\000\\000\\000\\000\\000" + no_work + "'; printf 'abc'",
                         failed, "its player ended without an answer (status 0)"},
              lying_case{"no answer at all", "exec sleep 30", failed, "its player made no progress for 1 second and was ended"},
+             lying_case{"busy without an answer", zln_test::busy_without_answering, failed, "its player was still at the picture after 3 seconds and was stopped"},
              lying_case{"a library missing", "exit 127", failed,
                         "its player ended without an answer (status 127: it could not be run; a library it needs may be missing)"},
              lying_case{"a crash", "kill -SEGV $$", left_out, "its player failed (signal 11)"},
@@ -189,6 +194,7 @@ TEST(PlayerChild, AChildThatLiesStallsOrDiesLeavesThePictureOutOrFailsAndIsReape
         stand_in program(script);
         mf::child_limits limits;
         limits.stall_seconds = 1;
+        limits.wall_seconds = 3;
         mf::metafile_player_child child(limits, program.path);
         // A wait is what is tested here: room for a machine four times oversubscribed.
         const auto started = std::chrono::steady_clock::now();
@@ -269,6 +275,48 @@ TEST(PlayerChild, AChildStoppedOrKilledFromOutsideIsEndedAndNamedForIt) {
         EXPECT_EQ(picture.outcome, mf::child_outcome::player_failed);
         EXPECT_EQ(picture.note, why);
         EXPECT_TRUE(children_running("zln_metafile_player").empty()) << "the child was reaped";
+    }
+}
+
+// The parent keeps a picture's processor time itself, as the kernel counts it (system time with user
+// time), whatever the child does with the kernel's own limit: it signals the child at the picture's
+// limit though the child lifted the kernel's soft limit, and kills one that goes on (here ignoring the
+// signal) two seconds past it. Stand-ins that spend their time reading zeros (system time) or spinning.
+TEST(PlayerChild, TheParentKeepsAPicturesProcessorTimeItself) {
+    constexpr const char* spending_system_time = "exec dd if=/dev/zero of=/dev/null bs=16M";
+    constexpr auto left_out = mf::child_outcome::left_out;
+    struct spending_case {
+        const char* name;
+        std::string script;
+        mf::child_outcome outcome;
+        const char* why;
+        double least_cpu, most_cpu;
+    };
+    for (const auto& [name, script, outcome, why, least_cpu, most_cpu] : {
+             // The signal may be the kernel's, whose count by its ticks can run a little ahead of the time
+             // the child had.
+             spending_case{"system time, ended by the signal", spending_system_time, left_out,
+                           "its player passed the processor time allowed for one picture (2 seconds)", 1.5, 3.9},
+             // It waits for the request, which comes once the picture's limits are set, then lifts its soft
+             // limit to the hard one and answers the signal by ending.
+             spending_case{"the kernel's limit lifted", "dd bs=1 count=1 of=/dev/null 2>/dev/null; ulimit -S -t $(ulimit -H -t); "
+                                                         "trap 'exit 24' XCPU; while :; do :; done",
+                           mf::child_outcome::player_failed, "its player ended without an answer (status 24)", 1.9, 3.9},
+             spending_case{"the signal ignored", std::string("trap '' XCPU; ") + spending_system_time, left_out,
+                           "its player passed the processor time allowed for one picture (2 seconds)", 3.9, 6},
+         }) {
+        SCOPED_TRACE(name);
+        stand_in program(script);
+        mf::child_limits limits;
+        limits.cpu_seconds = 2;
+        limits.stall_seconds = 1;
+        limits.total_cpu_seconds = 10;
+        mf::metafile_player_child child(limits, program.path);
+        const mf::child_picture picture = child.play(shapes(), at_size(8, 8));
+        EXPECT_EQ(picture.outcome, outcome);
+        EXPECT_EQ(picture.note, why);
+        EXPECT_GE(picture.cpu_seconds, least_cpu);
+        EXPECT_LT(picture.cpu_seconds, most_cpu);
     }
 }
 
