@@ -225,30 +225,36 @@ kernel_reading read_process(pid_t pid) {
 
 std::string seconds_text(int seconds) { return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds"); }
 
+// The longest stretch of the clock that one of the watch's readings counts: the waits read about four
+// times a second, so a longer gap since the last reading is time in which this process did not run
+// (stopped with its process group, or starved of a processor) and so did not watch. (The clock itself,
+// CLOCK_MONOTONIC, stands still while the machine sleeps.)
+constexpr clock::duration longest_counted_gap = 4 * protocol::patience_interval;
+
 // Watches a child at one picture while the parent waits for it, about four times a second. It keeps
 // the picture's processor time: past the picture's limit (counted from what the child used before it)
 // or the child's limit in all, the child is signalled to hand back what it drew, and killed if it goes
 // on for the grace past either. The clock only ends a child that has used no processor time for the
-// stall limit, or one still at the picture past the generous wall limit.
+// stall limit, or one still at the picture past the generous wall limit, both counted in the time this
+// process watched: a pause of the parent's own is no time the child had.
 class progress_watch {
 public:
     enum class verdict { waiting, stalled, past_wall_limit, past_picture_time, past_total_time };
 
     progress_watch(pid_t pid, const child_limits& limits, double cpu_before, double& last_cpu_seconds)
-        : pid_(pid),
-          limits_(limits),
-          cpu_before_(cpu_before),
-          give_up_(clock::now() + std::chrono::seconds(limits.wall_seconds)),
-          last_progress_(clock::now()),
-          last_cpu_seconds_(last_cpu_seconds) {}
+        : pid_(pid), limits_(limits), cpu_before_(cpu_before), last_reading_(clock::now()), last_cpu_seconds_(last_cpu_seconds) {}
 
     // The waits' patience: true while the child is worth waiting for.
     bool operator()() {
         if (verdict_ != verdict::waiting) return false;
         const clock::time_point now = clock::now();
+        const clock::duration watched = std::min(now - last_reading_, longest_counted_gap);
+        last_reading_ = now;
+        at_picture_ += watched;
+        without_progress_ += watched;
         const kernel_reading reading = read_process(pid_);
         if (reading.seen) {
-            if (reading.cpu_seconds != last_cpu_seconds_) last_progress_ = now;
+            if (reading.cpu_seconds != last_cpu_seconds_) without_progress_ = {};
             last_cpu_seconds_ = reading.cpu_seconds;
             state_ = reading.state;
         }
@@ -259,8 +265,8 @@ public:
             // The soft limit: the child hands back what it drew and ends.
             signalled_ = true;
             ::kill(pid_, SIGXCPU);
-        } else if (now >= give_up_) end(verdict::past_wall_limit);
-        else if (now - last_progress_ >= std::chrono::seconds(limits_.stall_seconds)) end(verdict::stalled);
+        } else if (at_picture_ >= std::chrono::seconds(limits_.wall_seconds)) end(verdict::past_wall_limit);
+        else if (without_progress_ >= std::chrono::seconds(limits_.stall_seconds)) end(verdict::stalled);
         return verdict_ == verdict::waiting;
     }
 
@@ -277,7 +283,8 @@ private:
     pid_t pid_;
     const child_limits& limits_;
     double cpu_before_;
-    clock::time_point give_up_, last_progress_;
+    clock::time_point last_reading_;
+    clock::duration at_picture_{}, without_progress_{};  // the time watched
     double& last_cpu_seconds_;
     char state_ = '?';
     bool signalled_ = false;
@@ -346,7 +353,7 @@ child_ending why_child_ended(zln::platform::child_process& child, const child_li
     }
     // The child closed its end or its answer broke off: it is ending, and is waited for while it makes
     // progress (and is kept to its limits).
-    while (!child.wait_for_exit(250))
+    while (!child.wait_for_exit(static_cast<int>(protocol::patience_interval.count())))
         if (!watch()) return why_child_ended(child, limits, watch, false);
     return name_exit_status(child, limits, std::max(child.cpu_seconds(), watch.last_cpu_seconds()));
 }

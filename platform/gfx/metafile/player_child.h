@@ -32,8 +32,9 @@ struct child_limits {
     // signalled to hand back what it drew (just past the player's own 8 s), and killed a little later.
     int cpu_seconds = 9;
     int total_cpu_seconds = 60;  // of one child's whole life: past it the child is ended
-    // The parent's clock only catches a child that makes no progress: one that has used no processor
-    // time for this long (stopped by a signal, blocked, waiting for nothing) is ended ...
+    // The parent's clock only catches a child that makes no progress, and counts only time in which
+    // the parent itself ran (not while it was stopped with its child, as by Ctrl-Z): one that has used
+    // no processor time for this long (stopped by a signal, blocked, waiting for nothing) is ended ...
     int stall_seconds = 10;
     // ... and so is one still at a picture after this long, whatever it does: far more than its
     // processor time allows even where a busy machine gives it a small share of a processor.

@@ -13,7 +13,6 @@ namespace zln::gfx::metafile::protocol {
 namespace {
 
 using clock = std::chrono::steady_clock;
-constexpr std::chrono::milliseconds patience_interval{250};
 
 // Waits until the descriptor is ready for the events, or the patience runs out. The patience is asked
 // by the clock, not after each poll: a host's timer signals (Ruby's among them) may interrupt every poll.

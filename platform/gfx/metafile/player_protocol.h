@@ -6,6 +6,7 @@
 // cannot make the parent's mapping fault. The parent checks every number of an answer against what it
 // asked for: a program that a picture made misbehave, or that died half-way, can leave the parent without
 // the picture but never make it read or allocate more.
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -55,9 +56,10 @@ struct answer {
 // may use it. False when the other end is gone.
 bool write_all(int fd, const void* bytes, std::size_t size);
 
-// Asked about four times a second while the other end is not ready: false ends the wait. Empty: the
-// wait goes on until the other end is ready or gone.
+// Asked about four times a second (every patience_interval) while the other end is not ready: false
+// ends the wait. Empty: the wait goes on until the other end is ready or gone.
 using patience = std::function<bool()>;
+inline constexpr std::chrono::milliseconds patience_interval{250};
 
 // Reads exactly size bytes while the patience lasts; false at the end of the data, on an error, or when
 // the patience ran out.

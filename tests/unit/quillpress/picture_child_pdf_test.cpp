@@ -2,19 +2,30 @@
 // written by tests/fixtures/metafile/make_child_limit_fixtures.py): a picture that the child's memory
 // limit stops is named and the document completes; pictures cut by their limits leave the cheap ones
 // after them drawn, and only the document's work leaves pictures out; a header's picture that
-// no page shows is never played; a converter that itself fails says so with a failing status and keeps
-// the old PDF.
+// no page shows is never played; a converter stopped with its player as it draws gives, once continued,
+// the PDF it gives without the stop; a converter that itself fails says so with a failing status and
+// keeps the old PDF.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <regex>
 #include <span>
+#include <thread>
 
 #include "pdf_tools.h"
+#include "process_stat.h"
 #include "quillpress/images/document_pictures.h"
 #include "quillpress_test_support.h"
+#include "timing.h"
 
 namespace quillpress {
 namespace {
@@ -53,22 +64,28 @@ protected:
     }
     std::string pdf(const std::string& name) { return folder() / (name + ".pdf"); }
 
+    // Writes the argument file of NAME.rtf into NAME.pdf and answers the converter's command with the
+    // environment's additions, run through the wrapper's command, its standard error into NAME_err.txt.
+    std::string converter_command(const std::string& name, const std::string& environment, const std::string& wrapper) {
+        const std::string args = folder() / (name + "_args.txt");
+        test::write_file(args, "*@KEY:RTF;" + folder() / (name + ".rtf") + "\r\n*@KEY:PDF;" + pdf(name) +
+                                   "\r\n*@KEY:LAUNCH_PDF;0\r\n\r\n");
+        return "env QUILLPRESS_OPENER= " + environment + " " + wrapper + std::string(ZLN_BINARY_DIR) + "/bin/quillpress '" + args +
+               "' 2>'" + err_file(name) + "'";
+    }
+    std::string err_file(const std::string& name) { return folder() / (name + "_err.txt"); }
+
     // Converts NAME.rtf to NAME.pdf with the environment's additions, after the shell's commands, the
     // converter run through the host's command.
     conversion convert(const std::string& name, const std::string& environment, const std::string& shell = "",
                        const std::string& host = "") {
-        const std::string args = folder() / (name + "_args.txt");
-        test::write_file(args, "*@KEY:RTF;" + folder() / (name + ".rtf") + "\r\n*@KEY:PDF;" + pdf(name) +
-                                   "\r\n*@KEY:LAUNCH_PDF;0\r\n\r\n");
-        const std::string err_file = folder() / (name + "_err.txt");
- const std::string command = shell + "env QUILLPRESS_OPENER= " + environment + " timeout 120 " + host + std::string(ZLN_BINARY_DIR) +
-                                    "/bin/quillpress '" + args + "' 2>'" + err_file + "'";
+        const std::string command = shell + converter_command(name, environment, "timeout 120 " + host);
         conversion c;
         const double before = children_cpu_seconds();
         const int status = std::system(("sh -c \"" + command + "\"").c_str());
         c.cpu_seconds = children_cpu_seconds() - before;
         c.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        c.err = test::read_file(err_file);
+        c.err = test::read_file(err_file(name));
         return c;
     }
 };
@@ -107,6 +124,83 @@ TEST_F(PictureChildPdf, CheapPicturesAfterCutOnesAreDrawn) {
         for (const char* part : {"Costly picture 4 follows.", "Cheap picture 6 follows.", "After the pictures."})
             EXPECT_NE(text.find(part), std::string::npos) << part;
     }
+}
+
+// The process of that process group that runs the player program, or 0.
+pid_t player_in_group(pid_t group) {
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", failed)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        const pid_t pid = static_cast<pid_t>(std::stol(name));
+        const zln_test::process_stat stat = zln_test::read_process_stat(pid);
+        if (stat.seen && stat.group == group && std::string("zln_metafile_player").starts_with(stat.command)) return pid;
+    }
+    return 0;
+}
+
+// A PDF with its dates taken out: what two conversions of one report share.
+std::string without_dates(const std::string& pdf) {
+    return std::regex_replace(test::read_file(pdf), std::regex("\\(D:[0-9Z+'-]*\\)"), "(D:)");
+}
+
+// The converter stopped with its player (its whole process group, as Ctrl-Z stops a program) while the
+// player draws, for longer than the stall and the wall limit (lowered), then continued: the stop is no
+// time of the player's, and the run gives the PDF it gives without the stop.
+TEST_F(PictureChildPdf, AConverterStoppedWhileItsPlayerDrawsIsNotHeldToTheStop) {
+    const std::string name = "drawn_awhile_picture", limits = "ZLN_TEST_METAFILE_CHILD_LIMITS=stall_s=2,wall_s=8";
+    ASSERT_EQ(run_tool("python3 '" + std::string(ZLN_SOURCE_DIR) + "/tests/fixtures/metafile/make_child_limit_fixtures.py' '" +
+                       folder() / "" + "' " + name + ".rtf")
+                  .status,
+              0);
+    const conversion unstopped = convert(name, limits);
+    ASSERT_EQ(unstopped.status, 0) << unstopped.err;
+    EXPECT_EQ(unstopped.err, "");
+    const std::string unstopped_pdf = without_dates(pdf(name));
+    std::filesystem::remove(pdf(name));
+
+    // The converter in a process group of its own.
+    const std::string command = "exec " + converter_command(name, limits, "");
+    const char* argv[] = {"sh", "-c", command.c_str(), nullptr};
+    posix_spawnattr_t attributes;
+    ::posix_spawnattr_init(&attributes);
+    ::posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    ::posix_spawnattr_setpgroup(&attributes, 0);
+    pid_t converter = 0;
+    const int spawned = ::posix_spawn(&converter, "/bin/sh", nullptr, &attributes, const_cast<char* const*>(argv), environ);
+    ::posix_spawnattr_destroy(&attributes);
+    ASSERT_EQ(spawned, 0);
+    // Stopped once the player has drawn for a tenth of a second; it draws on after the stop.
+    pid_t player = 0;
+    const bool drawing = zln_test::wait_until([&] {
+        player = player_in_group(converter);
+        return player != 0 && zln_test::read_process_stat(player).ticks >= zln_test::ticks_of(0.1);
+    });
+    bool stopped = false, drew_on = false;
+    if (drawing) {
+        ::kill(-converter, SIGTSTP);
+        stopped = zln_test::wait_until([&] {
+            return zln_test::read_process_stat(converter).state == 'T' && zln_test::read_process_stat(player).state == 'T';
+        });
+        std::this_thread::sleep_for(std::chrono::seconds(10));  // the stop is what is tested
+        const long ticks_at_stop = zln_test::read_process_stat(player).ticks;
+        ::kill(-converter, SIGCONT);
+        drew_on = zln_test::wait_until([&] {
+            const zln_test::process_stat now = zln_test::read_process_stat(player);
+            return !now.seen || now.ticks >= ticks_at_stop + zln_test::ticks_of(0.05);
+        }) && zln_test::read_process_stat(player).seen;
+    }
+    int status = 0;
+    if (!zln_test::wait_until([&] { return ::waitpid(converter, &status, WNOHANG) == converter; })) {
+        ::kill(-converter, SIGKILL);
+        ::waitpid(converter, &status, 0);
+    }
+    ASSERT_TRUE(drawing && stopped);
+    EXPECT_TRUE(drew_on) << "the player was still at the picture when it was stopped";
+    const std::string err = test::read_file(err_file(name));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << err;
+    EXPECT_EQ(err, "");
+    EXPECT_TRUE(without_dates(pdf(name)) == unstopped_pdf) << "the PDF made without the stop";
 }
 
 // Twenty headers of a costly picture each, every one replaced before a page shows it: none is played,

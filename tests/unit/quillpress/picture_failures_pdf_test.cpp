@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "pdf_tools.h"
+#include "player_stand_ins.h"
 #include "quillpress_test_support.h"
 
 namespace quillpress {
@@ -166,8 +167,9 @@ TEST_F(PictureFailuresPdf, APlayerProgramThatCannotBeStartedIsNamedOnceAndEndsTh
 }
 
 // A player that starts but cannot answer (a library missing, ended without an answer, never answering,
-// killed from outside as it draws), or that cannot start for want of descriptors, fails through no fault
-// of the picture: the run ends at the first picture, named once with the cause, and the old PDF stays.
+// busy past the wall limit, killed from outside as it draws), or that cannot start for want of
+// descriptors, fails through no fault of the picture: the run ends at the first picture, named once with
+// the cause, and the old PDF stays.
 // One that never answers is ended after the stall time (10 s unless lowered), not the wall limit.
 TEST_F(PictureFailuresPdf, APlayerThatStartsButCannotAnswerEndsTheRun) {
     const std::string copy = converter_copy(folder_);
@@ -182,12 +184,16 @@ TEST_F(PictureFailuresPdf, APlayerThatStartsButCannotAnswerEndsTheRun) {
         std::string script;
         const char* why;
         const char* shell = "";
+        const char* environment = "";
     };
-    for (const auto& [what, script, why, shell] : {
+    for (const auto& [what, script, why, shell, environment] : {
              player_case{"a library missing", "exit 127",
                          "its player ended without an answer (status 127: it could not be run; a library it needs may be missing)"},
              player_case{"no answer", "exit 0", "its player ended without an answer (status 0)"},
              player_case{"never answering", "exec sleep 600", "its player made no progress for 10 seconds and was ended"},
+             // Still at the picture past the wall limit (lowered to 3 s) though it makes progress.
+             player_case{"busy, never answering", zln_test::busy_without_answering,
+                         "its player was still at the picture after 3 seconds and was stopped", "", "ZLN_TEST_METAFILE_CHILD_LIMITS=wall_s=3 "},
              // The player itself, killed once it has drawn for a fifth of a second (user and system time:
              // on a loaded machine the kernel may count all of it as either).
              player_case{"killed from outside", "player=$$\n(while [ \"$(awk '{print $14 + $15}' /proc/$player/stat)\" -lt " +
@@ -211,7 +217,7 @@ TEST_F(PictureFailuresPdf, APlayerThatStartsButCannotAnswerEndsTheRun) {
         test::write_file(player, "#!/bin/sh\n" + script + "\n");
         fs::permissions(player, fs::perms::owner_all);
         const std::string args = prepare(two);
-        const std::string command = std::string(shell) + "env QUILLPRESS_OPENER= LD_LIBRARY_PATH='" + copy + "' timeout 300 '" + copy +
+        const std::string command = std::string(shell) + "env QUILLPRESS_OPENER= " + environment + "LD_LIBRARY_PATH='" + copy + "' timeout 300 '" + copy +
                                     "/quillpress' '" + args + "' 2>'" + (folder_ / "err.txt") + "'; echo $?";
         // The stall time is what is tested: room for a machine four times oversubscribed.
         const auto started = std::chrono::steady_clock::now();

@@ -1,23 +1,26 @@
 // Playback in the player program, a child process within limits of the system: its picture is the one
-// played here; the child's soft processor-time limit, kept by the parent from its start and by the
-// scheduler's count, and its memory limit hand back what was drawn; a child that lies, stalls, dies or is
-// stopped from outside leaves the parent without the picture, named for what ended it (a failure of the
-// player unless the picture's own doing), and is reaped; the limits variable only lowers limits.
+// played here; the child's soft processor-time limit, kept by the parent itself from the picture's start
+// and by the scheduler's count (system time with user time), and its memory limit hand back what was
+// drawn, and a child that goes on past the processor time is killed; a child that lies, stalls, dies, is
+// busy past the wall limit or is stopped from outside leaves the parent without the picture, named for
+// what ended it (a failure of the player unless the picture's own doing), and is reaped; the limits
+// variable only lowers limits.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 #include <vector>
 
 #include "metafile_builder.h"
+#include "player_stand_ins.h"
+#include "process_stat.h"
 #include "timing.h"
 #include "platform/gfx/metafile/player_child.h"
 #include "platform/image/image_codec.h"
@@ -161,7 +164,8 @@ struct stand_in {
 };
 
 // A child that lies or crashes on its picture leaves that picture out; one that ends without an answer,
-// cannot run or stalls is a failure of the player that every further picture may meet. Each is reaped.
+// cannot run, stalls or is still at the picture past the wall limit is a failure of the player that
+// every further picture may meet. Each is reaped.
 TEST(PlayerChild, AChildThatLiesStallsOrDiesLeavesThePictureOutOrFailsAndIsReaped) {
     // An answer header: magic, status, width, height, note bytes, ending, work.
     const std::string header = "printf 'ZFAS\\000\\000\\000\\000%b'";
@@ -181,6 +185,7 @@ TEST(PlayerChild, AChildThatLiesStallsOrDiesLeavesThePictureOutOrFailsAndIsReape
              lying_case{"a note cut short", header + " '\\002\\000\\000\\000\\002\\000\\000\\000\\012\\000\\000\\000\\000\\000\\000\\000" + no_work + "'; printf 'abc'",
                         failed, "its player ended without an answer (status 0)"},
              lying_case{"no answer at all", "exec sleep 30", failed, "its player made no progress for 1 second and was ended"},
+             lying_case{"busy without an answer", zln_test::busy_without_answering, failed, "its player was still at the picture after 3 seconds and was stopped"},
              lying_case{"a library missing", "exit 127", failed,
                         "its player ended without an answer (status 127: it could not be run; a library it needs may be missing)"},
              lying_case{"a crash", "kill -SEGV $$", left_out, "its player failed (signal 11)"},
@@ -189,6 +194,7 @@ TEST(PlayerChild, AChildThatLiesStallsOrDiesLeavesThePictureOutOrFailsAndIsReape
         stand_in program(script);
         mf::child_limits limits;
         limits.stall_seconds = 1;
+        limits.wall_seconds = 3;
         mf::metafile_player_child child(limits, program.path);
         // A wait is what is tested here: room for a machine four times oversubscribed.
         const auto started = std::chrono::steady_clock::now();
@@ -230,29 +236,21 @@ std::vector<pid_t> children_running(const std::string& name) {
     return found;
 }
 
-// The player child of this process once it has drawn for a while: its processor time as the kernel
-// counts it (user and system: on a loaded machine the kernel's split between them can leave the user
-// part far behind) has passed that many ticks.
+long ticks_used(pid_t pid) { return zln_test::read_process_stat(pid).ticks; }
+
+// The player child of this process once it has drawn for a while: its processor time has passed that
+// many ticks.
 pid_t player_past(long ticks, pid_t besides = 0) {
     pid_t found = 0;
     const bool seen = zln_test::wait_until([&] {
-        for (pid_t pid : children_running("zln_metafile_player")) {
-            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-            std::string line;
-            std::getline(stat, line);
-            std::istringstream fields(line.substr(line.rfind(')') + 2));
-            std::string field;
-            long used = 0;
-            for (int index = 3; index <= 15 && fields >> field; ++index)
-                if (index >= 14) used += std::atol(field.c_str());
-            if (used >= ticks && pid != besides) found = pid;
-        }
+        for (pid_t pid : children_running("zln_metafile_player"))
+            if (ticks_used(pid) >= ticks && pid != besides) found = pid;
         return found != 0;
     });
     return seen ? found : 0;
 }
 
-long ticks_of(double seconds) { return static_cast<long>(seconds * static_cast<double>(::sysconf(_SC_CLK_TCK))); }
+using zln_test::ticks_of;
 
 // A child that something outside stops or kills while it draws is ended (a stopped one once it has
 // made no progress for the stall limit), named for what ended it, not for a limit it never reached, and
@@ -280,53 +278,98 @@ TEST(PlayerChild, AChildStoppedOrKilledFromOutsideIsEndedAndNamedForIt) {
     }
 }
 
+// The parent keeps a picture's processor time itself, as the kernel counts it (system time with user
+// time), whatever the child does with the kernel's own limit: it signals the child at the picture's
+// limit though the child lifted the kernel's soft limit, and kills one that goes on (here ignoring the
+// signal) two seconds past it. Stand-ins that spend their time reading zeros (system time) or spinning.
+TEST(PlayerChild, TheParentKeepsAPicturesProcessorTimeItself) {
+    constexpr const char* spending_system_time = "exec dd if=/dev/zero of=/dev/null bs=16M";
+    constexpr auto left_out = mf::child_outcome::left_out;
+    struct spending_case {
+        const char* name;
+        std::string script;
+        mf::child_outcome outcome;
+        const char* why;
+        double least_cpu, most_cpu;
+    };
+    for (const auto& [name, script, outcome, why, least_cpu, most_cpu] : {
+             // The signal may be the kernel's, whose count by its ticks can run a little ahead of the time
+             // the child had.
+             spending_case{"system time, ended by the signal", spending_system_time, left_out,
+                           "its player passed the processor time allowed for one picture (2 seconds)", 1.5, 3.9},
+             // It waits for the request, which comes once the picture's limits are set, then lifts its soft
+             // limit to the hard one and answers the signal by ending.
+             spending_case{"the kernel's limit lifted", "dd bs=1 count=1 of=/dev/null 2>/dev/null; ulimit -S -t $(ulimit -H -t); "
+                                                         "trap 'exit 24' XCPU; while :; do :; done",
+                           mf::child_outcome::player_failed, "its player ended without an answer (status 24)", 1.9, 3.9},
+             spending_case{"the signal ignored", std::string("trap '' XCPU; ") + spending_system_time, left_out,
+                           "its player passed the processor time allowed for one picture (2 seconds)", 3.9, 6},
+         }) {
+        SCOPED_TRACE(name);
+        stand_in program(script);
+        mf::child_limits limits;
+        limits.cpu_seconds = 2;
+        limits.stall_seconds = 1;
+        limits.total_cpu_seconds = 10;
+        mf::metafile_player_child child(limits, program.path);
+        const mf::child_picture picture = child.play(shapes(), at_size(8, 8));
+        EXPECT_EQ(picture.outcome, outcome);
+        EXPECT_EQ(picture.note, why);
+        EXPECT_GE(picture.cpu_seconds, least_cpu);
+        EXPECT_LT(picture.cpu_seconds, most_cpu);
+    }
+}
+
 // A picture's processor time is counted from its start, as the scheduler counts it, never by the clock:
-// a child stopped for a while is charged nothing for the wait, pictures that together pass one
+// a child stopped as it draws for longer than the picture's limit and the grace past it is charged
+// nothing for the wait and draws its picture whole, pictures drawn until together they pass one
 // picture's limit are each drawn whole, and a kill from outside after them is no limit of theirs.
 TEST(PlayerChild, APicturesTimeIsItsOwnProcessorTime) {
     mf::play_options options = at_size(2000, 2000, 1);
     options.limits.work = ~std::uint64_t{0};
     options.limits.cpu_seconds = 100;
-    const bytes picture = inverting(30);
-    // What one picture costs here, its child stopped from outside for a while as it draws.
-    mf::child_picture first;
-    const auto started = std::chrono::steady_clock::now();
-    {
-        mf::metafile_player_child child;
-        std::thread player([&] { first = child.play(picture, options); });
-        const pid_t drawing = player_past(2);
-        if (drawing) {
-            ::kill(drawing, SIGSTOP);
-            std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the stop is what is tested
-            ::kill(drawing, SIGCONT);
-        }
-        player.join();
-        ASSERT_NE(drawing, 0);
-    }
-    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    ASSERT_EQ(first.outcome, mf::child_outcome::drawn) << first.note;
-    const double cost = first.cpu_seconds;
-    EXPECT_GT(cost, 0.05);
-    EXPECT_LT(cost, waited - 1.4) << "the stop is no processor time";
-
+    const bytes picture = inverting(6);  // some tenths of a second
     mf::child_limits limits;
-    limits.cpu_seconds = std::max(2, static_cast<int>(std::ceil(2 * cost)));
+    limits.cpu_seconds = 2;
     mf::metafile_player_child child(limits);
-    double spent = 0;
-    const int pictures = static_cast<int>(std::ceil(1.5 * limits.cpu_seconds / cost)) + 1;
-    for (int n = 1; n <= pictures; ++n) {
+    ASSERT_EQ(child.play(shapes(), at_size(120, 80)).outcome, mf::child_outcome::drawn);
+    const pid_t player = player_past(0);
+    ASSERT_NE(player, 0);
+
+    mf::child_picture first;
+    std::atomic<bool> played = false;
+    const auto started = std::chrono::steady_clock::now();
+    std::thread playing([&] {
+        first = child.play(picture, options);
+        played = true;
+    });
+    const long before = ticks_used(player);
+    const bool drawing = zln_test::wait_until([&] { return ticks_used(player) >= before + ticks_of(0.03) || played; });
+    ::kill(player, SIGSTOP);
+    const bool stopped_at_the_picture = !played;
+    std::this_thread::sleep_for(std::chrono::milliseconds(4500));  // the stop is what is tested
+    ::kill(player, SIGCONT);
+    playing.join();
+    const double waited = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    ASSERT_TRUE(drawing && stopped_at_the_picture);
+    ASSERT_EQ(first.outcome, mf::child_outcome::drawn) << first.note;
+    EXPECT_GT(first.cpu_seconds, 0.03);
+    EXPECT_LT(first.cpu_seconds, waited - 4.4) << "the stop is no processor time";
+
+    double spent = first.cpu_seconds;
+    for (int n = 2; spent <= limits.cpu_seconds && n <= 1000; ++n) {
         const mf::child_picture drawn = child.play(picture, options);
-        EXPECT_EQ(drawn.outcome, mf::child_outcome::drawn) << "picture " << n << ": " << drawn.note;
+        ASSERT_EQ(drawn.outcome, mf::child_outcome::drawn) << "picture " << n << ": " << drawn.note;
         spent += drawn.cpu_seconds;
     }
     ASSERT_GT(spent, limits.cpu_seconds) << "the pictures together passed one picture's limit";
 
     mf::child_picture killed;
-    std::thread player([&] { killed = child.play(inverting(50000), options); });
-    const pid_t drawing = player_past(ticks_of(spent) + 5);
-    if (drawing) ::kill(drawing, SIGKILL);
-    player.join();
-    ASSERT_NE(drawing, 0);
+    std::thread player_thread([&] { killed = child.play(inverting(50000), options); });
+    const pid_t drawing_long = player_past(ticks_of(spent) + 5);
+    if (drawing_long) ::kill(drawing_long, SIGKILL);
+    player_thread.join();
+    ASSERT_NE(drawing_long, 0);
     EXPECT_EQ(killed.outcome, mf::child_outcome::player_failed);
     EXPECT_EQ(killed.note, "its player was killed from outside (signal 9: by another program, or by the system when memory ran short)");
 }
