@@ -303,17 +303,17 @@ cairo_rectangle_int_t metafile_canvas::device_box(const rect& r) const {
 // Cairo intersects the clip's paths with one another, and the figure with them, at every drawing: each
 // edge may cross every edge of the others, and each is carried along the rows of the figure's box. A
 // drawing through many long clip paths would otherwise run for minutes within one call.
-double metafile_canvas::clip_cost(double figure_steps, const pixel_extent& figure) const {
+double metafile_canvas::clip_cost(double figure_steps, const pixel_rect& figure) const {
     if (!s_.clip || s_.clip->paths.empty()) return 0;
-    const double top = std::clamp(figure.y0, 0.0, static_cast<double>(height_));
-    const double bottom = std::clamp(figure.y1, 0.0, static_cast<double>(height_));
-    double steps = 0, crossings = 0, rows = 0;
+    const pixel_rect rows{figure.x0, std::clamp(figure.y0, 0.0, static_cast<double>(height_)), figure.x1,
+                          std::clamp(figure.y1, 0.0, static_cast<double>(height_))};
+    double steps = 0, crossings = 0, crossed = 0;
     for (const device_path& path : s_.clip->paths) {
         crossings += steps * static_cast<double>(path.size());
         steps += static_cast<double>(path.size());
-        if (bottom > top) rows += edge_row_units(rows_of_edges(path, top, bottom, figure.x0, figure.x1, 0));
+        if (rows.y1 > rows.y0) crossed += edge_row_units(rows_of_edges(path, rows, 0));
     }
-    return crossings + figure_steps * steps + 16 * steps + rows;
+    return crossings + figure_steps * steps + 16 * steps + crossed;
 }
 
 bool metafile_canvas::spend_on_pixels(std::initializer_list<point> corners, double per_pixel) {
