@@ -1,4 +1,5 @@
-// The reckoning of what a drawing call costs Cairo: its edge-rows and a styled stroke's dashes.
+// The reckoning of what a drawing call costs Cairo: its edge-rows, a styled stroke's dashes and the
+// clip's edges within a drawing's rows.
 #include "platform/gfx/metafile/drawing_cost.h"
 
 #include <algorithm>
@@ -14,8 +15,8 @@ using row_span = std::pair<double, double>;
 
 row_span rows_around(double y, double widen) { return {std::floor(y - widen), std::floor(y + widen) + 1}; }
 
-// How much of each span lies within the union of the others (the rows where a rectilinear figure's
-// level edges lie or its edges end).
+// The union of spans of rows (those where a rectilinear figure's level edges lie or its edges end, those
+// a styled line's dashes lie on), and how much of another span lies within it.
 class row_union {
 public:
     explicit row_union(std::vector<row_span> spans) {
@@ -154,6 +155,124 @@ double dash_units(const dash_count& dashes, double pen_width, double rows) {
     const double sorting = dash_sorting_cost * std::max(0.0, std::log2((1 + per_row) / dashes_sorted_cheaply));
     const double each = dash_cost + sorting + dash_width_cost * std::min(pen_width, rows);
     return dashes.within * each + dashes.beyond * dash_step_cost;
+}
+
+namespace {
+
+// Work units of counting one edge, one piece of an edge in a band of columns, and one cell of the count.
+constexpr double clip_edge_counting_cost = 16, clip_piece_counting_cost = 8, clip_cell_counting_cost = 2;
+// Bands of columns the count tells apart: more for a clip of more edges, at most this many.
+constexpr int most_bands = 128;
+
+}  // namespace
+
+clip_rows::clip_rows(std::span<const device_path> paths, int width, int height) {
+    struct edge {
+        point a, b;  // a above b
+        int from, to;  // the rows it crosses, within the target
+    };
+    std::vector<edge> edges;
+    int top = height, bottom = 0;
+    bool first = true;
+    for (const device_path& path : paths) {
+        pixel_rect box{coordinate_limit, coordinate_limit, -coordinate_limit, -coordinate_limit};
+        for_each_edge(path, true, [&](point a, point b, bool) {
+            box = {std::min({box.x0, a.x, b.x}), std::min({box.y0, a.y, b.y}), std::max({box.x1, a.x, b.x}), std::max({box.y1, a.y, b.y})};
+            counting_units_ += clip_edge_counting_cost;
+            if (a.y == b.y) return;  // crosses no row
+            if (a.y > b.y) std::swap(a, b);
+            const int from = static_cast<int>(std::clamp(std::floor(a.y), 0.0, static_cast<double>(height)));
+            const int to = static_cast<int>(std::clamp(std::ceil(b.y), 0.0, static_cast<double>(height)));
+            if (to <= from) return;
+            edges.push_back({a, b, from, to});
+            top = std::min(top, from);
+            bottom = std::max(bottom, to);
+        });
+        extents_ = first ? box : pixel_rect{std::max(extents_.x0, box.x0), std::max(extents_.y0, box.y0),
+                                            std::min(extents_.x1, box.x1), std::min(extents_.y1, box.y1)};
+        first = false;
+    }
+    if (edges.empty()) return;
+    top_ = top;
+    rows_ = bottom - top;
+    width_ = width;
+    bands_ = std::clamp(static_cast<int>(std::min(edges.size() / 8, static_cast<std::size_t>(width) / 4)), 1, most_bands) + 2;
+    band_width_ = static_cast<double>(width) / (bands_ - 2);
+    const std::size_t stride = static_cast<std::size_t>(rows_) + 1;
+    ends_before_.assign(stride, 0);
+    starts_before_.assign(stride, 0);
+    edge_rows_.assign(stride * static_cast<std::size_t>(bands_), 0);
+    for (const edge& e : edges) {
+        const int from = e.from - top_, to = e.to - top_;
+        starts_before_[static_cast<std::size_t>(from) + 1] += 1;
+        ends_before_[static_cast<std::size_t>(to)] += 1;
+        // The edge in pieces of whole rows, each counted in the band of its middle: as many as the rows or
+        // the bands it crosses, whichever are fewer.
+        const int pieces = std::min(to - from, std::abs(band_of(e.a.x) - band_of(e.b.x)) + 1);
+        for (int i = 0; i < pieces; ++i) {
+            const int f = from + (to - from) * i / pieces, t = from + (to - from) * (i + 1) / pieces;
+            const double y = top_ + (f + t) / 2.0;
+            const double x = e.a.x + (std::clamp(y, e.a.y, e.b.y) - e.a.y) * (e.b.x - e.a.x) / (e.b.y - e.a.y);
+            float* band = &edge_rows_[static_cast<std::size_t>(band_of(x)) * stride];
+            band[f] += 1;
+            band[t] -= 1;
+        }
+        counting_units_ += clip_piece_counting_cost * pieces;
+    }
+    for (std::size_t r = 1; r < stride; ++r) {
+        ends_before_[r] += ends_before_[r - 1];
+        starts_before_[r] += starts_before_[r - 1];
+    }
+    // Each band's count of edges per row, made the count of edge-rows above each row, and the same for
+    // all bands together.
+    all_rows_above_.assign(stride, 0);
+    for (int b = 0; b < bands_; ++b) {
+        float* band = &edge_rows_[static_cast<std::size_t>(b) * stride];
+        double crossing = 0, above = 0;
+        for (std::size_t r = 0; r < stride; ++r) {
+            const double starting = band[r];
+            band[r] = static_cast<float>(above);
+            all_rows_above_[r] += above;
+            crossing += starting;
+            above += crossing;
+        }
+    }
+    counting_units_ += clip_cell_counting_cost * static_cast<double>(edge_rows_.size());
+}
+
+bool clip_rows::meets(const pixel_rect& box) const {
+    return box.x0 <= extents_.x1 && box.x1 >= extents_.x0 && box.y0 <= extents_.y1 && box.y1 >= extents_.y0;
+}
+
+// Band 0 lies left of the target, the last band right of it, the others share its columns.
+int clip_rows::band_of(double x) const {
+    if (!(x >= 0)) return 0;
+    if (x >= width_) return bands_ - 1;
+    return 1 + std::min(bands_ - 3, static_cast<int>(x / band_width_));
+}
+
+double clip_rows::rows_above(int band, int row) const {
+    return edge_rows_[static_cast<std::size_t>(band) * (static_cast<std::size_t>(rows_) + 1) + static_cast<std::size_t>(row)];
+}
+
+clip_rows::within_box clip_rows::within(const pixel_rect& box) const {
+    within_box in;
+    if (rows_ == 0) return in;
+    const double first = std::floor(box.y0) - top_, last = std::ceil(box.y1) - top_;
+    const int from = static_cast<int>(std::clamp(first, 0.0, static_cast<double>(rows_)));
+    const int to = static_cast<int>(std::clamp(last, 0.0, static_cast<double>(rows_)));
+    if (to <= from) return in;
+    in.edges = starts_before_[static_cast<std::size_t>(to)] - ends_before_[static_cast<std::size_t>(from)];
+    for (int b = band_of(box.x0); b <= band_of(box.x1); ++b) in.across += std::max(0.0, rows_above(b, to) - rows_above(b, from));
+    const double all = all_rows_above_[static_cast<std::size_t>(to)] - all_rows_above_[static_cast<std::size_t>(from)];
+    in.across = std::min(in.across, all);
+    in.beside = all - in.across;
+    return in;
+}
+
+std::size_t clip_rows::bytes() const {
+    return sizeof(*this) + (ends_before_.size() + starts_before_.size() + all_rows_above_.size()) * sizeof(double) +
+           edge_rows_.size() * sizeof(float);
 }
 
 }  // namespace zln::gfx::metafile

@@ -102,6 +102,9 @@ struct clip_state {
     std::optional<device_region> region;
     std::vector<device_path> paths;
     std::vector<bool> path_winding;
+    // Which clip this is: given anew each time a clip is made or changed, so that what was counted of one
+    // is never taken for another's.
+    std::uint64_t version = 0;
 
     clip_state() = default;
     clip_state(const clip_state& other) : region(other.region), paths(other.paths), path_winding(other.path_winding) {}
@@ -352,8 +355,9 @@ private:
     bool spend_on_stroke(const device_path& path);
     pixel_rect whole_target() const { return {0, 0, static_cast<double>(width_), static_cast<double>(height_)}; }
     // What a drawing of a figure of so many steps within that box costs for the clip's paths it is drawn
-    // through.
-    double clip_cost(double figure_steps, const pixel_rect& figure) const;
+    // through (their edges counted once per clip, when a drawing first meets it).
+    double clip_cost(double figure_steps, const pixel_rect& figure);
+    const clip_rows& clip_rows_of(const clip_state& clip);
     // Spends the work of the target's pixels within the device points' box, at a cost a pixel.
     bool spend_on_pixels(std::initializer_list<point> corners, double per_pixel);
     // The pen's dashes in target pixels: none for a solid line, or dashes too fine to show.
@@ -410,6 +414,11 @@ private:
     bool path_widened_ = false;
     std::unique_ptr<font_faces> fonts_;
     unsigned clip_changes_ = 1, applied_clip_ = 0;
+    std::uint64_t clip_versions_ = 0;
+    // The edges of the clip last drawn through, counted per row, and the memory the budget holds for them.
+    clip_rows clip_rows_;
+    std::uint64_t clip_rows_version_ = ~std::uint64_t{0};
+    std::size_t clip_rows_held_ = 0;
     // The brush tile last made, and what it was made of.
     struct tile_key {
         std::shared_ptr<const pattern_bitmap> picture;  // kept, so no other takes its place

@@ -1,11 +1,14 @@
 // What a drawing costs Cairo, reckoned before it is drawn: a costly stroke of any pen and figure is cut
 // by the work allowed, never by the processor time; a pen's outline costs more than a fill of the same
-// figure and a figure of level and upright lines less than one of slanted lines.
+// figure and a figure of level and upright lines less than one of slanted lines; a drawing through a
+// clip path meets only the clip's edges within its own rows.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 #include "metafile_builder.h"
+#include "platform/gfx/metafile/drawing_cost.h"
 
 namespace zln::test::metafile::drawing_cost {
 namespace {
@@ -147,6 +150,63 @@ TEST(DrawingCost, AFigureOfLevelAndUprightLinesCostsLessThanOneOfSlantedLines) {
     const played upright = play_within(comb(false, false), half_the_slanted);
     EXPECT_TRUE(upright.report.stopped.empty()) << upright.report.summary();
     EXPECT_EQ(upright.at(3, side / 2), 0x0000C8u) << "a tooth is filled";
+}
+
+// A closed rectangle as a path of target pixels.
+mf::device_path box_path(double x0, double y0, double x1, double y1) {
+    using step = mf::path_step;
+    return {{step::move, {{x0, y0}}}, {step::line, {{x1, y0}}}, {step::line, {{x1, y1}}}, {step::line, {{x0, y1}}},
+            {step::close, {}}};
+}
+
+TEST(DrawingCost, ADrawingThroughAClipMeetsOnlyTheClipsEdgesWithinItsRows) {
+    // Twenty narrow boxes in rows 100 to 200, and, in the clip with many edges, 5,000 more far below.
+    std::vector<mf::device_path> few, many;
+    for (int i = 0; i < 20; ++i) few.push_back(box_path(10 + 40 * i, 100, 30 + 40 * i, 200));
+    many = few;
+    for (int i = 0; i < 5000; ++i) many.push_back(box_path(i % 790, 500 + i % 200, i % 790 + 5, 700));
+    const mf::clip_rows few_edges(few, side, side), many_edges(many, side, side);
+    const mf::pixel_rect rows_120_to_180{0, 120, side, 180}, left_box{0, 120, 35, 180}, below{0, 300, side, 400};
+    for (const mf::clip_rows* clip : {&few_edges, &many_edges}) {
+        const mf::clip_rows::within_box met = clip->within(rows_120_to_180);
+        EXPECT_EQ(met.edges, 40) << "the boxes' upright edges";
+        EXPECT_NEAR(met.across, 40 * 60, 1);
+        EXPECT_EQ(met.beside, 0);
+        EXPECT_EQ(clip->within(below).edges, 0);
+        // Through the columns of the first box, the edges of the boxes far from it lie beside.
+        const mf::clip_rows::within_box left = clip->within(left_box);
+        EXPECT_EQ(left.edges, 40);
+        EXPECT_GE(left.across, 2 * 60 - 1);
+        EXPECT_GE(left.beside, 30 * 60 - 1);
+        EXPECT_NEAR(left.across + left.beside, 40 * 60, 1);
+    }
+    EXPECT_GT(many_edges.counting_units(), few_edges.counting_units()) << "counted once, when the clip is set";
+}
+
+// A clip path of teeth in the picture's top rows, and squares under the clip in the rows below.
+bytes squares_under_teeth(int teeth, int squares) {
+    emf_builder e(side, side);
+    e.pen(1, 5, 0, 0).select(1).solid_brush(2, rgb(0, 0, 200)).select(2);
+    e.record(59, {});  // begin path
+    std::vector<std::array<int, 2>> points{{2, side - 2}};
+    for (int i = 0; i < teeth; ++i) points.push_back({2 + (side - 4) * i / teeth, i % 2 ? 2 : 300});
+    points.push_back({side - 2, side - 2});
+    bytes tail;
+    for (const auto& [x, y] : points) put32(tail, x), put32(tail, y);
+    e.record(3, {0, 0, side, side, static_cast<std::int64_t>(points.size())}, tail);  // a polygon
+    e.record(60, {}).record(67, {5});  // end path; it becomes the clip
+    for (int i = 0; i < squares; ++i) e.rectangle(10 + i * 7, 350 + i * 4, 15 + i * 7, 355 + i * 4);
+    return e.data();
+}
+
+TEST(DrawingCost, DrawingUnderAClipOfAHundredThousandEdgesElsewhereIsDrawn) {
+    // The clip's edges lie in other rows than the squares': each square meets two of them.
+    const played p = play_within(squares_under_teeth(100'000, 50), {});
+    ASSERT_TRUE(p.ok);
+    EXPECT_TRUE(p.report.stopped.empty()) << p.report.summary();
+    EXPECT_EQ(p.at(12, 352), 0x0000C8u) << "the first square";
+    EXPECT_EQ(p.at(10 + 49 * 7 + 2, 350 + 49 * 4 + 2), 0x0000C8u) << "the last square";
+    EXPECT_EQ(p.at(12, 320), 0xFFFFFFu);
 }
 
 }  // namespace
