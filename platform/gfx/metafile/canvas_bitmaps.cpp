@@ -181,7 +181,7 @@ void metafile_canvas::mask_blit_pixels(const rect& destination, const img::pixel
                                        std::uint32_t code) {
     const std::uint32_t background_code = mask ? (code >> 8 & 0x00FF0000) : code;
     const target_box box = destination_box(destination);
-    const pixel_extent extent{static_cast<double>(box.x0), static_cast<double>(box.y0), static_cast<double>(box.x1),
+    const pixel_rect extent{static_cast<double>(box.x0), static_cast<double>(box.y0), static_cast<double>(box.x1),
                               static_cast<double>(box.y1)};
     if (!budget_.spend(static_cast<std::uint64_t>(std::min(clip_cost(4, extent), 1e15)))) return;
     cairo_surface_t* coverage = coverage_mask(box.x0, box.y0, box.x1, box.y1);

@@ -124,56 +124,16 @@ double distance(point a, point b) { return std::hypot(b.x - a.x, b.y - a.y); }
 
 }  // namespace
 
-// A curve is counted by its control polygon, which bounds the rows its flattened pieces cross; a figure
-// is closed by an edge back to its start, as a fill closes it.
-edge_rows rows_of_edges(const device_path& path, double top, double bottom, double left, double right, double widen) {
-    edge_rows rows;
-    const int sides = widen > 0 ? 3 : 1;  // a pen's outline: each edge's two sides and the join after it
-    auto edge = [&](point a, point b) {
-        if (a.x != b.x && a.y != b.y) rows.rectilinear = false;
-        const double from = std::max(std::min(a.y, b.y) - widen, top), to = std::min(std::max(a.y, b.y) + widen, bottom);
-        if (!(to > from)) return;
-        const bool beside = std::max(a.x, b.x) + widen < left || std::min(a.x, b.x) - widen > right;
-        (beside ? rows.beside : rows.across) += sides * (to - from);
-    };
-    point last{}, start{};
-    bool open = false;
-    for (const path_step& s : path) {
-        switch (s.kind) {
-        case path_step::move:
-            if (open) edge(last, start);
-            start = last = {pulled_in(s.p[0].x), pulled_in(s.p[0].y)};
-            open = true;
-            break;
-        case path_step::line:
-        case path_step::curve:
-            for (int i = 0; i < (s.kind == path_step::curve ? 3 : 1); ++i) {
-                const point p{pulled_in(s.p[i].x), pulled_in(s.p[i].y)};
-                edge(last, p);
-                last = p;
-            }
-            if (s.kind == path_step::curve) rows.rectilinear = false;
-            break;
-        case path_step::close:
-            edge(last, start);
-            last = start;
-            break;
-        }
-    }
-    if (open) edge(last, start);
-    return rows;
-}
-
 // Drawing a path costs its steps (a curve is cut into pieces by its size: about the square root of its
 // length in tenths of a pixel), the pixels it covers (those of its box for a fill, those along its length
 // for a pen), and the rows of the target its edges cross (for a pen, those of the outline around them).
-bool metafile_canvas::spend_on_path(const device_path& path, double pen_width, bool clipped) {
+metafile_canvas::path_cost metafile_canvas::cost_of_path(const device_path& path, double pen_width, bool dashed) const {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0, length = 0;
     double pieces = 0;
     bool any = false;
     point last{};
     auto take = [&](point p) {
-        p = {pulled_in(p.x), pulled_in(p.y)};
+        p = pulled_in(p);
         if (!any) x0 = x1 = p.x, y0 = y1 = p.y;
         x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
         any = true;
@@ -206,11 +166,33 @@ bool metafile_canvas::spend_on_path(const device_path& path, double pen_width, b
     double pixels = any ? w * h : 0;
     if (pen_width > 0) pixels = std::min(pixels, length * (pen_width + 2));
     constexpr double per_piece = 64;  // a piece of an edge sorted, crossed and stepped along
-    const pixel_extent box{x0 - grow, y0 - grow, x1 + grow, y1 + grow};
-    const double crossed = edge_row_units(rows_of_edges(path, 0, height_, 0, width_, pen_width > 0 ? grow : 0));
-    const double units = static_cast<double>(path.size()) * 16 + pieces * per_piece * (pen_width > 0 ? 4 : 1) + pixels +
-                         crossed + (clipped && any ? clip_cost(pieces + static_cast<double>(path.size()), box) : 0);
-    return budget_.spend(static_cast<std::uint64_t>(std::min(units, 1e15)));
+    edge_rows rows = rows_of_edges(path, whole_target(), pen_width > 0 ? grow : 0);
+    if (dashed) rows.rectilinear = false;  // each dash ends in its own rows
+    const double crossed = edge_row_units(rows);
+    path_cost cost;
+    cost.units = static_cast<double>(path.size()) * 16 + pieces * per_piece * (pen_width > 0 ? 4 : 1) + pixels + crossed;
+    cost.steps = pieces + static_cast<double>(path.size());
+    cost.box = {x0 - grow, y0 - grow, x1 + grow, y1 + grow};
+    cost.any = any;
+    return cost;
+}
+
+bool metafile_canvas::spend_on_path(const device_path& path, double pen_width, bool clipped) {
+    const path_cost cost = cost_of_path(path, pen_width);
+    const double clip = clipped && cost.any ? clip_cost(cost.steps, cost.box) : 0;
+    return budget_.spend(static_cast<std::uint64_t>(std::min(cost.units + clip, 1e15)));
+}
+
+// A styled line is cut into its dashes, each outlined on its own; where its gaps show the background
+// colour, a solid line of that colour is drawn under it first.
+bool metafile_canvas::spend_on_stroke(const device_path& path) {
+    const double pen_width = device_pen_width();
+    const std::vector<double> dashes = device_dashes();
+    const path_cost cost = cost_of_path(path, pen_width, !dashes.empty());
+    const double lines = !dashes.empty() && s_.background_mode == opaque_background && s_.rop2 == r2_copy_pen ? 2 : 1;
+    const double clip = cost.any ? clip_cost(cost.steps, cost.box) : 0;
+    const double dashed = dashes.empty() ? 0 : dash_units(dashes_of(path, dashes, whole_target(), pen_width / 2 + 1), pen_width, height_);
+    return budget_.spend(static_cast<std::uint64_t>(std::min(lines * (cost.units + clip) + dashed, 1e15)));
 }
 
 // A piece drawn on from the current position: it continues the bracket's figure, or is stroked.
@@ -483,25 +465,11 @@ double metafile_canvas::device_pen_width() const {
     return std::clamp(width, one_reference_pixel(), std::max(one_reference_pixel(), 2.0 * (width_ + height_)));
 }
 
-// Sets the pen's width, ends, joins and dashes; false when the pen draws nothing.
-bool metafile_canvas::set_stroke_style(cairo_t* cr) {
+// Dashes: in pixels of the reference device for thin pens, in widths of the pen for extended geometric
+// ones; a thick pen of the plain kind is drawn solid, as the platform does.
+std::vector<double> metafile_canvas::device_dashes() const {
     const pen_spec& pen = s_.pen;
-    if (pen.is_null()) return false;
     const double width = device_pen_width();
-    cairo_set_line_width(cr, width);
-    const std::uint32_t cap = pen.style & pen_style::end_cap_mask, join = pen.style & pen_style::join_mask;
-    const bool geometric = !pen.extended || (pen.style & pen_style::geometric);
-    cairo_set_line_cap(cr, !geometric ? CAIRO_LINE_CAP_BUTT
-                                      : cap == pen_style::end_cap_square ? CAIRO_LINE_CAP_SQUARE
-                                      : cap == pen_style::end_cap_flat   ? CAIRO_LINE_CAP_BUTT
-                                                                         : CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, join == pen_style::join_bevel   ? CAIRO_LINE_JOIN_BEVEL
-                            : join == pen_style::join_miter ? CAIRO_LINE_JOIN_MITER
-                                                            : CAIRO_LINE_JOIN_ROUND);
-    cairo_set_miter_limit(cr, s_.miter_limit);
-
-    // Dashes: in pixels of the reference device for thin pens, in widths of the pen for extended
-    // geometric ones; a thick pen of the plain kind is drawn solid, as the platform does.
     const std::uint32_t style = pen.style & pen_style::style_mask;
     const bool thick_plain = !pen.extended && width > 1.5 * one_reference_pixel();
     const bool extended_geometric = pen.extended && (pen.style & pen_style::geometric);
@@ -530,14 +498,33 @@ bool metafile_canvas::set_stroke_style(cairo_t* cr) {
     }
     // Dashes finer than half a pixel of the target look like a solid line, and would cost a great many
     // pieces to draw.
-    if (total > 0 && shortest >= 0.5) cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), 0);
-    else cairo_set_dash(cr, nullptr, 0, 0);
+    if (!(total > 0 && shortest >= 0.5)) dashes.clear();
+    return dashes;
+}
+
+// Sets the pen's width, ends, joins and dashes; false when the pen draws nothing.
+bool metafile_canvas::set_stroke_style(cairo_t* cr) {
+    const pen_spec& pen = s_.pen;
+    if (pen.is_null()) return false;
+    cairo_set_line_width(cr, device_pen_width());
+    const std::uint32_t cap = pen.style & pen_style::end_cap_mask, join = pen.style & pen_style::join_mask;
+    const bool geometric = !pen.extended || (pen.style & pen_style::geometric);
+    cairo_set_line_cap(cr, !geometric ? CAIRO_LINE_CAP_BUTT
+                                      : cap == pen_style::end_cap_square ? CAIRO_LINE_CAP_SQUARE
+                                      : cap == pen_style::end_cap_flat   ? CAIRO_LINE_CAP_BUTT
+                                                                         : CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, join == pen_style::join_bevel   ? CAIRO_LINE_JOIN_BEVEL
+                            : join == pen_style::join_miter ? CAIRO_LINE_JOIN_MITER
+                                                            : CAIRO_LINE_JOIN_ROUND);
+    cairo_set_miter_limit(cr, s_.miter_limit);
+    const std::vector<double> dashes = device_dashes();
+    cairo_set_dash(cr, dashes.empty() ? nullptr : dashes.data(), static_cast<int>(dashes.size()), 0);
     return true;
 }
 
 void metafile_canvas::stroke_device_path(const device_path& path) {
     if (path.empty() || s_.pen.is_null() || s_.rop2 == r2_nop) return;
-    if (!spend_on_path(path, device_pen_width())) return;
+    if (!spend_on_stroke(path)) return;
     if (s_.rop2 != r2_copy_pen) {
         mix_with_mask(path, false, false);
         return;

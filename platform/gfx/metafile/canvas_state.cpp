@@ -300,20 +300,37 @@ cairo_rectangle_int_t metafile_canvas::device_box(const rect& r) const {
                      std::max({a.y, b.y, c.y, d.y}));
 }
 
-// Cairo intersects the clip's paths with one another, and the figure with them, at every drawing: each
-// edge may cross every edge of the others, and each is carried along the rows of the figure's box. A
+// Cairo intersects the clip's paths with one another, and the figure with them, at every drawing that
+// meets their boxes: it walks every edge of the clip, each edge may cross every edge of the others, and
+// those within the figure's rows are sorted, crossed with the figure's and carried along its rows. A
 // drawing through many long clip paths would otherwise run for minutes within one call.
-double metafile_canvas::clip_cost(double figure_steps, const pixel_extent& figure) const {
+double metafile_canvas::clip_cost(double figure_steps, const pixel_rect& figure) {
     if (!s_.clip || s_.clip->paths.empty()) return 0;
-    const double top = std::clamp(figure.y0, 0.0, static_cast<double>(height_));
-    const double bottom = std::clamp(figure.y1, 0.0, static_cast<double>(height_));
-    double steps = 0, crossings = 0, rows = 0;
-    for (const device_path& path : s_.clip->paths) {
+    const clip_state& clip = *s_.clip;
+    double steps = 0, crossings = 0;
+    for (const device_path& path : clip.paths) {
         crossings += steps * static_cast<double>(path.size());
         steps += static_cast<double>(path.size());
-        if (bottom > top) rows += edge_row_units(rows_of_edges(path, top, bottom, figure.x0, figure.x1, 0));
     }
-    return crossings + figure_steps * steps + 16 * steps + rows;
+    const clip_rows& rows = clip_rows_of(clip);
+    if (!rows.meets(figure)) return 0;  // drawn nowhere
+    const clip_rows::within_box met = rows.within(figure);
+    constexpr double met_edge_cost = 1280;  // an edge within the figure's rows, sorted and crossed with its edges
+    return crossings + 16 * steps + met.edges * (met_edge_cost + figure_steps) + met.across * edge_row_cost +
+           met.beside * beside_edge_row_cost;
+}
+
+// The clip's edges are counted once per clip, when a drawing first meets it; the count lives while that
+// clip is the one drawn through.
+const clip_rows& metafile_canvas::clip_rows_of(const clip_state& clip) {
+    if (clip_rows_version_ == clip.version) return clip_rows_;
+    budget_.release(clip_rows_held_);
+    clip_rows_ = clip_rows(clip.paths, width_, height_);
+    clip_rows_version_ = clip.version;
+    clip_rows_held_ = clip_rows_.bytes();
+    budget_.hold(clip_rows_held_);
+    budget_.spend(static_cast<std::uint64_t>(std::min(clip_rows_.counting_units(), 1e15)));
+    return clip_rows_;
 }
 
 bool metafile_canvas::spend_on_pixels(std::initializer_list<point> corners, double per_pixel) {
@@ -331,6 +348,7 @@ clip_state& metafile_canvas::writable_clip() {
     ++clip_changes_;
     if (!s_.clip) s_.clip = std::make_shared<clip_state>();
     else if (s_.clip.use_count() > 1) s_.clip = std::make_shared<clip_state>(*s_.clip);
+    s_.clip->version = ++clip_versions_;  // the caller changes it
     return *s_.clip;
 }
 
@@ -446,6 +464,7 @@ void metafile_canvas::combine_clip(device_region given, int mode) {
     if (mode == region_mode::copy) {
         s_.clip = std::make_shared<clip_state>();
         s_.clip->region = std::move(given);
+        s_.clip->version = ++clip_versions_;
         ++clip_changes_;
         clip_changed();
         return;
@@ -485,8 +504,8 @@ void metafile_canvas::apply_clip(cairo_t* cr) {
         cairo_clip(cr);
     }
     for (std::size_t i = 0; i < clip.paths.size(); ++i) {
-        // A clip path is made a mask of the target's size.
-        spend_on_path(clip.paths[i], 0, false);
+        // Cairo keeps a copy of the path; its edges are reckoned at each drawing, within the drawing's rows.
+        budget_.spend(16 * clip.paths[i].size());
         emit(cr, clip.paths[i]);
         cairo_set_fill_rule(cr, clip.path_winding[i] ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
         cairo_clip(cr);

@@ -149,7 +149,7 @@ void metafile_canvas::text_out(point reference, const std::u32string& text, unsi
     const point origin = to_device(update_cp ? s_.current : reference);
     // The text lies within its advance and two ems of its origin, whichever way it runs.
     const double reach = std::fabs(advance) + 2 * em;
-    const pixel_extent extent{origin.x - reach, origin.y - reach, origin.x + reach, origin.y + reach};
+    const pixel_rect extent{origin.x - reach, origin.y - reach, origin.x + reach, origin.y + reach};
     if (!budget_.spend(static_cast<std::uint64_t>(
             std::min(static_cast<double>(glyphs.size()) * per_glyph + clip_cost(glyph_steps, extent), 1e15))))
         return;

@@ -14,15 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/gfx/metafile/device_path.h"
+#include "platform/gfx/metafile/drawing_cost.h"
 #include "platform/gfx/metafile/gdi_values.h"
 #include "platform/gfx/metafile/playback_budget.h"
 #include "platform/image/pixel_image.h"
 
 namespace zln::gfx::metafile {
 
-struct point {
-    double x = 0, y = 0;
-};
 struct rect {
     double left = 0, top = 0, right = 0, bottom = 0;
 };
@@ -74,40 +73,6 @@ struct region_spec {
     std::vector<rect> boxes;
 };
 
-// One step of a path in target pixels: a move, a line, a curve (three points) or a closing.
-struct path_step {
-    enum kind_t : std::uint8_t { move, line, curve, close } kind;
-    point p[3];
-};
-using device_path = std::vector<path_step>;
-
-// Points far beyond any target are pulled in: Cairo keeps coordinates in 24.8 fixed point, and flattens
-// a curve into more pieces the larger it is.
-constexpr double coordinate_limit = 1e5;
-inline double pulled_in(double v) {
-    if (v >= -coordinate_limit && v <= coordinate_limit) return v;
-    return v > 0 ? coordinate_limit : v < 0 ? -coordinate_limit : 0;  // not a number: 0
-}
-
-// The rows of pixels Cairo's scan converter carries a path's edges along, the work of one drawing call
-// that neither its points nor its box tell: thousands of edges that each cross the picture cost rows
-// times edges. Only rows from top to bottom count; an edge lying wholly beside the columns from left to
-// right (a clip's edge beside the figure drawn through it) is carried along only to keep the winding.
-// widen: how far a pen's outline reaches beyond the path (0 for a fill); each edge then counts three
-// times (its outline's two sides and the join after it).
-struct edge_rows {
-    double across = 0, beside = 0;
-    bool rectilinear = true;  // only level and upright lines: filled as boxes, at a fraction of the cost
-};
-edge_rows rows_of_edges(const device_path& path, double top, double bottom, double left, double right, double widen);
-
-// Work units for an edge carried along one row of pixels, as measured on Cairo's scan converter (its
-// processor time, with room): through the figure, of a rectilinear figure, and beside it.
-constexpr double edge_row_cost = 128, rectilinear_edge_row_cost = 16, beside_edge_row_cost = 8;
-inline double edge_row_units(const edge_rows& r) {
-    return r.across * (r.rectilinear ? rectilinear_edge_row_cost : edge_row_cost) + r.beside * beside_edge_row_cost;
-}
-
 class font_faces;
 
 // A region of target pixels (Cairo's). Regions are bounded (see the canvas's region_of and
@@ -137,6 +102,9 @@ struct clip_state {
     std::optional<device_region> region;
     std::vector<device_path> paths;
     std::vector<bool> path_winding;
+    // Which clip this is: given anew each time a clip is made or changed, so that what was counted of one
+    // is never taken for another's.
+    std::uint64_t version = 0;
 
     clip_state() = default;
     clip_state(const clip_state& other) : region(other.region), paths(other.paths), path_winding(other.path_winding) {}
@@ -370,19 +338,30 @@ private:
     bool refuse_region();  // stops playback for a region past the bound; false
     void fill_device_region(const device_region& region, const brush_spec& brush);
     void clip_changed();  // counts the clip's new size in the budget
-    // Spends the work of drawing a path (its steps, the pixels it may cover, and, when it is drawn through
-    // the clip, the clip's cost); false when spent.
-    bool spend_on_path(const device_path& path, double pen_width, bool clipped = true);
-    // A figure's box in target pixels.
-    struct pixel_extent {
-        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    // What drawing a path costs Cairo, the clip aside: its steps and their pieces, the pixels it may cover
+    // and the rows its edges cross (for a pen's outline when pen_width is above 0); its box in target
+    // pixels (grown by the pen) and its steps and pieces. A dashed outline is never filled as boxes.
+    struct path_cost {
+        double units = 0, steps = 0;
+        pixel_rect box;
+        bool any = false;
     };
-    pixel_extent whole_target() const { return {0, 0, static_cast<double>(width_), static_cast<double>(height_)}; }
+    path_cost cost_of_path(const device_path& path, double pen_width, bool dashed = false) const;
+    // Spends the work of drawing a path (and, when it is drawn through the clip, the clip's cost); false
+    // when spent.
+    bool spend_on_path(const device_path& path, double pen_width, bool clipped = true);
+    // Spends the work of stroking a path with the pen: its outline, the dashes of a styled pen and the solid
+    // line of the background colour under them; false when spent.
+    bool spend_on_stroke(const device_path& path);
+    pixel_rect whole_target() const { return {0, 0, static_cast<double>(width_), static_cast<double>(height_)}; }
     // What a drawing of a figure of so many steps within that box costs for the clip's paths it is drawn
-    // through.
-    double clip_cost(double figure_steps, const pixel_extent& figure) const;
+    // through (their edges counted once per clip, when a drawing first meets it).
+    double clip_cost(double figure_steps, const pixel_rect& figure);
+    const clip_rows& clip_rows_of(const clip_state& clip);
     // Spends the work of the target's pixels within the device points' box, at a cost a pixel.
     bool spend_on_pixels(std::initializer_list<point> corners, double per_pixel);
+    // The pen's dashes in target pixels: none for a solid line, or dashes too fine to show.
+    std::vector<double> device_dashes() const;
     bool set_stroke_style(cairo_t* cr);
     void fill_device_path(const device_path& path, bool widened);
     void stroke_device_path(const device_path& path);
@@ -435,6 +414,11 @@ private:
     bool path_widened_ = false;
     std::unique_ptr<font_faces> fonts_;
     unsigned clip_changes_ = 1, applied_clip_ = 0;
+    std::uint64_t clip_versions_ = 0;
+    // The edges of the clip last drawn through, counted per row, and the memory the budget holds for them.
+    clip_rows clip_rows_;
+    std::uint64_t clip_rows_version_ = ~std::uint64_t{0};
+    std::size_t clip_rows_held_ = 0;
     // The brush tile last made, and what it was made of.
     struct tile_key {
         std::shared_ptr<const pattern_bitmap> picture;  // kept, so no other takes its place

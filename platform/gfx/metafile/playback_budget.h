@@ -11,8 +11,8 @@ namespace zln::gfx::metafile {
 
 struct playback_limits {
     // Units of work, each about what filling one pixel or walking one record costs (a step of a path, an
-    // edge carried along a row of pixels, a rectangle of a clip region, a pixel of a loop of our own and a
-    // character laid out count more): some seconds' worth.
+    // edge carried along a row of pixels, a dash of a styled line, a rectangle of a clip region, a pixel
+    // of a loop of our own and a character laid out count more): some seconds' worth.
     std::uint64_t work = 3'000'000'000;
     // Bytes the player's paths, clip states and regions may hold at once.
     std::size_t memory = std::size_t{256} << 20;

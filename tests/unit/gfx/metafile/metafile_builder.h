@@ -185,11 +185,12 @@ struct played {
     }
 };
 
-inline played play(const bytes& data, int width, int height, int mapping_mode = 8) {
+inline played play(const bytes& data, int width, int height, int mapping_mode = 8, const mf::playback_limits& limits = {}) {
     played p;
     mf::play_options options;
     options.size = {width, height};
     options.mapping_mode = mapping_mode;
+    options.limits = limits;
     p.ok = mf::play_metafile(data, options, p.image, &p.report);
     return p;
 }

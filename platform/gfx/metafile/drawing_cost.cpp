@@ -1,0 +1,278 @@
+// The reckoning of what a drawing call costs Cairo: its edge-rows, a styled stroke's dashes and the
+// clip's edges within a drawing's rows.
+#include "platform/gfx/metafile/drawing_cost.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace zln::gfx::metafile {
+
+namespace {
+
+// Whole rows of pixels, as half-open spans of y.
+using row_span = std::pair<double, double>;
+
+row_span rows_around(double y, double widen) { return {std::floor(y - widen), std::floor(y + widen) + 1}; }
+
+// The union of spans of rows (those where a rectilinear figure's level edges lie or its edges end, those
+// a styled line's dashes lie on), and how much of another span lies within it.
+class row_union {
+public:
+    explicit row_union(std::vector<row_span> spans) {
+        std::sort(spans.begin(), spans.end());
+        for (const row_span& s : spans) {
+            if (!merged_.empty() && s.first <= merged_.back().second) merged_.back().second = std::max(merged_.back().second, s.second);
+            else merged_.push_back(s);
+        }
+        below_.reserve(merged_.size() + 1);
+        below_.push_back(0);
+        for (const row_span& s : merged_) below_.push_back(below_.back() + (s.second - s.first));
+    }
+    double within(double from, double to) const { return covered_below(to) - covered_below(from); }
+
+private:
+    double covered_below(double y) const {
+        const auto after = std::upper_bound(merged_.begin(), merged_.end(), y,
+                                            [](double v, const row_span& s) { return v < s.first; });
+        const std::size_t i = static_cast<std::size_t>(after - merged_.begin());
+        if (i == 0) return 0;
+        const row_span& last = merged_[i - 1];
+        return below_[i - 1] + std::clamp(y - last.first, 0.0, last.second - last.first);
+    }
+    std::vector<row_span> merged_;
+    std::vector<double> below_;
+};
+
+}  // namespace
+
+edge_rows rows_of_edges(const device_path& path, const pixel_rect& box, double widen) {
+    edge_rows rows;
+    const double sides = widen > 0 ? 3 : 1;  // a pen's outline: each edge's two sides and the join after it
+    std::vector<row_span> ends, uprights;
+    double level = 0;
+    for_each_edge(path, true, [&](point a, point b, bool of_curve) {
+        const bool is_level = a.y == b.y, is_upright = a.x == b.x;
+        if (of_curve || (!is_level && !is_upright)) rows.rectilinear = false;
+        const double from = std::max(std::min(a.y, b.y) - widen, box.y0), to = std::min(std::max(a.y, b.y) + widen, box.y1);
+        if (rows.rectilinear) {
+            ends.push_back(rows_around(a.y, widen));
+            if (!is_level) ends.push_back(rows_around(b.y, widen));
+        }
+        if (!(to > from)) return;
+        const bool beside = std::max(a.x, b.x) + widen < box.x0 || std::min(a.x, b.x) - widen > box.x1;
+        (beside ? rows.beside : rows.across) += sides * (to - from);
+        if (beside || !rows.rectilinear) return;
+        if (is_level) level += to - from;
+        else uprights.push_back({from, to});
+    });
+    if (!rows.rectilinear) return rows;
+    const row_union at_ends(std::move(ends));
+    for (const row_span& u : uprights) level += at_ends.within(u.first, u.second);
+    rows.level_rows = std::min(rows.across, sides * level);
+    return rows;
+}
+
+double edge_row_units(const edge_rows& rows) {
+    const double boxed = rows.rectilinear ? rows.across - rows.level_rows : 0;
+    return boxed * rectilinear_edge_row_cost + (rows.across - boxed) * edge_row_cost + rows.beside * beside_edge_row_cost;
+}
+
+namespace {
+
+// The length of the edge from a to b within box (clipped as Liang and Barsky do).
+double length_within(point a, point b, const pixel_rect& box) {
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    double t0 = 0, t1 = 1;
+    auto clip = [&](double p, double q) {  // keeps the part where p * t <= q
+        if (p == 0) return q >= 0;
+        const double t = q / p;
+        if (p < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        return t0 <= t1;
+    };
+    if (!clip(-dx, a.x - box.x0) || !clip(dx, box.x1 - a.x) || !clip(-dy, a.y - box.y0) || !clip(dy, box.y1 - a.y)) return 0;
+    return (t1 - t0) * std::hypot(dx, dy);
+}
+
+}  // namespace
+
+dash_count dashes_of(const device_path& path, std::span<const double> dashes, const pixel_rect& box, double reach) {
+    // A pattern of an odd count runs twice, on and off turned about, before it repeats.
+    double period = 0;
+    for (double d : dashes) period += d;
+    const double on = static_cast<double>(dashes.size() % 2 ? dashes.size() : dashes.size() / 2);
+    if (dashes.size() % 2) period *= 2;
+    dash_count count;
+    if (!(period > 0)) return count;
+    const pixel_rect grown{box.x0 - reach, box.y0 - reach, box.x1 + reach, box.y1 + reach};
+    double length = 0, inside = 0;
+    std::vector<row_span> rows;
+    auto figure_done = [&] {
+        count.within += inside > 0 ? on * (inside / period + 1) : 0;
+        count.beyond += on * std::max(0.0, length - inside) / period;
+        length = inside = 0;
+    };
+    point last{}, start{};
+    auto edge = [&](point p) {
+        length += std::hypot(p.x - last.x, p.y - last.y);
+        const double in = length_within(last, p, grown);
+        inside += in;
+        if (in > 0)
+            rows.push_back({std::max(std::min(p.y, last.y) - reach, grown.y0), std::min(std::max(p.y, last.y) + reach, grown.y1)});
+        last = p;
+    };
+    for (const path_step& s : path) {
+        switch (s.kind) {
+        case path_step::move:
+            figure_done();  // each figure starts the pattern again
+            start = last = pulled_in(s.p[0]);
+            break;
+        case path_step::line: edge(pulled_in(s.p[0])); break;
+        case path_step::curve:
+            for (const point& p : s.p) edge(pulled_in(p));  // the control polygon: no shorter than the curve
+            break;
+        case path_step::close: edge(start); break;
+        }
+    }
+    figure_done();
+    count.rows = row_union(std::move(rows)).within(grown.y0, grown.y1);
+    return count;
+}
+
+namespace {
+
+// Work units of a dash (its edges and caps made and started), of each pixel of the pen's width (the rows
+// its caps and sides cross), and of a dash passed over outside the target. Where more than some hundreds
+// of dashes start in the same rows, sorting them costs each dash more per doubling of their number.
+constexpr double dash_cost = 1024, dash_width_cost = 2560, dash_step_cost = 64;
+constexpr double dash_sorting_cost = 2048, dashes_sorted_cheaply = 256;
+
+}  // namespace
+
+double dash_units(const dash_count& dashes, double pen_width, double rows) {
+    const double per_row = dashes.within / std::max(1.0, dashes.rows);
+    const double sorting = dash_sorting_cost * std::max(0.0, std::log2((1 + per_row) / dashes_sorted_cheaply));
+    const double each = dash_cost + sorting + dash_width_cost * std::min(pen_width, rows);
+    return dashes.within * each + dashes.beyond * dash_step_cost;
+}
+
+namespace {
+
+// Work units of counting one edge, one piece of an edge in a band of columns, and one cell of the count.
+constexpr double clip_edge_counting_cost = 16, clip_piece_counting_cost = 8, clip_cell_counting_cost = 2;
+// Bands of columns the count tells apart: more for a clip of more edges, at most this many.
+constexpr int most_bands = 128;
+
+}  // namespace
+
+clip_rows::clip_rows(std::span<const device_path> paths, int width, int height) {
+    struct edge {
+        point a, b;  // a above b
+        int from, to;  // the rows it crosses, within the target
+    };
+    std::vector<edge> edges;
+    int top = height, bottom = 0;
+    bool first = true;
+    for (const device_path& path : paths) {
+        pixel_rect box{coordinate_limit, coordinate_limit, -coordinate_limit, -coordinate_limit};
+        for_each_edge(path, true, [&](point a, point b, bool) {
+            box = {std::min({box.x0, a.x, b.x}), std::min({box.y0, a.y, b.y}), std::max({box.x1, a.x, b.x}), std::max({box.y1, a.y, b.y})};
+            counting_units_ += clip_edge_counting_cost;
+            if (a.y == b.y) return;  // crosses no row
+            if (a.y > b.y) std::swap(a, b);
+            const int from = static_cast<int>(std::clamp(std::floor(a.y), 0.0, static_cast<double>(height)));
+            const int to = static_cast<int>(std::clamp(std::ceil(b.y), 0.0, static_cast<double>(height)));
+            if (to <= from) return;
+            edges.push_back({a, b, from, to});
+            top = std::min(top, from);
+            bottom = std::max(bottom, to);
+        });
+        extents_ = first ? box : pixel_rect{std::max(extents_.x0, box.x0), std::max(extents_.y0, box.y0),
+                                            std::min(extents_.x1, box.x1), std::min(extents_.y1, box.y1)};
+        first = false;
+    }
+    if (edges.empty()) return;
+    top_ = top;
+    rows_ = bottom - top;
+    width_ = width;
+    bands_ = std::clamp(static_cast<int>(std::min(edges.size() / 8, static_cast<std::size_t>(width) / 4)), 1, most_bands) + 2;
+    band_width_ = static_cast<double>(width) / (bands_ - 2);
+    const std::size_t stride = static_cast<std::size_t>(rows_) + 1;
+    ends_before_.assign(stride, 0);
+    starts_before_.assign(stride, 0);
+    edge_rows_.assign(stride * static_cast<std::size_t>(bands_), 0);
+    for (const edge& e : edges) {
+        const int from = e.from - top_, to = e.to - top_;
+        starts_before_[static_cast<std::size_t>(from) + 1] += 1;
+        ends_before_[static_cast<std::size_t>(to)] += 1;
+        // The edge in pieces of whole rows, each counted in the band of its middle: as many as the rows or
+        // the bands it crosses, whichever are fewer.
+        const int pieces = std::min(to - from, std::abs(band_of(e.a.x) - band_of(e.b.x)) + 1);
+        for (int i = 0; i < pieces; ++i) {
+            const int f = from + (to - from) * i / pieces, t = from + (to - from) * (i + 1) / pieces;
+            const double y = top_ + (f + t) / 2.0;
+            const double x = e.a.x + (std::clamp(y, e.a.y, e.b.y) - e.a.y) * (e.b.x - e.a.x) / (e.b.y - e.a.y);
+            float* band = &edge_rows_[static_cast<std::size_t>(band_of(x)) * stride];
+            band[f] += 1;
+            band[t] -= 1;
+        }
+        counting_units_ += clip_piece_counting_cost * pieces;
+    }
+    for (std::size_t r = 1; r < stride; ++r) {
+        ends_before_[r] += ends_before_[r - 1];
+        starts_before_[r] += starts_before_[r - 1];
+    }
+    // Each band's count of edges per row, made the count of edge-rows above each row, and the same for
+    // all bands together.
+    all_rows_above_.assign(stride, 0);
+    for (int b = 0; b < bands_; ++b) {
+        float* band = &edge_rows_[static_cast<std::size_t>(b) * stride];
+        double crossing = 0, above = 0;
+        for (std::size_t r = 0; r < stride; ++r) {
+            const double starting = band[r];
+            band[r] = static_cast<float>(above);
+            all_rows_above_[r] += above;
+            crossing += starting;
+            above += crossing;
+        }
+    }
+    counting_units_ += clip_cell_counting_cost * static_cast<double>(edge_rows_.size());
+}
+
+bool clip_rows::meets(const pixel_rect& box) const {
+    return box.x0 <= extents_.x1 && box.x1 >= extents_.x0 && box.y0 <= extents_.y1 && box.y1 >= extents_.y0;
+}
+
+// Band 0 lies left of the target, the last band right of it, the others share its columns.
+int clip_rows::band_of(double x) const {
+    if (!(x >= 0)) return 0;
+    if (x >= width_) return bands_ - 1;
+    return 1 + std::min(bands_ - 3, static_cast<int>(x / band_width_));
+}
+
+double clip_rows::rows_above(int band, int row) const {
+    return edge_rows_[static_cast<std::size_t>(band) * (static_cast<std::size_t>(rows_) + 1) + static_cast<std::size_t>(row)];
+}
+
+clip_rows::within_box clip_rows::within(const pixel_rect& box) const {
+    within_box in;
+    if (rows_ == 0) return in;
+    const double first = std::floor(box.y0) - top_, last = std::ceil(box.y1) - top_;
+    const int from = static_cast<int>(std::clamp(first, 0.0, static_cast<double>(rows_)));
+    const int to = static_cast<int>(std::clamp(last, 0.0, static_cast<double>(rows_)));
+    if (to <= from) return in;
+    in.edges = starts_before_[static_cast<std::size_t>(to)] - ends_before_[static_cast<std::size_t>(from)];
+    for (int b = band_of(box.x0); b <= band_of(box.x1); ++b) in.across += std::max(0.0, rows_above(b, to) - rows_above(b, from));
+    const double all = all_rows_above_[static_cast<std::size_t>(to)] - all_rows_above_[static_cast<std::size_t>(from)];
+    in.across = std::min(in.across, all);
+    in.beside = all - in.across;
+    return in;
+}
+
+std::size_t clip_rows::bytes() const {
+    return sizeof(*this) + (ends_before_.size() + starts_before_.size() + all_rows_above_.size()) * sizeof(double) +
+           edge_rows_.size() * sizeof(float);
+}
+
+}  // namespace zln::gfx::metafile

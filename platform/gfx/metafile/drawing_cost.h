@@ -1,0 +1,86 @@
+#pragma once
+// What one drawing call costs Cairo, reckoned from the path before the call is made, in the units of the
+// playback's budget (playback_budget.h): the rows of pixels the scan converter carries each edge along,
+// the dashes the stroker cuts a styled line into, and the edges of the clip paths that every drawing is
+// intersected with. A single call can otherwise run for seconds that neither its points nor its box tell.
+// The costs were measured on Cairo's processor time, with room, so that the work allowed runs out well
+// before the processor time allowed.
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "platform/gfx/metafile/device_path.h"
+
+namespace zln::gfx::metafile {
+
+// A box of target pixels, from (x0, y0) to (x1, y1).
+struct pixel_rect {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// Work units for an edge carried along one row of pixels. The scan converter steps a row in sub-rows
+// wherever an edge ends or edges cross in it, which is most rows of any figure but a comb; a figure of
+// level and upright lines is filled as boxes, at a fraction of that, except in the rows where its level
+// edges lie or its edges end. An edge wholly beside the columns looked at is carried along only to keep
+// the winding.
+constexpr double edge_row_cost = 384, rectilinear_edge_row_cost = 48, beside_edge_row_cost = 8;
+
+// The rows of pixels the scan converter carries a path's edges along within box: rows from its top to
+// its bottom count, those of an edge wholly left or right of its columns as beside. widen: how far a
+// pen's outline reaches beyond the path (0 for a fill); each edge then counts three times (its outline's
+// two sides and the join after it).
+struct edge_rows {
+    double across = 0, beside = 0;
+    bool rectilinear = true;  // only level and upright lines
+    double level_rows = 0;  // of across, those in rows where a level edge lies or an edge ends
+};
+edge_rows rows_of_edges(const device_path& path, const pixel_rect& box, double widen);
+double edge_row_units(const edge_rows& rows);
+
+// The dashes of a styled stroke: Cairo's stroker cuts the line into them, each with its own caps and
+// edges, starting the pattern again at each figure. within: those that reach into box (grown by the
+// pen's reach), each outlined and scan converted; beyond: those it only steps over; rows: the rows of
+// the box the dashes within lie on, so many of them start in each.
+struct dash_count {
+    double within = 0, beyond = 0, rows = 0;
+};
+dash_count dashes_of(const device_path& path, std::span<const double> dashes, const pixel_rect& box, double reach);
+// Work units of those dashes for a pen of that width on the target's rows.
+double dash_units(const dash_count& dashes, double pen_width, double rows);
+
+// The edges of a clip's paths, counted once per clip: per row of the target, how many edges cross it,
+// told apart by bands of columns, so that a drawing is charged the clip's edges within its own rows
+// (Cairo intersects each drawing with the clip's edges there, and carries those beside the drawing along
+// its rows) without a walk over every edge of the clip at every drawing.
+class clip_rows {
+public:
+    clip_rows() = default;
+    clip_rows(std::span<const device_path> paths, int width, int height);
+    // The clip's edges whose rows meet the box's rows, and their edge-rows within them: across the box's
+    // columns, and beside them.
+    struct within_box {
+        double edges = 0, across = 0, beside = 0;
+    };
+    within_box within(const pixel_rect& box) const;
+    // False when the box lies wholly outside the box of one of the clip's paths: Cairo then draws nothing
+    // and intersects nothing.
+    bool meets(const pixel_rect& box) const;
+    // The work of counting them, and the bytes the count holds.
+    double counting_units() const { return counting_units_; }
+    std::size_t bytes() const;
+
+private:
+    int top_ = 0, rows_ = 0, bands_ = 3;
+    double width_ = 0, band_width_ = 1, counting_units_ = 0;
+    pixel_rect extents_;  // within every path's box
+    // For row r from the top: ends_before_[r] edges end above it, starts_before_[r] start above it.
+    std::vector<double> ends_before_, starts_before_;
+    // Edge-rows above row r in band b: edge_rows_[b * (rows_ + 1) + r]. Band 0 and the last band hold the
+    // edges left and right of the target.
+    std::vector<float> edge_rows_;
+    std::vector<double> all_rows_above_;
+    int band_of(double x) const;
+    double rows_above(int band, int row) const;
+};
+
+}  // namespace zln::gfx::metafile

@@ -1,0 +1,213 @@
+// What a drawing costs Cairo, reckoned before it is drawn: a costly stroke of any pen and figure is cut
+// by the work allowed, never by the processor time; a pen's outline costs more than a fill of the same
+// figure and a figure of level and upright lines less than one of slanted lines; a drawing through a
+// clip path meets only the clip's edges within its own rows.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "metafile_builder.h"
+#include "platform/gfx/metafile/drawing_cost.h"
+
+namespace zln::test::metafile::drawing_cost {
+namespace {
+
+constexpr int side = 800;  // the pictures' size in pixels
+constexpr const char* work_passed = "its drawing passed the work allowed for one picture";
+
+// Points spread over the picture in no order, each segment running far across it.
+std::vector<std::array<int, 2>> scattered(int count, int seed) {
+    std::vector<std::array<int, 2>> points;
+    for (int i = 0; i < count; ++i)
+        points.push_back({5 + (i * 7919 + seed * 613) % (side - 10), 5 + (i * 4273 + seed * 911) % (side - 10)});
+    return points;
+}
+
+// A record of 16-bit points (a polyline, polygon or poly-Bézier) with their bounds.
+emf_builder& points_record(emf_builder& e, std::uint32_t type, const std::vector<std::array<int, 2>>& points) {
+    bytes tail;
+    for (const auto& [x, y] : points) put16(tail, x), put16(tail, y);
+    return e.record(type, {0, 0, side, side, static_cast<std::int64_t>(points.size())}, tail);
+}
+
+// The pens of the table: the plain pen's styles at one pixel, a user style, a geometric dotted pen and
+// a wide pen. Each is object 1, selected, with a null brush as object 2.
+struct pen_case {
+    const char* name;
+    std::vector<std::int64_t> record;  // the record's fields after its object number
+    std::uint32_t type = 38;  // a plain pen; 95: an extended one
+};
+const std::vector<pen_case>& pens() {
+    static const std::vector<pen_case> table = {
+        {"solid", {0, 1, 0, 0}},
+        {"dash", {1, 1, 0, 0}},
+        {"dot", {2, 1, 0, 0}},
+        {"dash-dot", {3, 1, 0, 0}},
+        {"dash-dot-dot", {4, 1, 0, 0}},
+        // Dashes of 4, 2, 1 and 2 pixels.
+        {"user-defined", {0, 0, 0, 0, 7, 1, 0, 0, 0, 4, 4, 2, 1, 2}, 95},
+        // Dots of the pen's width, 6 pixels.
+        {"geometric", {0, 0, 0, 0, 0x10000 | 2, 6, 0, 0, 0, 0}, 95},
+        {"wide", {0, 18, 0, 0}},
+    };
+    return table;
+}
+
+emf_builder with_pen(const pen_case& pen) {
+    emf_builder e(side, side);
+    bytes tail;
+    for (std::int64_t field : pen.record) put32(tail, field);
+    e.record(pen.type, {1}, tail).select(1);
+    return e.record(39, {2, 1, 0, 0}).select(2);  // the null brush: outlines alone
+}
+
+// Many figures of one kind, each a small part of the work allowed.
+void figures(emf_builder& e, const std::string& figure, int count) {
+    for (int k = 0; k < count; ++k) {
+        const auto p = scattered(40, k);
+        if (figure == "polyline") points_record(e, 87, p);
+        else if (figure == "Bézier") points_record(e, 85, p);
+        else if (figure == "polygon outline") points_record(e, 86, p);
+        else {
+            const int cx = p[0][0], cy = p[0][1], rx = 100 + p[1][0] / 2, ry = 100 + p[1][1] / 2;
+            if (figure == "ellipse") e.record(42, {cx - rx, cy - ry, cx + rx, cy + ry});
+            else e.record(45, {cx - rx, cy - ry, cx + rx, cy + ry, p[2][0], p[2][1], p[3][0], p[3][1]});
+        }
+    }
+}
+
+played play_within(const bytes& data, const mf::playback_limits& limits) { return play(data, side, side, 8, limits); }
+
+bool anything_drawn(const played& p) {
+    for (int y = 0; y < side; y += 2)
+        for (int x = 0; x < side; x += 2)
+            if (p.at(x, y) != 0xFFFFFFu) return true;
+    return false;
+}
+
+// The work and the processor time allowed a picture, both a tenth of the player's own: the work is
+// reckoned to run out well within the time, even on a loaded machine, so a costly stroke is cut where
+// its work says, the same on every machine.
+mf::playback_limits tenth_of_a_picture() {
+    mf::playback_limits limits;
+    limits.work /= 10;
+    limits.cpu_seconds /= 10;
+    return limits;
+}
+
+TEST(DrawingCost, ACostlyStrokeOfEveryPenAndFigureIsCutByTheWorkAllowed) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the work is measured in the ordinary build";
+#endif
+    for (const pen_case& pen : pens()) {
+        for (const std::string figure : {"polyline", "Bézier", "arc", "ellipse", "polygon outline"}) {
+            SCOPED_TRACE(std::string(pen.name) + " " + figure);
+            emf_builder e = with_pen(pen);
+            figures(e, figure, 4000);
+            const played p = play_within(e.data(), tenth_of_a_picture());
+            ASSERT_TRUE(p.ok);
+            EXPECT_EQ(p.report.stopped, work_passed) << p.report.summary();
+            EXPECT_TRUE(anything_drawn(p)) << "figures before the cut are drawn";
+        }
+    }
+}
+
+// A comb whose teeth run from the picture's top to its bottom, upright or slanted.
+bytes comb(bool outlined, bool slanted) {
+    emf_builder e(side, side);
+    if (outlined) e.pen(1, 0, 1, 0).select(1).record(39, {2, 1, 0, 0}).select(2);
+    else e.pen(1, 5, 0, 0).select(1).solid_brush(2, rgb(0, 0, 200)).select(2);
+    std::vector<std::array<int, 2>> points;
+    const int slant = slanted ? 20 : 0;
+    for (int i = 0; i < 190; ++i) {
+        const int x = 2 + i * 4;
+        points.push_back({x, side - 2});
+        points.push_back({x + slant, 2});
+        points.push_back({x + slant + 2, 2});
+        points.push_back({x + 2, side - 2});
+    }
+    return points_record(e, 86, points).data();
+}
+
+TEST(DrawingCost, APensOutlineCostsMoreThanAFillOfTheFigure) {
+    // Each edge of the outline is carried along its rows on both sides and through the join after it.
+    const played filled = play_within(comb(false, true), {});
+    ASSERT_TRUE(filled.report.stopped.empty()) << filled.report.summary();
+    mf::playback_limits twice_the_fill;
+    twice_the_fill.work = 2 * filled.report.work;
+    EXPECT_TRUE(play_within(comb(false, true), twice_the_fill).report.stopped.empty());
+    EXPECT_EQ(play_within(comb(true, true), twice_the_fill).report.stopped, work_passed);
+}
+
+TEST(DrawingCost, AFigureOfLevelAndUprightLinesCostsLessThanOneOfSlantedLines) {
+    // Cairo fills it as boxes wherever no level edge lies in a row.
+    const played slanted = play_within(comb(false, true), {});
+    ASSERT_TRUE(slanted.report.stopped.empty()) << slanted.report.summary();
+    mf::playback_limits half_the_slanted;
+    half_the_slanted.work = slanted.report.work / 2;
+    EXPECT_EQ(play_within(comb(false, true), half_the_slanted).report.stopped, work_passed);
+    const played upright = play_within(comb(false, false), half_the_slanted);
+    EXPECT_TRUE(upright.report.stopped.empty()) << upright.report.summary();
+    EXPECT_EQ(upright.at(3, side / 2), 0x0000C8u) << "a tooth is filled";
+}
+
+// A closed rectangle as a path of target pixels.
+mf::device_path box_path(double x0, double y0, double x1, double y1) {
+    using step = mf::path_step;
+    return {{step::move, {{x0, y0}}}, {step::line, {{x1, y0}}}, {step::line, {{x1, y1}}}, {step::line, {{x0, y1}}},
+            {step::close, {}}};
+}
+
+TEST(DrawingCost, ADrawingThroughAClipMeetsOnlyTheClipsEdgesWithinItsRows) {
+    // Twenty narrow boxes in rows 100 to 200, and, in the clip with many edges, 5,000 more far below.
+    std::vector<mf::device_path> few, many;
+    for (int i = 0; i < 20; ++i) few.push_back(box_path(10 + 40 * i, 100, 30 + 40 * i, 200));
+    many = few;
+    for (int i = 0; i < 5000; ++i) many.push_back(box_path(i % 790, 500 + i % 200, i % 790 + 5, 700));
+    const mf::clip_rows few_edges(few, side, side), many_edges(many, side, side);
+    const mf::pixel_rect rows_120_to_180{0, 120, side, 180}, left_box{0, 120, 35, 180}, below{0, 300, side, 400};
+    for (const mf::clip_rows* clip : {&few_edges, &many_edges}) {
+        const mf::clip_rows::within_box met = clip->within(rows_120_to_180);
+        EXPECT_EQ(met.edges, 40) << "the boxes' upright edges";
+        EXPECT_NEAR(met.across, 40 * 60, 1);
+        EXPECT_EQ(met.beside, 0);
+        EXPECT_EQ(clip->within(below).edges, 0);
+        // Through the columns of the first box, the edges of the boxes far from it lie beside.
+        const mf::clip_rows::within_box left = clip->within(left_box);
+        EXPECT_EQ(left.edges, 40);
+        EXPECT_GE(left.across, 2 * 60 - 1);
+        EXPECT_GE(left.beside, 30 * 60 - 1);
+        EXPECT_NEAR(left.across + left.beside, 40 * 60, 1);
+    }
+    EXPECT_GT(many_edges.counting_units(), few_edges.counting_units()) << "counted once, when the clip is set";
+}
+
+// A clip path of teeth in the picture's top rows, and squares under the clip in the rows below.
+bytes squares_under_teeth(int teeth, int squares) {
+    emf_builder e(side, side);
+    e.pen(1, 5, 0, 0).select(1).solid_brush(2, rgb(0, 0, 200)).select(2);
+    e.record(59, {});  // begin path
+    std::vector<std::array<int, 2>> points{{2, side - 2}};
+    for (int i = 0; i < teeth; ++i) points.push_back({2 + (side - 4) * i / teeth, i % 2 ? 2 : 300});
+    points.push_back({side - 2, side - 2});
+    bytes tail;
+    for (const auto& [x, y] : points) put32(tail, x), put32(tail, y);
+    e.record(3, {0, 0, side, side, static_cast<std::int64_t>(points.size())}, tail);  // a polygon
+    e.record(60, {}).record(67, {5});  // end path; it becomes the clip
+    for (int i = 0; i < squares; ++i) e.rectangle(10 + i * 7, 350 + i * 4, 15 + i * 7, 355 + i * 4);
+    return e.data();
+}
+
+TEST(DrawingCost, DrawingUnderAClipOfAHundredThousandEdgesElsewhereIsDrawn) {
+    // The clip's edges lie in other rows than the squares': each square meets two of them.
+    const played p = play_within(squares_under_teeth(100'000, 50), {});
+    ASSERT_TRUE(p.ok);
+    EXPECT_TRUE(p.report.stopped.empty()) << p.report.summary();
+    EXPECT_EQ(p.at(12, 352), 0x0000C8u) << "the first square";
+    EXPECT_EQ(p.at(10 + 49 * 7 + 2, 350 + 49 * 4 + 2), 0x0000C8u) << "the last square";
+    EXPECT_EQ(p.at(12, 320), 0xFFFFFFu);
+}
+
+}  // namespace
+}  // namespace zln::test::metafile::drawing_cost
