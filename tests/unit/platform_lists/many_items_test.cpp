@@ -191,7 +191,9 @@ TEST_F(ListTest, AListsVerticalBarSpansItsItemsToTheBottomOfItsLastRow) {
             const bool bar = (now.style & WS_VSCROLL) != 0;
             spilled = spilled || bottom > now.client.bottom;
             EXPECT_EQ(rows ? bottom > now.client.bottom : true, bar) << c.name << ", " << i + 1 << " items";
-            if (bar) EXPECT_EQ(bottom, now.bar.nMax) << c.name << ", " << i + 1 << " items";
+            if (bar) {
+                EXPECT_EQ(bottom, now.bar.nMax) << c.name << ", " << i + 1 << " items";
+            }
         }
         EXPECT_EQ(rows, spilled) << c.name << ": the rows outgrow the client area";
         if (rows) {

@@ -153,7 +153,7 @@ TEST(FontEmbeddingPictures, ASubsetDrawsTheSameGlyphsAsTheWholeFace) {
             kit->SelectFont(id, subset ? kit->AddTrueTypeSubsettedFont(id, face, "", 0) : kit->AddTrueTypeFont(id, face, 1));
             kit->SetTextSize(id, 20);
             const double y = face[0] == 'T' ? 100 : 160;
-            kit->DrawText(id, 40, y, "Quantity \xE2\x80\x93 \xC5\x81\xC3\xB3d\xC5\xBA");  // Windows-1252 and not
+            kit->DrawText(id, 40, y, "Quantity \xE2\x80\x93 \xC5\x81\xC3\xB3" "d\xC5\xBA");  // Windows-1252 and not
             kit->DrawText(id, 40, y + 30, "\xD0\xA1\xD0\xBC\xD0\xB5\xD1\x82\xD0\xB0 \xCE\x95\xCE\xBB\xCE\xBB");
         }
         const std::string pdf = temp_path(name);
