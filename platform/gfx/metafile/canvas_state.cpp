@@ -306,17 +306,11 @@ cairo_rectangle_int_t metafile_canvas::device_box(const rect& r) const {
 // drawing through many long clip paths would otherwise run for minutes within one call.
 double metafile_canvas::clip_cost(double figure_steps, const pixel_rect& figure) {
     if (!s_.clip || s_.clip->paths.empty()) return 0;
-    const clip_state& clip = *s_.clip;
-    double steps = 0, crossings = 0;
-    for (const device_path& path : clip.paths) {
-        crossings += steps * static_cast<double>(path.size());
-        steps += static_cast<double>(path.size());
-    }
-    const clip_rows& rows = clip_rows_of(clip);
+    const clip_rows& rows = clip_rows_of(*s_.clip);
     if (!rows.meets(figure)) return 0;  // drawn nowhere
     const clip_rows::within_box met = rows.within(figure);
     constexpr double met_edge_cost = 1280;  // an edge within the figure's rows, sorted and crossed with its edges
-    return crossings + 16 * steps + met.edges * (met_edge_cost + figure_steps) + met.across * edge_row_cost +
+    return rows.crossings() + 16 * rows.steps() + met.edges * (met_edge_cost + figure_steps) + met.across * edge_row_cost +
            met.beside * beside_edge_row_cost;
 }
 

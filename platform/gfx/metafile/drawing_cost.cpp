@@ -175,6 +175,8 @@ clip_rows::clip_rows(std::span<const device_path> paths, int width, int height) 
     int top = height, bottom = 0;
     bool first = true;
     for (const device_path& path : paths) {
+        crossings_ += steps_ * static_cast<double>(path.size());
+        steps_ += static_cast<double>(path.size());
         pixel_rect box{coordinate_limit, coordinate_limit, -coordinate_limit, -coordinate_limit};
         for_each_edge(path, true, [&](point a, point b, bool) {
             box = {std::min({box.x0, a.x, b.x}), std::min({box.y0, a.y, b.y}), std::max({box.x1, a.x, b.x}), std::max({box.y1, a.y, b.y})};

@@ -65,13 +65,17 @@ public:
     // False when the box lies wholly outside the box of one of the clip's paths: Cairo then draws nothing
     // and intersects nothing.
     bool meets(const pixel_rect& box) const;
+    // The steps of all the clip's paths, and the crossings Cairo may look for between each path's steps
+    // and those of the paths before it.
+    double steps() const { return steps_; }
+    double crossings() const { return crossings_; }
     // The work of counting them, and the bytes the count holds.
     double counting_units() const { return counting_units_; }
     std::size_t bytes() const;
 
 private:
     int top_ = 0, rows_ = 0, bands_ = 3;
-    double width_ = 0, band_width_ = 1, counting_units_ = 0;
+    double width_ = 0, band_width_ = 1, steps_ = 0, crossings_ = 0, counting_units_ = 0;
     pixel_rect extents_;  // within every path's box
     // For row r from the top: ends_before_[r] edges end above it, starts_before_[r] start above it.
     std::vector<double> ends_before_, starts_before_;
