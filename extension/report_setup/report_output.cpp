@@ -35,16 +35,29 @@ void report_output_clear_preview_flags() {
     table.set_global_bool("b3dpdf_just_save_image", false, 0);
 }
 
-// The report's file name is shown twice, on the document page and in the output name strip: each open
-// one that shows another name is given the global's, so the two never part and neither, collected
-// last, undoes what the user typed in the other. Only that box is set: the other controls of a page
-// may hold values not collected yet.
-void show_report_file_name(const std::string& prefix) {
-    const std::string name = global_variables().get_global_String("tplan_report_file_name", 0, 0);
-    for (const char* shown_on : {"_doc_tab", "_file_name_subdlg"}) {
+// The report's output file is shown in more than one box: its name on the document page and in the
+// output name strip, its folder on the document page, both on the output page. Whatever route set their
+// globals (a Browse, a box typed in), each open box that shows another value is given the global's, so
+// that no box, collected when the report is made, undoes the last choice. Only those boxes are set: the
+// other controls of a page may hold values not collected yet.
+struct report_output_box {
+    const char* sid;
+    const char* global;
+};
+constexpr report_output_box report_output_boxes[] = {{"report_file_name", "tplan_report_file_name"},
+                                                     {"report_output_folder", "tplan_report_output_folder"}};
+constexpr const char* report_output_shown_on[] = {"_doc_tab", "_file_name_subdlg", "_report_tab"};
+
+void show_report_output_path(const std::string& prefix) {
+    auto& table = global_variables();
+    for (const char* shown_on : report_output_shown_on) {
         cl_dynamic_dialog* dialog = find_open_dialog(prefix + shown_on);
-        if (dialog && dialog->get_control("report_file_name") && get_control_text(dialog, "report_file_name") != name)
-            set_control_text(dialog, "report_file_name", name);
+        if (!dialog) continue;
+        for (const auto& box : report_output_boxes) {
+            const std::string value = table.get_global_String(box.global, 0, 0);
+            if (dialog->get_control(box.sid) && get_control_text(dialog, box.sid) != value)
+                set_control_text(dialog, box.sid, value);
+        }
     }
 }
 
@@ -58,7 +71,7 @@ void report_output_name_steps(report_setup_call& call) {
         table.set_global_String("tplan_report_file_name", name, 0);
     }
     update_disabled_controls(call.dialog);
-    show_report_file_name(call.prefix);
+    show_report_output_path(call.prefix);
 }
 
 // The strip's buttons by output format; the open button names the file kind its error messages give.
@@ -160,12 +173,14 @@ int rs_init_create_report_tab(report_setup_call& call) {
 
 int rs_display_file_name(report_setup_call& call) { return rs_init_create_report_tab(call); }
 
-// A name typed in either box is the report's at once, and the other box shows it.
-int rs_share_report_file_name(report_setup_call& call) {
-    cl_dialog_item* box = call.dialog ? call.dialog->get_control(call.control_sid) : nullptr;
-    if (!box || !box->m_hWnd) return 1;
-    global_variables().set_global_String("tplan_report_file_name", get_control_text(call.dialog, call.control_sid), 0);
-    show_report_file_name(call.prefix);
+// A name or folder typed in a box is the report's at once, and the other boxes show it.
+int rs_share_report_output_path(report_setup_call& call) {
+    cl_dialog_item* typed = call.dialog ? call.dialog->get_control(call.control_sid) : nullptr;
+    if (!typed || !typed->m_hWnd) return 1;
+    for (const auto& box : report_output_boxes)
+        if (call.control_sid == box.sid)
+            global_variables().set_global_String(box.global, get_control_text(call.dialog, call.control_sid), 0);
+    show_report_output_path(call.prefix);
     return 1;
 }
 

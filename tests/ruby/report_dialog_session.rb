@@ -32,6 +32,12 @@ module ReportDialogSession
       ZlnTestUi.queue_typing(text)
     end
     def page(position) = ZlnTestUi.queue_list_click({ id: 5001 }, position)
+    # The PDF Properties page and the output strip share the sids of their name boxes and Browse buttons:
+    # each is found in its own sub-dialog, where is :page or :strip.
+    def output_control(where, sid)
+      beside = ZlnTestUi.find_window(sid: where == :page ? 'pdf_title' : 'make_name_unique')
+      ZlnTestUi.find_window(sid: sid, within: ZlnTestUi.window_info(beside)[:parent])
+    end
     # Opens the Create Report dialog, runs the steps in it and closes it after the last.
     def run_in_dialog(dll, steps)
       steps += [-> { ZlnTestUi.queue_close(class: 'Czlr2pdfDlg') }]

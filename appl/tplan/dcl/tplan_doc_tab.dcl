@@ -38,11 +38,12 @@ tplan_doc_tab : dialog {
             row {
                 text { sid = "report_file_name_label"; label = "File name:"; width = 12; }
                 edit_box { sid = "report_file_name"; option_global = "tplan_report_file_name"; characters = 44;
-                    edit_command { dc_report_setup("%dlg%", "%sid%", "share_report_file_name"); } }
+                    edit_command { dc_report_setup("%dlg%", "%sid%", "share_report_output_path"); } }
             }
             row {
                 text { sid = "report_output_folder_label"; label = "Folder:"; width = 12; }
-                edit_box { sid = "report_output_folder"; option_global = "tplan_report_output_folder"; characters = 44; }
+                edit_box { sid = "report_output_folder"; option_global = "tplan_report_output_folder"; characters = 44;
+                    edit_command { dc_report_setup("%dlg%", "%sid%", "share_report_output_path"); } }
             }
             row {
                 text { sid = "browse_label"; label = ""; width = 12; }

@@ -8,7 +8,7 @@ tplan_file_name_subdlg : dialog {
         label = "Output file";
         row {
             edit_box { sid = "report_file_name"; option_global = "tplan_report_file_name"; characters = 30;
-                edit_command { dc_report_setup("%dlg%", "%sid%", "share_report_file_name"); } }
+                edit_command { dc_report_setup("%dlg%", "%sid%", "share_report_output_path"); } }
             push_button { sid = "browse"; label = "Browse...";
                 command { dc_report_setup("%dlg%", "", "browse_for_output_file"); } }
         }

@@ -117,11 +117,7 @@ class ReportDialogUserTest < Minitest::Test
   def file_name_session(out, action, page_first, picture)
     show_page = "page(#{PAGES.index('PDF Properties')})"
     ReportDialogSession.opening(out, 'old.pdf') + <<~RUBY
-      # The two boxes share their sid, as the Browse buttons do: each is found in its own sub-dialog.
-      control = lambda do |where, sid|
-        beside = ZlnTestUi.find_window(sid: where == :page ? 'pdf_title' : 'make_name_unique')
-        ZlnTestUi.find_window(sid: sid, within: ZlnTestUi.window_info(beside)[:parent])
-      end
+      control = method(:output_control)
       type_name = lambda do |where, text|
         ZlnTestUi.queue_click(control.call(where, 'report_file_name'))
         ZlnTestUi.queue_key('A'.ord, ZlnTestUi::CONTROL)
