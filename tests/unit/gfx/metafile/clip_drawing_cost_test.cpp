@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 #include <functional>
 
 #include "metafile_builder.h"
@@ -133,6 +134,38 @@ TEST(ClipDrawingCost, EveryKindOfDrawingThroughAClipPathOfManyEdgesIsCutByTheWor
         ASSERT_TRUE(p.ok);
         EXPECT_EQ(p.report.stopped, work_passed) << p.report.summary();
     }
+}
+
+// A star of 20,000 points within (20, 20)-(120, 120) as the clip, then squares in its rows: beside its
+// box, or within it.
+bytes squares_by_small_clip(bool within, int squares) {
+    emf_builder e(side, side);
+    e.pen(1, 5, 0, 0).select(1).solid_brush(2, red).select(2);
+    std::vector<std::array<int, 2>> star;
+    for (int i = 0; i < 20'000; ++i) {
+        const double angle = i * 6.283185307179586 / 20'000, radius = i % 2 ? 50 : 10;
+        star.push_back({static_cast<int>(70 + radius * std::cos(angle)), static_cast<int>(70 + radius * std::sin(angle))});
+    }
+    clip_path(e, star);
+    for (int i = 0; i < squares; ++i) {
+        const int x = within ? 30 + (i * 7) % 80 : 200 + (i * 7) % 580, y = 30 + (i * 3) % 80;
+        e.rectangle(x, y, x + 10, y + 10);
+    }
+    return e.data();
+}
+
+TEST(ClipDrawingCost, ADrawingOutsideASmallClipsBoxPaysNothingOfTheClip) {
+    // Cairo draws nothing there and intersects nothing; within the box every drawing walks the clip.
+    constexpr double steps = 20'000;
+    const played beside = play(squares_by_small_clip(false, 2000), side, side);
+    const played first_beside = play(squares_by_small_clip(false, 1), side, side);
+    ASSERT_TRUE(beside.ok && first_beside.ok);
+    EXPECT_TRUE(beside.report.stopped.empty()) << beside.report.summary();
+    EXPECT_EQ(beside.at(205, 35), 0xFFFFFFu) << "nothing is drawn outside the clip";
+    EXPECT_LT(static_cast<double>(beside.report.work - first_beside.report.work), 1999 * steps);
+    const played within = play(squares_by_small_clip(true, 20), side, side);
+    const played first_within = play(squares_by_small_clip(true, 1), side, side);
+    EXPECT_GT(static_cast<double>(within.report.work - first_within.report.work), 19 * 16 * steps);
 }
 
 }  // namespace
