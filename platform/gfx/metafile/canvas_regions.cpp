@@ -180,6 +180,10 @@ bool metafile_canvas::flood_fill(point start, colour_ref colour, flood_mode mode
             view.cx0 = std::max(0, e.x), view.cy0 = std::max(0, e.y);
             view.cx1 = std::min(width_, e.x + e.width), view.cy1 = std::min(height_, e.y + e.height);
         }
+        // Painting the clip into the mask meets the clip's edges within every row of its extents.
+        const pixel_rect open_box{static_cast<double>(view.cx0), static_cast<double>(view.cy0), static_cast<double>(view.cx1),
+                                  static_cast<double>(view.cy1)};
+        if (!budget_.spend(static_cast<std::uint64_t>(std::min(clip_cost(4, open_box), 1e15)))) return false;
         clip = coverage_mask(view.cx0, view.cy0, view.cx1, view.cy1);
         if (!clip) return false;
         cairo_t* c = cairo_create(clip);
@@ -219,6 +223,13 @@ bool metafile_canvas::flood_fill(point start, colour_ref colour, flood_mode mode
                 cover[static_cast<std::size_t>(y - area->y0) * mask_stride + static_cast<std::size_t>(x - area->x0)] = 255;
     cairo_surface_mark_dirty(mask);
     if (s_.rop2 == r2_copy_pen) {
+        // Painted through the clip again, over the box of the pixels filled.
+        const pixel_rect filled{static_cast<double>(area->x0), static_cast<double>(area->y0), static_cast<double>(area->x1),
+                                static_cast<double>(area->y1)};
+        if (!budget_.spend(static_cast<std::uint64_t>(std::min(clip_cost(4, filled), 1e15)))) {
+            cairo_surface_destroy(mask);
+            return false;
+        }
         if (cairo_pattern_t* source = brush_pattern()) {
             apply_clip(cr_);
             cairo_set_source(cr_, source);

@@ -142,18 +142,8 @@ void metafile_canvas::text_out(point reference, const std::u32string& text, unsi
                                        : own + s_.char_extra * x_scale + (!by_number && c == U' ' ? per_break : 0);
     }
     if (!std::isfinite(advance)) return;
-    // A glyph drawn is first made a mask of its size; one added to a path costs its outline.
-    const double per_glyph = open_path_ ? 256 : 64 + std::min(em * em, static_cast<double>(width_) * height_) / 4;
-    const double glyph_steps = 16 * static_cast<double>(glyphs.size());  // about the steps of their outlines
     const bool update_cp = s_.text_align & text_align::update_cp;
     const point origin = to_device(update_cp ? s_.current : reference);
-    // The text lies within its advance and two ems of its origin, whichever way it runs.
-    const double reach = std::fabs(advance) + 2 * em;
-    const pixel_rect extent{origin.x - reach, origin.y - reach, origin.x + reach, origin.y + reach};
-    if (!budget_.spend(static_cast<std::uint64_t>(
-            std::min(static_cast<double>(glyphs.size()) * per_glyph + clip_cost(glyph_steps, extent), 1e15))))
-        return;
-
     // Text that starts this far off the picture shows nothing of itself on it.
     constexpr double far_off = 1e5;
     if (!(std::fabs(origin.x) < far_off && std::fabs(origin.y) < far_off)) return;
@@ -173,6 +163,28 @@ void metafile_canvas::text_out(point reference, const std::u32string& text, unsi
         g.glyph.x = p.x;
         g.glyph.y = p.y;
     }
+    // A glyph drawn is first made a mask of its size, and drawn through the clip on its own, meeting the
+    // clip's edges within its rows (an em around its origin, whichever way the text runs); the box filled
+    // behind the text and each rule are fills of their own. One added to a path costs its outline.
+    const double per_glyph = open_path_ ? 256 : 64 + std::min(em * em, static_cast<double>(width_) * height_) / 4;
+    double units = static_cast<double>(glyphs.size()) * per_glyph;
+    if (!open_path_) {
+        constexpr double glyph_steps = 16;  // about the steps of a glyph's outline
+        for (const placed_glyph& g : glyphs)
+            units += clip_cost(glyph_steps, {g.glyph.x - em, g.glyph.y - em, g.glyph.x + em, g.glyph.y + em});
+        const point a = along(0, -metrics.ascent * em), b = along(advance, metrics.descent * em);
+        const pixel_rect line{std::min(a.x, b.x) - em, std::min(a.y, b.y) - em, std::max(a.x, b.x) + em, std::max(a.y, b.y) + em};
+        const bool opaque_box = box && (options & text_option::opaque);
+        if (opaque_box) {
+            const cairo_rectangle_int_t b = device_box(*box);
+            units += clip_cost(4, {static_cast<double>(b.x), static_cast<double>(b.y), static_cast<double>(b.x) + b.width,
+                                   static_cast<double>(b.y) + b.height});
+        }
+        const bool behind = !opaque_box && s_.background_mode == opaque_background && !glyphs.empty();
+        const int fills = behind + (font.underline && drawable) + (font.strike_out && drawable);
+        units += fills * clip_cost(4, line);
+    }
+    if (!budget_.spend(static_cast<std::uint64_t>(std::min(units, 1e15)))) return;
 
     if (open_path_) {
         for (const placed_glyph& g : glyphs) {

@@ -38,9 +38,8 @@ bool playback_budget::spend(std::uint64_t units) {
 bool playback_budget::check_clock() {
     next_clock_check_ = work_ + clock_interval;
     if (thread_cpu_seconds() - cpu_start_ <= limits_.cpu_seconds) return true;
-    char text[96];
-    std::snprintf(text, sizeof text, "it took more than %g seconds of processor time", limits_.cpu_seconds);
-    stop(text);
+    // Worded as the player program words the processor-time signal: one cut, one wording.
+    stop("it passed the processor time allowed for one picture");
     return false;
 }
 

@@ -46,7 +46,7 @@ TEST(MetafileBudgetPdf, HostilePicturesAreDrawnAsFarAsTheirBudgetAllows) {
         if (may_stop) {
             // Drawn to its end, or stopped by the processor time or the work allowed: never by another bound.
             const bool by_time_or_work =
-                err.find("stopped before its end: it took more than ") != std::string::npos ||
+                err.find("stopped before its end: it passed the processor time allowed for one picture") != std::string::npos ||
                 err.find("stopped before its end: its drawing passed the work allowed") != std::string::npos ||
                 err.find("is drawn only in part: it passed the processor time allowed for one picture") != std::string::npos;
             EXPECT_TRUE(named == std::string::npos || by_time_or_work) << err;

@@ -59,16 +59,17 @@ TEST_F(PictureLimitsPdf, ACostlyPictureIsCutAtTheSamePlaceAloneAndWithThreeOther
 #endif
     const std::string fixtures = std::string(ZLN_SOURCE_DIR) + "/tests/fixtures/metafile/";
     ASSERT_EQ(run_tool("python3 '" + fixtures + "make_unseen_cost_metafiles.py' '" + folder / "" +
-                       "' poly_text comb_polygon comb_clip_path dotted_polyline dotted_bezier star_clip_squares")
+                       "' poly_text comb_polygon comb_clip_path dotted_polyline dotted_bezier star_clip_squares clip_path_flood_fills")
                   .status,
               0);
     ASSERT_EQ(run_tool("python3 '" + fixtures + "make_child_limit_fixtures.py' '" + folder / "" + "' budget_picture.rtf").status, 0);
     // Text laid out character by character, pixels inverted over and over, polygons whose every edge
     // crosses the picture (a second's work in one call each), fills through such a clip path, lines
-    // across the picture cut into millions of dots by a dotted pen, and squares through a clip path of
-    // 10,000 points: each asks for more than one picture's work.
+    // across the picture cut into millions of dots by a dotted pen, squares through a clip path of 10,000
+    // points, and 400 flood fills, red and blue by turns, through a clip path of 5,000 points: each asks
+    // for more than one picture's work.
     for (const std::string name : {"poly_text", "budget_picture", "comb_polygon", "comb_clip_path", "dotted_polyline",
-                                   "dotted_bezier", "star_clip_squares"}) {
+                                   "dotted_bezier", "star_clip_squares", "clip_path_flood_fills"}) {
         SCOPED_TRACE(name);
         ASSERT_EQ(std::system(("sh -c \"" + conversion(name, "alone") + "\"").c_str()), 0) << err(name, "alone");
         EXPECT_NE(err(name, "alone").find("stopped before its end: its drawing passed the work allowed for one picture"),

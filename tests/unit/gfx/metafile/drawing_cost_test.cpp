@@ -1,7 +1,8 @@
 // What a drawing costs Cairo, reckoned before it is drawn: a costly stroke of any pen and figure is cut
 // by the work allowed, never by the processor time; a pen's outline costs more than a fill of the same
-// figure and a figure of level and upright lines less than one of slanted lines; a drawing through a
-// clip path meets only the clip's edges within its own rows.
+// figure and a figure of level and upright lines less than one of slanted lines (but stairs no less); a
+// dash of a wide pen more than its part of the solid line, and one beyond the picture only a step; a
+// drawing through a clip path meets only the clip's edges within its own rows, counted once.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -113,6 +114,47 @@ TEST(DrawingCost, ACostlyStrokeOfEveryPenAndFigureIsCutByTheWorkAllowed) {
     }
 }
 
+// Level lines from x0 to x1 in the rows from 400 down, with an extended geometric pen of that width
+// with flat ends and of that style (0: solid, 1: dashes of three widths and gaps of one), on a
+// transparent background.
+bytes line_with_pen(int width, int style, int x0 = 0, int x1 = side, int lines = 1) {
+    emf_builder e = with_pen({"", {0, 0, 0, 0, 0x10000 | 0x200 | style, width, 0, 0, 0, 0}, 95});
+    e.record(18, {1});
+    for (int i = 0; i < lines; ++i) e.record(4, {0, 0, side, side, 2, x0, 400 + i, x1, 400 + i});  // a polyline
+    return e.data();
+}
+
+TEST(DrawingCost, EachDashOfAWidePenPaysItsCapsAcrossTheRowsOfItsWidthBeyondTheSameSolidLine) {
+    // A solid level line is one outline whose long sides cross no row; each dash is an outline of its
+    // own, whose two caps are carried along every row of the pen's width.
+    for (const int width : {10, 40}) {
+        SCOPED_TRACE(width);
+        const played solid = play_within(line_with_pen(width, 0), {}), dashed = play_within(line_with_pen(width, 1), {});
+        ASSERT_TRUE(solid.report.stopped.empty() && dashed.report.stopped.empty());
+        const double dashes = side / (4.0 * width);
+        EXPECT_GE(static_cast<double>(dashed.report.work) - static_cast<double>(solid.report.work),
+                  dashes * 2 * width * mf::edge_row_cost);
+        EXPECT_NE(dashed.at(width, 400), dashed.at(3 * width + width / 2, 400)) << "a dash, then a gap";
+    }
+}
+
+TEST(DrawingCost, ADashedLineMostlyOffThePictureIsDrawnAndPaysTheDashesBeyondItAsStepsOnly) {
+    // Forty lines, each from 90,000 pixels left of the picture across it: the stroker steps over some
+    // thousands of dashes of each, and outlines only the few on the picture.
+    constexpr int lines = 40, far_left = -90'000;
+    mf::playback_limits little;
+    little.work = 200'000'000;
+    const played off = play_within(line_with_pen(2, 1, far_left, side, lines), little);
+    const played on = play_within(line_with_pen(2, 1, 0, side, lines), little);
+    ASSERT_TRUE(off.ok && on.ok);
+    EXPECT_TRUE(off.report.stopped.empty()) << off.report.summary();
+    bool drawn = false;
+    for (int x = side - 16; x < side; ++x) drawn = drawn || off.at(x, 400) == 0;
+    EXPECT_TRUE(drawn) << "the lines' ends on the picture are drawn";
+    // Dashes of six pixels and gaps of two: 11,250 of each line beyond the picture, each stepped over.
+    EXPECT_GE(static_cast<double>(off.report.work) - static_cast<double>(on.report.work), lines * 11'250.0 * 16);
+}
+
 // A comb whose teeth run from the picture's top to its bottom, upright or slanted.
 bytes comb(bool outlined, bool slanted) {
     emf_builder e(side, side);
@@ -152,6 +194,36 @@ TEST(DrawingCost, AFigureOfLevelAndUprightLinesCostsLessThanOneOfSlantedLines) {
     EXPECT_EQ(upright.at(3, side / 2), 0x0000C8u) << "a tooth is filled";
 }
 
+// A strip along the picture's diagonal, its sides stairs of one pixel each way or the slanted lines
+// they follow (the same rows, all but the stairs' ends).
+mf::device_path diagonal_strip(bool stairs) {
+    using step = mf::path_step;
+    mf::device_path path{{step::move, {{0, 0}}}};
+    if (stairs) {
+        for (int i = 0; i < 700; ++i) path.push_back({step::line, {{i + 1.0, i + 0.0}}}), path.push_back({step::line, {{i + 1.0, i + 1.0}}});
+        for (int i = 700; i > 0; --i) path.push_back({step::line, {{i - 4.0, i + 0.0}}}), path.push_back({step::line, {{i - 4.0, i - 1.0}}});
+    } else {
+        path.push_back({step::line, {{700, 700}}});
+        path.push_back({step::line, {{696, 700}}});
+        path.push_back({step::line, {{-4, 0}}});
+    }
+    path.push_back({step::close, {}});
+    return path;
+}
+
+TEST(DrawingCost, StairsWhoseLevelEdgesLieInEveryRowCostNoLessThanTheSlantedLinesTheyFollow) {
+    // Cairo steps a row where a level edge lies in sub-rows, as it does a row of slanted edges: only the
+    // rows of upright edges alone are filled as boxes.
+    const mf::pixel_rect whole{0, 0, side, side};
+    for (const double widen : {0.0, 3.0}) {
+        SCOPED_TRACE(widen);
+        const mf::edge_rows stairs = mf::rows_of_edges(diagonal_strip(true), whole, widen);
+        const mf::edge_rows slanted = mf::rows_of_edges(diagonal_strip(false), whole, widen);
+        ASSERT_TRUE(stairs.rectilinear);
+        EXPECT_GE(mf::edge_row_units(stairs), 0.9 * mf::edge_row_units(slanted));
+    }
+}
+
 // A closed rectangle as a path of target pixels.
 mf::device_path box_path(double x0, double y0, double x1, double y1) {
     using step = mf::path_step;
@@ -183,14 +255,20 @@ TEST(DrawingCost, ADrawingThroughAClipMeetsOnlyTheClipsEdgesWithinItsRows) {
     EXPECT_GT(many_edges.counting_units(), few_edges.counting_units()) << "counted once, when the clip is set";
 }
 
+// A polygon of teeth in the picture's top rows, closed below.
+std::vector<std::array<int, 2>> teeth_polygon(int teeth) {
+    std::vector<std::array<int, 2>> points{{2, side - 2}};
+    for (int i = 0; i < teeth; ++i) points.push_back({2 + (side - 4) * i / teeth, i % 2 ? 2 : 300});
+    points.push_back({side - 2, side - 2});
+    return points;
+}
+
 // A clip path of teeth in the picture's top rows, and squares under the clip in the rows below.
 bytes squares_under_teeth(int teeth, int squares) {
     emf_builder e(side, side);
     e.pen(1, 5, 0, 0).select(1).solid_brush(2, rgb(0, 0, 200)).select(2);
     e.record(59, {});  // begin path
-    std::vector<std::array<int, 2>> points{{2, side - 2}};
-    for (int i = 0; i < teeth; ++i) points.push_back({2 + (side - 4) * i / teeth, i % 2 ? 2 : 300});
-    points.push_back({side - 2, side - 2});
+    const std::vector<std::array<int, 2>> points = teeth_polygon(teeth);
     bytes tail;
     for (const auto& [x, y] : points) put32(tail, x), put32(tail, y);
     e.record(3, {0, 0, side, side, static_cast<std::int64_t>(points.size())}, tail);  // a polygon
@@ -207,6 +285,15 @@ TEST(DrawingCost, DrawingUnderAClipOfAHundredThousandEdgesElsewhereIsDrawn) {
     EXPECT_EQ(p.at(12, 352), 0x0000C8u) << "the first square";
     EXPECT_EQ(p.at(10 + 49 * 7 + 2, 350 + 49 * 4 + 2), 0x0000C8u) << "the last square";
     EXPECT_EQ(p.at(12, 320), 0xFFFFFFu);
+    // The clip's edges are counted once, when the first square meets them: the squares after it cost
+    // less than counting them again for each.
+    const played first = play_within(squares_under_teeth(100'000, 1), {});
+    mf::device_path clip;
+    for (const auto& [x, y] : teeth_polygon(100'000))
+        clip.push_back({clip.empty() ? mf::path_step::move : mf::path_step::line, {{static_cast<double>(x), static_cast<double>(y)}}});
+    clip.push_back({mf::path_step::close, {}});
+    const mf::clip_rows counted(std::span(&clip, 1), side, side);
+    EXPECT_LT(static_cast<double>(p.report.work - first.report.work), 49 * counted.counting_units());
 }
 
 }  // namespace

@@ -153,7 +153,7 @@ TEST(PlaybackBudget, TheProcessorTimeAllowedIsThePlayingThreadsOwn) {
     EXPECT_TRUE(budget.spend(past_a_clock_reading)) << budget.why();
     spin_for(0.3);
     EXPECT_FALSE(budget.spend(past_a_clock_reading));
-    EXPECT_EQ(budget.why(), "it took more than 0.2 seconds of processor time");
+    EXPECT_EQ(budget.why(), "it passed the processor time allowed for one picture");
 }
 
 TEST(PlaybackBudget, SavedStatesShareTheirClipUntilOneChangesIt) {
