@@ -172,11 +172,11 @@ std::vector<placed_cell> place_paragraph(const group_text_line& line, const page
         const group_text_cell& c = line.cells[i];
         placed_cell p = place_cell(c, numbers, rtf_justify::left);
         const bool is_last = i + 1 == line.cells.size();
-        if (line.cells.size() == 1 && !has_picture) {
+        if (line.cells.size() == 1 && !has_picture) {  // aligned in its box across the width
             p.width = width;
             p.justification = c.justification;
             placed.push_back(std::move(p));
-            break;
+            return placed;
         }
         double text_width = 0;
         if (c.picture) {

@@ -309,6 +309,25 @@ TEST(DocumentFurniture, APictureStandsBesideTheTextOfItsLineOrInItsTableCell) {
     }
 }
 
+// A header's runs stand side by side on one baseline, the line aligned whole as its paragraph is; a line
+// of one text is aligned in its box across the text area.
+TEST(DocumentFurniture, AHeadersRunsStandSideBySideOnOneBaselineAlignedAsTheirParagraph) {
+    writer_run r;
+    r.convert(rtf_document("{\\header\\pard\\qc\\fs20 Plain {\\b\\fs40 Big} after\\par\\qr Right\\par}\\pard\\fs20 One\\par"));
+    const auto d = r.drawn();
+    const drawn_text *plain = find_drawn(d, "Plain "), *big = find_drawn(d, "Big"), *after = find_drawn(d, " after"),
+                     *right = find_drawn(d, "Right");
+    ASSERT_TRUE(plain && big && after && right);
+    EXPECT_NEAR(big->x, plain->x + plain->width - 1, 0.01) << "each run where the one before ends";
+    EXPECT_NEAR(after->x, big->x + big->width - 1, 0.01);
+    EXPECT_NEAR(plain->x - 36, 576 - (after->x + after->width - 1), 0.01) << "centred whole";
+    EXPECT_GT(plain->y, big->y) << "the smaller text lower, on the baseline";
+    EXPECT_LT(plain->y + plain->height, big->y + big->height);
+    EXPECT_DOUBLE_EQ(after->y, plain->y);
+    EXPECT_DOUBLE_EQ(right->x, 36) << "in its box across the text area";
+    EXPECT_DOUBLE_EQ(right->width, 540);
+}
+
 // A picture fitted to one page's text area and carried to the next, whose header leaves less room, is
 // fitted again there: it stays between that header and the bottom margin.
 TEST(DocumentFurniture, APictureCarriedToAPageWithATallerHeaderIsFittedToItsRoom) {
