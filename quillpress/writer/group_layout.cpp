@@ -134,11 +134,20 @@ double cell_start(const group_text_cell& c, const group_text_line& line, double 
     return std::clamp(x, end, std::max(end, width - std::min(text_width, width)));
 }
 
+// The text's first word with the blanks before it: the least of it that can start a row.
+double first_word_width(std::string_view text) {
+    rtf_writer_state& w = writer();
+    std::size_t end = text.find_first_not_of(' ');
+    end = end == std::string_view::npos ? text.size() : std::min(text.find(' ', end), text.size());
+    return w.pdf().GetTextWidth(w.instance, std::string(text.substr(0, end)));
+}
+
 // The cells of a paragraph, the first at the line's start, each after a tab at its tab stop; a cell
 // after a picture, or a picture, goes on where the cell before it ends. A text with no room beside what
 // stands before it (less than its widest word) starts the next row at the full width, as a line of the
-// body goes on below a picture. The last cell may wrap up to the right edge. A row with a picture and
-// no tab is aligned whole as its paragraph is.
+// body goes on below a picture. A run going on after text puts the words that fit on its row and the
+// rest on the next rows, as the body's lines flow. The last cell after a tab may wrap up to the right
+// edge. A row with a picture, or of runs at no tab stop, is aligned whole as its paragraph is.
 std::vector<placed_cell> place_paragraph(const group_text_line& line, const page_numbers& numbers, double width,
                                          double highest) {
     rtf_writer_state& w = writer();
@@ -148,18 +157,26 @@ std::vector<placed_cell> place_paragraph(const group_text_line& line, const page
         has_picture = has_picture || c.picture.has_value();
         has_tab_stop = has_tab_stop || (c.tab > 0 && !c.follows);
     }
+    const bool is_aligned_whole = !has_tab_stop;
     double end = 0;  // where the text so far ends on the current row
+    bool ends_in_picture = false;  // what stands last on the current row is a picture
     std::vector<double> row_ends;
     std::size_t row = 0;
+    auto next_row = [&](double row_end) {
+        row_ends.push_back(row_end);
+        ++row;
+        end = 0;
+        ends_in_picture = false;
+    };
     for (std::size_t i = 0; i < line.cells.size(); ++i) {
         const group_text_cell& c = line.cells[i];
         placed_cell p = place_cell(c, numbers, rtf_justify::left);
         const bool is_last = i + 1 == line.cells.size();
-        if (line.cells.size() == 1 && !has_picture) {
+        if (line.cells.size() == 1 && !has_picture) {  // aligned in its box across the width
             p.width = width;
             p.justification = c.justification;
             placed.push_back(std::move(p));
-            break;
+            return placed;
         }
         double text_width = 0;
         if (c.picture) {
@@ -169,10 +186,30 @@ std::vector<placed_cell> place_paragraph(const group_text_line& line, const page
             text_width = w.pdf().GetTextWidth(w.instance, p.text);
         }
         double x = cell_start(c, line, end, text_width, width);
-        if (!c.picture && end > 0 && x + text_width > width && width - x < widest_word(p.text)) {
-            row_ends.push_back(end);
-            ++row;
-            end = 0;
+        if (!c.picture && c.follows && end > 0 && !ends_in_picture) {
+            if (x + text_width > width) {
+                double row_end = end;
+                if (first_word_width(p.text) <= width - x) {
+                    const cl_wrapped_line head = w.pdf().GetFirstWrappedLine(w.instance, width - x, p.text, 0);
+                    placed_cell first = p;
+                    first.text = p.text.substr(0, head.end);
+                    first.x = x;
+                    first.width = head.width + 1;
+                    first.row = row;
+                    placed.push_back(std::move(first));
+                    row_end = x + head.width;
+                    p.text.erase(0, head.next);
+                    if (trim(p.text).empty()) {
+                        end = row_end;
+                        continue;
+                    }
+                    text_width = w.pdf().GetTextWidth(w.instance, p.text);
+                }
+                next_row(row_end);
+                x = 0;
+            }
+        } else if (!c.picture && end > 0 && x + text_width > width && width - x < widest_word(p.text)) {
+            next_row(end);
             x = cell_start(c, line, end, text_width, width);
         }
         p.x = x;
@@ -181,14 +218,15 @@ std::vector<placed_cell> place_paragraph(const group_text_line& line, const page
             size_picture(p, *c.picture, width - x, highest);
             end = x + p.width;
         } else {
-            const bool fills_line = is_last && !has_picture;
+            const bool fills_line = is_last && !has_picture && !is_aligned_whole;
             p.width = fills_line ? std::max(1.0, width - x) : std::min(text_width + 1, std::max(1.0, width - x));
             end = x + std::min(text_width, p.width);
         }
+        ends_in_picture = c.picture.has_value();
         placed.push_back(std::move(p));
     }
     row_ends.push_back(end);
-    if (has_picture && !has_tab_stop && !line.cells.empty()) {
+    if (is_aligned_whole && !line.cells.empty()) {
         const std::int32_t justification = line.cells.front().justification;
         for (placed_cell& p : placed) {
             const double room = std::max(0.0, width - row_ends[p.row]);
@@ -200,31 +238,44 @@ std::vector<placed_cell> place_paragraph(const group_text_line& line, const page
 
 // The cells' heights, and where each stands down its line: in a table row the pieces of a cell one
 // below the other; in a paragraph the rows one below the other, the cells of a row with a picture on
-// its foot. Answers the line's height.
+// its foot, the texts of a row of texts on one baseline. Answers the line's height.
 double stack_cells(std::vector<placed_cell>& cells, bool is_row) {
     rtf_writer_state& w = writer();
     cl_pdf_kit& kit = w.pdf();
     std::vector<double> heights(is_row ? cells.size() + 1 : cells.empty() ? 0 : cells.back().row + 1, 0.0);
     std::vector<bool> has_picture(heights.size(), false);
-    for (placed_cell& p : cells) {
+    std::vector<double> ascents(cells.size(), 0.0), row_ascents(heights.size(), 0.0);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        placed_cell& p = cells[i];
         if (!p.cell->picture) {
             select_cell_font(*p.cell);
             p.height = trim(p.text).empty() ? kit.GetTextHeight(w.instance)
                                             : kit.GetWrappedTextHeight(w.instance, p.width, p.text);
+            ascents[i] = kit.GetTextAscent(w.instance);
         }
         if (is_row) {
             double& column = heights[std::min(p.cell->column, cells.size())];
             p.y = column;
             column += p.height;
         } else {
-            heights[p.row] = std::max(heights[p.row], p.height);
+            row_ascents[p.row] = std::max(row_ascents[p.row], ascents[i]);
             has_picture[p.row] = has_picture[p.row] || p.cell->picture.has_value();
         }
     }
     if (is_row) return heights.empty() ? 0 : *std::max_element(heights.begin(), heights.end());
+    // Below the row's top, where a text stands on the row's baseline.
+    auto drop = [&](std::size_t i) {
+        const placed_cell& p = cells[i];
+        return has_picture[p.row] || p.cell->picture ? 0.0 : row_ascents[p.row] - ascents[i];
+    };
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        heights[cells[i].row] = std::max(heights[cells[i].row], drop(i) + cells[i].height);
     std::vector<double> row_tops(heights.size(), 0.0);
     for (std::size_t r = 1; r < heights.size(); ++r) row_tops[r] = row_tops[r - 1] + heights[r - 1];
-    for (placed_cell& p : cells) p.y = row_tops[p.row] + (has_picture[p.row] ? heights[p.row] - p.height : 0);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        placed_cell& p = cells[i];
+        p.y = row_tops[p.row] + (has_picture[p.row] ? heights[p.row] - p.height : drop(i));
+    }
     return heights.empty() ? 0 : row_tops.back() + heights.back();
 }
 

@@ -32,6 +32,8 @@ struct group_field {
 // Reads the lines of a group, token by token.
 class group_text_reader {
 public:
+    explicit group_text_reader(group_runs runs) : splits_runs_(runs == group_runs::each_own) {}
+
     group_text read() {
         for (;;) {
             get_rtf_token();
@@ -39,12 +41,11 @@ public:
             if (t.token_class == rtf_class::eof) break;
             if (t.token_class == rtf_class::group) {
                 if (t.major == rtf_group::begin) {
-                    ++depth_;
-                    at_group_start_ = true;
+                    open_group();
                     continue;
                 }
                 at_group_start_ = false;
-                --depth_;
+                close_group();
                 end_closed_fields();
                 if (nested_row_depth_ > depth_) nested_row_depth_ = 0;
                 if (depth_ == 0) break;
@@ -113,7 +114,7 @@ private:
         if (t.token_class == rtf_class::eof) return false;
         if (t.token_class == rtf_class::group) {
             if (t.major == rtf_group::end) {
-                --depth_;
+                close_group();
                 end_closed_fields();
                 return depth_ > 0;
             }
@@ -140,7 +141,7 @@ private:
     bool pass_over_group() {
         skip_rtf_group();
         if (rtf_current_token().token_class == rtf_class::eof) return false;
-        --depth_;
+        close_group();
         end_closed_fields();
         return depth_ > 0;
     }
@@ -157,7 +158,7 @@ private:
                 add_picture({file->path, width / twips_per_group_point, height / twips_per_group_point, std::move(file->pending),
                              rtf_reader().picture_count});
         }
-        --depth_;
+        close_group();
         end_closed_fields();
         return depth_ > 0;
     }
@@ -165,7 +166,7 @@ private:
     bool read_instruction() {
         rtf_field_instruction instruction = read_field_instruction();
         if (rtf_current_token().token_class == rtf_class::eof) return false;
-        --depth_;
+        close_group();
         if (!fields_.empty() && fields_.back().depth == depth_) {
             fields_.back().kind = field_kind_of(instruction.text);
             fields_.back().instruction = std::move(instruction);
@@ -286,6 +287,20 @@ private:
         }
     }
 
+    // A group's character formatting ends with it: what was set before it comes back.
+    void open_group() {
+        ++depth_;
+        at_group_start_ = true;
+        saved_states_.push_back(state_);
+    }
+
+    void close_group() {
+        --depth_;
+        if (saved_states_.empty()) return;
+        state_ = saved_states_.back();
+        saved_states_.pop_back();
+    }
+
     void set_style(std::uint32_t bit, bool on) { state_.style = on ? state_.style | bit : state_.style & ~bit; }
 
     group_text_cell& cell() {
@@ -316,7 +331,22 @@ private:
         next_cell_ = next_follows_ = true;
     }
 
+    // Text in other formatting than the paragraph's cell before it goes on after it in a cell of its own.
+    void start_run_of_new_formatting() {
+        if (!splits_runs_ || in_row_ || line_.cells.empty() || next_cell_) return;
+        const group_text_cell& before = line_.cells.back();
+        if (!before.has_state || before.picture || before.text.empty() || same_look(before.state, state_)) return;
+        next_cell_ = next_follows_ = true;
+        pending_tab_ = before.tab;
+    }
+
+    static bool same_look(const rtf_character_state& a, const rtf_character_state& b) {
+        return a.font_number == b.font_number && a.size == b.size && a.style == b.style &&
+               a.colour_number == b.colour_number;
+    }
+
     void add_text(char32_t c) {
+        start_run_of_new_formatting();
         group_text_cell& into = cell();
         if (!into.has_state) {
             into.state = state_;
@@ -334,6 +364,7 @@ private:
                 c == static_cast<char32_t>(group_text_placeholder::page_count) ||
                 c == static_cast<char32_t>(group_text_placeholder::note_mark)) {
                 // A page number or mark takes the formatting of the text around it.
+                start_run_of_new_formatting();
                 group_text_cell& into = cell();
                 if (!into.has_state) {
                     into.state = state_;
@@ -443,6 +474,8 @@ private:
     int pending_tab_ = 0;
     std::size_t cells_closed_ = 0;
     std::vector<group_field> fields_;
+    const bool splits_runs_;
+    std::vector<rtf_character_state> saved_states_;  // of the groups open inside the group read
     std::size_t visible_ = 0;
     int depth_ = 1;
     bool at_group_start_ = false;
@@ -451,7 +484,7 @@ private:
 
 }  // namespace
 
-group_text read_group_text() { return group_text_reader{}.read(); }
+group_text read_group_text(group_runs runs) { return group_text_reader{runs}.read(); }
 
 const std::string* group_text_picture_file(const group_text_picture& picture, int printed_width, int printed_height) {
     return picture.pending ? picture.pending->file(printed_width, printed_height) : &picture.path;

@@ -155,13 +155,13 @@ double highest_picture_within(const group_text* text, double width, double room,
 // How far above the page's bottom edge a footer of height h ends: at its distance from that edge. Where
 // the report has a footer band of its own the footer keeps out of it: it ends below the band, moved
 // toward the page's edge as far as it must, or, with no room for it there, stands on the band.
-double footer_foot(double h, const furniture_section& s) {
+double footer_foot(double h, double distance) {
     const cl_conversion_settings& settings = writer().page();
     const double report_band = settings.has_footer ? settings.footer_height : 0;
-    if (report_band <= 0) return s.footer_y;
+    if (report_band <= 0) return distance;
     const double bottom_margin = furniture().report_bottom_margin;
     const double below = bottom_margin - report_band;  // room under the text and the report's footer
-    return h <= below ? std::min(s.footer_y, below - h) : bottom_margin;
+    return h <= below ? std::min(distance, below - h) : bottom_margin;
 }
 
 // The kit back in the font of the text, which measuring and drawing here changed.
@@ -177,6 +177,7 @@ void reselect_text_font() {
 struct furniture_place {
     double edge = 0;  // a header's top below the page's top edge, a footer's foot above the bottom edge
     group_bounds bounds;
+    bool is_brought_back = false;  // its distance left it no room: it stands nearer its edge
 };
 
 // How a page's header and footer and its text share the page: the text area's margins, and the
@@ -198,8 +199,21 @@ furniture_fit fit_of_page(const furniture_section& section, std::size_t page, in
     const double area = report_area_height(page_height);
     furniture_fit fit;
     fit.header.edge = section.header_y;
-    fit.footer.edge = footer_foot(footer_height, section);
+    fit.footer.edge = footer_foot(footer_height, section.footer_y);
     fit.header.bounds.highest = fit.footer.bounds.highest = area;
+    const double kept = area / 2;
+    // A distance that would take the header past the half of the text area that stays for text brings it
+    // back: it ends where the text starts with the default distance, so the text keeps that area (the
+    // footer likewise from the bottom edge).
+    auto bring_back = [&](furniture_place& place, double height, double report_margin, double back) {
+        if (height <= 0 || place.edge <= back || place.edge + height + furniture_gap <= report_margin + kept) return;
+        place.edge = back;
+        place.is_brought_back = true;
+    };
+    bring_back(fit.header, header_height, f.report_top_margin,
+               std::max(default_band, f.report_top_margin - furniture_gap - header_height));
+    bring_back(fit.footer, footer_height, f.report_bottom_margin,
+               footer_foot(footer_height, std::max(default_band, f.report_bottom_margin - furniture_gap - footer_height)));
     double top = f.report_top_margin, bottom = f.report_bottom_margin;
     if (header_height > 0) top = std::max(top, fit.header.edge + header_height + furniture_gap);
     if (footer_height > 0) bottom = std::max(bottom, fit.footer.edge + footer_height + furniture_gap);
@@ -207,7 +221,6 @@ furniture_fit fit_of_page(const furniture_section& section, std::size_t page, in
     // beyond that is given back in proportion, and they are fitted to the room left them, so that
     // nothing of them stands over the text: their pictures made smaller, or left out where that would
     // leave too little of them, and text that still does not fit cut there.
-    const double kept = area / 2;
     const double excess = kept - (page_height - top - bottom);
     const double grown = (top - f.report_top_margin) + (bottom - f.report_bottom_margin);
     if (excess > 0 && grown > 0) {
@@ -272,6 +285,17 @@ void fit_text_area_to_current_page() {
     }
 }
 
+// Says on the standard error stream, once for each section's distance, that the header or footer was
+// brought nearer its edge of the page than that distance.
+void name_distance_brought_back(const furniture_place& place, const double& distance, const char* what,
+                                const char* edge, std::set<const void*>& named) {
+    if (!place.is_brought_back || !named.insert(&distance).second) return;
+    std::fprintf(stderr,
+                 "The %s's distance from the %s edge of the page (%.0f points) would put it over the body's text: "
+                 "it stands %.0f points from that edge instead\n",
+                 what, edge, distance, place.edge);
+}
+
 // Says on the standard error stream, once for each, which pictures of a header or footer were left out
 // for want of room and that its text was cut.
 void name_what_was_left_out(const group_layout& drawn, const group_text* form, const char* what,
@@ -292,7 +316,7 @@ void read_page_furniture() {
     rtf_writer_state& w = writer();
     const std::size_t form = static_cast<std::size_t>(rtf_current_token().minor - rtf_minor::destination_header);
     w.at_group_start = false;
-    auto text = std::make_shared<group_text>(read_group_text());
+    auto text = std::make_shared<group_text>(read_group_text(group_runs::each_own));
     if (rtf_token_is(rtf_class::group, rtf_group::end)) route_rtf_token();  // the group's formatting comes back
     if (form >= page_furniture_forms) return;
     furniture_section& section = current_section();
@@ -385,6 +409,8 @@ void draw_page_furniture() {
         const double width = text_width_of(s, page_width);
         const page_numbers numbers{std::to_string(number), count};
         const furniture_fit fit = fit_of_page(*section, page, number, page_width, page_height);
+        name_distance_brought_back(fit.header, section->header_y, "header", "top", named);
+        name_distance_brought_back(fit.footer, section->footer_y, "footer", "bottom", named);
         if (has_head) {
             const group_layout drawn = lay_out_group(*head, fit.header.edge, s.left_margin, width, numbers,
                                                      &selected_picture, fit.header.bounds);

@@ -204,7 +204,12 @@ TEST(DocumentFurniture, HeadersAndFootersStandAtTheirDistancesAndTheTextClearOfT
                     const std::string form = is_footer ? "\\footery" + std::to_string(distance) + "{\\footer\\pard "
                                                        : "\\headery" + std::to_string(distance) + "{\\header\\pard ";
                     r.convert(rtf_document(form + png_picture(2 * picture, picture) + "\\par}\\pard\\fs20 " + lines));
-                    const test::kit_call image = test::parse_kit_call(r.calls_of("DrawImage").front());
+                    const strings drawn_images = r.calls_of("DrawImage");
+                    if (drawn_images.empty()) {
+                        ADD_FAILURE() << "no picture drawn";
+                        continue;
+                    }
+                    const test::kit_call image = test::parse_kit_call(drawn_images.front());
                     double highest = 792, lowest = 0;  // of the first page's lines
                     for (const drawn_text& t : r.drawn()) {
                         if (t.page != 1) continue;
@@ -267,13 +272,19 @@ TEST(DocumentFurniture, APictureStandsBesideTheTextOfItsLineOrInItsTableCell) {
         std::string header;
         double picture_x;
         double text_x;
+        std::string text = "Name";
     };
-    for (const auto& [name, header, picture_x, text_x] : std::vector<case_>{
+    // Too wide for the room beside the picture as one line, but no word of it is.
+    const std::string address = "Oak and Ash Garden Buildings, 12 Mill Lane, Nether Wallop, Stockbridge, Hampshire, "
+                                "telephone 01264 781 234, orders taken every day but Sunday";
+    for (const auto& [name, header, picture_x, text_x, text] : std::vector<case_>{
              {"text after the picture goes on beside it", "\\pard " + png_picture(400, 400) + "Name\\par", 36, 56},
              {"text at the tab stop after it", "\\pard\\tx1440 " + png_picture(400, 400) + "\\tab Name\\par", 36, 108},
              {"a centred line is centred whole", "\\pard\\qc " + png_picture(400, 400) + "Name\\par", -1, -1},
              {"a cell's picture between its edges", "\\trowd\\cellx1440\\cellx2880\\pard\\intbl Name\\cell " +
                   png_picture(400, 400) + "\\cell\\row", 108, 36},
+             {"a text that fits beside it only wrapped is wrapped there",
+              "\\pard " + png_picture(2000, 800) + address + "\\par", 36, 136, address},
          }) {
         SCOPED_TRACE(name);
         writer_run r;
@@ -282,20 +293,39 @@ TEST(DocumentFurniture, APictureStandsBesideTheTextOfItsLineOrInItsTableCell) {
         ASSERT_EQ(pictures.size(), 1u);
         const test::kit_call image = test::parse_kit_call(r.calls_of("DrawImage").front());
         const auto d = r.drawn();
-        const drawn_text* text = find_drawn(d, "Name");
-        ASSERT_NE(text, nullptr);
+        const drawn_text* drawn = find_drawn(d, text);
+        ASSERT_NE(drawn, nullptr);
         if (picture_x < 0) {  // centred: as much room on either side
-            const double text_end = text->x + text->width - 1;
+            const double text_end = drawn->x + drawn->width - 1;
             EXPECT_NEAR(image.number(1) - 36, 576 - text_end, 0.5);
-            EXPECT_DOUBLE_EQ(text->x, image.number(1) + 20);
+            EXPECT_DOUBLE_EQ(drawn->x, image.number(1) + 20);
         } else {
             EXPECT_DOUBLE_EQ(image.number(1), picture_x);
-            EXPECT_DOUBLE_EQ(text->x, text_x);
+            EXPECT_DOUBLE_EQ(drawn->x, text_x);
         }
-        if (text->x > image.number(1)) {  // beside it, standing on the line's foot with it
-            EXPECT_NEAR(text->y + text->height, image.number(2) + image.number(4), 0.01);
+        if (drawn->x > image.number(1)) {  // beside it, standing on the line's foot with it
+            EXPECT_NEAR(drawn->y + drawn->height, image.number(2) + image.number(4), 0.01);
         }
     }
+}
+
+// A header's runs stand side by side on one baseline, the line aligned whole as its paragraph is; a line
+// of one text is aligned in its box across the text area.
+TEST(DocumentFurniture, AHeadersRunsStandSideBySideOnOneBaselineAlignedAsTheirParagraph) {
+    writer_run r;
+    r.convert(rtf_document("{\\header\\pard\\qc\\fs20 Plain {\\b\\fs40 Big} after\\par\\qr Right\\par}\\pard\\fs20 One\\par"));
+    const auto d = r.drawn();
+    const drawn_text *plain = find_drawn(d, "Plain "), *big = find_drawn(d, "Big"), *after = find_drawn(d, " after"),
+                     *right = find_drawn(d, "Right");
+    ASSERT_TRUE(plain && big && after && right);
+    EXPECT_NEAR(big->x, plain->x + plain->width - 1, 0.01) << "each run where the one before ends";
+    EXPECT_NEAR(after->x, big->x + big->width - 1, 0.01);
+    EXPECT_NEAR(plain->x - 36, 576 - (after->x + after->width - 1), 0.01) << "centred whole";
+    EXPECT_GT(plain->y, big->y) << "the smaller text lower, on the baseline";
+    EXPECT_LT(plain->y + plain->height, big->y + big->height);
+    EXPECT_DOUBLE_EQ(after->y, plain->y);
+    EXPECT_DOUBLE_EQ(right->x, 36) << "in its box across the text area";
+    EXPECT_DOUBLE_EQ(right->width, 540);
 }
 
 // A picture fitted to one page's text area and carried to the next, whose header leaves less room, is

@@ -525,6 +525,10 @@ TEST_F(ReportContent, AHeaderOrFooterNeverCoversTheBodysText) {
              case_{"40 header lines and a tall picture", "{\\header\\pard " + tall + "\\par " + lines("Head", 40) + "}",
                    "Picture 1 is left out: the header leaves it no room beside the body's text\n"
                    "The header is cut: its text is taller than the room the page leaves it beside the body's text\n"},
+             // The text leaves the picture about 3.5 points of the header's room.
+             case_{"a picture with less room than it can be made out in",
+                   "{\\header\\pard\\fs400 Head\\par\\fs228 Head\\par" + tall + "\\par}",
+                   "Picture 1 is left out: the header leaves it no room beside the body's text\n"},
              case_{"a header of text alone taller than half the text area", "{\\header\\pard " + lines("Head", 45) + "}",
                    "The header is cut: its text is taller than the room the page leaves it beside the body's text\n"},
              case_{"40 footer lines and a tall picture", "{\\footer\\pard " + lines("Foot", 40) + tall + "\\par}",
@@ -535,9 +539,9 @@ TEST_F(ReportContent, AHeaderOrFooterNeverCoversTheBodysText) {
         test::write_file(folder_ / "furniture.rtf", head + furniture + body + "}");
         ASSERT_EQ(convert(folder_ / "furniture.rtf", ""), 0) << err_;
         ASSERT_TRUE(passes_check());
-        if (!said.empty()) {
-            EXPECT_EQ(err_, said);
-        }
+        EXPECT_EQ(err_, said);
+        for (const testing::word_box& p : testing::image_boxes(pdf(), 1))
+            EXPECT_GE(p.y_max - p.y_min, 6) << "a picture too small to make out is left out";
         int body_lines = 0;
         for (int page = 1; page <= pages(); ++page) {
             SCOPED_TRACE(page);
@@ -555,6 +559,141 @@ TEST_F(ReportContent, AHeaderOrFooterNeverCoversTheBodysText) {
             }
         }
         EXPECT_EQ(body_lines, 70) << "the body whole";
+    }
+}
+
+// The runs of the text drawn on a page, in the order drawn, as "font size colour text": from the page's
+// font resources and the text operators of its content.
+strings text_runs(const std::string& pdf, int page) {
+    std::istringstream rows(testing::on_qpdf_json(
+        pdf, "=2 --json-stream-data=inline",
+        "import json,sys,base64,re\n"
+        "d=json.load(sys.stdin); o=d['qpdf'][1]; p=d['pages'][int(sys.argv[1])-1]\n"
+        "def v(x): return o['obj:'+x]['value'] if isinstance(x,str) and x.endswith(' R') else x\n"
+        "fonts=v(v(v(o['obj:'+p['object']]['value'])['/Resources'])['/Font'])\n"
+        "base={k[1:]:v(f)['/BaseFont'][1:].split('+')[-1] for k,f in fonts.items()}\n"
+        "tok=re.compile(r'\\((?:\\\\.|[^\\\\)])*\\)|/[^\\s/\\[\\]()<>]+|\\[|\\]|[^\\s/\\[\\]()<>]+')\n"
+        "def text(t): return re.sub(r'\\\\(.)',r'\\1',t[1:-1])\n"
+        "font=size=''; colour='0 0 0'; stack=[]\n"
+        "for c in p['contents']:\n"
+        "  s=base64.b64decode(o['obj:'+c]['stream']['data']).decode('latin-1')\n"
+        "  for t in tok.findall(s):\n"
+        "    if t=='Tf': font,size=base.get(stack[-2][1:],stack[-2]),stack[-1]; stack=[]\n"
+        "    elif t=='rg': colour=' '.join(stack[-3:]); stack=[]\n"
+        "    elif t in ('Tj','TJ',\"'\"):\n"
+        "      print(font,size,colour.replace(' ',','),''.join(text(x) for x in stack if x.startswith('('))); stack=[]\n"
+        "    elif re.fullmatch(r'[A-Za-z*\"]+',t) and t not in ('true','false'): stack=[]\n"
+        "    else: stack.append(t)\n",
+        std::to_string(page)));
+    strings runs;
+    for (std::string line; std::getline(rows, line);) runs.push_back(line);
+    return runs;
+}
+
+// Each word of the runs with its run's font, size and colour, as "word font size colour".
+strings words_with_formatting(const strings& runs) {
+    strings out;
+    for (const std::string& run : runs) {
+        std::istringstream fields(run);
+        std::string font, size, colour;
+        fields >> font >> size >> colour;
+        for (std::string word; fields >> word;) out.push_back(word + " " + font + " " + size + " " + colour);
+    }
+    return out;
+}
+
+// A header's or footer's runs keep their own face, size, weight, slant and colour, and a group's
+// formatting ends with the group: the same RTF is drawn in a header and in a footer as in the body.
+TEST_F(ReportContent, HeaderAndFooterRunsAreFormattedAsTheBodysAre) {
+    const std::string head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}"
+                             "{\\colortbl;\\red192\\green0\\blue0;}";
+    const std::string start = "\\pard\\plain\\f0\\fs20 ";
+    struct case_ {
+        const char* name;
+        std::string rtf;
+        strings words;  // each with its font, size and colour, as the body draws them
+    };
+    const std::string plain = "LiberationSans 10 0,0,0", bold = "LiberationSans-Bold,Bold 10 0,0,0";
+    for (const auto& [name, rtf, words] : {
+             case_{"a closed bold group, then a plain paragraph", "{\\b Oak and Ash}\\par 12 Mill Lane\\par",
+                   {"Oak " + bold, "and " + bold, "Ash " + bold, "12 " + plain, "Mill " + plain, "Lane " + plain}},
+             case_{"a bold name, a line break and a smaller plain address",
+                   "{\\b\\fs28 Oak & Ash}\\line{\\fs18 12 Mill Lane}\\par",
+                   {"Oak LiberationSans-Bold,Bold 14 0,0,0", "& LiberationSans-Bold,Bold 14 0,0,0",
+                    "Ash LiberationSans-Bold,Bold 14 0,0,0", "12 LiberationSans 9 0,0,0", "Mill LiberationSans 9 0,0,0",
+                    "Lane LiberationSans 9 0,0,0"}},
+             case_{"a bold word inside plain text", "Plain {\\b Bold} after\\par Second para\\par",
+                   {"Plain " + plain, "Bold " + bold, "after " + plain, "Second " + plain, "para " + plain}},
+             case_{"an italic group in another face and colour", "Upright {\\i\\f1\\cf1 slanted red} upright\\par",
+                   {"Upright " + plain, "slanted LiberationSerif-Italic,Italic 10 0.7529,0,0",
+                    "red LiberationSerif-Italic,Italic 10 0.7529,0,0", "upright " + plain}},
+         }) {
+        SCOPED_TRACE(name);
+        test::write_file(folder_ / "body.rtf", head + start + rtf + "}");
+        ASSERT_EQ(convert(folder_ / "body.rtf", ""), 0) << err_;
+        const strings in_body = words_with_formatting(text_runs(pdf(), 1));
+        EXPECT_EQ(in_body, words) << "the body";
+        for (const char* form : {"header", "footer"}) {
+            SCOPED_TRACE(form);
+            test::write_file(folder_ / "furniture.rtf", head + "{\\" + form + start + rtf + "}" + start + "Text\\par}");
+            ASSERT_EQ(convert(folder_ / "furniture.rtf", ""), 0) << err_;
+            strings drawn = words_with_formatting(text_runs(pdf(), 1));
+            std::erase(drawn, "Text " + plain);
+            EXPECT_EQ(drawn, in_body);
+        }
+    }
+}
+
+// A header or footer distance that would put it over the body's text, or off the page, brings it back
+// to where it ends above the text as the default distance puts it: it is on every page, the body keeps
+// the pages it has with the default distances, nothing is drawn over other text, and the message names
+// the distance.
+TEST_F(ReportContent, AHeaderOrFooterDistancePastItsRoomBringsItBackAboveTheBodysText) {
+    const std::string head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 ";
+    const std::string furniture = "{\\header\\pard Head of the page\\par}{\\footer\\pard Foot of the page\\par}";
+    std::string body = "\\pard ";
+    for (int line = 1; line <= 150; ++line) body += "Body line " + std::to_string(line) + "\\par ";
+    test::write_file(folder_ / "default.rtf", head + furniture + body + "}");
+    ASSERT_EQ(convert(folder_ / "default.rtf", ""), 0) << err_;
+    const int default_pages = pages();
+    ASSERT_GE(default_pages, 3);
+    struct case_ {
+        const char* name;
+        std::string distances;
+        const char* named;  // in the message
+    };
+    for (const auto& [name, distances, named] : {
+             case_{"a header 700 points down", "\\headery14000", "header's distance from the top edge of the page (700 points)"},
+             case_{"a header below the page", "\\headery20000", "(1000 points)"},
+             case_{"the largest distance", "\\headery2147483647", "(107374182 points)"},
+             case_{"a footer 1000 points up", "\\footery20000", "footer's distance from the bottom edge of the page (1000 points)"},
+             case_{"a footer above the header", "\\headery720\\footery15000", "(750 points)"},
+         }) {
+        SCOPED_TRACE(name);
+        test::write_file(folder_ / "distance.rtf", head + distances + furniture + body + "}");
+        ASSERT_EQ(convert(folder_ / "distance.rtf", ""), 0) << err_;
+        ASSERT_TRUE(passes_check());
+        EXPECT_NE(err_.find(named), std::string::npos) << err_;
+        EXPECT_EQ(err_.find("taller"), std::string::npos) << err_;
+        EXPECT_EQ(pages(), default_pages) << "the body keeps its area";
+        int body_lines = 0;
+        for (int page = 1; page <= pages(); ++page) {
+            SCOPED_TRACE(page);
+            const auto boxes = testing::word_boxes(pdf(), page);
+            EXPECT_EQ(boxes.count("Head"), 1u);
+            EXPECT_EQ(boxes.count("Foot"), 1u);
+            body_lines += static_cast<int>(boxes.count("Body"));
+            for (auto a = boxes.begin(); a != boxes.end(); ++a) {
+                EXPECT_TRUE(a->second.y_min >= 0 && a->second.y_max <= 792) << a->first << " off the page";
+                for (auto b = std::next(a); b != boxes.end(); ++b)
+                    EXPECT_FALSE(overlap(a->second, b->second)) << a->first << " over " << b->first;
+            }
+            const auto head_word = boxes.find("Head"), first_body = boxes.find("Body");
+            if (head_word != boxes.end() && first_body != boxes.end()) {
+                EXPECT_LT(head_word->second.y_max, first_body->second.y_min) << "the header above the text";
+            }
+        }
+        EXPECT_EQ(body_lines, 150) << "the body whole";
     }
 }
 
