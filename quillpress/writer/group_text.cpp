@@ -32,6 +32,8 @@ struct group_field {
 // Reads the lines of a group, token by token.
 class group_text_reader {
 public:
+    explicit group_text_reader(bool runs_apart) : runs_apart_(runs_apart) {}
+
     group_text read() {
         for (;;) {
             get_rtf_token();
@@ -40,11 +42,13 @@ public:
             if (t.token_class == rtf_class::group) {
                 if (t.major == rtf_group::begin) {
                     ++depth_;
+                    saved_states_.push_back(state_);
                     at_group_start_ = true;
                     continue;
                 }
                 at_group_start_ = false;
                 --depth_;
+                restore_closed_groups_state();
                 end_closed_fields();
                 if (nested_row_depth_ > depth_) nested_row_depth_ = 0;
                 if (depth_ == 0) break;
@@ -52,6 +56,7 @@ public:
             }
             const bool first = std::exchange(at_group_start_, false);
             if (!read_token(t, first)) break;
+            restore_closed_groups_state();
         }
         if (in_row_) end_row();  // a row the group did not end
         end_line();
@@ -60,6 +65,14 @@ public:
     }
 
 private:
+    // A closed group's formatting ends with it: the formatting from before the outermost group closed.
+    void restore_closed_groups_state() {
+        while (!saved_states_.empty() && saved_states_.size() >= static_cast<std::size_t>(std::max(depth_, 1))) {
+            state_ = saved_states_.back();
+            saved_states_.pop_back();
+        }
+    }
+
     // False when the input ended inside a group that was being passed over.
     bool read_token(const rtf_token& t, bool first) {
         if (t.token_class == rtf_class::text) {
@@ -316,7 +329,18 @@ private:
         next_cell_ = next_follows_ = true;
     }
 
+    static bool same_format(const rtf_character_state& a, const rtf_character_state& b) {
+        return a.font_number == b.font_number && a.size == b.size && a.style == b.style &&
+               a.colour_number == b.colour_number;
+    }
+
     void add_text(char32_t c) {
+        // Outside table rows a run of other formatting goes on in a cell of its own where asked.
+        if (runs_apart_ && !in_row_ && !line_.cells.empty() && !next_cell_ && line_.cells.back().has_state &&
+            !line_.cells.back().picture && !same_format(line_.cells.back().state, state_)) {
+            pending_tab_ = line_.cells.back().tab;
+            next_cell_ = next_follows_ = true;
+        }
         group_text_cell& into = cell();
         if (!into.has_state) {
             into.state = state_;
@@ -429,6 +453,7 @@ private:
         lines.erase(lines.begin(), first);
     }
 
+    bool runs_apart_ = false;
     group_text out_;
     group_text_line line_;
     rtf_character_state state_ = writer().char_state;
@@ -445,13 +470,14 @@ private:
     std::vector<group_field> fields_;
     std::size_t visible_ = 0;
     int depth_ = 1;
+    std::vector<rtf_character_state> saved_states_;  // the formatting at each open group's start
     bool at_group_start_ = false;
     int nested_row_depth_ = 0;
 };
 
 }  // namespace
 
-group_text read_group_text() { return group_text_reader{}.read(); }
+group_text read_group_text(bool runs_apart) { return group_text_reader{runs_apart}.read(); }
 
 const std::string* group_text_picture_file(const group_text_picture& picture, int printed_width, int printed_height) {
     return picture.pending ? picture.pending->file(printed_width, printed_height) : &picture.path;

@@ -1,7 +1,7 @@
 // The text of a group kept apart from the body (a header, a footer, a footnote) read as lines of
 // cells: a paragraph is a line, its tabs part it into cells that stand at the paragraph's tab stops,
 // and a table row is a line whose cells stand between the row's cell edges. Each cell keeps the
-// formatting of its first text. A picture is a cell of its own: in a paragraph it stands where the
+// formatting of its first text; a closed group's formatting ends with the group. A picture is a cell of its own: in a paragraph it stands where the
 // text before it ends and the text after it goes on beside it; in a table cell the pictures and
 // texts stand one below the other. Fields show their results; page numbers and note marks are left
 // as placeholders, filled in where the text is drawn.
@@ -75,8 +75,9 @@ struct group_text {
 
 // Reads the group open around the current token up to its closing brace, which is left current and
 // not routed. Pictures are read into their files (a metafile's when first drawn); groups that hold nothing to show (hidden
-// destinations, a picture's stand-in for older readers) are passed over.
-group_text read_group_text();
+// destinations, a picture's stand-in for older readers) are passed over. With runs_apart, a run of a
+// paragraph whose formatting differs from the text before it starts a cell that follows that text.
+group_text read_group_text(bool runs_apart = false);
 
 // Every placeholder in text replaced: pages by page, page counts by page_count, marks by mark.
 std::string fill_group_text_placeholders(std::string_view text, std::string_view page, std::string_view page_count,
