@@ -108,13 +108,32 @@ cl_kit_cell_place cl_kit_table::place(int row, int column) const {
 void cl_kit_table::lay_out_text(const cl_cell_text& parsed, const cl_kit_cell& cell, const cl_kit_cell_style& style,
                                 double inner_width, cl_table_measure& measure, std::vector<laid_line>& lines) const {
     const std::string_view all = parsed.text;
-    const double size = style.text_size;
-    // Runs of one style inside [begin, end) of the parsed text.
+    // Runs of one style and font tag inside [begin, end) of the parsed text, each in its own font, size
+    // and colour.
+    struct run_format {
+        int font;
+        double size;
+        cl_kit_colour colour;
+    };
+    auto format_at = [&](std::size_t i) {
+        run_format f{cell.fonts[parsed.styles[i]], style.text_size, style.text_colour};
+        if (const std::uint32_t tag = parsed.font_at[i]; tag > 0) {
+            const cl_cell_font& font = parsed.fonts[tag - 1];
+            if (font.font_id > 0) f.font = font.font_id;
+            if (font.size > 0) f.size = font.size;
+            if (font.has_colour)
+                f.colour = {((font.colour >> 16) & 0xFF) / 255.0, ((font.colour >> 8) & 0xFF) / 255.0,
+                            (font.colour & 0xFF) / 255.0};
+        }
+        return f;
+    };
     auto for_each_run = [&](std::size_t begin, std::size_t end, auto fn) {
         while (begin < end) {
             std::size_t stop = begin + 1;
-            while (stop < end && parsed.styles[stop] == parsed.styles[begin]) ++stop;
-            fn(cell.fonts[parsed.styles[begin]], all.substr(begin, stop - begin));
+            while (stop < end && parsed.styles[stop] == parsed.styles[begin] &&
+                   parsed.font_at[stop] == parsed.font_at[begin])
+                ++stop;
+            fn(format_at(begin), all.substr(begin, stop - begin));
             begin = stop;
         }
     };
@@ -122,7 +141,7 @@ void cl_kit_table::lay_out_text(const cl_cell_text& parsed, const cl_kit_cell& c
         const auto begin = static_cast<std::size_t>(part.data() - all.data());
         double width = 0;
         for_each_run(begin, begin + part.size(),
-                     [&](int font, std::string_view run) { width += measure.text_width(font, size, run); });
+                     [&](const run_format& f, std::string_view run) { width += measure.text_width(f.font, f.size, run); });
         return width;
     };
 
@@ -135,15 +154,16 @@ void cl_kit_table::lay_out_text(const cl_cell_text& parsed, const cl_kit_cell& c
     for (std::string_view view : views) {
         laid_line line;
         const auto begin = static_cast<std::size_t>(view.data() - all.data());
-        for_each_run(begin, begin + view.size(), [&](int font, std::string_view run) {
-            line.pieces.push_back({line.width, 0, font, size, style.text_colour, std::string(run)});
-            line.width += measure.text_width(font, size, run);
-            line.ascent = std::max(line.ascent, measure.ascent(font, size));
-            line.descent = std::max(line.descent, measure.descent(font, size));
+        // The line is as tall as its tallest run.
+        for_each_run(begin, begin + view.size(), [&](const run_format& f, std::string_view run) {
+            line.pieces.push_back({line.width, 0, f.font, f.size, f.colour, std::string(run)});
+            line.width += measure.text_width(f.font, f.size, run);
+            line.ascent = std::max(line.ascent, measure.ascent(f.font, f.size));
+            line.descent = std::max(line.descent, measure.descent(f.font, f.size));
         });
         if (line.pieces.empty()) {  // an empty line keeps the height of the plain font
-            line.ascent = measure.ascent(cell.fonts[cell_plain], size);
-            line.descent = measure.descent(cell.fonts[cell_plain], size);
+            line.ascent = measure.ascent(cell.fonts[cell_plain], style.text_size);
+            line.descent = measure.descent(cell.fonts[cell_plain], style.text_size);
         }
         lines.push_back(std::move(line));
     }
@@ -168,10 +188,12 @@ std::vector<cl_kit_table::laid_line> cl_kit_table::lay_out_cell(const cl_kit_cel
         if (i > 0 && part.text.starts_with('\n')) {
             part.text.erase(0, 1);
             part.styles.erase(part.styles.begin());
+            part.font_at.erase(part.font_at.begin());
         }
         if (!is_last && part.text.ends_with('\n')) {
             part.text.pop_back();
             part.styles.pop_back();
+            part.font_at.pop_back();
         }
         if (!part.text.empty()) lay_out_text(part, cell, style, inner_width, measure, lines);
         from = to;

@@ -4,8 +4,10 @@
 // rows one below the other.
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "quillpress/writer/paragraph_flush.h"
+#include "quillpress/writer/report_fonts.h"
 #include "quillpress/reader/rtf_reader.h"
 #include "quillpress/writer/writer_state.h"
 #include "quillpress/writer/writer_tables_images.h"
@@ -64,6 +66,26 @@ std::string cell_markup(const std::string& text, std::uint32_t style) {
     return text;
 }
 
+// A run's text in the cell's markup: its weight and slant as tags, and where its face, size or colour
+// differ from the cell's first run's, a font tag that gives them (a face as its font of the run's own
+// weight and slant).
+std::string run_markup(const cl_table_cell& cell, const std::string& text, const std::string& face,
+                       std::int32_t size, std::uint32_t colour, std::uint32_t style) {
+    std::string attributes;
+    if (face != cell.face)
+        if (const int id = register_truetype_font(kit_font_name(face, style & (rtf_style_bit::bold | rtf_style_bit::italic)));
+            id > 0)
+            attributes += " id=\"" + std::to_string(id) + '"';
+    if (size != cell.size && size > 0) attributes += " size=\"" + std::to_string(size) + '"';
+    if (colour != cell.colour) {
+        char rgb[8];
+        std::snprintf(rgb, sizeof rgb, "#%02X%02X%02X", colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
+        attributes += std::string(" color=\"") + rgb + '"';
+    }
+    const std::string styled = cell_markup(text, style);
+    return attributes.empty() ? styled : "<font" + attributes + ">" + styled + "</font>";
+}
+
 }  // namespace
 
 bool collect_rtf_table_cell_text() {
@@ -71,16 +93,24 @@ bool collect_rtf_table_cell_text() {
     cl_table_cell* cell = open_cell(w);
     if (!cell) return false;
     if (w.pending_text.empty()) return true;
+    const std::string face = current_run_face();
+    const std::uint32_t colour = current_run_colour();
     if (cell->face.empty()) {
-        cell->face = current_run_face();
+        cell->face = face;
         cell->size = w.char_state.size;
-        cell->colour = current_run_colour();
+        cell->colour = colour;
     }
     // A cell has no tab stops: a tab (after a list's number, say) parts the words as a blank.
     std::replace(w.pending_text.begin(), w.pending_text.end(), '\t', ' ');
-    cell->text += cell_markup(w.pending_text, w.char_state.style);
+    cell->text += run_markup(*cell, w.pending_text, face, w.char_state.size, colour, w.char_state.style);
     w.pending_text.clear();
     return true;
+}
+
+bool rtf_table_cell_line_has_text() {
+    const cl_table_cell* cell = open_cell(writer());
+    return cell && !cell->text.empty() && !cell->text.ends_with(line_break_markup) &&
+           !(!cell->pictures.empty() && cell->pictures.back().at == cell->text.size());
 }
 
 bool add_rtf_table_cell_picture(const std::string& file, double width, double height) {

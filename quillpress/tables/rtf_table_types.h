@@ -20,7 +20,8 @@ struct cl_table_cell_picture {
 struct cl_table_cell {
     std::string text;
     std::int32_t values[4] = {0, 0, 0, 0};
-    // The face, size and colour of an RTF cell's first run; its text is cell markup.
+    // The face, size and colour of an RTF cell's first run; its text is cell markup, a later run of another
+    // face, size or colour in a font tag of its own.
     std::string face;
     std::int32_t size = 0;
     std::uint32_t colour = 0;

@@ -37,7 +37,7 @@ bool set_style_of(std::string_view suffix, counting_style& style) {
     return false;
 }
 
-// A paragraph of one run in the formatting of the note's first text.
+// A run of the note's text in its cell's formatting.
 cl_paragraph_chunk note_run(const group_text_cell& cell, std::string text) {
     rtf_writer_state& w = writer();
     const rtf_character_state body = w.char_state;
@@ -54,11 +54,16 @@ cl_paragraph_chunk note_run(const group_text_cell& cell, std::string text) {
     return run;
 }
 
-void draw_single_run(cl_paragraph_chunk run) {
+void draw_runs(std::vector<cl_paragraph_chunk> runs) {
     rtf_writer_state& w = writer();
-    w.chunks.clear();
-    w.chunks.push_back(std::move(run));
+    w.chunks = std::move(runs);
     draw_paragraph();
+}
+
+void draw_single_run(cl_paragraph_chunk run) {
+    std::vector<cl_paragraph_chunk> runs;
+    runs.push_back(std::move(run));
+    draw_runs(std::move(runs));
 }
 
 // A picture of the note as a paragraph of its own, as wide as the text area at most.
@@ -76,24 +81,53 @@ cl_paragraph_chunk picture_run(const group_text_cell& cell) {
     return run;
 }
 
+bool same_format(const cl_paragraph_chunk& a, const cl_paragraph_chunk& b) {
+    return a.font_face == b.font_face && a.size == b.size && a.style == b.style && a.colour == b.colour;
+}
+
+// The blanks that end the runs taken off.
+void end_trimmed(std::vector<cl_paragraph_chunk>& runs) {
+    while (!runs.empty() && trim_end(runs.back().text).empty()) runs.pop_back();
+    if (!runs.empty()) runs.back().text.resize(trim_end(runs.back().text).size());
+}
+
+// The runs of a line of the note, each in its own formatting: a run that follows the one before goes
+// on as it is, one at a tab or after a picture a blank apart; the line's ends trimmed.
+std::vector<cl_paragraph_chunk> line_runs(const rtf_note& note, const group_text_line& line) {
+    std::vector<cl_paragraph_chunk> runs;
+    bool after_picture = false;
+    for (const group_text_cell& cell : line.cells) {
+        if (cell.picture) {
+            after_picture = true;
+            continue;
+        }
+        const std::string filled = fill_group_text_placeholders(cell.text, "", "", note.mark);
+        const bool goes_on = cell.follows && !after_picture && !runs.empty();
+        std::string_view shown = filled;
+        if (!goes_on) {
+            end_trimmed(runs);
+            shown.remove_prefix(trim_end(shown).size() - trim(shown).size());
+        }
+        if (shown.empty() || (!goes_on && trim(shown).empty())) continue;
+        cl_paragraph_chunk run = note_run(cell, goes_on || runs.empty() ? std::string(shown) : " " + std::string(shown));
+        after_picture = false;
+        if (!runs.empty() && same_format(runs.back(), run)) runs.back().text += run.text;
+        else runs.push_back(std::move(run));
+    }
+    end_trimmed(runs);
+    return runs;
+}
+
 // Each line of the note's text as a paragraph, the line's pictures after it.
 void draw_note(const rtf_note& note) {
     bool first = true;
     for (const group_text_line& line : note.text.lines) {
-        std::string text;
-        const group_text_cell* formatted = nullptr;
-        for (const group_text_cell& cell : line.cells) {
-            const std::string filled = fill_group_text_placeholders(cell.text, "", "", note.mark);
-            const std::string_view shown = trim(filled);
-            if (shown.empty()) continue;
-            if (!formatted) formatted = &cell;
-            if (!text.empty()) text += ' ';
-            text += shown;
-        }
-        if (formatted) {
-            if (first && !note.text.has_note_mark && !note.mark.empty()) text = note.mark + " " + text;
+        std::vector<cl_paragraph_chunk> runs = line_runs(note, line);
+        if (!runs.empty()) {
+            if (first && !note.text.has_note_mark && !note.mark.empty())
+                runs.front().text = note.mark + " " + runs.front().text;
             first = false;
-            draw_single_run(note_run(*formatted, std::move(text)));
+            draw_runs(std::move(runs));
         }
         for (const group_text_cell& cell : line.cells)
             if (cell.picture && group_text_picture_file(*cell.picture)) draw_single_run(picture_run(cell));
@@ -123,7 +157,7 @@ void read_rtf_note() {
     rtf_document_notes& n = w.document.notes;
     const bool numbered = std::exchange(n.is_mark_requested, false);
     w.at_group_start = false;
-    rtf_note note{read_group_text(), {}};
+    rtf_note note{read_group_text(group_runs::each_own), {}};
     if (numbered) {
         if (note.text.is_endnote)
             note.mark = counted_number_text(saturating_add(n.endnote_start, n.endnotes_numbered++), n.endnote_style);

@@ -74,7 +74,7 @@ struct group_text {
     bool has_note_mark = false;  // the text places its own mark ("chftn")
 };
 
-// Whether text in other formatting parts a paragraph's cell (a header's, a footer's runs) or keeps the
+// Whether text in other formatting parts a paragraph's cell (the runs of a header, a footer, a note) or keeps the
 // formatting of the cell's first text.
 enum class group_runs { first_formatting, each_own };
 

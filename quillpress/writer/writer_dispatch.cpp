@@ -202,8 +202,10 @@ void handle_rtf_paragraph_attribute() {
 void end_current_run() {
     rtf_writer_state& w = writer();
     if (w.pending_text.empty()) return;
-    // A blank that would start the paragraph shows nothing; between runs it parts two words.
-    if (w.chunks.empty() && w.pending_text.front() == ' ') w.pending_text.erase(0, 1);
+    // A blank that would start the paragraph or a table cell's line shows nothing; between runs it parts
+    // two words.
+    if (w.chunks.empty() && !rtf_table_cell_line_has_text() && w.pending_text.front() == ' ')
+        w.pending_text.erase(0, 1);
     if (!w.pending_text.empty()) flush_paragraph_text();
 }
 

@@ -21,6 +21,8 @@ void end_rtf_table_cell();
 void end_rtf_table_row();
 // Inside an open table cell: the pending text joins the cell (true), else nothing happens (false).
 bool collect_rtf_table_cell_text();
+// Inside an open table cell whose current line holds text already (true).
+bool rtf_table_cell_line_has_text();
 // Inside an open table cell: a picture (its size in points) joins the cell after its text so far (true).
 bool add_rtf_table_cell_picture(const std::string& file, double width, double height);
 // Inside an open table cell: a paragraph end there breaks the line of the cell (true).

@@ -92,6 +92,30 @@ TEST(KitTable, LongCellTextWrapsAndLineBreaksAndStylesApply) {
     EXPECT_DOUBLE_EQ(table.place(1, 2).height, 3 * 10 + 2 * cl_kit_table::padding_y);
 }
 
+TEST(KitTable, RunsOfAFontTagKeepTheirFontSizeAndColourAndALineIsAsTallAsItsTallestRun) {
+    fixed_measure m;
+    auto table = make_table(1, 2);
+    // Column 1's 56 points hold "ab " (15), the 20-point "CD" (20) and a blank; "ef" in font 2 (20) goes
+    // below, on a line 10 points tall under the first line's 20.
+    table.set_content(1, 1, "ab <font size=\"20\" color=\"#FF0000\">CD</font> <font id=\"2\">ef gh</font>", {1, 2, 1, 2});
+    table.column_widths = {60, 50};
+    const auto drawing = table.draw_rows(0, 0, 1000, 1, 1, m);
+    struct piece {
+        std::string text;
+        int font;
+        double size, baseline, red;
+        bool operator==(const piece&) const = default;
+    };
+    std::vector<piece> pieces;
+    for (const auto& t : drawing.texts)
+        if (t.x < 60) pieces.push_back({t.text, t.font_id, t.size, t.baseline, t.colour.red});
+    const double top = 0.5 + cl_kit_table::padding_y;
+    EXPECT_EQ(pieces, (std::vector<piece>{{"ab ", 1, 10, top + 16, 0},
+                                          {"CD", 1, 20, top + 16, 1},
+                                          {"ef gh", 2, 10, top + 20 + 8, 0}}));
+    EXPECT_DOUBLE_EQ(table.place(1, 1).height, 20 + 10 + 2 * cl_kit_table::padding_y);
+}
+
 TEST(KitTable, AlignmentCodesPlaceTextInTheCell) {
     fixed_measure m;
     struct alignment_case {
@@ -334,6 +358,35 @@ TEST(CellMarkup, TagsStyleTheTextAndOtherAnglesStayText) {
         const auto parsed = parse_cell_markup(c.markup);
         EXPECT_EQ(parsed.text, c.text) << c.markup;
         EXPECT_EQ(parsed.styles, c.styles) << c.markup;
+    }
+}
+
+TEST(CellMarkup, AFontTagGivesItsTextAFontSizeAndColourAndMalformedOnesStayText) {
+    struct font_case {
+        const char* markup;
+        const char* text;
+        std::vector<std::uint32_t> font_at;  // none: no byte in a font tag
+        std::vector<cl_cell_font> fonts;
+    };
+    for (const auto& c : {
+             font_case{"a<font size=\"18\">B</font>c", "aBc", {0, 1, 0}, {{0, 18, false, 0}}},
+             font_case{"<FONT id=\"3\" color=\"#C80010\">x<font size=\"9.5\">y</font>z</FONT>",
+                       "xyz",
+                       {1, 2, 1},
+                       {{3, 0, true, 0xC80010}, {3, 9.5, true, 0xC80010}}},
+             font_case{"<font size=\"0\">a", "<font size=\"0\">a", {}, {}},
+             font_case{"<font face=\"Arial\">a", "<font face=\"Arial\">a", {}, {}},
+             font_case{"<font color=\"red\">", "<font color=\"red\">", {}, {}},
+             font_case{"<font id=\"2\"", "<font id=\"2\"", {}, {}},
+             font_case{"</font>a<fonts>", "a<fonts>", {}, {}},
+             font_case{"<font size=\"1e9\">a</font>", "a", {1}, {{0, 600, false, 0}}},
+         }) {
+        SCOPED_TRACE(c.markup);
+        const auto parsed = parse_cell_markup(c.markup);
+        EXPECT_EQ(parsed.text, c.text);
+        EXPECT_EQ(parsed.font_at, c.font_at.empty() ? std::vector<std::uint32_t>(parsed.text.size(), 0) : c.font_at);
+        EXPECT_EQ(parsed.fonts, c.fonts);
+        EXPECT_EQ(parsed.styles.size(), parsed.text.size());
     }
 }
 

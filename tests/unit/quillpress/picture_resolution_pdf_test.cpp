@@ -18,9 +18,10 @@ using testing::run_tool;
 class PictureResolutionPdf : public ::testing::Test {
 protected:
     // Converts the report into report.pdf; answers the exit status, standard error in err_.
-    int convert(const std::string& rtf) {
+    // The records come after the RTF and PDF paths.
+    int convert(const std::string& rtf, const std::string& records = "") {
         test::write_file(folder_ / "args.txt",
-                         "*@KEY:RTF;" + rtf + "\r\n*@KEY:PDF;" + pdf() + "\r\n*@KEY:LAUNCH_PDF;0\r\n\r\n");
+                         "*@KEY:RTF;" + rtf + "\r\n*@KEY:PDF;" + pdf() + "\r\n*@KEY:LAUNCH_PDF;0\r\n" + records + "\r\n");
         return testing::run_converter(folder_ / "args.txt", folder_ / "err.txt", err_);
     }
     std::string pdf() const { return folder_ / "report.pdf"; }
@@ -89,6 +90,27 @@ TEST_F(PictureResolutionPdf, APictureFarLargerThanThePageIsDrawnAtTheResolutionI
                 EXPECT_NEAR(shown[0].width, 2250, 1) << "the text area's width at 300 to the inch";
             }
         }
+    }
+}
+
+// On a page of 20 by 20 inches the 40 by 30 inch picture is printed 19 by 14.25 inches, past the 13.65
+// inches that 4,096 pixels cover at 300 to the inch: it is drawn on 4,096 pixels across, no more, and
+// whole.
+TEST_F(PictureResolutionPdf, APicturePrintedLargerThanFourThousandPixelsCoverIsDrawnOnThatManyASide) {
+    const std::string head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 ";
+    for (const std::string kind : {"wmf", "emf"}) {
+        SCOPED_TRACE(kind);
+        const std::string picture = test::read_file(fixture("huge_" + kind + "_picture.txt"));
+        test::write_file(folder_ / "picture.rtf", head + "Before the picture\\par " + picture + "\\par After\\par}");
+        ASSERT_EQ(convert(folder_ / "picture.rtf", "*@KEY:PAGE_WIDTH;1440\r\n*@KEY:PAGE_HEIGHT;1440\r\n"), 0) << err_;
+        EXPECT_EQ(err_, "");
+        const std::vector<image> shown = images();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].width, 4096);
+        EXPECT_NEAR(shown[0].height, 3072, 1);
+        const std::vector<testing::word_box> boxes = testing::image_boxes(pdf(), 1);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NEAR(boxes[0].x_max - boxes[0].x_min, 19 * 72, 1) << "printed across the text area";
     }
 }
 
