@@ -111,7 +111,10 @@ file_look list_folder(const std::string& path, const std::string& suffix, std::v
 bool still_stands(const file_look& kept, const file_look& now) {
     if (kept.state != now.state) return false;
     if (kept.state == file_state::none) return true;
-    return kept.identity == now.identity && kept.identity.modified_ns < kept.taken_ns - coarsest_time_step_ns;
+    // The later of the two times: a rewrite whose modification time was put back (cp -p, touch -r)
+    // still moves the change time, which no program can set.
+    const std::int64_t changed = std::max(kept.identity.modified_ns, kept.identity.changed_ns);
+    return kept.identity == now.identity && changed < kept.taken_ns - coarsest_time_step_ns;
 }
 
 std::uint64_t files_read() { return read_count.load(); }

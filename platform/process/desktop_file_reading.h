@@ -51,9 +51,10 @@ file_look read_bounded(const std::string& path, std::size_t bound, std::string& 
 file_look list_folder(const std::string& path, const std::string& suffix, std::vector<std::string>& names);
 
 // True when the look still stands for what is at the path now: the same state and identity, and the
-// file's time lay before the look by more than the coarsest step in which file systems keep times (two
+// file's later time (of its modification and its change, since a program may put the modification time
+// back) lay before the look by more than the coarsest step in which file systems keep times (two
 // seconds), so that any change since has moved it. A file changed within that step of being read
-// could keep its size and time, and is read again.
+// could keep its size and times, and is read again.
 bool still_stands(const file_look& kept, const file_look& now);
 
 // How many files and folders have been read (opened and read, or listed) since the process began.

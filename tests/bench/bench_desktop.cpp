@@ -15,6 +15,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/process/desktop_associations.h"
@@ -80,6 +81,9 @@ fs::path make_desktop(int programs, bool with_cache) {
     const auto an_hour_ago = fs::file_time_type::clock::now() - std::chrono::hours(1);
     for (const auto& item : fs::recursive_directory_iterator(root)) fs::last_write_time(item.path(), an_hour_ago);
     fs::last_write_time(root, an_hour_ago);
+    // Setting the times moved the change times to now, which no program can put back: only once they
+    // lie more than two seconds behind (the coarsest step of file times) is a file kept unread.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2100));
     return root;
 }
 

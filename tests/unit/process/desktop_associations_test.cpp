@@ -10,8 +10,8 @@
 
 #include <chrono>
 #include <functional>
+#include <thread>
 
-#include "platform/process/desktop_file_reading.h"
 #include "process_test_support.h"
 #include "timing.h"
 
@@ -19,7 +19,12 @@ namespace process_test {
 namespace {
 
 namespace platform = zln::platform;
-namespace bounds = zln::platform::desktop_files;
+
+// The size bounds of the database's files, stated here as they are meant to be, so that a bound changed
+// in the code fails the tests.
+constexpr std::size_t table_bound = std::size_t{8} << 20;   // globs2, subclasses, mimeinfo.cache
+constexpr std::size_t list_bound = std::size_t{1} << 20;    // mimeapps.list
+constexpr std::size_t entry_bound = std::size_t{256} << 10;  // a desktop entry
 
 // What a lookup answered in a child process, with the processor time it took there. A lookup that
 // blocks or runs away is ended (by a limit on its processor time, else once the wait a loaded machine
@@ -89,6 +94,11 @@ void age_files(const std::string& root) {
         if (!item.is_symlink()) fs::last_write_time(item.path(), an_hour_ago, ignored);
     fs::last_write_time(root, an_hour_ago, ignored);
 }
+
+// Waits until every file's change time (which aging moved to now, and no program can put back) lies
+// more than two seconds, the coarsest step of file times, behind: only then is a file read known to be
+// unchanged at a later look. A busy machine only makes the wait longer.
+void wait_past_the_time_step() { std::this_thread::sleep_for(std::chrono::milliseconds(2100)); }
 
 class desktop_associations_test : public process_fixture {
 protected:
@@ -188,15 +198,16 @@ TEST_F(desktop_associations_test, without_a_default_associations_and_declared_ty
     EXPECT_EQ(program_for("application/pdf"), "");
 }
 
-// Each place the database is read from, holding a FIFO nobody writes to, a device, or a file past its
-// bound, reads as no file, at once: the lookup answers as without that file, within a second of
-// processor time, and names a file it left for its size. The lookup runs in a child, so that one that
-// blocks fails the test instead of holding it.
+// Each place the database is read from, holding a FIFO nobody writes to, a device, or a file a byte past
+// its bound, reads as no file, at once: the lookup answers as without that file, within a second of
+// processor time, and names a file it left for its size; a file of its bound's size is read. The lookup
+// runs in a child, so that one that blocks fails the test instead of holding it.
 TEST_F(desktop_associations_test, a_fifo_a_device_or_a_file_past_its_bound_reads_as_no_file_at_once) {
-    enum class kind { good, absent, fifo, zero, urandom, too_large };
-    const std::pair<kind, const char*> kinds[] = {{kind::good, "good"},         {kind::absent, "absent"},
-                                                  {kind::fifo, "fifo"},         {kind::zero, "/dev/zero"},
-                                                  {kind::urandom, "/dev/urandom"}, {kind::too_large, "past its bound"}};
+    enum class kind { good, at_bound, absent, fifo, zero, urandom, too_large };
+    const std::pair<kind, const char*> kinds[] = {{kind::good, "good"},         {kind::at_bound, "at its bound"},
+                                                  {kind::absent, "absent"},     {kind::fifo, "fifo"},
+                                                  {kind::zero, "/dev/zero"},    {kind::urandom, "/dev/urandom"},
+                                                  {kind::too_large, "a byte past its bound"}};
     struct place {
         const char* path;  // below the case's folders
         std::size_t bound;
@@ -221,17 +232,17 @@ TEST_F(desktop_associations_test, a_fifo_a_device_or_a_file_past_its_bound_reads
     };
     const std::string exec = "[Desktop Entry]\nExec=/bin/true\n";
     const place places[] = {
-        {"data_a/mime/globs2", bounds::table_bound, "50:application/x-plan:*.plan\n", type_of("a.plan"),
+        {"data_a/mime/globs2", table_bound, "50:application/x-plan:*.plan\n", type_of("a.plan"),
          "application/x-plan", "application/x-fallback"},
-        {"data_a/mime/subclasses", bounds::table_bound, "application/x-child application/x-parent\n",
+        {"data_a/mime/subclasses", table_bound, "application/x-child application/x-parent\n",
          program("application/x-child"), "viewer.desktop", ""},
-        {"config_home/mimeapps.list", bounds::list_bound, "[Default Applications]\napplication/x-plan=viewer.desktop\n",
+        {"config_home/mimeapps.list", list_bound, "[Default Applications]\napplication/x-plan=viewer.desktop\n",
          program("application/x-plan"), "viewer.desktop", "other.desktop"},
-        {"data_a/applications/mimeinfo.cache", bounds::table_bound, "[MIME Cache]\napplication/x-cached=cached.desktop;\n",
+        {"data_a/applications/mimeinfo.cache", table_bound, "[MIME Cache]\napplication/x-cached=cached.desktop;\n",
          program("application/x-cached"), "cached.desktop", "declares.desktop"},
-        {"data_a/applications/shown.desktop", bounds::entry_bound, exec, program("application/x-shown"),
+        {"data_a/applications/shown.desktop", entry_bound, exec, program("application/x-shown"),
          "shown.desktop", "other.desktop"},
-        {"data_b/applications/first.desktop", bounds::entry_bound, exec + "MimeType=application/x-scan;\n",
+        {"data_b/applications/first.desktop", entry_bound, exec + "MimeType=application/x-scan;\n",
          program("application/x-scan"), "first.desktop", "second.desktop"},
     };
     int number = 0;
@@ -251,19 +262,22 @@ TEST_F(desktop_associations_test, a_fifo_a_device_or_a_file_past_its_bound_reads
                       "application/x-shown=shown.desktop;other.desktop\n");
             const std::string path = tree.path(prefix + at.path);
             std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            // Padded to a size by a comment: what it counts is the content alone.
+            auto padded = [&](std::size_t size) { return at.content + "#" + std::string(size - at.content.size() - 2, 'x') + "\n"; };
             if (made == kind::good) tree.file(prefix + at.path, at.content);
+            if (made == kind::at_bound) tree.file(prefix + at.path, padded(at.bound));
             if (made == kind::fifo) {
                 ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
             }
             if (made == kind::zero || made == kind::urandom) std::filesystem::create_symlink(what, path);
-            // Past the bound only by a comment: read whole, it would count.
-            if (made == kind::too_large) tree.file(prefix + at.path, at.content + "#" + std::string(at.bound, 'x') + "\n");
+            if (made == kind::too_large) tree.file(prefix + at.path, padded(at.bound + 1));
 
             const std::string root = tree.path(prefix);
             child_answer answer = answer_in_child([&] { return at.ask(root); });
             ASSERT_TRUE(answer.answered) << "the lookup blocked or ran away";
             EXPECT_LT(answer.cpu_seconds, 1.0);
-            EXPECT_EQ(answer.lines.at(0), made == kind::good ? at.answer_with : at.answer_without);
+            const bool read = made == kind::good || made == kind::at_bound;
+            EXPECT_EQ(answer.lines.at(0), read ? at.answer_with : at.answer_without);
             const bool names_it = std::any_of(answer.lines.begin() + 1, answer.lines.end(), [&](const std::string& note) {
                 return note.find(path) != std::string::npos && note.find(std::to_string(at.bound)) != std::string::npos;
             });
@@ -272,15 +286,17 @@ TEST_F(desktop_associations_test, a_fifo_a_device_or_a_file_past_its_bound_reads
     }
 }
 
-// The parents of a type are walked once each, in time that grows with the chain: 100,000 types deep
-// within a second, and a loop of types ends.
+// The parents of a type are walked once each, in time that grows with the chain, and a loop of types
+// ends. 100,000 types deep take about half a second of processor time on a quiet machine, reading the
+// file among it: the bound leaves room for what a machine four times oversubscribed charges the same
+// work, while a walk that went over the chain again for each type would run for minutes.
 TEST_F(desktop_associations_test, a_long_or_looping_chain_of_parent_types_is_walked_once) {
     entry("data_a", "viewer.desktop");
     entry("data_b", "declares.desktop", "MimeType=x/unrelated;\n");
     std::string chain;
     constexpr int depth = 100'000;
     for (int i = 0; i < depth; ++i) chain += "x/t" + std::to_string(i) + " x/t" + std::to_string(i + 1) + "\n";
-    ASSERT_LT(chain.size(), bounds::table_bound);
+    ASSERT_LT(chain.size(), table_bound);
     tree.file("data_a/mime/subclasses", chain + "x/loop-a x/loop-b\nx/loop-b x/loop-c\nx/loop-c x/loop-a\nx/loop-b x/t0\n");
     tree.file("data_b/mime/subclasses", "x/loop-c x/loop-b\n");
     tree.file("config_home/mimeapps.list", "[Default Applications]\nx/t" + std::to_string(depth) + "=viewer.desktop\n");
@@ -292,17 +308,18 @@ TEST_F(desktop_associations_test, a_long_or_looping_chain_of_parent_types_is_wal
         {"x/loop-a", "viewer.desktop"},   // through the loop into the chain
         {"x/t50000", "viewer.desktop"},
     };
+    constexpr double most_cpu_seconds = 2.0;
     for (const auto& c : cases) {
         child_answer answer = answer_in_child([&] { return std::vector<std::string>{program_for(c.type)}; });
         ASSERT_TRUE(answer.answered) << c.type;
-        EXPECT_LT(answer.cpu_seconds, 1.0) << c.type;
+        EXPECT_LT(answer.cpu_seconds, most_cpu_seconds) << c.type;
         EXPECT_EQ(answer.lines.at(0), c.program) << c.type;
     }
     // A loop that leads to no program.
     tree.file("config_home/mimeapps.list", "");
     child_answer looped = answer_in_child([&] { return std::vector<std::string>{program_for("x/loop-a")}; });
     ASSERT_TRUE(looped.answered) << "the walk did not end";
-    EXPECT_LT(looped.cpu_seconds, 1.0);
+    EXPECT_LT(looped.cpu_seconds, most_cpu_seconds);
     EXPECT_EQ(looped.lines.at(0), "");
 }
 
@@ -339,6 +356,7 @@ TEST_F(desktop_associations_test, an_unchanged_database_is_read_once_and_every_c
     for (const char* name : {"m-first.desktop", "n-second.desktop", "o-third.desktop"})
         entry("data_b", name, "MimeType=application/x-base;\n");
     age_files(tree.root);
+    wait_past_the_time_step();
     auto ask = [&] { return program_for(platform::desktop_type_of(tree.path("report.plan"))); };
 
     EXPECT_EQ(ask(), "m-first.desktop") << "the base type's first program in name order";
@@ -360,6 +378,32 @@ TEST_F(desktop_associations_test, an_unchanged_database_is_read_once_and_every_c
     EXPECT_GT(platform::desktop_database_reads(), fresh) << "a file read soon after its change is read again";
     std::filesystem::remove(tree.path("data_a/mime/subclasses"));
     EXPECT_EQ(ask(), "") << "a file removed";
+}
+
+// A file rewritten at its size with its modification time put back (as cp -p and touch -r do) is told
+// by its change time, which no program sets: read within two seconds of that change, it is read again at
+// every question, so that a second such rewrite, which the change time's grain may not show, is seen.
+TEST_F(desktop_associations_test, a_rewrite_whose_modification_time_is_put_back_is_read_again) {
+    entry("data_a", "viewer.desktop");
+    entry("data_a", "reader.desktop");
+    const std::string cache = tree.path("data_a/applications/mimeinfo.cache");
+    auto write_cache = [&](const std::string& program) { tree.file("data_a/applications/mimeinfo.cache", "[MIME Cache]\ntext/plain=" + program + ";\n"); };
+    write_cache("viewer.desktop");
+    age_files(tree.root);
+    const auto an_hour_ago = std::filesystem::last_write_time(cache);
+    // Rewritten in place at the same size, its modification time put back.
+    auto rewrite = [&](const std::string& program) {
+        write_cache(program);
+        std::filesystem::last_write_time(cache, an_hour_ago);
+    };
+
+    rewrite("reader.desktop");
+    EXPECT_EQ(program_for("text/plain"), "reader.desktop");
+    const auto reads = platform::desktop_database_reads();
+    EXPECT_EQ(program_for("text/plain"), "reader.desktop");
+    EXPECT_GT(platform::desktop_database_reads(), reads) << "changed just now, though its modification time is old";
+    rewrite("viewer.desktop");
+    EXPECT_EQ(program_for("text/plain"), "viewer.desktop");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The association table in the registry store and opening files and addresses with their programs.
 #include "platform/process/shell_open.h"
 
+#include "platform/process/desktop_associations.h"
 #include "process_test_support.h"
 
 namespace process_test {
@@ -104,6 +105,47 @@ TEST_F(shell_open_test, the_desktops_database_decides_whether_xdg_open_starts) {
         r.child.terminate(100);
     }
     EXPECT_FALSE(std::filesystem::exists(tree.path("opener-started"))) << "no slow xdg-open was started";
+}
+
+// An Open that the association table answers starts the table's program and reads none of the desktop's
+// database, which only decides for the opener; one without a table entry reads it. Each question meets
+// a database of its own, never read before, so that any look into it is a reading.
+TEST_F(shell_open_test, an_open_through_the_association_table_reads_no_database_file) {
+    int databases = 0;
+    auto fresh_database = [&] {
+        const std::string root = "desktop" + std::to_string(++databases) + "/";
+        env.set("XDG_DATA_HOME", tree.folder(root + "share"));
+        env.set("XDG_DATA_DIRS", tree.folder(root + "share"));
+        env.set("XDG_CONFIG_HOME", tree.folder(root + "config"));
+        env.set("XDG_CONFIG_DIRS", tree.folder(root + "config"));
+        tree.file(root + "share/mime/globs2", "50:text/csv:*.csv\n");
+        tree.file(root + "share/applications/viewer.desktop", "[Desktop Entry]\nExec=/bin/true %U\n");
+        tree.file(root + "config/mimeapps.list",
+                  "[Default Applications]\ntext/csv=viewer.desktop\nx-scheme-handler/https=viewer.desktop\n");
+    };
+    const std::string program = write_argv_recorder(tree.path("program"), tree.path("program.args"));
+    const std::string file = tree.file("table.csv");
+    platform::set_association("https", program);
+    struct case_row {
+        std::string target;
+        bool in_table;
+    };
+    for (const auto& [target, in_table] : {case_row{file, true}, case_row{"https://example.org/", true}, case_row{file, false}}) {
+        SCOPED_TRACE(target + (in_table ? " through the table" : " without a table entry"));
+        platform::set_association(".csv", in_table ? program : "");
+        fresh_database();
+        const auto reads = platform::desktop_database_reads();
+        auto r = platform::shell_open(target);
+        ASSERT_TRUE(r.child.is_started());
+        r.child.wait_for_exit(-1);
+        EXPECT_EQ(r.by_desktop_opener, !in_table);
+        if (in_table) {
+            EXPECT_EQ(platform::desktop_database_reads(), reads) << "the table's program needs no database";
+            EXPECT_EQ(zln_test::read_bytes(tree.path("program.args")), "[" + target + "]\n");
+        } else {
+            EXPECT_GT(platform::desktop_database_reads(), reads) << "the database decides for the opener";
+        }
+    }
 }
 
 TEST_F(shell_open_test, addresses_open_with_the_program_of_their_scheme) {

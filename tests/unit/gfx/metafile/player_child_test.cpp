@@ -165,38 +165,46 @@ struct stand_in {
 
 // A child that lies or crashes on its picture leaves that picture out; one that ends without an answer,
 // cannot run, stalls or is still at the picture past the wall limit is a failure of the player that
-// every further picture may meet. Each is reaped.
+// every further picture may meet. Each is reaped. Each case lowers only the limit it is about: the
+// other clock limit lies far above it, so that a stand-in that a busy machine starves of a processor
+// (showing no processor time for seconds) is still ended by the limit the case names.
 TEST(PlayerChild, AChildThatLiesStallsOrDiesLeavesThePictureOutOrFailsAndIsReaped) {
     // An answer header: magic, status, width, height, note bytes, ending, work.
     const std::string header = "printf 'ZFAS\\000\\000\\000\\000%b'";
     const std::string no_work = "\\000\\000\\000\\000\\000\\000\\000\\000";
     constexpr auto left_out = mf::child_outcome::left_out, failed = mf::child_outcome::player_failed;
+    // Limits out of the way: a case that ends by its own doing is never ended by the clock.
+    constexpr int far = 60;
     struct lying_case {
         const char* name;
         std::string script;
+        int stall_seconds, wall_seconds;
         mf::child_outcome outcome;
         const char* why;
     };
-    for (const auto& [name, script, outcome, why] : {
+    for (const auto& [name, script, stall_seconds, wall_seconds, outcome, why] : {
              lying_case{"a larger picture than asked for", header + " '\\377\\377\\000\\000\\001\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000\\000" + no_work + "'; sleep 30",
-                        left_out, "its player gave an answer that does not fit what was asked"},
+                        far, far, left_out, "its player gave an answer that does not fit what was asked"},
              lying_case{"a note past its bound", header + " '\\001\\000\\000\\000\\001\\000\\000\\000\\377\\377\\377\\000\\000\\000\\000\\000" + no_work + "'; sleep 30",
-                        left_out, "its player gave an answer that does not fit what was asked"},
+                        far, far, left_out, "its player gave an answer that does not fit what was asked"},
              lying_case{"a note cut short", header + " '\\002\\000\\000\\000\\002\\000\\000\\000\\012\\000\\000\\000\\000\\000\\000\\000" + no_work + "'; printf 'abc'",
-                        failed, "its player ended without an answer (status 0)"},
-             lying_case{"no answer at all", "exec sleep 30", failed, "its player made no progress for 1 second and was ended"},
-             lying_case{"busy without an answer", zln_test::busy_without_answering, failed, "its player was still at the picture after 3 seconds and was stopped"},
-             lying_case{"a library missing", "exit 127", failed,
+                        far, far, failed, "its player ended without an answer (status 0)"},
+             lying_case{"no answer at all", "exec sleep 30", 1, far, failed, "its player made no progress for 1 second and was ended"},
+             // The wall limit whatever the child's progress: the stall limit lies above it.
+             lying_case{"busy without an answer", zln_test::busy_without_answering, far, 3, failed,
+                        "its player was still at the picture after 3 seconds and was stopped"},
+             lying_case{"a library missing", "exit 127", far, far, failed,
                         "its player ended without an answer (status 127: it could not be run; a library it needs may be missing)"},
-             lying_case{"a crash", "kill -SEGV $$", left_out, "its player failed (signal 11)"},
+             lying_case{"a crash", "kill -SEGV $$", far, far, left_out, "its player failed (signal 11)"},
          }) {
         SCOPED_TRACE(name);
         stand_in program(script);
         mf::child_limits limits;
-        limits.stall_seconds = 1;
-        limits.wall_seconds = 3;
+        limits.stall_seconds = stall_seconds;
+        limits.wall_seconds = wall_seconds;
         mf::metafile_player_child child(limits, program.path);
-        // A wait is what is tested here: room for a machine four times oversubscribed.
+        // A wait is what is tested here: room for a machine four times oversubscribed, far short of
+        // the limits kept out of the way.
         const auto started = std::chrono::steady_clock::now();
         const mf::child_picture picture = child.play(shapes(), at_size(8, 8));
         EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
@@ -261,7 +269,10 @@ TEST(PlayerChild, AChildStoppedOrKilledFromOutsideIsEndedAndNamedForIt) {
                                       {SIGTERM, "its player was ended from outside (signal 15)"}}) {
         SCOPED_TRACE(why);
         mf::child_limits limits;
-        limits.stall_seconds = 1;
+        // The stopped child is ended by the stall limit, lowered; the others by their signal at once.
+        // A drawing child shows processor time many times a second even on a machine four times
+        // oversubscribed.
+        if (signal == SIGSTOP) limits.stall_seconds = 1;
         mf::metafile_player_child child(limits);
         mf::play_options options = at_size(2000, 2000, 1);
         options.limits.work = ~std::uint64_t{0};
@@ -309,7 +320,6 @@ TEST(PlayerChild, TheParentKeepsAPicturesProcessorTimeItself) {
         stand_in program(script);
         mf::child_limits limits;
         limits.cpu_seconds = 2;
-        limits.stall_seconds = 1;
         limits.total_cpu_seconds = 10;
         mf::metafile_player_child child(limits, program.path);
         const mf::child_picture picture = child.play(shapes(), at_size(8, 8));
