@@ -13,6 +13,7 @@
 namespace quillpress {
 namespace {
 
+using testing::box_of;
 using testing::word_box;
 
 class ParagraphSpacingPdf : public ::testing::Test {
@@ -37,13 +38,6 @@ protected:
 
     test::temp_folder folder_;
 };
-
-const word_box& box_of(const std::multimap<std::string, word_box>& boxes, const std::string& word) {
-    static const word_box none{};
-    const auto found = boxes.find(word);
-    EXPECT_EQ(boxes.count(word), 1u) << word << " once on the first page";
-    return found == boxes.end() ? none : found->second;
-}
 
 TEST_F(ParagraphSpacingPdf, TheNextLineStandsAsFarBelowAParagraphWhateverFormattingEndsIt) {
     // A paragraph of the heading's size (S, in half points) ending as the row has it, then "Next" at

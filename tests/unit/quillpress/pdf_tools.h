@@ -1,6 +1,8 @@
 // Test helpers: where test files go, and the installed PDF tools run on a written PDF.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -164,6 +166,14 @@ inline std::multimap<std::string, word_box> word_boxes(const std::string& pdf, i
                                number(at, "yMax=\"")});
     }
     return boxes;
+}
+
+// The box of a word that must stand once on the page (an empty box, and a failure, otherwise).
+inline const word_box& box_of(const std::multimap<std::string, word_box>& boxes, const std::string& word) {
+    static const word_box none{};
+    const auto found = boxes.find(word);
+    EXPECT_EQ(boxes.count(word), 1u) << word << " once on the page";
+    return found == boxes.end() ? none : found->second;
 }
 
 // The boxes the pictures of one page are drawn in, as the page's content places them (top-left origin):

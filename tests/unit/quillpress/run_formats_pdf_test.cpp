@@ -13,6 +13,7 @@
 namespace quillpress {
 namespace {
 
+using testing::box_of;
 using testing::word_box;
 
 // A text operator's string as the page draws it: its font's name (BaseFont), size and baseline (from
@@ -90,13 +91,6 @@ const drawn_text& text_of(const std::vector<drawn_text>& texts, const std::strin
         }
     EXPECT_EQ(count, 1) << word << " drawn once";
     return found ? *found : none;
-}
-
-const word_box& box_of(const std::multimap<std::string, word_box>& boxes, const std::string& word) {
-    static const word_box none{};
-    const auto found = boxes.find(word);
-    EXPECT_EQ(boxes.count(word), 1u) << word << " once on the page";
-    return found == boxes.end() ? none : found->second;
 }
 
 TEST_F(RunFormatsPdf, EachRunKeepsItsSizeAndWeightAndEachLineIsAsTallAsItsTallestRun) {
