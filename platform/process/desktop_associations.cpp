@@ -299,4 +299,6 @@ std::string desktop_application_for(const std::string& type, std::vector<std::st
 
 std::uint64_t desktop_database_reads() { return desktop_files::files_read(); }
 
+void set_desktop_clock(desktop_clock clock) { desktop_files::set_clock(clock); }
+
 }  // namespace zln::platform

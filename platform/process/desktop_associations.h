@@ -28,4 +28,10 @@ std::string desktop_application_for(const std::string& type, std::vector<std::st
 // is no reading): an unchanged database is not read again.
 std::uint64_t desktop_database_reads();
 
+// The clock that times the database's looks, in nanoseconds since 1970 (the real time when null): a test
+// puts its looks at a chosen distance from a file's change, whatever the machine's load makes of the
+// time between them.
+using desktop_clock = std::int64_t (*)();
+void set_desktop_clock(desktop_clock clock);
+
 }  // namespace zln::platform

@@ -22,7 +22,10 @@ std::atomic<std::uint64_t> read_count{0};
 
 std::int64_t nanoseconds(const timespec& at) { return static_cast<std::int64_t>(at.tv_sec) * 1'000'000'000 + at.tv_nsec; }
 
+std::atomic<std::int64_t (*)()> chosen_clock{nullptr};
+
 std::int64_t now_ns() {
+    if (auto clock = chosen_clock.load()) return clock();
     timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
     return nanoseconds(now);
@@ -116,6 +119,8 @@ bool still_stands(const file_look& kept, const file_look& now) {
     const std::int64_t changed = std::max(kept.identity.modified_ns, kept.identity.changed_ns);
     return kept.identity == now.identity && changed < kept.taken_ns - coarsest_time_step_ns;
 }
+
+void set_clock(std::int64_t (*clock)()) { chosen_clock.store(clock); }
 
 std::uint64_t files_read() { return read_count.load(); }
 

@@ -57,6 +57,9 @@ file_look list_folder(const std::string& path, const std::string& suffix, std::v
 // could keep its size and times, and is read again.
 bool still_stands(const file_look& kept, const file_look& now);
 
+// The clock of the looks (nanoseconds since 1970); null for the real time.
+void set_clock(std::int64_t (*clock)());
+
 // How many files and folders have been read (opened and read, or listed) since the process began.
 std::uint64_t files_read();
 

@@ -100,6 +100,32 @@ void age_files(const std::string& root) {
 // unchanged at a later look. A busy machine only makes the wait longer.
 void wait_past_the_time_step() { std::this_thread::sleep_for(std::chrono::milliseconds(2100)); }
 
+// The time of a file's last change, which no program can set.
+std::int64_t change_time_ns(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec;
+}
+
+// Holds the database's looks at a chosen time while it lives: a look then lies at a set distance from a
+// file's change, however long a loaded machine takes between the test's steps.
+class held_look_clock {
+public:
+    explicit held_look_clock(std::int64_t at_ns) {
+        now_ns = at_ns;
+        platform::set_desktop_clock([] { return now_ns; });
+    }
+    ~held_look_clock() { platform::set_desktop_clock(nullptr); }
+    held_look_clock(const held_look_clock&) = delete;
+    held_look_clock& operator=(const held_look_clock&) = delete;
+    void set(std::int64_t at_ns) { now_ns = at_ns; }
+
+private:
+    static inline std::int64_t now_ns = 0;
+};
+
+constexpr std::int64_t one_second_ns = 1'000'000'000;
+
 class desktop_associations_test : public process_fixture {
 protected:
     void SetUp() override {
@@ -372,17 +398,23 @@ TEST_F(desktop_associations_test, an_unchanged_database_is_read_once_and_every_c
     // Rewritten at once with the same size. Where file times are kept in coarse steps its time may not
     // have moved, so a file read within two seconds of its change is read again at every question.
     tree.file("data_a/applications/mimeinfo.cache", "[MIME Cache]\napplication/x-plam=viewer.desktop;\n");
-    EXPECT_EQ(ask(), "a-new.desktop") << "a file changed within its time's step";
-    const auto fresh = platform::desktop_database_reads();
-    EXPECT_EQ(ask(), "a-new.desktop");
-    EXPECT_GT(platform::desktop_database_reads(), fresh) << "a file read soon after its change is read again";
+    {
+        // Looked at a second after the change, however long the machine took to get there.
+        held_look_clock clock(change_time_ns(tree.path("data_a/applications/mimeinfo.cache")) + one_second_ns);
+        EXPECT_EQ(ask(), "a-new.desktop") << "a file changed within its time's step";
+        const auto fresh = platform::desktop_database_reads();
+        EXPECT_EQ(ask(), "a-new.desktop");
+        EXPECT_GT(platform::desktop_database_reads(), fresh) << "a file read soon after its change is read again";
+    }
     std::filesystem::remove(tree.path("data_a/mime/subclasses"));
     EXPECT_EQ(ask(), "") << "a file removed";
 }
 
 // A file rewritten at its size with its modification time put back (as cp -p and touch -r do) is told
 // by its change time, which no program sets: read within two seconds of that change, it is read again at
-// every question, so that a second such rewrite, which the change time's grain may not show, is seen.
+// every question, so that a second such rewrite, which the change time's grain may not show, is seen;
+// read later than that, it stands. The looks are held a set time after the change, since a loaded
+// machine may take any time between the test's steps.
 TEST_F(desktop_associations_test, a_rewrite_whose_modification_time_is_put_back_is_read_again) {
     entry("data_a", "viewer.desktop");
     entry("data_a", "reader.desktop");
@@ -398,11 +430,22 @@ TEST_F(desktop_associations_test, a_rewrite_whose_modification_time_is_put_back_
     };
 
     rewrite("reader.desktop");
+    const std::int64_t changed = change_time_ns(cache);
+    held_look_clock clock(changed + one_second_ns);
     EXPECT_EQ(program_for("text/plain"), "reader.desktop");
     const auto reads = platform::desktop_database_reads();
     EXPECT_EQ(program_for("text/plain"), "reader.desktop");
-    EXPECT_GT(platform::desktop_database_reads(), reads) << "changed just now, though its modification time is old";
+    EXPECT_GT(platform::desktop_database_reads(), reads) << "changed a second ago, though its modification time is old";
+
+    // Three seconds after the change every file of the database lies settled.
+    clock.set(changed + 3 * one_second_ns);
+    EXPECT_EQ(program_for("text/plain"), "reader.desktop");
+    const auto settled = platform::desktop_database_reads();
+    EXPECT_EQ(program_for("text/plain"), "reader.desktop");
+    EXPECT_EQ(platform::desktop_database_reads(), settled) << "read well after its change, the file stands";
+
     rewrite("viewer.desktop");
+    clock.set(change_time_ns(cache) + one_second_ns);
     EXPECT_EQ(program_for("text/plain"), "viewer.desktop");
 }
 

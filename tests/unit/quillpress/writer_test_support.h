@@ -120,10 +120,19 @@ inline std::vector<std::string> texts_of(const std::vector<drawn_text>& drawn) {
     return texts;
 }
 
+// The writer's settings go with the test's object that held them (the footers, drawn by a test after a
+// conversion, take them again): a picture read later must not size itself by a page that is gone.
+inline void let_go_of_settings(const cl_conversion_settings& settings) {
+    if (writer().settings == &settings) writer().settings = nullptr;
+}
+
 // Converts RTF text on a recording kit with the given settings.
 class writer_run {
 public:
     explicit writer_run(cl_conversion_settings settings = {}) : settings(std::move(settings)) {}
+    ~writer_run() { let_go_of_settings(settings); }
+    writer_run(const writer_run&) = delete;
+    writer_run& operator=(const writer_run&) = delete;
 
     void convert(std::string rtf) {
         std::FILE* in = ::fmemopen(rtf.data(), rtf.size(), "rb");
@@ -152,6 +161,9 @@ public:
         start_writer(kit, 1, settings);
         recording->calls.clear();
     }
+    ~writer_page() { let_go_of_settings(settings); }
+    writer_page(const writer_page&) = delete;
+    writer_page& operator=(const writer_page&) = delete;
     static cl_paragraph_chunk run(const std::string& text, std::int32_t size = 10, std::uint32_t style = 0,
                                   std::int32_t justification = rtf_justify::left) {
         cl_paragraph_chunk c;
