@@ -28,8 +28,16 @@ constexpr std::array<markup_tag, 8> markup_tags{{
     {"</font>", tag_action::font_off},
 }};
 
-// The largest text size the kit draws.
+// The sizes the kit draws text at: a font tag's size is held between them.
+constexpr double min_font_size = 1;
 constexpr double max_font_size = 600;
+
+struct markup_entity {
+    std::string_view text;  // lower case
+    char stands_for;
+};
+
+constexpr std::array<markup_entity, 2> markup_entities{{{"&lt;", '<'}, {"&amp;", '&'}}};
 
 bool starts_with_tag(std::string_view s, std::size_t pos, std::string_view tag) {
     if (s.size() - pos < tag.size()) return false;
@@ -54,7 +62,7 @@ bool set_font_attribute(cl_cell_font& font, std::string_view name, std::string_v
         double size = 0;
         const auto [ptr, ec] = std::from_chars(value.data(), end, size);
         if (ec != std::errc{} || ptr != end || !(size > 0) || !std::isfinite(size)) return false;
-        font.size = std::min(size, max_font_size);
+        font.size = std::clamp(size, min_font_size, max_font_size);
         return true;
     }
     if (starts_with_tag(name, 0, "color") && name.size() == 5) {
@@ -91,6 +99,18 @@ std::optional<std::size_t> font_tag(std::string_view s, std::size_t pos, cl_cell
     }
 }
 
+// The text with every "&" escaped, and with angles every "<".
+std::string escaped(std::string_view text, bool angles) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        if (c == '&') out += "&amp;";
+        else if (c == '<' && angles) out += "&lt;";
+        else out += c;
+    }
+    return out;
+}
+
 }  // namespace
 
 cl_cell_text parse_cell_markup(const std::string& markup) {
@@ -105,6 +125,17 @@ cl_cell_text parse_cell_markup(const std::string& markup) {
     };
     std::size_t pos = 0;
     while (pos < markup.size()) {
+        if (markup[pos] == '&') {
+            const auto entity = std::find_if(markup_entities.begin(), markup_entities.end(),
+                                             [&](const markup_entity& e) { return starts_with_tag(markup, pos, e.text); });
+            if (entity == markup_entities.end()) {
+                add(markup[pos++]);
+            } else {
+                add(entity->stands_for);
+                pos += entity->text.size();
+            }
+            continue;
+        }
         if (markup[pos] != '<') {
             add(markup[pos++]);
             continue;
@@ -141,5 +172,9 @@ cl_cell_text parse_cell_markup(const std::string& markup) {
     }
     return out;
 }
+
+std::string escape_cell_text(std::string_view text) { return escaped(text, true); }
+
+std::string escape_cell_ampersands(std::string_view text) { return escaped(text, false); }
 
 }  // namespace quillpress

@@ -1,11 +1,14 @@
 // The markup of table cell contents: <b>, <i> and <br/> (also <br> and <br />), in any case, and
-// <font ...>...</font> with any of id="<kit font id>", size="<points>" and color="#RRGGBB", which a
-// font tag inside it inherits where it gives none. Any other "<" is text: the callers put report texts
-// into cells as they are.
+// <font ...>...</font> with any of id="<kit font id>", size="<points>" (held between 1 and 600) and
+// color="#RRGGBB", which a font tag inside it inherits where it gives none; "&lt;" and "&amp;" stand
+// for "<" and "&". Any other "<" or "&" is text. A writer puts a text that must be drawn as written in
+// with escape_cell_text; one whose tags are meant (a CSV report's, which may hold its users' formats)
+// with escape_cell_ampersands, so that only its tags are read.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillpress {
@@ -35,5 +38,11 @@ struct cl_cell_text {
 };
 
 cl_cell_text parse_cell_markup(const std::string& markup);
+
+// The text as markup that draws it as written: every "<" and "&" escaped.
+std::string escape_cell_text(std::string_view text);
+// The text as markup whose tags are read and whose other characters are drawn as written: every "&"
+// escaped.
+std::string escape_cell_ampersands(std::string_view text);
 
 }  // namespace quillpress

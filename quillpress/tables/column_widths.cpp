@@ -84,7 +84,7 @@ std::vector<double> share_room(const std::vector<double>& wanted, std::vector<do
 double widest_word_width(std::string_view cell_text, const std::function<double(std::string_view)>& measure) {
     if (cell_text.find('<') == std::string_view::npos) return widest_plain_word(cell_text, measure);
     // Markup: its line breaks separate words, its bold and italic tags are no part of them.
-    return widest_plain_word(parse_cell_markup(std::string(cell_text)).text, measure);
+    return widest_plain_word(parse_cell_markup(escape_cell_ampersands(cell_text)).text, measure);
 }
 
 std::vector<double> fit_column_widths(const std::vector<double>& wanted, const std::vector<double>& least,

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "quillpress/file_paths.h"
+#include "quillpress/pdf_kit/cell_markup.h"
 #include "quillpress/pdf_kit/kit_table.h"
 #include "quillpress/tables/column_widths.h"
 #include "quillpress/writer/paragraph_layout.h"
@@ -65,16 +66,18 @@ int add_kit_table_cell(int t, int column, int row, const std::string& text) {
     kit.SetTextColor(k, 0, 0, 0);
     kit.SetTextSize(k, header ? w.table_header_size : w.table_body_size);
     const bool bold = style & rtf_style_bit::bold, italic = style & rtf_style_bit::italic;
-    std::string content = text;
+    // The report's own tags (its line breaks, its users' formats) are read; its "&" is text.
+    const std::string markup = escape_cell_ampersands(text);
+    std::string content = markup;
     if (bold && italic) {
         kit.SetHTMLBoldItalicFont(k, "Default", font);
-        content = "<b><i>" + text + "</i></b>";
+        content = "<b><i>" + markup + "</i></b>";
     } else if (bold) {
         kit.SetHTMLBoldFont(k, "Default", font);
-        content = "<b>" + text + "</b>";
+        content = "<b>" + markup + "</b>";
     } else if (italic) {
         kit.SetHTMLItalicFont(k, "Default", font);
-        content = "<i>" + text + "</i>";
+        content = "<i>" + markup + "</i>";
     } else {
         kit.SetHTMLNormalFont(k, "Default", font);
     }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "quillpress/pdf_kit/cell_markup.h"
 #include "quillpress/writer/paragraph_flush.h"
 #include "quillpress/writer/report_fonts.h"
 #include "quillpress/reader/rtf_reader.h"
@@ -66,7 +67,8 @@ std::string cell_markup(const std::string& text, std::uint32_t style) {
     return text;
 }
 
-// A run's text in the cell's markup: its weight and slant as tags, and where its face, size or colour
+// A run's text in the cell's markup, drawn as written (the document's own "<" is no tag): its weight
+// and slant as tags, and where its face, size or colour
 // differ from the cell's first run's, a font tag that gives them (a face as its font of the run's own
 // weight and slant).
 std::string run_markup(const cl_table_cell& cell, const std::string& text, const std::string& face,
@@ -82,7 +84,7 @@ std::string run_markup(const cl_table_cell& cell, const std::string& text, const
         std::snprintf(rgb, sizeof rgb, "#%02X%02X%02X", colour & 0xFF, (colour >> 8) & 0xFF, (colour >> 16) & 0xFF);
         attributes += std::string(" color=\"") + rgb + '"';
     }
-    const std::string styled = cell_markup(text, style);
+    const std::string styled = cell_markup(escape_cell_text(text), style);
     return attributes.empty() ? styled : "<font" + attributes + ">" + styled + "</font>";
 }
 

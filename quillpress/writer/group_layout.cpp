@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <string_view>
 #include <utility>
 
@@ -69,36 +70,6 @@ void size_picture(placed_cell& p, const group_text_picture& picture, double room
     }
     p.width = picture.width * scale;
     p.height = picture.height * scale;
-}
-
-// Table cells between their edges, narrowed with the row when it is wider than the width; cells
-// without edges share the width. A picture stands in its cell as the cell's text is aligned.
-std::vector<placed_cell> place_row(const group_text_line& line, const page_numbers& numbers, double width,
-                                   double highest) {
-    std::vector<placed_cell> placed;
-    double widest = 0;
-    bool has_edges = true;
-    std::size_t columns = 1;
-    for (const group_text_cell& c : line.cells) {
-        if (c.right < 0) has_edges = false;
-        widest = std::max(widest, c.right);
-        columns = std::max(columns, c.column + 1);
-    }
-    const double scale = has_edges && widest > width ? width / widest : 1;
-    const double share = width / static_cast<double>(columns);
-    for (const group_text_cell& c : line.cells) {
-        placed_cell p = place_cell(c, numbers, c.justification);
-        p.x = has_edges ? c.left * scale : share * static_cast<double>(c.column);
-        p.width = has_edges ? std::max(1.0, (c.right - c.left) * scale) : share;
-        if (c.picture) {
-            const double box = p.width;
-            size_picture(p, *c.picture, box, highest);
-            if (c.justification == rtf_justify::centred) p.x += (box - p.width) / 2;
-            else if (c.justification == rtf_justify::right) p.x += box - p.width;
-        }
-        placed.push_back(std::move(p));
-    }
-    return placed;
 }
 
 // The width of the text's widest word in the kit's selected font: the least room it can be wrapped
@@ -236,13 +207,13 @@ std::vector<placed_cell> place_paragraph(const group_text_line& line, const page
     return placed;
 }
 
-// The cells' heights, and where each stands down its line: in a table row the pieces of a cell one
-// below the other; in a paragraph the rows one below the other, the cells of a row with a picture on
-// its foot, the texts of a row of texts on one baseline. Answers the line's height.
-double stack_cells(std::vector<placed_cell>& cells, bool is_row) {
+// The cells' heights, and where each stands down its paragraph: the rows one below the other, the
+// cells of a row with a picture on its foot, the texts of a row of texts on one baseline. Answers the
+// paragraph's height.
+double stack_cells(std::vector<placed_cell>& cells) {
     rtf_writer_state& w = writer();
     cl_pdf_kit& kit = w.pdf();
-    std::vector<double> heights(is_row ? cells.size() + 1 : cells.empty() ? 0 : cells.back().row + 1, 0.0);
+    std::vector<double> heights(cells.empty() ? 0 : cells.back().row + 1, 0.0);
     std::vector<bool> has_picture(heights.size(), false);
     std::vector<double> ascents(cells.size(), 0.0), row_ascents(heights.size(), 0.0);
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -253,16 +224,9 @@ double stack_cells(std::vector<placed_cell>& cells, bool is_row) {
                                             : kit.GetWrappedTextHeight(w.instance, p.width, p.text);
             ascents[i] = kit.GetTextAscent(w.instance);
         }
-        if (is_row) {
-            double& column = heights[std::min(p.cell->column, cells.size())];
-            p.y = column;
-            column += p.height;
-        } else {
-            row_ascents[p.row] = std::max(row_ascents[p.row], ascents[i]);
-            has_picture[p.row] = has_picture[p.row] || p.cell->picture.has_value();
-        }
+        row_ascents[p.row] = std::max(row_ascents[p.row], ascents[i]);
+        has_picture[p.row] = has_picture[p.row] || p.cell->picture.has_value();
     }
-    if (is_row) return heights.empty() ? 0 : *std::max_element(heights.begin(), heights.end());
     // Below the row's top, where a text stands on the row's baseline.
     auto drop = [&](std::size_t i) {
         const placed_cell& p = cells[i];
@@ -277,6 +241,75 @@ double stack_cells(std::vector<placed_cell>& cells, bool is_row) {
         p.y = row_tops[p.row] + (has_picture[p.row] ? heights[p.row] - p.height : drop(i));
     }
     return heights.empty() ? 0 : row_tops.back() + heights.back();
+}
+
+// A table row's cells between their edges, narrowed with the row when it is wider than the width;
+// cells without edges share the width. Down each cell its pictures and its text's lines stand one below
+// the other: a picture as the cell's text is aligned, a line's runs side by side on one baseline,
+// wrapped and aligned in the cell as a paragraph's are. The lines are kept in lines, which the placed
+// cells point into. Answers the row's height.
+double place_row(const group_text_line& line, const page_numbers& numbers, double width, double highest,
+                 std::deque<group_text_line>& lines, std::vector<placed_cell>& placed) {
+    double widest = 0;
+    bool has_edges = true;
+    std::size_t columns = 1;
+    for (const group_text_cell& c : line.cells) {
+        if (c.right < 0) has_edges = false;
+        widest = std::max(widest, c.right);
+        columns = std::max(columns, c.column + 1);
+    }
+    const double scale = has_edges && widest > width ? width / widest : 1;
+    const double share = width / static_cast<double>(columns);
+    std::vector<double> column_heights(columns, 0.0);
+    for (std::size_t i = 0; i < line.cells.size();) {
+        const group_text_cell& c = line.cells[i];
+        const double x = has_edges ? c.left * scale : share * static_cast<double>(c.column);
+        const double box = has_edges ? std::max(1.0, (c.right - c.left) * scale) : share;
+        double& y = column_heights[c.column];
+        if (c.picture) {
+            placed_cell p = place_cell(c, numbers, c.justification);
+            size_picture(p, *c.picture, box, highest);
+            p.x = x + (c.justification == rtf_justify::centred ? (box - p.width) / 2
+                       : c.justification == rtf_justify::right ? box - p.width
+                                                               : 0);
+            p.y = y;
+            y += p.height;
+            placed.push_back(std::move(p));
+            ++i;
+            continue;
+        }
+        // The cell's runs up to its next picture, parted into their lines at the line breaks.
+        std::vector<group_text_line> cell_lines(1);
+        for (; i < line.cells.size() && line.cells[i].column == c.column && !line.cells[i].picture; ++i) {
+            const std::string& text = line.cells[i].text;
+            for (std::size_t from = 0;;) {
+                const std::size_t to = std::min(text.find("\r\n", from), text.size());
+                group_text_cell run = line.cells[i];
+                run.picture.reset();
+                run.text = text.substr(from, to - from);
+                run.in_table = false;
+                run.tab = 0;
+                run.follows = !cell_lines.back().cells.empty();
+                run.justification = c.justification;
+                cell_lines.back().cells.push_back(std::move(run));
+                if (to == text.size()) break;
+                cell_lines.emplace_back();
+                from = to + 2;
+            }
+        }
+        for (group_text_line& cell_line : cell_lines) {
+            lines.push_back(std::move(cell_line));
+            std::vector<placed_cell> runs = place_paragraph(lines.back(), numbers, box, highest);
+            const double height = stack_cells(runs);
+            for (placed_cell& p : runs) {
+                p.x += x;
+                p.y += y;
+                placed.push_back(std::move(p));
+            }
+            y += height;
+        }
+    }
+    return *std::max_element(column_heights.begin(), column_heights.end());
 }
 
 // Draws a placed cell whose top is at top (from the page's top edge) with below points of the room left
@@ -316,9 +349,15 @@ group_layout lay_out_group(const group_text& text, double top, double x0, double
     double height = 0;
     for (const group_text_line& line : text.lines) {
         const bool is_row = std::any_of(line.cells.begin(), line.cells.end(), [](const group_text_cell& c) { return c.in_table; });
-        std::vector<placed_cell> cells = is_row ? place_row(line, numbers, width, bounds.highest)
-                                                : place_paragraph(line, numbers, width, bounds.highest);
-        const double line_height = stack_cells(cells, is_row);
+        std::deque<group_text_line> cell_lines;  // a row's cells' lines, which its placed cells point into
+        std::vector<placed_cell> cells;
+        double line_height = 0;
+        if (is_row) {
+            line_height = place_row(line, numbers, width, bounds.highest, cell_lines, cells);
+        } else {
+            cells = place_paragraph(line, numbers, width, bounds.highest);
+            line_height = stack_cells(cells);
+        }
         if (selected_picture) {
             for (const placed_cell& p : cells)
                 draw_cell(p, x0, top + height + p.y, is_row ? line_height - p.y : p.height, bounds.room - height - p.y,

@@ -331,9 +331,10 @@ private:
         next_cell_ = next_follows_ = true;
     }
 
-    // Text in other formatting than the paragraph's cell before it goes on after it in a cell of its own.
+    // Text in other formatting than the cell before it (of a paragraph, or of the same table cell) goes
+    // on after it in a cell of its own.
     void start_run_of_new_formatting() {
-        if (!splits_runs_ || in_row_ || line_.cells.empty() || next_cell_) return;
+        if (!splits_runs_ || line_.cells.empty() || next_cell_) return;
         const group_text_cell& before = line_.cells.back();
         if (!before.has_state || before.picture || before.text.empty() || same_look(before.state, state_)) return;
         next_cell_ = next_follows_ = true;
@@ -420,13 +421,17 @@ private:
             lefts.push_back(left);
             left = std::max(left, i < cell_edges_.size() ? cell_edges_[i] : left);
         }
-        for (group_text_cell& c : line_.cells) {
+        for (std::size_t j = 0; j < line_.cells.size(); ++j) {
+            group_text_cell& c = line_.cells[j];
             const std::size_t i = c.column;
             c.in_table = true;
             c.left = std::max(0.0, i < lefts.size() ? lefts[i] : left);
             c.right = i < cell_edges_.size() ? cell_edges_[i] : c.left;
             if (c.right <= c.left) c.right = -1;  // no edge given: share what is left
-            trim_cell_end(c.text);
+            // A line break before the next run of the same cell is kept.
+            const bool run_follows = j + 1 < line_.cells.size() && line_.cells[j + 1].column == i &&
+                                     line_.cells[j + 1].follows && !line_.cells[j + 1].picture;
+            if (!run_follows) trim_cell_end(c.text);
         }
         in_row_ = false;
         next_cell_ = next_follows_ = false;
@@ -439,7 +444,8 @@ private:
 
     void end_line() {
         if (in_row_) return;  // a row ends at its "row"
-        for (group_text_cell& c : line_.cells) trim_cell_end(c.text);
+        for (group_text_cell& c : line_.cells)
+            if (!c.in_table) trim_cell_end(c.text);  // a row's cells are trimmed as it ends
         line_.tab_stops = tab_stops_;
         out_.lines.push_back(std::move(line_));
         line_ = {};

@@ -1,8 +1,9 @@
 // The text of a group kept apart from the body (a header, a footer, a footnote) read as lines of
 // cells: a paragraph is a line, its tabs part it into cells that stand at the paragraph's tab stops,
 // and a table row is a line whose cells stand between the row's cell edges. Each cell keeps the
-// formatting of its first text; read with runs of their own, a paragraph's text in other formatting
-// goes on in a cell of its own after the one before it. A group's formatting ends with the group. A picture is a cell of its own: in a paragraph it stands where the
+// formatting of its first text; read with runs of their own, a paragraph's or a table cell's text in
+// other formatting goes on in a cell of its own after the one before it (in a table, of the same
+// column, its line breaks kept). A group's formatting ends with the group. A picture is a cell of its own: in a paragraph it stands where the
 // text before it ends and the text after it goes on beside it; in a table cell the pictures and
 // texts stand one below the other. Fields show their results; page numbers and note marks are left
 // as placeholders, filled in where the text is drawn.
@@ -51,7 +52,7 @@ struct group_text_cell {
     bool has_state = false;  // a cell of no text has the formatting of the group's start
     std::int32_t justification = rtf_justify::left;
     int tab = 0;  // cells of a paragraph: 0 the line's start, n the text after its n-th tab
-    bool follows = false;  // cells of a paragraph: goes on where the cell before ends, at no tab stop
+    bool follows = false;  // goes on where the cell before (of the paragraph, or of the table cell) ends, at no tab stop
     bool in_table = false;
     std::size_t column = 0;  // table cells: the row's cell it stands in
     double left = 0, right = 0;  // table cells: edges in points from the text area's left edge

@@ -17,9 +17,10 @@ module ReportDialogSession
       steps[index].call
       ZlnTestUi.queue_callback("step \#{index + 1}") { run_steps(steps, index + 1) } if index + 1 < steps.size
     end
-    # Clicks into a control (or its edit part, as a value box has one), selects what it holds and types over it.
+    # Clicks into a control, by its sid or as found (or its edit part, as a value box has one), selects what
+    # it holds and types over it.
     def type_over(sid, text, part: nil)
-      target = ZlnTestUi.find_window(sid: sid)
+      target = sid.is_a?(String) ? ZlnTestUi.find_window(sid: sid) : sid
       target = ZlnTestUi.find_window(class: part, within: target) || target if part
       ZlnTestUi.queue_click(target)
       ZlnTestUi.queue_key('A'.ord, ZlnTestUi::CONTROL)

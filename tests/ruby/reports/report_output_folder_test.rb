@@ -8,13 +8,16 @@ require_relative '../report_dialog_session'
 class ReportOutputFolderTest < Minitest::Test
   # Each row: what it shows, and the user's steps ('page': the PDF Properties page shown; 'strip F' or
   # 'page F': that Browse, choosing F/F.pdf with F capitalised; 'typed F': F typed over the page's Folder
-  # box; 'reopen': the dialog closed and opened again). The last opening ends with Create PDF.
+  # box; 'named F': F.pdf, F capitalised, typed over the strip's name box; 'other': another page shown;
+  # 'reopen': the dialog closed and opened again). The last opening ends with Create PDF.
   ROWS = [
     ["the strip's Browse after the page was shown", ['page', 'strip browsed']],
     ["the page's Browse after the strip's", ['page', 'strip first', 'page second']],
     ["the strip's Browse kept in the reopened dialog", ['page', 'strip browsed', 'reopen', 'page']],
     ["the strip's Browse in the reopened dialog", ['page', 'strip first', 'reopen', 'page', 'strip second']],
-    ["a folder typed on the page after the strip's Browse", ['page', 'strip first', 'typed second']]
+    ["a folder typed on the page after the strip's Browse", ['page', 'strip first', 'typed second']],
+    ["a folder typed on the page, then another page shown", ['page', 'strip first', 'typed second', 'other']],
+    ["a folder typed on the page, then a name on the strip", ['page', 'strip first', 'typed second', 'named third']]
   ].freeze
   FOLDERS = %w[old browsed first second].freeze
 
@@ -29,7 +32,9 @@ class ReportOutputFolderTest < Minitest::Test
       actions = part.map do |step|
         where, folder = step.split
         next "-> { page(#{ReportDialogSession::PAGES.index('PDF Properties')}) }" if where == 'page' && !folder
+        next "-> { page(#{ReportDialogSession::PAGES.index('Project')}) }" if where == 'other'
         next "-> { type_over('report_output_folder', #{File.join(root, folder).inspect}) }" if where == 'typed'
+        next "-> { type_over(output_control(:strip, 'report_file_name'), #{self.class.chosen_name(folder).inspect}) }" if where == 'named'
 
         "-> { browse.call(:#{where}, #{File.join(root, folder, self.class.chosen_name(folder)).inspect}) }"
       end
@@ -64,7 +69,7 @@ class ReportOutputFolderTest < Minitest::Test
       folder = name = nil
       steps.slice_when { |step, _| step == 'reopen' }.zip(openings).each_with_index do |(part, boxes), i|
         part.map(&:split).each do |where, chosen|
-          folder = chosen if chosen
+          folder = chosen if chosen && where != 'named'
           name = self.class.chosen_name(chosen) if chosen && where != 'typed'
         end
         assert_equal [File.join(root, folder), name, name], boxes, "#{what}: the boxes at the end of opening #{i + 1}"

@@ -354,13 +354,15 @@ TEST(CellMarkup, TagsStyleTheTextAndOtherAnglesStayText) {
                           markup_case{"<B><I>x</I></B>y", "xy", {cell_bold_italic, cell_plain}},
                           markup_case{"1<br/>2<BR>3<br />4", "1\n2\n3\n4", std::vector<cell_style>(7, cell_plain)},
                           markup_case{"a < b <u>", "a < b <u>", std::vector<cell_style>(9, cell_plain)},
-                          markup_case{"</b>x<i>", "x", {cell_plain}}}) {
+                          markup_case{"</b>x<i>", "x", {cell_plain}},
+                          markup_case{"&lt;b>&AMP;lt; & &gt;", "<b>&lt; & &gt;", std::vector<cell_style>(14, cell_plain)}}) {
         const auto parsed = parse_cell_markup(c.markup);
         EXPECT_EQ(parsed.text, c.text) << c.markup;
         EXPECT_EQ(parsed.styles, c.styles) << c.markup;
     }
 }
 
+// A size is held to what the kit draws: a tiny one is drawn at the smallest, not unseen.
 TEST(CellMarkup, AFontTagGivesItsTextAFontSizeAndColourAndMalformedOnesStayText) {
     struct font_case {
         const char* markup;
@@ -380,6 +382,8 @@ TEST(CellMarkup, AFontTagGivesItsTextAFontSizeAndColourAndMalformedOnesStayText)
              font_case{"<font id=\"2\"", "<font id=\"2\"", {}, {}},
              font_case{"</font>a<fonts>", "a<fonts>", {}, {}},
              font_case{"<font size=\"1e9\">a</font>", "a", {1}, {{0, 600, false, 0}}},
+             font_case{"<font size=\"1e-300\">a</font>", "a", {1}, {{0, 1, false, 0}}},
+             font_case{"<font size=\"0.5\">a</font>", "a", {1}, {{0, 1, false, 0}}},
          }) {
         SCOPED_TRACE(c.markup);
         const auto parsed = parse_cell_markup(c.markup);

@@ -603,7 +603,8 @@ strings words_with_formatting(const strings& runs) {
 }
 
 // A header's or footer's runs keep their own face, size, weight, slant and colour, and a group's
-// formatting ends with the group: the same RTF is drawn in a header and in a footer as in the body.
+// formatting ends with the group: the same RTF is drawn in a header and in a footer, in a paragraph and
+// in a table cell (its paragraphs the cell's lines), and in a table cell of the body as in the body.
 TEST_F(ReportContent, HeaderAndFooterRunsAreFormattedAsTheBodysAre) {
     const std::string head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}"
                              "{\\colortbl;\\red192\\green0\\blue0;}";
@@ -612,36 +613,110 @@ TEST_F(ReportContent, HeaderAndFooterRunsAreFormattedAsTheBodysAre) {
         const char* name;
         std::string rtf;
         strings words;  // each with its font, size and colour, as the body draws them
+        const char* next_line = nullptr;  // a word that stands below the first word
+    };
+    // The text's second line below its first.
+    const auto check_lines = [&](const case_& c) {
+        if (!c.next_line) return;
+        const auto boxes = testing::word_boxes(pdf(), 1);
+        const std::string first = c.words.front().substr(0, c.words.front().find(' '));
+        EXPECT_GE(testing::box_of(boxes, c.next_line).y_min, testing::box_of(boxes, first).y_max - 0.01);
     };
     const std::string plain = "LiberationSans 10 0,0,0", bold = "LiberationSans-Bold,Bold 10 0,0,0";
-    for (const auto& [name, rtf, words] : {
+    for (const case_& c : {
              case_{"a closed bold group, then a plain paragraph", "{\\b Oak and Ash}\\par 12 Mill Lane\\par",
-                   {"Oak " + bold, "and " + bold, "Ash " + bold, "12 " + plain, "Mill " + plain, "Lane " + plain}},
+                   {"Oak " + bold, "and " + bold, "Ash " + bold, "12 " + plain, "Mill " + plain, "Lane " + plain},
+                   "Mill"},
              case_{"a bold name, a line break and a smaller plain address",
                    "{\\b\\fs28 Oak & Ash}\\line{\\fs18 12 Mill Lane}\\par",
                    {"Oak LiberationSans-Bold,Bold 14 0,0,0", "& LiberationSans-Bold,Bold 14 0,0,0",
                     "Ash LiberationSans-Bold,Bold 14 0,0,0", "12 LiberationSans 9 0,0,0", "Mill LiberationSans 9 0,0,0",
-                    "Lane LiberationSans 9 0,0,0"}},
+                    "Lane LiberationSans 9 0,0,0"},
+                   "Mill"},
              case_{"a bold word inside plain text", "Plain {\\b Bold} after\\par Second para\\par",
-                   {"Plain " + plain, "Bold " + bold, "after " + plain, "Second " + plain, "para " + plain}},
+                   {"Plain " + plain, "Bold " + bold, "after " + plain, "Second " + plain, "para " + plain},
+                   "Second"},
              case_{"an italic group in another face and colour", "Upright {\\i\\f1\\cf1 slanted red} upright\\par",
                    {"Upright " + plain, "slanted LiberationSerif-Italic,Italic 10 0.7529,0,0",
                     "red LiberationSerif-Italic,Italic 10 0.7529,0,0", "upright " + plain}},
+             case_{"a run in another colour only", "Black {\\cf1 red} black\\par",
+                   {"Black " + plain, "red LiberationSans 10 0.7529,0,0", "black " + plain}},
+             case_{"a run in another face only", "Sans {\\f1 serif} sans\\par",
+                   {"Sans " + plain, "serif LiberationSerif 10 0,0,0", "sans " + plain}},
          }) {
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(c.name);
+        const std::string& rtf = c.rtf;
         test::write_file(folder_ / "body.rtf", head + start + rtf + "}");
         ASSERT_EQ(convert(folder_ / "body.rtf", ""), 0) << err_;
         const strings in_body = words_with_formatting(text_runs(pdf(), 1));
-        EXPECT_EQ(in_body, words) << "the body";
+        EXPECT_EQ(in_body, c.words) << "the body";
+        check_lines(c);
+        const std::string in_cell = "\\trowd\\cellx6000\\pard\\intbl\\plain\\f0\\fs20 " + rtf + "\\cell\\row\\pard ";
+        test::write_file(folder_ / "cell.rtf", head + in_cell + start + "Text\\par}");
+        ASSERT_EQ(convert(folder_ / "cell.rtf", ""), 0) << err_;
+        strings drawn = words_with_formatting(text_runs(pdf(), 1));
+        std::erase(drawn, "Text " + plain);
+        EXPECT_EQ(drawn, in_body) << "a table cell of the body";
+        check_lines(c);
         for (const char* form : {"header", "footer"}) {
-            SCOPED_TRACE(form);
-            test::write_file(folder_ / "furniture.rtf", head + "{\\" + form + start + rtf + "}" + start + "Text\\par}");
-            ASSERT_EQ(convert(folder_ / "furniture.rtf", ""), 0) << err_;
-            strings drawn = words_with_formatting(text_runs(pdf(), 1));
-            std::erase(drawn, "Text " + plain);
-            EXPECT_EQ(drawn, in_body);
+            for (const std::string& text : {start + rtf, in_cell}) {
+                SCOPED_TRACE(std::string(form) + (text == in_cell ? " table cell" : ""));
+                test::write_file(folder_ / "furniture.rtf", head + "{\\" + form + text + "}" + start + "Text\\par}");
+                ASSERT_EQ(convert(folder_ / "furniture.rtf", ""), 0) << err_;
+                drawn = words_with_formatting(text_runs(pdf(), 1));
+                std::erase(drawn, "Text " + plain);
+                EXPECT_EQ(drawn, in_body);
+                check_lines(c);
+            }
         }
     }
+}
+
+// A table cell's text read from the RTF is drawn as written, however much of it looks like the cell
+// markup the converter writes for its runs, in the cell's own format; a CSV report's cells keep their
+// tags (its line breaks, its users' formats), their other characters drawn as written.
+TEST_F(ReportContent, ACellsOwnTextIsDrawnAsTypedAndOnlyTheReportsTagsAreRead) {
+    const strings typed = {"Use <b> for bold",  "line one<br>line two", "x <font size=\"30\">big</font> y",
+                           "</b> stray close",  "a<b and b>c",          "5 < 6 and 7 > 3",
+                           "R&D &lt;b&gt; &amp;"};
+    std::string rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}\\f0\\fs20 ";
+    for (const std::string& text : typed) rtf += "\\trowd\\cellx8000\\pard\\intbl\\f1\\fs24\\i " + text + "\\cell\\row ";
+    test::write_file(folder_ / "cells.rtf", rtf + "}");
+    ASSERT_EQ(convert(folder_ / "cells.rtf", ""), 0) << err_;
+    strings lines = lines_of(testing::page_text(pdf(), 1));
+    std::erase_if(lines, [](const std::string& line) { return line.find_first_not_of(" \f") == std::string::npos; });
+    EXPECT_EQ(lines, typed);
+    for (const std::string& run : text_runs(pdf(), 1))
+        EXPECT_TRUE(run.starts_with("LiberationSerif-Italic,Italic 12 0,0,0 ")) << run << ": in the cell's format";
+
+    test::write_file(folder_ / "table.csv", "Name,Note\r\none<br/>two,<b>Bold</b> R&D &lt;b&gt;\r\n");
+    fs::copy_file(test::fixture_path("report_skeleton.rtf"), folder_ / "report.rtf");
+    ASSERT_EQ(convert(folder_ / "report.rtf", "*@KEY:CSV;" + (folder_ / "table.csv") + "\r\n" + report_font_records()), 0)
+        << err_;
+    const auto boxes = testing::word_boxes(pdf(), 1);
+    EXPECT_GE(testing::box_of(boxes, "two").y_min, testing::box_of(boxes, "one").y_max - 0.01) << "two lines";
+    const strings page_words = words(1);
+    for (const char* word : {"Bold", "R&D", "&lt;b&gt;"})
+        EXPECT_EQ(std::count(page_words.begin(), page_words.end(), word), 1) << word;
+    const strings formatted = words_with_formatting(text_runs(pdf(), 1));
+    EXPECT_EQ(std::count(formatted.begin(), formatted.end(), "Bold LiberationSans-Bold,Bold 10 0,0,0"), 1) << "the user's format";
+    EXPECT_EQ(std::count(formatted.begin(), formatted.end(), "R&D LiberationSans 10 0,0,0"), 1);
+}
+
+// A cell of a hundred thousand "<br>" typed is that text over the pages it needs, no page without it.
+TEST_F(ReportContent, ACellOfTypedLineBreakTagsIsItsTextNotPagesOfEmptyLines) {
+    std::string typed;
+    for (int i = 0; i < 100000; ++i) typed += "<br>";
+    test::write_file(folder_ / "cell.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 "
+                                           "\\trowd\\cellx9000\\pard\\intbl " + typed + "\\cell\\row\\pard After\\par}");
+    ASSERT_EQ(convert(folder_ / "cell.rtf", ""), 0) << err_;
+    std::string text = run_tool("pdftotext '" + pdf() + "' -").output;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), pages());
+    std::istringstream each_page(text);
+    for (std::string page; std::getline(each_page, page, '\f');)
+        EXPECT_NE(page.find("<br>"), std::string::npos) << "a page with the cell's text";
+    std::erase_if(text, [](char c) { return std::isspace(static_cast<unsigned char>(c)); });
+    EXPECT_EQ(text, typed + "After");
 }
 
 // A header or footer distance that would put it over the body's text, or off the page, brings it back
