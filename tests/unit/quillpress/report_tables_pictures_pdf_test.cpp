@@ -653,8 +653,7 @@ TEST_F(ReportContent, HeaderAndFooterRunsAreFormattedAsTheBodysAre) {
 // The margins and texts above and below differ, so that the header's rule does not pass for the footer's.
 TEST_F(ReportContent, AHeaderOrFooterDistancePastItsRoomBringsItBackAboveTheBodysText) {
     const std::string head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 ";
-    const std::string margins = "*@KEY:TOP_MARGIN;36\r\n*@KEY:BOTTOM_MARGIN;30";
-    const double page_height = 792, half_area = (792 - 36 - 30) / 2.0;
+    const double page_height = 792;
     std::string body = "\\pard ";
     for (int line = 1; line <= 80; ++line) body += "Body line " + std::to_string(line) + "\\par ";
     // The first line of each header and the last of each footer are the same, to measure where they stand.
@@ -675,9 +674,11 @@ TEST_F(ReportContent, AHeaderOrFooterDistancePastItsRoomBringsItBackAboveTheBody
         int header_lines, footer_lines;
         double header_at, footer_at;  // points from the top and bottom edge
         std::string said;
+        double top_margin = 36, bottom_margin = 30;  // the report's
     };
     std::optional<double> head_offset, foot_offset;  // from where the default distances put them
-    for (const auto& [name, distances, header_lines, footer_lines, header_at, footer_at, said] : {
+    for (const auto& [name, distances, header_lines, footer_lines, header_at, footer_at, said, top_margin,
+                      bottom_margin] : {
              case_{"the default distances", "", 1, 1, 36, 36, ""},
              case_{"a header 35.5 points down", "\\headery710", 1, 1, 35.5, 36, ""},
              case_{"a header 700 points down", "\\headery14000", 1, 1, 36, 36, moved("header", "top", "700")},
@@ -686,6 +687,8 @@ TEST_F(ReportContent, AHeaderOrFooterDistancePastItsRoomBringsItBackAboveTheBody
              case_{"a footer 1000 points up", "\\footery20000", 1, 1, 36, 36, moved("footer", "bottom", "1000")},
              case_{"a footer above the header", "\\headery720\\footery15000", 1, 1, 36, 36,
                    moved("footer", "bottom", "750")},
+             case_{"a footer 1000 points up below a deep top margin", "\\footery20000", 1, 1, 36, 36,
+                   moved("footer", "bottom", "1000"), 100},
              // Each of these fits beside the other at the default distance, the two together not.
              case_{"both 200 points in", "\\headery4000\\footery4000", 1, 1, 36, 200, moved("header", "top", "200")},
              case_{"250 and 150 points in", "\\headery5000\\footery3000", 1, 1, 36, 150, moved("header", "top", "250")},
@@ -704,7 +707,11 @@ TEST_F(ReportContent, AHeaderOrFooterDistancePastItsRoomBringsItBackAboveTheBody
          }) {
         SCOPED_TRACE(name);
         test::write_file(folder_ / "distance.rtf", head + distances + furniture(header_lines, footer_lines) + body + "}");
-        ASSERT_EQ(convert(folder_ / "distance.rtf", margins), 0) << err_;
+        ASSERT_EQ(convert(folder_ / "distance.rtf", "*@KEY:TOP_MARGIN;" + std::to_string(top_margin) +
+                                                        "\r\n*@KEY:BOTTOM_MARGIN;" + std::to_string(bottom_margin)),
+                  0)
+            << err_;
+        const double half_area = (page_height - top_margin - bottom_margin) / 2;
         EXPECT_EQ(err_, said) << "the distance brought back named once, and nothing cut";
         int body_lines = 0;
         for (int page = 1; page <= pages(); ++page) {
@@ -734,7 +741,7 @@ TEST_F(ReportContent, AHeaderOrFooterDistancePastItsRoomBringsItBackAboveTheBody
             EXPECT_GE(foot_top - head_foot, half_area) << "the body keeps half the text area";
             EXPECT_LT(head_foot, body_top) << "the header above the body";
             EXPECT_LT(body_foot, foot_top) << "the footer below it";
-            EXPECT_LT(body_top - head_foot, 10) << "the body starts just below the header";
+            EXPECT_LT(body_top - std::max(head_foot, top_margin), 10) << "the body starts just below the header";
             if (page < pages()) EXPECT_LT(foot_top - body_foot, 22) << "and fills the page down to the footer";
         }
         EXPECT_EQ(body_lines, 80) << "the body whole";
