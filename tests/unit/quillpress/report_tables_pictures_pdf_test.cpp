@@ -603,8 +603,10 @@ strings words_with_formatting(const strings& runs) {
     return out;
 }
 
-// A header's or footer's runs keep their own face, size, weight, slant and colour, and a group's
-// formatting ends with the group: the same RTF is drawn in a header and in a footer as in the body.
+// A header's, footer's or note's runs keep their own face, size, weight, slant and colour, a run that
+// differs from the one before in one of them alone among them, and a group's formatting ends with the
+// group: the same RTF is drawn in a header, a footer and a note as in the body. A page number's field
+// is drawn in the formatting in force where it stands, or where its result's text starts.
 TEST_F(ReportContent, HeaderAndFooterRunsAreFormattedAsTheBodysAre) {
     const std::string head = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman;}}"
                              "{\\colortbl;\\red192\\green0\\blue0;}";
@@ -613,9 +615,14 @@ TEST_F(ReportContent, HeaderAndFooterRunsAreFormattedAsTheBodysAre) {
         const char* name;
         std::string rtf;
         strings words;  // each with its font, size and colour, as the body draws them
+        bool in_note = false;  // drawn in a note as well
     };
     const std::string plain = "LiberationSans 10 0,0,0", bold = "LiberationSans-Bold,Bold 10 0,0,0";
-    for (const auto& [name, rtf, words] : {
+    auto field = [](const char* instruction, const char* result) {
+        return std::string("{\\field{\\*\\fldinst ") + instruction + "}{\\fldrslt " + result + "}}";
+    };
+    const std::string page = field("PAGE", "1"), count = field("NUMPAGES", "1");
+    for (const auto& [name, rtf, words, in_note] : {
              case_{"a closed bold group, then a plain paragraph", "{\\b Oak and Ash}\\par 12 Mill Lane\\par",
                    {"Oak " + bold, "and " + bold, "Ash " + bold, "12 " + plain, "Mill " + plain, "Lane " + plain}},
              case_{"a bold name, a line break and a smaller plain address",
@@ -627,7 +634,19 @@ TEST_F(ReportContent, HeaderAndFooterRunsAreFormattedAsTheBodysAre) {
                    {"Plain " + plain, "Bold " + bold, "after " + plain, "Second " + plain, "para " + plain}},
              case_{"an italic group in another face and colour", "Upright {\\i\\f1\\cf1 slanted red} upright\\par",
                    {"Upright " + plain, "slanted LiberationSerif-Italic,Italic 10 0.7529,0,0",
-                    "red LiberationSerif-Italic,Italic 10 0.7529,0,0", "upright " + plain}},
+                    "red LiberationSerif-Italic,Italic 10 0.7529,0,0", "upright " + plain},
+                   true},
+             case_{"a run in another colour alone", "Black {\\cf1 red} black\\par",
+                   {"Black " + plain, "red LiberationSans 10 0.7529,0,0", "black " + plain}, true},
+             case_{"a run in another face alone", "Sans {\\f1 serif} sans\\par",
+                   {"Sans " + plain, "serif LiberationSerif 10 0,0,0", "sans " + plain}, true},
+             case_{"a page number in a bold group, the count plain", "Page {\\b " + page + "} of " + count + "\\par",
+                   {"Page " + plain, "1 " + bold, "of " + plain, "1 " + plain}},
+             case_{"a page number and the count in bold groups",
+                   "Page {\\b " + page + "} of {\\b " + count + "}\\par",
+                   {"Page " + plain, "1 " + bold, "of " + plain, "1 " + bold}},
+             case_{"a page number whose result is bold", "Page " + field("{\\b PAGE}", "{\\b 1}") + " of " + count + "\\par",
+                   {"Page " + plain, "1 " + bold, "of " + plain, "1 " + plain}},
          }) {
         SCOPED_TRACE(name);
         test::write_file(folder_ / "body.rtf", head + start + rtf + "}");
@@ -642,6 +661,15 @@ TEST_F(ReportContent, HeaderAndFooterRunsAreFormattedAsTheBodysAre) {
             std::erase(drawn, "Text " + plain);
             EXPECT_EQ(drawn, in_body);
         }
+        if (!in_note) continue;
+        SCOPED_TRACE("note");
+        test::write_file(folder_ / "note.rtf", head + start + "Text{\\chftn}{\\footnote" + start + rtf + "}\\par}");
+        ASSERT_EQ(convert(folder_ / "note.rtf", ""), 0) << err_;
+        strings drawn = words_with_formatting(text_runs(pdf(), 1));
+        const strings marks{"Text1 " + plain, "1 " + plain};  // in the text and before the note
+        ASSERT_GE(drawn.size(), 2u);
+        EXPECT_EQ(strings(drawn.begin(), drawn.begin() + 2), marks);
+        EXPECT_EQ(strings(drawn.begin() + 2, drawn.end()), in_body);
     }
 }
 
