@@ -705,9 +705,12 @@ TEST_F(ReportContent, AHeaderOrFooterDistancePastItsRoomBringsItBackAboveTheBody
         double top_margin = 36, bottom_margin = 30;  // the report's
     };
     std::optional<double> head_offset, foot_offset;  // from where the default distances put them
+    std::map<std::string, int> default_pages;  // by the texts and margins, at the default distances
     for (const auto& [name, distances, header_lines, footer_lines, header_at, footer_at, said, top_margin,
                       bottom_margin] : {
              case_{"the default distances", "", 1, 1, 36, 36, ""},
+             case_{"a letterhead at the default distances", "", 5, 1, 36, 36, ""},
+             case_{"a six-line footer at the default distances", "", 1, 6, 36, 36, ""},
              case_{"a header 35.5 points down", "\\headery710", 1, 1, 35.5, 36, ""},
              case_{"a header 700 points down", "\\headery14000", 1, 1, 36, 36, moved("header", "top", "700")},
              case_{"a header below the page", "\\headery20000", 1, 1, 36, 36, moved("header", "top", "1000")},
@@ -740,6 +743,12 @@ TEST_F(ReportContent, AHeaderOrFooterDistancePastItsRoomBringsItBackAboveTheBody
                   0)
             << err_;
         const double half_area = (page_height - top_margin - bottom_margin) / 2;
+        if (header_at == 36 && footer_at == 36) {
+            const std::string kind = std::to_string(header_lines) + " " + std::to_string(footer_lines) + " " +
+                                     std::to_string(top_margin);
+            default_pages.try_emplace(kind, pages());
+            EXPECT_EQ(pages(), default_pages[kind]) << "the pages of the default distances";
+        }
         EXPECT_EQ(err_, said) << "the distance brought back named once, and nothing cut";
         int body_lines = 0;
         for (int page = 1; page <= pages(); ++page) {
@@ -770,7 +779,9 @@ TEST_F(ReportContent, AHeaderOrFooterDistancePastItsRoomBringsItBackAboveTheBody
             EXPECT_LT(head_foot, body_top) << "the header above the body";
             EXPECT_LT(body_foot, foot_top) << "the footer below it";
             EXPECT_LT(body_top - std::max(head_foot, top_margin), 10) << "the body starts just below the header";
-            if (page < pages()) EXPECT_LT(foot_top - body_foot, 22) << "and fills the page down to the footer";
+            if (page < pages()) {
+                EXPECT_LT(foot_top - body_foot, 22) << "and fills the page down to the footer";
+            }
         }
         EXPECT_EQ(body_lines, 80) << "the body whole";
     }
