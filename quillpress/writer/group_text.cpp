@@ -63,6 +63,7 @@ public:
 private:
     // False when the input ended inside a group that was being passed over.
     bool read_token(const rtf_token& t, bool first) {
+        if (page_result_depth_ > 0) return read_page_result_token(t, first);
         if (t.token_class == rtf_class::text) {
             if (t.major == '\n' || t.major == '\r' || t.major < 0x20) return true;
             add_text(static_cast<char32_t>(t.major));
@@ -178,11 +179,26 @@ private:
         if (fields_.empty()) return true;
         group_field& field = fields_.back();
         if (field.kind == rtf_field_kind::page || field.kind == rtf_field_kind::page_count) {
-            place_page_field(field);
-            return pass_over_group();  // the number the writer left is for one page only
+            page_result_depth_ = depth_;
+            return true;
         }
         field.has_result = true;
         field.visible_at_result = visible_;
+        return true;
+    }
+
+    // A token of a page number's result: the number the writer left is for one page only, so its
+    // placeholder stands where its text starts, in the formatting in force there.
+    bool read_page_result_token(const rtf_token& t, bool first) {
+        if (t.token_class == rtf_class::text) {
+            if (!fields_.empty() && is_visible_character(static_cast<char32_t>(t.major))) place_page_field(fields_.back());
+            return true;
+        }
+        if (rtf_token_is(rtf_class::control, rtf_major::special_char, rtf_minor::special_char_ignorable) ||
+            (first && t.token_class == rtf_class::control && t.major == rtf_major::destination) ||
+            (first && t.token_class == rtf_class::unknown && is_unprinted_rtf_destination(rtf_word_of(t))))
+            return pass_over_group();
+        if (t.token_class == rtf_class::control && t.major == rtf_major::char_attr) character_attribute(t);
         return true;
     }
 
@@ -296,6 +312,7 @@ private:
 
     void close_group() {
         --depth_;
+        if (depth_ < page_result_depth_) page_result_depth_ = 0;
         if (saved_states_.empty()) return;
         state_ = saved_states_.back();
         saved_states_.pop_back();
@@ -372,6 +389,7 @@ private:
                     into.justification = justification_;
                 }
                 into.text.push_back(static_cast<char>(c));
+                into.has_state = true;
                 ++visible_;
                 continue;
             }
@@ -486,6 +504,7 @@ private:
     int depth_ = 1;
     bool at_group_start_ = false;
     int nested_row_depth_ = 0;
+    int page_result_depth_ = 0;  // inside a page number's result: the depth of its group
 };
 
 }  // namespace

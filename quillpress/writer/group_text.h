@@ -6,7 +6,8 @@
 // column, its line breaks kept). A group's formatting ends with the group. A picture is a cell of its own: in a paragraph it stands where the
 // text before it ends and the text after it goes on beside it; in a table cell the pictures and
 // texts stand one below the other. Fields show their results; page numbers and note marks are left
-// as placeholders, filled in where the text is drawn.
+// as placeholders, filled in where the text is drawn, a page number's in the formatting in force where
+// its result's text starts or, without one, where its field stands.
 #pragma once
 
 #include <cstddef>

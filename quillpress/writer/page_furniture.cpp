@@ -173,6 +173,12 @@ void reselect_text_font() {
     set_kit_text_colour(w.saved_colour);
 }
 
+// How far from its edge of the page the text starts (or ends) beside a header (or footer) of the height
+// at the edge given: below (above) both the report's margin and the header's foot (footer's top).
+double text_margin(double edge, double height, double report_margin) {
+    return height > 0 ? std::max(report_margin, edge + height + furniture_gap) : report_margin;
+}
+
 // Where a page's header or footer stands and how far it may reach.
 struct furniture_place {
     double edge = 0;  // a header's top below the page's top edge, a footer's foot above the bottom edge
@@ -202,21 +208,34 @@ furniture_fit fit_of_page(const furniture_section& section, std::size_t page, in
     fit.footer.edge = footer_foot(footer_height, section.footer_y);
     fit.header.bounds.highest = fit.footer.bounds.highest = area;
     const double kept = area / 2;
-    // A distance that would take the header past the half of the text area that stays for text brings it
-    // back: it ends where the text starts with the default distance, so the text keeps that area (the
-    // footer likewise from the bottom edge).
-    auto bring_back = [&](furniture_place& place, double height, double report_margin, double back) {
-        if (height <= 0 || place.edge <= back || place.edge + height + furniture_gap <= report_margin + kept) return;
-        place.edge = back;
-        place.is_brought_back = true;
+    // The header's and footer's distances are judged as a pair: where together they would leave the
+    // text less than the half of its area that stays for it, the one whose giving up gains the text more
+    // room (the header's on a tie) brings its header or footer back nearer its edge, to end where the
+    // text starts with the default distance; the other only where that is not enough. So neither is cut
+    // where both fit at the default distances, and a distance that fits beside the other's is kept.
+    struct side {
+        furniture_place& place;
+        double height, report_margin, back;
+        double reach() const { return text_margin(place.edge, height, report_margin); }
+        // The room the text gains when it is brought back.
+        double gain() const { return place.edge <= back ? 0 : reach() - text_margin(back, height, report_margin); }
     };
-    bring_back(fit.header, header_height, f.report_top_margin,
-               std::max(default_band, f.report_top_margin - furniture_gap - header_height));
-    bring_back(fit.footer, footer_height, f.report_bottom_margin,
-               footer_foot(footer_height, std::max(default_band, f.report_bottom_margin - furniture_gap - footer_height)));
-    double top = f.report_top_margin, bottom = f.report_bottom_margin;
-    if (header_height > 0) top = std::max(top, fit.header.edge + header_height + furniture_gap);
-    if (footer_height > 0) bottom = std::max(bottom, fit.footer.edge + footer_height + furniture_gap);
+    side head{fit.header, header_height, f.report_top_margin,
+              std::max(default_band, f.report_top_margin - furniture_gap - header_height)};
+    side foot{fit.footer, footer_height, f.report_bottom_margin,
+              footer_foot(footer_height,
+                          std::max(default_band, f.report_bottom_margin - furniture_gap - footer_height))};
+    double text_room = page_height - head.reach() - foot.reach();
+    side* order[2] = {&head, &foot};
+    if (foot.gain() > head.gain()) std::swap(order[0], order[1]);
+    for (side* s : order) {
+        const double gain = s->gain();
+        if (text_room >= kept || gain <= 0) continue;
+        s->place.edge = s->back;
+        s->place.is_brought_back = true;
+        text_room += gain;
+    }
+    double top = head.reach(), bottom = foot.reach();
     // Half the report's text area stays for text, however tall the header and footer: what they need
     // beyond that is given back in proportion, and they are fitted to the room left them, so that
     // nothing of them stands over the text: their pictures made smaller, or left out where that would

@@ -6,9 +6,11 @@
 //
 // A header starts at its distance from the top edge and the text below both its foot and the report's
 // top margin; a footer ends at its distance from the bottom edge and the text above both its top and the
-// report's bottom margin; a footer keeps out of the report's own footer band. A distance that would take
-// the header or footer past the half of the text area kept for the text brings it back nearer its edge,
-// where it ends above the text as the default distance leaves it, and is named. Half the report's text
+// report's bottom margin; a footer keeps out of the report's own footer band. The two distances are
+// judged as a pair: where together they would leave the text less than the half of the text area kept
+// for it, the one whose giving up gains the text more room brings its header or footer back nearer its
+// edge, where it ends above the text as the default distance leaves it, and is named once; the other
+// only where that is not enough. Half the report's text
 // area stays for the text: a header or footer that would take more is fitted to the room left it, its
 // pictures made smaller or, where too little of them would show, left out, and its text cut at the
 // room, each named on the standard error stream. A page shows the headers and footers of the first

@@ -371,7 +371,9 @@ TEST(DocumentNotes, NotesFollowTheTextTheirMarksStandWhereTheyWere) {
                            "{\\super\\chftn{\\footnote\\ftnalt\\pard\\fs20{\\super\\chftn} End one.}} c"
                            "{\\super\\chftn}{\\*\\footnote\\chftn\\pard\\fs20  Foot two.\\par} d"
                            "{\\super *}{\\footnote\\pard\\fs20 {\\super *} Own mark.} e\\par"));
-    EXPECT_EQ(test::texts_of(r.drawn()), (strings{"A1 bi c2 d* e", "1 Foot one.", "2 Foot two.", "* Own mark.", "i End one."}));
+    // The second note's mark stands before its text's smaller size: it keeps the size in force there.
+    EXPECT_EQ(test::texts_of(r.drawn()),
+              (strings{"A1 bi c2 d* e", "1 Foot one.", "2", " Foot two.", "* Own mark.", "i End one."}));
 }
 
 TEST(DocumentNotes, MarksAreNumberedAsTheDocumentSays) {
