@@ -70,14 +70,14 @@ TEST(ClipDrawingCost, EveryKindOfDrawingThroughAClipPathOfManyEdgesIsCutByTheWor
 
 // What drawings of a kind pay for the comb's clip: their work through it less their work without a clip
 // (and less the clip's own setting).
-double clip_share(const drawing_kind& kind, int count = 20) {
+double clip_share(const drawing_kind& kind, int count = 20, const clip_kind& through = comb_clip()) {
     static const clip_kind none{"none", [](emf_builder&) {}};
     auto work = [&](const clip_kind& clip, int n) {
         const played p = play(drawings(kind, clip, n), side, side);
         EXPECT_TRUE(p.report.stopped.empty()) << p.report.summary();
         return static_cast<double>(p.report.work);
     };
-    return work(comb_clip(), count) - work(none, count) - (work(comb_clip(), 0) - work(none, 0));
+    return work(through, count) - work(none, count) - (work(through, 0) - work(none, 0));
 }
 
 const drawing_kind& kind_named(const std::string& name) {
@@ -99,8 +99,7 @@ TEST(ClipDrawingCost, EachPartOfADrawingPaysTheClipWithinItsOwnBoxOnce) {
     // The comb's edges cross every row alike, so a part's share of the clip hangs on its box alone:
     // each glyph of a text pays it as a one-glyph text does; the box behind a text, an opaque box and
     // each rule pay it as a rectangle filled there does; a flood fill paints through the clip twice,
-    // into its mask over the picture and with its brush over the box of the pixels filled (here a good
-    // part of the picture).
+    // into its mask over the picture and with its brush over the box of the pixels filled.
     const double glyph = clip_share(kind_named("one-glyph text")), text = clip_share(kind_named("long text"));
     EXPECT_GT(text, 6 * glyph) << "each of the eight glyphs";
     EXPECT_LT(text, 10 * glyph);
@@ -115,9 +114,11 @@ TEST(ClipDrawingCost, EachPartOfADrawingPaysTheClipWithinItsOwnBoxOnce) {
     const double opaque_box = clip_share(kind_named("text in an opaque box")) - glyph, band_box = clip_share(boxes(0, side, 0, 40));
     EXPECT_GT(opaque_box, 0.8 * band_box) << "the opaque box";
     EXPECT_LT(opaque_box, 1.25 * band_box);
-    const double flood = clip_share(kind_named("flood fill"), 4), picture = clip_share(boxes(0, side, 0, side), 4);
-    EXPECT_GT(flood, 1.15 * picture) << "into the mask, and through the clip again over the pixels filled";
-    EXPECT_LT(flood, 2.2 * picture);
+    // Through a star of 3,000 points about the flood's start, the filled pixels' box is the star's.
+    static const clip_kind star_clip{"star", [](emf_builder& e) { clip_path(e, star(3000)); }};
+    const double flood = clip_share(kind_named("flood fill"), 4, star_clip), picture = clip_share(boxes(0, side, 0, side), 4, star_clip);
+    EXPECT_GT(flood, 1.7 * picture) << "into the mask, and through the clip again over the pixels filled";
+    EXPECT_LT(flood, 2.3 * picture);
 }
 
 // A star of 20,000 points within (20, 20)-(120, 120) as the clip, then squares in its rows: beside its

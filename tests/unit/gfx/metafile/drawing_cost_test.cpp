@@ -308,11 +308,11 @@ TEST(DrawingCost, DrawingUnderAClipOfAHundredThousandEdgesElsewhereIsDrawn) {
     EXPECT_EQ(p.at(10 + 49 * 7 + 2, 350 + 49 * 4 + 2), 0x0000C8u) << "the last square";
     EXPECT_EQ(p.at(12, 320), 0xFFFFFFu);
     // The clip's edges are counted once, when the first square meets them: each square after it pays
-    // Cairo's walk over the clip's 100,000 steps and the two edges in its rows, less than 64 units a step
-    // (a walk that looked at each of the clip's edges in each of the 300 rows of teeth would be
-    // hundreds of times that).
+    // Cairo's walk over the clip's 100,000 steps and the two edges in its rows, some 10 to 20 units a
+    // step, less than 24 (counting the edges again, each in its rows and bands, would cost each square
+    // about twice that more).
     const played first = play_within(squares_under_teeth(100'000, 1), {});
-    EXPECT_LT(static_cast<double>(p.report.work - first.report.work), 49 * 64 * 100'000.0);
+    EXPECT_LT(static_cast<double>(p.report.work - first.report.work), 49 * 24 * 100'000.0);
     EXPECT_GT(static_cast<double>(p.report.work - first.report.work), 49 * 100'000.0) << "each walks the clip's steps";
 }
 

@@ -13,7 +13,7 @@ namespace {
 using kinds::clip_path;
 using kinds::font;
 
-constexpr int width = 2400, height = 1600;  // logical units, played at half that in pixels
+constexpr int width = 2400, height = 1600;  // logical units, played as as many pixels
 
 enum class plot_clip { rectangle, rectangle_path, ellipse_path };
 
@@ -68,11 +68,11 @@ TEST(OrdinaryPictures, ChartsOfThousandsOfLabelsAndALogoWithItsCaptionAreDrawnWh
                                   : clip == plot_clip::rectangle_path ? " under a rectangle clip path"
                                                                       : " under an ellipse clip path";
         for (const picture& p : std::vector<picture>{{"a logo with its caption", logo_with_caption(clip)},
-                                                     {"2,000 labels in 120 units", chart(2000, 120, clip)},
+                                                     {"3,000 labels in 120 units", chart(3000, 120, clip)},
                                                      {"5,000 labels in 60 units", chart(5000, 60, clip)},
                                                      {"10,000 labels in 28 units", chart(10'000, 28, clip)}}) {
             SCOPED_TRACE(p.name + under);
-            const played drawn = play(p.data, width / 2, height / 2);
+            const played drawn = play(p.data, width, height);
             ASSERT_TRUE(drawn.ok);
             EXPECT_EQ(drawn.report.stopped, "") << drawn.report.summary();
             EXPECT_FALSE(drawn.report.cut_short);
