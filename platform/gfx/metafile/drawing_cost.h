@@ -3,8 +3,8 @@
 // playback's budget (playback_budget.h): the rows of pixels the scan converter carries each edge along,
 // the dashes the stroker cuts a styled line into, and the edges of the clip paths that every drawing is
 // intersected with. A single call can otherwise run for seconds that neither its points nor its box tell.
-// The costs were measured on Cairo's processor time, with room, so that the work allowed runs out well
-// before the processor time allowed.
+// The costs were measured on Cairo's processor time (tests/bench/bench_metafile_costs.cpp sets them side
+// by side), so that the work allowed runs out at about a third of the processor time allowed.
 #include <cstddef>
 #include <span>
 #include <vector>
