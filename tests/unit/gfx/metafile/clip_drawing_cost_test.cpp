@@ -43,6 +43,12 @@ std::vector<played> four_at_once_on_one_processor(const bytes& data, const mf::p
     return copies;
 }
 
+const drawing_kind& kind_named(const std::string& name) {
+    for (const drawing_kind& kind : drawing_kinds())
+        if (kind.name == name) return kind;
+    throw std::runtime_error("no kind " + name);
+}
+
 TEST(ClipDrawingCost, EveryKindOfDrawingThroughAClipPathOfManyEdgesIsCutByTheWorkAllowedAloneAndFourAtOnceOnOneProcessor) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the work is measured in the ordinary build";
@@ -52,9 +58,15 @@ TEST(ClipDrawingCost, EveryKindOfDrawingThroughAClipPathOfManyEdgesIsCutByTheWor
     mf::playback_limits tenth;
     tenth.work /= 10;
     tenth.cpu_seconds /= 10;
-    for (const drawing_kind& kind : drawing_kinds()) {
-        SCOPED_TRACE(kind.name);
-        const bytes picture = drawings(kind, comb_clip(), 600);
+    // Through the comb every kind; through a star of 100,000 edges (a glyph's mask there scan converts
+    // tens of thousands of edges in its rows) those whose cost there is the clip's alone.
+    static const clip_kind star_clip{"star", [](emf_builder& e) { clip_path(e, star(100'000)); }};
+    std::vector<std::pair<const clip_kind*, const drawing_kind*>> cases;
+    for (const drawing_kind& kind : drawing_kinds()) cases.emplace_back(&comb_clip(), &kind);
+    for (const char* name : {"set pixel", "line", "one-glyph text", "XOR rectangle"}) cases.emplace_back(&star_clip, &kind_named(name));
+    for (const auto& [clip, kind] : cases) {
+        SCOPED_TRACE(std::string(kind->name) + " through the " + clip->name);
+        const bytes picture = drawings(*kind, *clip, 600);
         const played alone = play(picture, side, side, 8, tenth);
         ASSERT_TRUE(alone.ok);
         EXPECT_EQ(alone.report.stopped, work_passed) << alone.report.summary();
@@ -78,12 +90,6 @@ double clip_share(const drawing_kind& kind, int count = 20, const clip_kind& thr
         return static_cast<double>(p.report.work);
     };
     return work(through, count) - work(none, count) - (work(through, 0) - work(none, 0));
-}
-
-const drawing_kind& kind_named(const std::string& name) {
-    for (const drawing_kind& kind : drawing_kinds())
-        if (kind.name == name) return kind;
-    throw std::runtime_error("no kind " + name);
 }
 
 // Rectangles filled in each band: from x0 to x1, from the band's top down by `from` to `to` rows.
