@@ -11,7 +11,11 @@ namespace zln::gfx::metafile {
 
 void metafile_canvas::fill_device_path(const device_path& path, bool widened) {
     if (path.empty() || s_.brush.is_null() || s_.rop2 == r2_nop) return;
-    if (!spend_on_path(path, widened ? device_pen_width() : 0)) return;
+    // A pattern's tile smaller than the picture is repeated into every pixel covered, at about twice a
+    // solid colour's cost (one larger is laid over the picture once).
+    const bool repeated = s_.brush.is_pattern() && s_.brush.pattern &&
+                          static_cast<double>(s_.brush.pattern->width) * s_.brush.pattern->height < static_cast<double>(width_) * height_;
+    if (!spend_on_path(path, widened ? device_pen_width() : 0, true, repeated ? 2 : 0)) return;
     if (s_.rop2 != r2_copy_pen) {
         mix_with_mask(path, true, widened);
         return;

@@ -172,15 +172,16 @@ metafile_canvas::path_cost metafile_canvas::cost_of_path(const device_path& path
     path_cost cost;
     cost.units = static_cast<double>(path.size()) * 16 + pieces * per_piece * (pen_width > 0 ? 4 : 1) + pixels + crossed;
     cost.steps = pieces + static_cast<double>(path.size());
+    cost.pixels = pixels;
     cost.box = {x0 - grow, y0 - grow, x1 + grow, y1 + grow};
     cost.any = any;
     return cost;
 }
 
-bool metafile_canvas::spend_on_path(const device_path& path, double pen_width, bool clipped) {
+bool metafile_canvas::spend_on_path(const device_path& path, double pen_width, bool clipped, double per_pixel) {
     const path_cost cost = cost_of_path(path, pen_width);
     const double clip = clipped && cost.any ? clip_cost(cost.steps, cost.box) : 0;
-    return budget_.spend(static_cast<std::uint64_t>(std::min(cost.units + clip, 1e15)));
+    return budget_.spend(static_cast<std::uint64_t>(std::min(cost.units + clip + cost.pixels * per_pixel, 1e15)));
 }
 
 // A styled line is cut into its dashes, each outlined on its own; where its gaps show the background
@@ -389,6 +390,8 @@ void metafile_canvas::angle_arc(point centre, double radius, double start_degree
 void metafile_canvas::set_pixel(point p, colour_ref colour) {
     const point d = to_device(p);
     const double size = one_reference_pixel();
+    // A fill of its own, through the clip like any other.
+    if (!spend_on_pixels({d, {d.x + size, d.y + size}}, 128)) return;
     apply_clip(cr_);
     cairo_rectangle(cr_, pulled_in(d.x), pulled_in(d.y), size, size);
     cairo_set_source_rgb(cr_, (colour & 0xFF) / 255.0, (colour >> 8 & 0xFF) / 255.0, (colour >> 16 & 0xFF) / 255.0);

@@ -303,15 +303,28 @@ cairo_rectangle_int_t metafile_canvas::device_box(const rect& r) const {
 // Cairo intersects the clip's paths with one another, and the figure with them, at every drawing that
 // meets their boxes: it walks every edge of the clip, each edge may cross every edge of the others, and
 // those within the figure's rows are sorted, crossed with the figure's and carried along its rows. A
-// drawing through many long clip paths would otherwise run for minutes within one call.
-double metafile_canvas::clip_cost(double figure_steps, const pixel_rect& figure) {
+// drawing through many long clip paths would otherwise run for minutes within one call. A clip of other
+// than level and upright edges is a mask over the drawing's pixels. A drawing made a mask of its own (a
+// glyph) has the clip scan converted into a mask of its box: a surface made, its pixels, and every edge
+// of the clip in its rows, beside it or not, sub-row by sub-row, each row's edges sorted (more per
+// doubling of their number).
+double metafile_canvas::clip_cost(double figure_steps, const pixel_rect& figure, bool masked) {
     if (!s_.clip || s_.clip->paths.empty()) return 0;
     const clip_rows& rows = clip_rows_of(*s_.clip);
     if (!rows.meets(figure)) return 0;  // drawn nowhere
     const clip_rows::within_box met = rows.within(figure);
-    constexpr double met_edge_cost = 1280;  // an edge within the figure's rows, sorted and crossed with its edges
-    return rows.crossings() + 16 * rows.steps() + met.edges * (met_edge_cost + figure_steps) + met.across * edge_row_cost +
-           met.beside * beside_edge_row_cost;
+    constexpr double met_edge_cost = 256;  // an edge within the figure's rows, sorted and crossed with its edges
+    double units = rows.crossings() + 16 * rows.steps() + met.edges * (met_edge_cost + figure_steps);
+    const double h = std::clamp(figure.y1 - figure.y0, 1.0, static_cast<double>(height_));
+    const double pixels = std::clamp(figure.x1 - figure.x0, 0.0, static_cast<double>(width_)) * h;
+    if (!masked) {
+        constexpr double clip_mask_cost = 2048;  // the mask made, then each of its pixels
+        return units + met.across * edge_row_cost + met.beside * beside_edge_row_cost + (rows.rectilinear() ? 0 : clip_mask_cost + pixels);
+    }
+    if (rows.rectilinear()) return units + met.across * edge_row_cost + met.beside * beside_edge_row_cost;  // clipped as boxes
+    constexpr double mask_cost = 8192, masked_edge_row_cost = 24;
+    const double per_row = (met.across + met.beside) / h;
+    return units + mask_cost + pixels + (met.across + met.beside) * masked_edge_row_cost * std::log2(2 + per_row);
 }
 
 // The clip's edges are counted once per clip, when a drawing first meets it; the count lives while that

@@ -164,25 +164,39 @@ void metafile_canvas::text_out(point reference, const std::u32string& text, unsi
         g.glyph.y = p.y;
     }
     // A glyph drawn is first made a mask of its size, and drawn through the clip on its own, meeting the
-    // clip's edges within its rows (an em around its origin, whichever way the text runs); the box filled
-    // behind the text and each rule are fills of their own. One added to a path costs its outline.
-    const double per_glyph = open_path_ ? 256 : 64 + std::min(em * em, static_cast<double>(width_) * height_) / 4;
+    // clip's edges within its own rows and columns (an em along the text from its origin, from the font's
+    // ascent to its descent); the box filled behind the text and each rule are fills of their own, each
+    // meeting the clip within its own box. One added to a path costs its outline.
+    const double per_glyph = open_path_ ? 256 : 2048 + std::min(em * em, static_cast<double>(width_) * height_) / 4;
     double units = static_cast<double>(glyphs.size()) * per_glyph;
+    const double thickness = std::max(metrics.underline_thickness * em, one_reference_pixel());
+    constexpr double strike_out_rise = 0.26;  // of an em, above the baseline
     if (!open_path_) {
+        // The box of the quad from along(s0, t0) to along(s1, t1).
+        auto box_along = [&](point o, double s0, double t0, double s1, double t1) {
+            const point c[4] = {{o.x + u.x * s0 + v.x * t0, o.y + u.y * s0 + v.y * t0}, {o.x + u.x * s1 + v.x * t0, o.y + u.y * s1 + v.y * t0},
+                                {o.x + u.x * s1 + v.x * t1, o.y + u.y * s1 + v.y * t1}, {o.x + u.x * s0 + v.x * t1, o.y + u.y * s0 + v.y * t1}};
+            return pixel_rect{std::min({c[0].x, c[1].x, c[2].x, c[3].x}), std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+                              std::max({c[0].x, c[1].x, c[2].x, c[3].x}), std::max({c[0].y, c[1].y, c[2].y, c[3].y})};
+        };
         constexpr double glyph_steps = 16;  // about the steps of a glyph's outline
         for (const placed_glyph& g : glyphs)
-            units += clip_cost(glyph_steps, {g.glyph.x - em, g.glyph.y - em, g.glyph.x + em, g.glyph.y + em});
-        const point a = along(0, -metrics.ascent * em), b = along(advance, metrics.descent * em);
-        const pixel_rect line{std::min(a.x, b.x) - em, std::min(a.y, b.y) - em, std::max(a.x, b.x) + em, std::max(a.y, b.y) + em};
+            units += clip_cost(glyph_steps, box_along({g.glyph.x, g.glyph.y}, 0, -metrics.ascent * em, em, metrics.descent * em), true);
+        // The boxes filled: their pixels, and the clip within them.
+        auto fill = [&](const pixel_rect& r) {
+            const double pixels = std::clamp(r.x1 - r.x0, 0.0, static_cast<double>(width_)) * std::clamp(r.y1 - r.y0, 0.0, static_cast<double>(height_));
+            return pixels + clip_cost(4, r);
+        };
         const bool opaque_box = box && (options & text_option::opaque);
         if (opaque_box) {
             const cairo_rectangle_int_t b = device_box(*box);
-            units += clip_cost(4, {static_cast<double>(b.x), static_cast<double>(b.y), static_cast<double>(b.x) + b.width,
-                                   static_cast<double>(b.y) + b.height});
+            units += fill({static_cast<double>(b.x), static_cast<double>(b.y), static_cast<double>(b.x) + b.width,
+                           static_cast<double>(b.y) + b.height});
         }
-        const bool behind = !opaque_box && s_.background_mode == opaque_background && !glyphs.empty();
-        const int fills = behind + (font.underline && drawable) + (font.strike_out && drawable);
-        units += fills * clip_cost(4, line);
+        if (!opaque_box && s_.background_mode == opaque_background && !glyphs.empty())
+            units += fill(box_along(base, 0, -metrics.ascent * em, advance, metrics.descent * em));
+        for (const double below : {font.underline && drawable ? metrics.underline_position * em : NAN, font.strike_out && drawable ? -strike_out_rise * em : NAN})
+            if (!std::isnan(below)) units += fill(box_along(base, 0, below - thickness / 2, advance, below + thickness / 2));
     }
     if (!budget_.spend(static_cast<std::uint64_t>(std::min(units, 1e15)))) return;
 
@@ -231,14 +245,13 @@ void metafile_canvas::text_out(point reference, const std::u32string& text, unsi
                 cairo_show_glyphs(cr_, &g.glyph, 1);
             }
         }
-        const double thickness = std::max(metrics.underline_thickness * em, one_reference_pixel());
         auto rule = [&](double below) {
             quad(along(0, below - thickness / 2), along(advance, below - thickness / 2), along(advance, below + thickness / 2),
                  along(0, below + thickness / 2));
             cairo_fill(cr_);
         };
         if (font.underline && drawable) rule(metrics.underline_position * em);
-        if (font.strike_out && drawable) rule(-0.26 * em);
+        if (font.strike_out && drawable) rule(-strike_out_rise * em);
         cairo_restore(cr_);
     }
 

@@ -163,14 +163,13 @@ namespace {
 constexpr double clip_edge_counting_cost = 16, clip_piece_counting_cost = 8, clip_cell_counting_cost = 2;
 // Bands of columns the count tells apart: more for a clip of more edges, at most this many.
 constexpr int most_bands = 128;
+// A clip of no more edges is reckoned edge by edge at each drawing.
+constexpr std::size_t few_edges = 64;
+constexpr float upright_weight = static_cast<float>(rectilinear_edge_row_cost / edge_row_cost);
 
 }  // namespace
 
 clip_rows::clip_rows(std::span<const device_path> paths, int width, int height) {
-    struct edge {
-        point a, b;  // a above b
-        int from, to;  // the rows it crosses, within the target
-    };
     std::vector<edge> edges;
     int top = height, bottom = 0;
     bool first = true;
@@ -178,7 +177,8 @@ clip_rows::clip_rows(std::span<const device_path> paths, int width, int height) 
         crossings_ += steps_ * static_cast<double>(path.size());
         steps_ += static_cast<double>(path.size());
         pixel_rect box{coordinate_limit, coordinate_limit, -coordinate_limit, -coordinate_limit};
-        for_each_edge(path, true, [&](point a, point b, bool) {
+        for_each_edge(path, true, [&](point a, point b, bool of_curve) {
+            if (of_curve || (a.x != b.x && a.y != b.y)) rectilinear_ = false;
             box = {std::min({box.x0, a.x, b.x}), std::min({box.y0, a.y, b.y}), std::max({box.x1, a.x, b.x}), std::max({box.y1, a.y, b.y})};
             counting_units_ += clip_edge_counting_cost;
             if (a.y == b.y) return;  // crosses no row
@@ -186,7 +186,7 @@ clip_rows::clip_rows(std::span<const device_path> paths, int width, int height) 
             const int from = static_cast<int>(std::clamp(std::floor(a.y), 0.0, static_cast<double>(height)));
             const int to = static_cast<int>(std::clamp(std::ceil(b.y), 0.0, static_cast<double>(height)));
             if (to <= from) return;
-            edges.push_back({a, b, from, to});
+            edges.push_back({a, b, from, to, a.x == b.x ? upright_weight : 1.0f});
             top = std::min(top, from);
             bottom = std::max(bottom, to);
         });
@@ -198,6 +198,10 @@ clip_rows::clip_rows(std::span<const device_path> paths, int width, int height) 
     top_ = top;
     rows_ = bottom - top;
     width_ = width;
+    if (edges.size() <= few_edges) {
+        few_ = std::move(edges);
+        return;
+    }
     bands_ = std::clamp(static_cast<int>(std::min(edges.size() / 8, static_cast<std::size_t>(width) / 4)), 1, most_bands) + 2;
     band_width_ = static_cast<double>(width) / (bands_ - 2);
     const std::size_t stride = static_cast<std::size_t>(rows_) + 1;
@@ -216,8 +220,8 @@ clip_rows::clip_rows(std::span<const device_path> paths, int width, int height) 
             const double y = top_ + (f + t) / 2.0;
             const double x = e.a.x + (std::clamp(y, e.a.y, e.b.y) - e.a.y) * (e.b.x - e.a.x) / (e.b.y - e.a.y);
             float* band = &edge_rows_[static_cast<std::size_t>(band_of(x)) * stride];
-            band[f] += 1;
-            band[t] -= 1;
+            band[f] += e.weight;
+            band[t] -= e.weight;
         }
         counting_units_ += clip_piece_counting_cost * pieces;
     }
@@ -260,6 +264,20 @@ double clip_rows::rows_above(int band, int row) const {
 clip_rows::within_box clip_rows::within(const pixel_rect& box) const {
     within_box in;
     if (rows_ == 0) return in;
+    if (!few_.empty()) {
+        for (const edge& e : few_) {
+            const double from = std::max(static_cast<double>(e.from), std::floor(box.y0));
+            const double to = std::min(static_cast<double>(e.to), std::ceil(box.y1));
+            if (!(to > from)) continue;
+            in.edges += 1;
+            // Its columns within those rows.
+            auto x_at = [&](double y) { return e.a.x + (std::clamp(y, e.a.y, e.b.y) - e.a.y) * (e.b.x - e.a.x) / (e.b.y - e.a.y); };
+            const double xa = x_at(from), xb = x_at(to);
+            const bool beside = std::max(xa, xb) < box.x0 || std::min(xa, xb) > box.x1;
+            (beside ? in.beside : in.across) += e.weight * (to - from);
+        }
+        return in;
+    }
     const double first = std::floor(box.y0) - top_, last = std::ceil(box.y1) - top_;
     const int from = static_cast<int>(std::clamp(first, 0.0, static_cast<double>(rows_)));
     const int to = static_cast<int>(std::clamp(last, 0.0, static_cast<double>(rows_)));
@@ -273,7 +291,7 @@ clip_rows::within_box clip_rows::within(const pixel_rect& box) const {
 }
 
 std::size_t clip_rows::bytes() const {
-    return sizeof(*this) + (ends_before_.size() + starts_before_.size() + all_rows_above_.size()) * sizeof(double) +
+    return sizeof(*this) + few_.size() * sizeof(edge) + (ends_before_.size() + starts_before_.size() + all_rows_above_.size()) * sizeof(double) +
            edge_rows_.size() * sizeof(float);
 }
 

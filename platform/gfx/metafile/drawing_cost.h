@@ -3,8 +3,8 @@
 // playback's budget (playback_budget.h): the rows of pixels the scan converter carries each edge along,
 // the dashes the stroker cuts a styled line into, and the edges of the clip paths that every drawing is
 // intersected with. A single call can otherwise run for seconds that neither its points nor its box tell.
-// The costs were measured on Cairo's processor time, with room, so that the work allowed runs out well
-// before the processor time allowed.
+// The costs were measured on Cairo's processor time (tests/bench/bench_metafile_costs.cpp sets them side
+// by side), so that the work allowed runs out at about a third of the processor time allowed.
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -48,16 +48,19 @@ dash_count dashes_of(const device_path& path, std::span<const double> dashes, co
 // Work units of those dashes for a pen of that width on the target's rows.
 double dash_units(const dash_count& dashes, double pen_width, double rows);
 
-// The edges of a clip's paths, counted once per clip: per row of the target, how many edges cross it,
-// told apart by bands of columns, so that a drawing is charged the clip's edges within its own rows
-// (Cairo intersects each drawing with the clip's edges there, and carries those beside the drawing along
-// its rows) without a walk over every edge of the clip at every drawing.
+// The edges of a clip's paths, counted once per clip, so that a drawing is charged the clip's edges within
+// its own rows and columns (Cairo intersects each drawing with the clip's edges there, and carries those
+// beside the drawing along its rows): a clip of few edges keeps them and is reckoned edge by edge; one of
+// many counts per row of the target how many edges cross it, told apart by bands of columns, without a
+// walk over every edge of the clip at every drawing. An upright edge counts at the rate Cairo fills boxes
+// at (rectilinear_edge_row_cost), a slanted one at the rate of edge_row_cost.
 class clip_rows {
 public:
     clip_rows() = default;
     clip_rows(std::span<const device_path> paths, int width, int height);
     // The clip's edges whose rows meet the box's rows, and their edge-rows within them: across the box's
-    // columns, and beside them.
+    // columns, and beside them, each weighed as an edge-row of a slanted edge (an upright one's counts the
+    // share rectilinear_edge_row_cost / edge_row_cost).
     struct within_box {
         double edges = 0, across = 0, beside = 0;
     };
@@ -68,13 +71,22 @@ public:
     // The steps of all the clip's paths, and the crossings Cairo may look for between each path's steps
     // and those of the paths before it.
     double steps() const { return steps_; }
+    // Only level and upright edges: Cairo clips by boxes, without a mask.
+    bool rectilinear() const { return rectilinear_; }
     double crossings() const { return crossings_; }
     // The work of counting them, and the bytes the count holds.
     double counting_units() const { return counting_units_; }
     std::size_t bytes() const;
 
 private:
+    struct edge {
+        point a, b;  // a above b
+        int from, to;  // the rows it crosses, within the target
+        float weight;  // an upright edge's share of a slanted one's cost
+    };
+    std::vector<edge> few_;  // all the edges, for a clip of few
     int top_ = 0, rows_ = 0, bands_ = 3;
+    bool rectilinear_ = true;
     double width_ = 0, band_width_ = 1, steps_ = 0, crossings_ = 0, counting_units_ = 0;
     pixel_rect extents_;  // within every path's box
     // For row r from the top: ends_before_[r] edges end above it, starts_before_[r] start above it.

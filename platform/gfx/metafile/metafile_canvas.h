@@ -342,21 +342,21 @@ private:
     // and the rows its edges cross (for a pen's outline when pen_width is above 0); its box in target
     // pixels (grown by the pen) and its steps and pieces. A dashed outline is never filled as boxes.
     struct path_cost {
-        double units = 0, steps = 0;
+        double units = 0, steps = 0, pixels = 0;
         pixel_rect box;
         bool any = false;
     };
     path_cost cost_of_path(const device_path& path, double pen_width, bool dashed = false) const;
-    // Spends the work of drawing a path (and, when it is drawn through the clip, the clip's cost); false
-    // when spent.
-    bool spend_on_path(const device_path& path, double pen_width, bool clipped = true);
+    // Spends the work of drawing a path (and, when it is drawn through the clip, the clip's cost), and
+    // per_pixel more for each pixel it covers; false when spent.
+    bool spend_on_path(const device_path& path, double pen_width, bool clipped = true, double per_pixel = 0);
     // Spends the work of stroking a path with the pen: its outline, the dashes of a styled pen and the solid
     // line of the background colour under them; false when spent.
     bool spend_on_stroke(const device_path& path);
     pixel_rect whole_target() const { return {0, 0, static_cast<double>(width_), static_cast<double>(height_)}; }
     // What a drawing of a figure of so many steps within that box costs for the clip's paths it is drawn
     // through (their edges counted once per clip, when a drawing first meets it).
-    double clip_cost(double figure_steps, const pixel_rect& figure);
+    double clip_cost(double figure_steps, const pixel_rect& figure, bool masked = false);
     const clip_rows& clip_rows_of(const clip_state& clip);
     // Spends the work of the target's pixels within the device points' box, at a cost a pixel.
     bool spend_on_pixels(std::initializer_list<point> corners, double per_pixel);

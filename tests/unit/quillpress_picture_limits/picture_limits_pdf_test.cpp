@@ -1,10 +1,10 @@
 // The converter's metafile pictures on a busy machine: a costly picture is cut where its work, not the
 // clock, says, so that conversions sharing one processor give the pictures of a conversion alone.
 #include <gtest/gtest.h>
-#include <sched.h>
 
 #include <filesystem>
 
+#include "one_processor.h"
 #include "pdf_tools.h"
 #include "quillpress_test_support.h"
 
@@ -41,15 +41,7 @@ protected:
     }
 };
 
-// One processor of those this test may use.
-int one_processor() {
-    cpu_set_t allowed;
-    CPU_ZERO(&allowed);
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 0;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-        if (CPU_ISSET(cpu, &allowed)) return cpu;
-    return 0;
-}
+using zln_test::one_processor;
 
 TEST_F(PictureLimitsPdf, ACostlyPictureIsCutAtTheSamePlaceAloneAndWithThreeOtherConversionsOnOneProcessor) {
 #if defined(__SANITIZE_ADDRESS__)
@@ -116,6 +108,19 @@ TEST_F(PictureLimitsPdf, ADocumentKeepsTheSamePicturesAloneAndFourAtOnceOnOnePro
         EXPECT_EQ(err(name, std::to_string(n)), said);
         EXPECT_TRUE(pictures(name, std::to_string(n)) == alone) << "the same pictures as the conversion alone";
     }
+}
+
+// A report of 100 ordinary charts (1,000 labels each under the plot area's rectangle clip path, some
+// hundredths of a second's drawing) keeps every one, drawn whole: none is cut, and none spends the
+// document's budget for the charts after it.
+TEST_F(PictureLimitsPdf, AReportOfAHundredChartsUnderAClipPathKeepsEveryChartWhole) {
+    const std::string fixtures = std::string(ZLN_SOURCE_DIR) + "/tests/fixtures/metafile/";
+    ASSERT_EQ(run_tool("python3 '" + fixtures + "make_child_limit_fixtures.py' '" + folder / "" + "' chart_report.rtf").status, 0);
+    ASSERT_EQ(std::system(("sh -c \"" + conversion("chart_report", "alone") + "\"").c_str()), 0) << err("chart_report", "alone");
+    const std::string said = err("chart_report", "alone");
+    EXPECT_EQ(said.find("Metafile picture"), std::string::npos) << said;
+    const auto images = testing::lines_of(run_tool("pdfimages -list '" + folder / "chart_report_alone.pdf" + "'").output);
+    EXPECT_EQ(images.size(), 102u) << "the 100 charts, below the list's two heading lines";
 }
 
 }  // namespace

@@ -1,139 +1,130 @@
-// Drawing through a clip path costs the clip's work, whatever is drawn: a fill, a flood fill, a blit, a
-// pattern, a gradient, text or a region, drawn over and over through a clip path of many edges, is cut by
-// the work allowed, never by the processor time; a drawing outside a small clip's box costs nothing of it.
+// Drawing through a clip path costs the clip's work, whatever is drawn: set pixels, lines, fills, flood
+// fills, texts, XOR rectangles, bitmaps, blits, patterns, gradients and regions, drawn over and over
+// through a clip path of many edges, are cut by the work allowed, never by the processor time, alone and
+// four at once on one processor alike; each part of a drawing pays the clip within its own box; a drawing
+// outside a small clip's box costs nothing of it.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <cmath>
-#include <functional>
+#include <pthread.h>
+#include <sched.h>
 
-#include "metafile_builder.h"
+#include <algorithm>
+#include <stdexcept>
+#include <thread>
+
+#include "drawing_kinds.h"
+#include "one_processor.h"
 
 namespace zln::test::metafile::clip_drawing_cost {
 namespace {
 
-constexpr int side = 800;  // the pictures' size in pixels
+using namespace kinds;
+
 constexpr const char* work_passed = "its drawing passed the work allowed for one picture";
-const std::uint32_t red = rgb(255, 0, 0), blue = rgb(0, 0, 255);
 
-// A polygon record (32-bit points).
-emf_builder& polygon(emf_builder& e, const std::vector<std::array<int, 2>>& points) {
-    bytes tail;
-    for (const auto& [x, y] : points) put32(tail, x), put32(tail, y);
-    return e.record(3, {0, 0, side, side, static_cast<std::int64_t>(points.size())}, tail);
+const clip_kind& comb_clip() {
+    static const clip_kind many_edges{"comb", [](emf_builder& e) { clip_path(e, kinds::comb(3000)); }};
+    return many_edges;
 }
 
-// The path of the polygon selected as the clip.
-emf_builder& clip_path(emf_builder& e, const std::vector<std::array<int, 2>>& points) {
-    e.record(59, {});  // begin path
-    polygon(e, points);
-    return e.record(60, {}).record(67, {5});  // end path; it becomes the clip
+// The picture played on one processor by four threads at once, each its own copy.
+std::vector<played> four_at_once_on_one_processor(const bytes& data, const mf::playback_limits& limits) {
+    std::vector<played> copies(4);
+    std::vector<std::thread> threads;
+    for (played& copy : copies)
+        threads.emplace_back([&copy, &data, &limits] {
+            cpu_set_t one;
+            CPU_ZERO(&one);
+            CPU_SET(zln_test::one_processor(), &one);
+            pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+            copy = play(data, side, side, 8, limits);
+        });
+    for (std::thread& t : threads) t.join();
+    return copies;
 }
 
-// The teeth of a comb whose every edge runs from the picture's top to its bottom, across its columns.
-std::vector<std::array<int, 2>> comb(int teeth) {
-    std::vector<std::array<int, 2>> points;
-    for (int i = 0; i < teeth; ++i) points.push_back({2 + (side - 4) * i / teeth, i % 2 ? 2 : side - 2});
-    return points;
+const drawing_kind& kind_named(const std::string& name) {
+    for (const drawing_kind& kind : drawing_kinds())
+        if (kind.name == name) return kind;
+    throw std::runtime_error("no kind " + name);
 }
 
-// A picture under a comb clip of 3,000 edges, with the null pen (1) and a red brush (2) selected.
-emf_builder under_comb_clip() {
-    emf_builder e(side, side);
-    e.pen(1, 5, 0, 0).select(1).solid_brush(2, red).select(2);
-    return clip_path(e, comb(3000));
-}
-
-// A band across the picture, 40 rows high, lower for each drawing.
-struct band {
-    int top;
-    int bottom() const { return top + 40; }
-};
-band band_of(int i) { return {20 + (i * 97) % (side - 80)}; }
-
-bytes bitmap_of(int width, int height) {
-    std::vector<std::uint32_t> colours;
-    for (int i = 0; i < width * height; ++i) colours.push_back(i % 3 ? 0x2050A0 : 0xE0C040);
-    return packed_bitmap(width, height, colours);
-}
-
-constexpr std::int64_t one = 0x3F800000;  // 1.0 as a float's bits
-
-// Each kind of drawing, drawn once in band i (its objects made before the first).
-struct drawing_kind {
-    const char* name;
-    std::function<void(emf_builder&)> prepare;
-    std::function<void(emf_builder&, int i)> draw;
-};
-
-const std::vector<drawing_kind>& kinds() {
-    static const std::vector<drawing_kind> table = {
-        {"fill", [](emf_builder&) {},
-         [](emf_builder& e, int i) { e.rectangle(0, band_of(i).top, side, band_of(i).bottom()); }},
-        // Over every pixel the clip lets through, up to no border: the brush changes so each fill spreads.
-        {"flood fill", [](emf_builder& e) { e.solid_brush(3, blue); },
-         [](emf_builder& e, int i) { e.select(i % 2 ? 2 : 3).record(53, {side / 2, side / 2, rgb(0, 255, 0), 0}); }},
-        {"blit", [](emf_builder&) {},
-         [](emf_builder& e, int i) {
-             static const bytes bits = bitmap_of(200, 40);
-             e.record(76, {0, 0, -1, -1, (i * 53) % (side - 200), band_of(i).top, 200, 40, 0x00CC0020, 0, 0, one, 0, 0, one, 0, 0, 0, 0, 100, 40,
-                           140, static_cast<std::int64_t>(bits.size() - 40)},
-                      bits);
-         }},
-        {"stretch blit", [](emf_builder&) {},
-         [](emf_builder& e, int i) {
-             const bytes bits = bitmap_of(4, 4);
-             e.record(81, {0, 0, -1, -1, 0, band_of(i).top, 0, 0, 4, 4, 80, 40, 120, static_cast<std::int64_t>(bits.size() - 40), 0,
-                           0x00CC0020, side, 40},
-                      bits);
-         }},
-        {"pattern fill",
-         [](emf_builder& e) {
-             const bytes bits = bitmap_of(8, 8);
-             e.record(94, {3, 0, 32, 40, 72, static_cast<std::int64_t>(bits.size() - 40)}, bits).select(3);
-         },
-         [](emf_builder& e, int i) { e.rectangle(0, band_of(i).top, side, band_of(i).bottom()); }},
-        {"gradient", [](emf_builder&) {},
-         [](emf_builder& e, int i) {
-             // Two vertices, red to blue, and one rectangle between them.
-             e.record(118, {0, 0, -1, -1, 2, 1, 0, 0, band_of(i).top, 0xFF00, 0, side, band_of(i).bottom(), 0, 0xFF00, 0, 1});
-         }},
-        {"text",
-         [](emf_builder& e) {
-             bytes tail = utf16(u"DejaVu Sans");
-             tail.resize(64, 0);
-             e.record(82, {3, -20, 0, 0, 0, 400, 0, 0}, tail).select(3).record(18, {1});  // transparent background
-         },
-         [](emf_builder& e, int i) { text_record(e, 0, band_of(i).top, u"MMMMMMMM", {}); }},
-        {"region paint", [](emf_builder&) {},
-         [](emf_builder& e, int i) {
-             bytes tail;
-             for (std::int64_t v : {0, 0, side, side, 48, 32, 1, 1, 16, 0, band_of(i).top, side, band_of(i).bottom(), 0,
-                                    band_of(i).top, side, band_of(i).bottom()})
-                 put32(tail, v);
-             e.record(74, {}, tail);
-         }},
-    };
-    return table;
-}
-
-TEST(ClipDrawingCost, EveryKindOfDrawingThroughAClipPathOfManyEdgesIsCutByTheWorkAllowed) {
+TEST(ClipDrawingCost, EveryKindOfDrawingThroughAClipPathOfManyEdgesIsCutByTheWorkAllowedAloneAndFourAtOnceOnOneProcessor) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the work is measured in the ordinary build";
 #endif
-    // A tenth of a picture's work and processor time: the work runs out well within the time.
+    // A tenth of a picture's work and processor time: the work runs out well within the time, though
+    // four players share one processor.
     mf::playback_limits tenth;
     tenth.work /= 10;
     tenth.cpu_seconds /= 10;
-    for (const drawing_kind& kind : kinds()) {
-        SCOPED_TRACE(kind.name);
-        emf_builder e = under_comb_clip();
-        kind.prepare(e);
-        for (int i = 0; i < 600; ++i) kind.draw(e, i);
-        const played p = play(e.data(), side, side, 8, tenth);
-        ASSERT_TRUE(p.ok);
-        EXPECT_EQ(p.report.stopped, work_passed) << p.report.summary();
+    // Through the comb every kind; through a star of 100,000 edges (a glyph's mask there scan converts
+    // tens of thousands of edges in its rows) those whose cost there is the clip's alone.
+    static const clip_kind star_clip{"star", [](emf_builder& e) { clip_path(e, star(100'000)); }};
+    std::vector<std::pair<const clip_kind*, const drawing_kind*>> cases;
+    for (const drawing_kind& kind : drawing_kinds()) cases.emplace_back(&comb_clip(), &kind);
+    for (const char* name : {"set pixel", "line", "one-glyph text", "XOR rectangle"}) cases.emplace_back(&star_clip, &kind_named(name));
+    for (const auto& [clip, kind] : cases) {
+        SCOPED_TRACE(std::string(kind->name) + " through the " + clip->name);
+        const bytes picture = drawings(*kind, *clip, 600);
+        const played alone = play(picture, side, side, 8, tenth);
+        ASSERT_TRUE(alone.ok);
+        EXPECT_EQ(alone.report.stopped, work_passed) << alone.report.summary();
+        for (const played& copy : four_at_once_on_one_processor(picture, tenth)) {
+            EXPECT_EQ(copy.report.stopped, alone.report.stopped) << copy.report.summary();
+            EXPECT_EQ(copy.report.records, alone.report.records);
+            EXPECT_TRUE(copy.image.bits_size() == alone.image.bits_size() &&
+                        std::equal(copy.image.bits(), copy.image.bits() + copy.image.bits_size(), alone.image.bits()))
+                << "the same pixels as alone";
+        }
     }
+}
+
+// What drawings of a kind pay for the comb's clip: their work through it less their work without a clip
+// (and less the clip's own setting).
+double clip_share(const drawing_kind& kind, int count = 20, const clip_kind& through = comb_clip()) {
+    static const clip_kind none{"none", [](emf_builder&) {}};
+    auto work = [&](const clip_kind& clip, int n) {
+        const played p = play(drawings(kind, clip, n), side, side);
+        EXPECT_TRUE(p.report.stopped.empty()) << p.report.summary();
+        return static_cast<double>(p.report.work);
+    };
+    return work(through, count) - work(none, count) - (work(through, 0) - work(none, 0));
+}
+
+// Rectangles filled in each band: from x0 to x1, from the band's top down by `from` to `to` rows.
+drawing_kind boxes(int x0, int x1, int from, int to) {
+    return {"boxes", [](emf_builder&) {},
+            [=](emf_builder& e, int i) { e.rectangle(x0, band_of(i).top + from, x1, band_of(i).top + to); }};
+}
+
+TEST(ClipDrawingCost, EachPartOfADrawingPaysTheClipWithinItsOwnBoxOnce) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the work is measured in the ordinary build";
+#endif
+    // The comb's edges cross every row alike, so a part's share of the clip hangs on its box alone:
+    // each glyph of a text pays it as a one-glyph text does; the box behind a text, an opaque box and
+    // each rule pay it as a rectangle filled there does; a flood fill paints through the clip twice,
+    // into its mask over the picture and with its brush over the box of the pixels filled.
+    const double glyph = clip_share(kind_named("one-glyph text")), text = clip_share(kind_named("long text"));
+    EXPECT_GT(text, 6 * glyph) << "each of the eight glyphs";
+    EXPECT_LT(text, 10 * glyph);
+    // The text "MMMMMMMM" in a 20-pixel font lies in about 140 columns and 23 rows below the band's
+    // top; its underline and strike-out each in a row or two.
+    const double behind = clip_share(kind_named("opaque text")) - text, text_box = clip_share(boxes(0, 140, 0, 23));
+    EXPECT_GT(behind, 0.6 * text_box) << "the box behind the text";
+    EXPECT_LT(behind, 1.6 * text_box);
+    const double rules = clip_share(kind_named("ruled text")) - text, rule_box = clip_share(boxes(0, 140, 10, 12));
+    EXPECT_GT(rules, 2 * 0.5 * rule_box) << "the underline and the strike-out";
+    EXPECT_LT(rules, 2 * 2 * rule_box);
+    const double opaque_box = clip_share(kind_named("text in an opaque box")) - glyph, band_box = clip_share(boxes(0, side, 0, 40));
+    EXPECT_GT(opaque_box, 0.8 * band_box) << "the opaque box";
+    EXPECT_LT(opaque_box, 1.25 * band_box);
+    // Through a star of 3,000 points about the flood's start, the filled pixels' box is the star's.
+    static const clip_kind star_clip{"star", [](emf_builder& e) { clip_path(e, star(3000)); }};
+    const double flood = clip_share(kind_named("flood fill"), 4, star_clip), picture = clip_share(boxes(0, side, 0, side), 4, star_clip);
+    EXPECT_GT(flood, 1.7 * picture) << "into the mask, and through the clip again over the pixels filled";
+    EXPECT_LT(flood, 2.3 * picture);
 }
 
 // A star of 20,000 points within (20, 20)-(120, 120) as the clip, then squares in its rows: beside its

@@ -131,9 +131,11 @@ TEST(DrawingCost, EachDashOfAWidePenPaysItsCapsAcrossTheRowsOfItsWidthBeyondTheS
         SCOPED_TRACE(width);
         const played solid = play_within(line_with_pen(width, 0), {}), dashed = play_within(line_with_pen(width, 1), {});
         ASSERT_TRUE(solid.report.stopped.empty() && dashed.report.stopped.empty());
-        const double dashes = side / (4.0 * width);
+        // Cairo steps an edge along a row of an outline's rows for at least 200 units' worth of its
+        // processor time (at the rate of the work allowed in a third of the processor time allowed).
+        const double dashes = side / (4.0 * width), row_of_an_edge = 200;
         EXPECT_GE(static_cast<double>(dashed.report.work) - static_cast<double>(solid.report.work),
-                  dashes * 2 * width * mf::edge_row_cost);
+                  dashes * 2 * width * row_of_an_edge);
         EXPECT_NE(dashed.at(width, 400), dashed.at(3 * width + width / 2, 400)) << "a dash, then a gap";
     }
 }
@@ -224,17 +226,18 @@ TEST(DrawingCost, StairsWhoseLevelEdgesLieInEveryRowCostNoLessThanTheSlantedLine
     }
 }
 
-// A closed rectangle as a path of target pixels.
-mf::device_path box_path(double x0, double y0, double x1, double y1) {
+// A closed rectangle as a path of target pixels, its bottom shifted right by lean (a parallelogram).
+mf::device_path box_path(double x0, double y0, double x1, double y1, double lean = 0) {
     using step = mf::path_step;
-    return {{step::move, {{x0, y0}}}, {step::line, {{x1, y0}}}, {step::line, {{x1, y1}}}, {step::line, {{x0, y1}}},
+    return {{step::move, {{x0, y0}}}, {step::line, {{x1, y0}}}, {step::line, {{x1 + lean, y1}}}, {step::line, {{x0 + lean, y1}}},
             {step::close, {}}};
 }
 
 TEST(DrawingCost, ADrawingThroughAClipMeetsOnlyTheClipsEdgesWithinItsRows) {
-    // Twenty narrow boxes in rows 100 to 200, and, in the clip with many edges, 5,000 more far below.
+    // Twenty narrow leaning boxes in rows 100 to 200, and, in the clip with many edges, 5,000 more far
+    // below.
     std::vector<mf::device_path> few, many;
-    for (int i = 0; i < 20; ++i) few.push_back(box_path(10 + 40 * i, 100, 30 + 40 * i, 200));
+    for (int i = 0; i < 20; ++i) few.push_back(box_path(10 + 40 * i, 100, 30 + 40 * i, 200, 4));
     many = few;
     for (int i = 0; i < 5000; ++i) many.push_back(box_path(i % 790, 500 + i % 200, i % 790 + 5, 700));
     const mf::clip_rows few_edges(few, side, side), many_edges(many, side, side);
@@ -253,6 +256,25 @@ TEST(DrawingCost, ADrawingThroughAClipMeetsOnlyTheClipsEdgesWithinItsRows) {
         EXPECT_NEAR(left.across + left.beside, 40 * 60, 1);
     }
     EXPECT_GT(many_edges.counting_units(), few_edges.counting_units()) << "counted once, when the clip is set";
+}
+
+TEST(DrawingCost, AGlyphUnderARectangleClipMeetsItsUprightEdgesOnlyWhereTheyLieAndAtTheRateOfBoxes) {
+    // A rectangle's upright edges lie beside a glyph in the middle of it, and are filled as boxes: they
+    // weigh far less in its rows than slanted edges do, and none lies across its columns; a glyph on
+    // the rectangle's left edge meets that one edge across.
+    const mf::device_path upright = box_path(100, 100, 700, 700), leaning = box_path(100, 100, 650, 700, 50);
+    const mf::clip_rows rectangle(std::span(&upright, 1), side, side), parallelogram(std::span(&leaning, 1), side, side);
+    const mf::pixel_rect glyph{380, 380, 420, 430}, on_edge{90, 380, 130, 430};
+    const mf::clip_rows::within_box met = rectangle.within(glyph), slanted = parallelogram.within(glyph);
+    EXPECT_EQ(met.edges, 2);
+    EXPECT_EQ(met.across, 0);
+    EXPECT_EQ(slanted.across, 0);
+    EXPECT_NEAR(slanted.beside, 2 * 50, 1);
+    EXPECT_LT(met.beside, slanted.beside / 4) << "upright edges at the rate of boxes";
+    EXPECT_GT(met.beside, 0);
+    const mf::clip_rows::within_box edge = rectangle.within(on_edge);
+    EXPECT_GT(edge.across, 0);
+    EXPECT_NEAR(edge.across, edge.beside, 1) << "one edge across its columns, one beside";
 }
 
 // A polygon of teeth in the picture's top rows, closed below.
@@ -285,15 +307,13 @@ TEST(DrawingCost, DrawingUnderAClipOfAHundredThousandEdgesElsewhereIsDrawn) {
     EXPECT_EQ(p.at(12, 352), 0x0000C8u) << "the first square";
     EXPECT_EQ(p.at(10 + 49 * 7 + 2, 350 + 49 * 4 + 2), 0x0000C8u) << "the last square";
     EXPECT_EQ(p.at(12, 320), 0xFFFFFFu);
-    // The clip's edges are counted once, when the first square meets them: the squares after it cost
-    // less than counting them again for each.
+    // The clip's edges are counted once, when the first square meets them: each square after it pays
+    // Cairo's walk over the clip's 100,000 steps and the two edges in its rows, some 10 to 20 units a
+    // step, less than 24 (counting the edges again, each in its rows and bands, would cost each square
+    // about twice that more).
     const played first = play_within(squares_under_teeth(100'000, 1), {});
-    mf::device_path clip;
-    for (const auto& [x, y] : teeth_polygon(100'000))
-        clip.push_back({clip.empty() ? mf::path_step::move : mf::path_step::line, {{static_cast<double>(x), static_cast<double>(y)}}});
-    clip.push_back({mf::path_step::close, {}});
-    const mf::clip_rows counted(std::span(&clip, 1), side, side);
-    EXPECT_LT(static_cast<double>(p.report.work - first.report.work), 49 * counted.counting_units());
+    EXPECT_LT(static_cast<double>(p.report.work - first.report.work), 49 * 24 * 100'000.0);
+    EXPECT_GT(static_cast<double>(p.report.work - first.report.work), 49 * 100'000.0) << "each walks the clip's steps";
 }
 
 }  // namespace

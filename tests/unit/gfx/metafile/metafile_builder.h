@@ -163,14 +163,19 @@ inline bytes utf16(const std::u16string& text) {
 
 // An enhanced text record (UTF-16) at (x, y): count, offsets of the string and the spacing from the
 // record start.
+// box: the rectangle an opaque or clipping option fills or clips to.
+struct text_box {
+    std::int64_t left = 0, top = 0, right = -1, bottom = -1;
+};
 inline emf_builder& text_record(emf_builder& e, int x, int y, const std::u16string& text, const std::vector<int>& spacing,
-                                unsigned options = 0) {
+                                unsigned options = 0, text_box box = {}) {
     const std::int64_t n = static_cast<std::int64_t>(text.size());
     const std::int64_t string_at = 76, dx_at = string_at + ((2 * n + 3) & ~3);
     bytes tail = utf16(text);
     tail.resize(static_cast<std::size_t>(dx_at - string_at), 0);
     for (int d : spacing) put32(tail, d);
-    return e.record(84, {0, 0, -1, -1, 1, 0, 0, x, y, n, string_at, options, 0, 0, -1, -1, spacing.empty() ? 0 : dx_at},
+    return e.record(84, {0, 0, -1, -1, 1, 0, 0, x, y, n, string_at, options, box.left, box.top, box.right, box.bottom,
+                         spacing.empty() ? 0 : dx_at},
                     tail);
 }
 

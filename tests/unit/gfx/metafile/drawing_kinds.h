@@ -1,0 +1,180 @@
+#pragma once
+// Every kind of drawing the player charges for, each drawn in a band of its own over and over, and the
+// clips they are drawn through: the table of the clip cost tests and of the benchmark that sets the
+// reckoned work against Cairo's processor time.
+#include <array>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "metafile_builder.h"
+
+namespace zln::test::metafile::kinds {
+
+constexpr int side = 800;  // the pictures' size in pixels
+const std::uint32_t red = rgb(255, 0, 0), blue = rgb(0, 0, 255);
+
+// A polygon record (32-bit points).
+inline emf_builder& polygon(emf_builder& e, const std::vector<std::array<int, 2>>& points) {
+    bytes tail;
+    for (const auto& [x, y] : points) put32(tail, x), put32(tail, y);
+    return e.record(3, {0, 0, side, side, static_cast<std::int64_t>(points.size())}, tail);
+}
+
+// The path the figure records draw selected as the clip.
+inline emf_builder& clip_path(emf_builder& e, const std::function<void(emf_builder&)>& figure) {
+    e.record(59, {});  // begin path
+    figure(e);
+    return e.record(60, {}).record(67, {5});  // end path; it becomes the clip
+}
+inline emf_builder& clip_path(emf_builder& e, const std::vector<std::array<int, 2>>& points) {
+    return clip_path(e, [&](emf_builder& b) { polygon(b, points); });
+}
+
+// The teeth of a comb whose every edge runs from the picture's top to its bottom, across its columns.
+inline std::vector<std::array<int, 2>> comb(int teeth) {
+    std::vector<std::array<int, 2>> points;
+    for (int i = 0; i < teeth; ++i) points.push_back({2 + (side - 4) * i / teeth, i % 2 ? 2 : side - 2});
+    return points;
+}
+
+// A star of that many points over the picture, its points in and out by turns.
+inline std::vector<std::array<int, 2>> star(int points) {
+    std::vector<std::array<int, 2>> star;
+    for (int i = 0; i < points; ++i) {
+        const double angle = i * 6.283185307179586 / points, radius = i % 2 ? side / 2 - 4 : side / 8;
+        star.push_back({static_cast<int>(side / 2 + radius * std::cos(angle)), static_cast<int>(side / 2 + radius * std::sin(angle))});
+    }
+    return star;
+}
+
+// A clip a picture's drawings go through, set after the null pen (1) and a red brush (2) are selected.
+struct clip_kind {
+    const char* name;
+    std::function<void(emf_builder&)> set;
+};
+
+inline const std::vector<clip_kind>& clips() {
+    static const std::vector<clip_kind> table = {
+        {"none", [](emf_builder&) {}},
+        {"clip rectangle", [](emf_builder& e) { e.record(30, {20, 20, side - 20, side - 20}); }},
+        {"rectangle clip path", [](emf_builder& e) { clip_path(e, [](emf_builder& b) { b.rectangle(20, 20, side - 20, side - 20); }); }},
+        {"ellipse clip path", [](emf_builder& e) { clip_path(e, [](emf_builder& b) { b.record(42, {20, 20, side - 20, side - 20}); }); }},
+        {"comb clip path, 3,000 edges", [](emf_builder& e) { clip_path(e, comb(3000)); }},
+        {"star clip path, 100,000 edges", [](emf_builder& e) { clip_path(e, star(100'000)); }},
+    };
+    return table;
+}
+
+// A picture of that clip, with the null pen and the red brush selected.
+inline emf_builder under(const clip_kind& clip) {
+    emf_builder e(side, side);
+    e.pen(1, 5, 0, 0).select(1).solid_brush(2, red).select(2);
+    clip.set(e);
+    return e;
+}
+
+// A band across the picture, 40 rows high, lower for each drawing.
+struct band {
+    int top;
+    int bottom() const { return top + 40; }
+};
+inline band band_of(int i) { return {20 + (i * 97) % (side - 80)}; }
+
+inline bytes bitmap_of(int width, int height) {
+    std::vector<std::uint32_t> colours;
+    for (int i = 0; i < width * height; ++i) colours.push_back(i % 3 ? 0x2050A0 : 0xE0C040);
+    return packed_bitmap(width, height, colours);
+}
+
+constexpr std::int64_t one = 0x3F800000;  // 1.0 as a float's bits
+
+// A font of that height in pixels (its em), with an underline and a strike-out if asked, selected as 3.
+inline emf_builder& font(emf_builder& e, int height, bool ruled = false) {
+    bytes tail = utf16(u"DejaVu Sans");
+    tail.resize(64, 0);
+    return e.record(82, {3, -height, 0, 0, 0, 400, ruled ? 0x00010100 : 0, 0}, tail).select(3);
+}
+
+// Each kind of drawing, drawn once in band i (its objects made before the first).
+struct drawing_kind {
+    const char* name;
+    std::function<void(emf_builder&)> prepare;
+    std::function<void(emf_builder&, int i)> draw;
+};
+
+inline const std::vector<drawing_kind>& drawing_kinds() {
+    static const std::vector<drawing_kind> table = {
+        {"set pixel", [](emf_builder&) {},
+         [](emf_builder& e, int i) { e.record(15, {(i * 37) % side, band_of(i).top, static_cast<std::int64_t>(blue)}); }},
+        // A slanted line a pixel wide across the band.
+        {"line", [](emf_builder& e) { e.pen(4, 0, 1, blue).select(4); },
+         [](emf_builder& e, int i) { e.record(27, {0, band_of(i).top}).record(54, {side, band_of(i).bottom()}); }},
+        {"fill", [](emf_builder&) {},
+         [](emf_builder& e, int i) { e.rectangle(0, band_of(i).top, side, band_of(i).bottom()); }},
+        // Over every pixel the clip lets through, up to no border: the brush changes so each fill spreads.
+        {"flood fill", [](emf_builder& e) { e.solid_brush(3, blue); },
+         [](emf_builder& e, int i) { e.select(i % 2 ? 2 : 3).record(53, {side / 2, side / 2, rgb(0, 255, 0), 0}); }},
+        {"one-glyph text", [](emf_builder& e) { font(e, 20).record(18, {1}); },  // transparent background
+         [](emf_builder& e, int i) { text_record(e, (i * 53) % (side - 20), band_of(i).top, u"M", {}); }},
+        {"long text", [](emf_builder& e) { font(e, 20).record(18, {1}); },
+         [](emf_builder& e, int i) { text_record(e, 0, band_of(i).top, u"MMMMMMMM", {}); }},
+        // An opaque background behind the text; its underline and strike-out.
+        {"opaque text", [](emf_builder& e) { font(e, 20).record(18, {2}); },
+         [](emf_builder& e, int i) { text_record(e, 0, band_of(i).top, u"MMMMMMMM", {}); }},
+        {"ruled text", [](emf_builder& e) { font(e, 20, true).record(18, {1}); },
+         [](emf_builder& e, int i) { text_record(e, 0, band_of(i).top, u"MMMMMMMM", {}); }},
+        // An opaque box across the picture behind one glyph.
+        {"text in an opaque box", [](emf_builder& e) { font(e, 20).record(18, {1}); },
+         [](emf_builder& e, int i) {
+             text_record(e, 0, band_of(i).top, u"M", {}, 2, {0, band_of(i).top, side, band_of(i).bottom()});
+         }},
+        {"XOR rectangle", [](emf_builder& e) { e.record(20, {7}); },
+         [](emf_builder& e, int i) { e.rectangle(0, band_of(i).top, side, band_of(i).bottom()); }},
+        {"bitmap", [](emf_builder&) {},
+         [](emf_builder& e, int i) {
+             static const bytes bits = bitmap_of(4, 4);
+             e.record(81, {0, 0, -1, -1, 0, band_of(i).top, 0, 0, 4, 4, 80, 40, 120, static_cast<std::int64_t>(bits.size() - 40), 0,
+                           0x00CC0020, side, 40},
+                      bits);
+         }},
+        {"blit", [](emf_builder&) {},
+         [](emf_builder& e, int i) {
+             static const bytes bits = bitmap_of(200, 40);
+             e.record(76, {0, 0, -1, -1, (i * 53) % (side - 200), band_of(i).top, 200, 40, 0x00CC0020, 0, 0, one, 0, 0, one, 0, 0, 0, 0, 100, 40,
+                           140, static_cast<std::int64_t>(bits.size() - 40)},
+                      bits);
+         }},
+        {"pattern fill",
+         [](emf_builder& e) {
+             const bytes bits = bitmap_of(8, 8);
+             e.record(94, {3, 0, 32, 40, 72, static_cast<std::int64_t>(bits.size() - 40)}, bits).select(3);
+         },
+         [](emf_builder& e, int i) { e.rectangle(0, band_of(i).top, side, band_of(i).bottom()); }},
+        {"gradient", [](emf_builder&) {},
+         [](emf_builder& e, int i) {
+             // Two vertices, red to blue, and one rectangle between them.
+             e.record(118, {0, 0, -1, -1, 2, 1, 0, 0, band_of(i).top, 0xFF00, 0, side, band_of(i).bottom(), 0, 0xFF00, 0, 1});
+         }},
+        {"region paint", [](emf_builder&) {},
+         [](emf_builder& e, int i) {
+             bytes tail;
+             for (std::int64_t v : {0, 0, side, side, 48, 32, 1, 1, 16, 0, band_of(i).top, side, band_of(i).bottom(), 0,
+                                    band_of(i).top, side, band_of(i).bottom()})
+                 put32(tail, v);
+             e.record(74, {}, tail);
+         }},
+    };
+    return table;
+}
+
+// A picture of that many drawings of a kind through a clip.
+inline bytes drawings(const drawing_kind& kind, const clip_kind& clip, int count) {
+    emf_builder e = under(clip);
+    kind.prepare(e);
+    for (int i = 0; i < count; ++i) kind.draw(e, i);
+    return e.data();
+}
+
+}  // namespace zln::test::metafile::kinds
