@@ -11,11 +11,11 @@ namespace zln::gfx::metafile {
 
 void metafile_canvas::fill_device_path(const device_path& path, bool widened) {
     if (path.empty() || s_.brush.is_null() || s_.rop2 == r2_nop) return;
-    // A pattern's tile smaller than the picture is repeated into every pixel covered, at about twice a
+    // A pattern's tile smaller than the picture is repeated into every pixel covered, at some times a
     // solid colour's cost (one larger is laid over the picture once).
     const bool repeated = s_.brush.is_pattern() && s_.brush.pattern &&
                           static_cast<double>(s_.brush.pattern->width) * s_.brush.pattern->height < static_cast<double>(width_) * height_;
-    if (!spend_on_path(path, widened ? device_pen_width() : 0, true, repeated ? 2 : 0)) return;
+    if (!spend_on_path(path, widened ? device_pen_width() : 0, true, repeated ? 5 : 0)) return;
     if (s_.rop2 != r2_copy_pen) {
         mix_with_mask(path, true, widened);
         return;
@@ -308,7 +308,8 @@ cairo_surface_t* metafile_canvas::make_tile() {
 
 void metafile_canvas::gradient_rectangle(const gradient_vertex& a, const gradient_vertex& b, bool vertical) {
     const point p = to_device(a.p), q = to_device(b.p), r = to_device({a.p.x, b.p.y}), s = to_device({b.p.x, a.p.y});
-    if (!spend_on_pixels({p, q, r, s}, 4)) return;
+    // Shaded into each pixel; through a mask, each pixel shaded, then masked.
+    if (!spend_on_pixels({p, q, r, s}, 4, 16)) return;
     cairo_pattern_t* g = vertical ? cairo_pattern_create_linear(pulled_in(p.x), pulled_in(p.y), pulled_in(r.x), pulled_in(r.y))
                                   : cairo_pattern_create_linear(pulled_in(p.x), pulled_in(p.y), pulled_in(s.x), pulled_in(s.y));
     cairo_pattern_add_color_stop_rgb(g, 0, a.red, a.green, a.blue);
@@ -328,7 +329,7 @@ void metafile_canvas::gradient_rectangle(const gradient_vertex& a, const gradien
 // The triangle's colours are interpolated by its barycentric weights over the pixels it covers (inside
 // the target and the clip), then laid through the triangle as any fill is.
 void metafile_canvas::gradient_triangle(const gradient_vertex& a, const gradient_vertex& b, const gradient_vertex& c) {
-    if (!spend_on_pixels({to_device(a.p), to_device(b.p), to_device(c.p)}, 16)) return;
+    if (!spend_on_pixels({to_device(a.p), to_device(b.p), to_device(c.p)}, 16, 16)) return;
     const point pa = to_device(a.p), pb = to_device(b.p), pc = to_device(c.p);
     const point corners[] = {{pulled_in(pa.x), pulled_in(pa.y)}, {pulled_in(pb.x), pulled_in(pb.y)}, {pulled_in(pc.x), pulled_in(pc.y)}};
     apply_clip(cr_);

@@ -130,10 +130,11 @@ double distance(point a, point b) { return std::hypot(b.x - a.x, b.y - a.y); }
 metafile_canvas::path_cost metafile_canvas::cost_of_path(const device_path& path, double pen_width, bool dashed) const {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0, length = 0;
     double pieces = 0;
-    bool any = false;
+    bool any = false, whole = true;
     point last{};
     auto take = [&](point p) {
         p = pulled_in(p);
+        whole = whole && on_whole_pixel(p.x, 0, width_) && on_whole_pixel(p.y, 0, height_);
         if (!any) x0 = x1 = p.x, y0 = y1 = p.y;
         x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
         any = true;
@@ -169,8 +170,11 @@ metafile_canvas::path_cost metafile_canvas::cost_of_path(const device_path& path
     edge_rows rows = rows_of_edges(path, whole_target(), pen_width > 0 ? grow : 0);
     if (dashed) rows.rectilinear = false;  // each dash ends in its own rows
     const double crossed = edge_row_units(rows);
+    // A fill of boxes on whole pixels is painted a row of pixels at a time (a colour's a fraction of the
+    // cost of covering each pixel).
+    const double painted = pen_width == 0 && rows.rectilinear && whole ? pixels / 4 : pixels;
     path_cost cost;
-    cost.units = static_cast<double>(path.size()) * 16 + pieces * per_piece * (pen_width > 0 ? 4 : 1) + pixels + crossed;
+    cost.units = static_cast<double>(path.size()) * 16 + pieces * per_piece * (pen_width > 0 ? 4 : 1) + painted + crossed;
     cost.steps = pieces + static_cast<double>(path.size());
     cost.pixels = pixels;
     cost.box = {x0 - grow, y0 - grow, x1 + grow, y1 + grow};
@@ -191,7 +195,7 @@ bool metafile_canvas::spend_on_stroke(const device_path& path) {
     const std::vector<double> dashes = device_dashes();
     const path_cost cost = cost_of_path(path, pen_width, !dashes.empty());
     const double lines = !dashes.empty() && s_.background_mode == opaque_background && s_.rop2 == r2_copy_pen ? 2 : 1;
-    const double clip = cost.any ? clip_cost(cost.steps, cost.box) : 0;
+    const double clip = cost.any ? clip_cost(cost.steps, cost.box, false, true) : 0;
     const double dashed = dashes.empty() ? 0 : dash_units(dashes_of(path, dashes, whole_target(), pen_width / 2 + 1), pen_width, height_);
     return budget_.spend(static_cast<std::uint64_t>(std::min(lines * (cost.units + clip) + dashed, 1e15)));
 }
@@ -391,7 +395,7 @@ void metafile_canvas::set_pixel(point p, colour_ref colour) {
     const point d = to_device(p);
     const double size = one_reference_pixel();
     // A fill of its own, through the clip like any other.
-    if (!spend_on_pixels({d, {d.x + size, d.y + size}}, 128)) return;
+    if (!spend_on_pixels({d, {d.x + size, d.y + size}}, 384)) return;
     apply_clip(cr_);
     cairo_rectangle(cr_, pulled_in(d.x), pulled_in(d.y), size, size);
     cairo_set_source_rgb(cr_, (colour & 0xFF) / 255.0, (colour >> 8 & 0xFF) / 255.0, (colour >> 16 & 0xFF) / 255.0);

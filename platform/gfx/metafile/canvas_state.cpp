@@ -302,29 +302,37 @@ cairo_rectangle_int_t metafile_canvas::device_box(const rect& r) const {
 
 // Cairo intersects the clip's paths with one another, and the figure with them, at every drawing that
 // meets their boxes: it walks every edge of the clip, each edge may cross every edge of the others, and
-// those within the figure's rows are sorted, crossed with the figure's and carried along its rows. A
-// drawing through many long clip paths would otherwise run for minutes within one call. A clip of other
-// than level and upright edges is a mask over the drawing's pixels. A drawing made a mask of its own (a
-// glyph) has the clip scan converted into a mask of its box: a surface made, its pixels, and every edge
-// of the clip in its rows, beside it or not, sub-row by sub-row, each row's edges sorted (more per
-// doubling of their number).
-double metafile_canvas::clip_cost(double figure_steps, const pixel_rect& figure, bool masked) {
+// those within the figure's rows are sorted, crossed with the figure's and carried along its rows, upright
+// or not, beside it or not (a pen's outline, crossing them along its length, about twice as dearly). A clip of level and
+// upright lines only is applied as boxes, its upright edges at the rate boxes are filled at. A clip of
+// other than level and upright edges is a mask over the drawing's pixels (each at per_masked_pixel). A
+// drawing made a mask of its own (a glyph) has the clip scan converted into a mask of its box: a surface
+// made, its pixels, and every edge of the clip in its rows, beside it or not, sub-row by sub-row, each
+// row's edges sorted (more per doubling of their number).
+double metafile_canvas::clip_cost(double figure_steps, const pixel_rect& figure, bool masked, bool stroked, double per_masked_pixel) {
     if (!s_.clip || s_.clip->paths.empty()) return 0;
     const clip_rows& rows = clip_rows_of(*s_.clip);
     if (!rows.meets(figure)) return 0;  // drawn nowhere
     const clip_rows::within_box met = rows.within(figure);
     constexpr double met_edge_cost = 256;  // an edge within the figure's rows, sorted and crossed with its edges
-    double units = rows.crossings() + 16 * rows.steps() + met.edges * (met_edge_cost + figure_steps);
+    const double units = rows.crossings() + 16 * rows.steps();
     const double h = std::clamp(figure.y1 - figure.y0, 1.0, static_cast<double>(height_));
     const double pixels = std::clamp(figure.x1 - figure.x0, 0.0, static_cast<double>(width_)) * h;
+    // The edge-rows with an upright edge's weighed at the rate of boxes.
+    constexpr double upright_share = 1 - rectilinear_edge_row_cost / edge_row_cost;
+    const double across = met.across - upright_share * met.upright_across, beside = met.beside - upright_share * met.upright_beside;
+    const double met_units = met.edges * (met_edge_cost + figure_steps);
+    if (rows.rectilinear()) return units + met_units + across * edge_row_cost + beside * beside_edge_row_cost;  // clipped as boxes
     if (!masked) {
-        constexpr double clip_mask_cost = 2048;  // the mask made, then each of its pixels
-        return units + met.across * edge_row_cost + met.beside * beside_edge_row_cost + (rows.rectilinear() ? 0 : clip_mask_cost + pixels);
+        // Each edge met is cut to the figure's box, one beside it made an upright edge at the box's side, and
+        // every edge-row of them intersected with the figure and scan converted, those beside at a share.
+        constexpr double clip_mask_cost = 4096, cut_edge_cost = 128, crossed_edge_row_cost = 160, cut_beside_row_cost = 64;
+        return units + met.edges * (cut_edge_cost + figure_steps) + (met.across * crossed_edge_row_cost + met.beside * cut_beside_row_cost) * (stroked ? 2 : 1) +
+               clip_mask_cost + pixels * per_masked_pixel;
     }
-    if (rows.rectilinear()) return units + met.across * edge_row_cost + met.beside * beside_edge_row_cost;  // clipped as boxes
-    constexpr double mask_cost = 8192, masked_edge_row_cost = 24;
-    const double per_row = (met.across + met.beside) / h;
-    return units + mask_cost + pixels + (met.across + met.beside) * masked_edge_row_cost * std::log2(2 + per_row);
+    constexpr double mask_cost = 12288, masked_edge_row_cost = 24;
+    const double per_row = (across + beside) / h;
+    return units + met_units + mask_cost + pixels + (across + beside) * masked_edge_row_cost * std::log2(2 + per_row);
 }
 
 // The clip's edges are counted once per clip, when a drawing first meets it; the count lives while that
@@ -340,7 +348,7 @@ const clip_rows& metafile_canvas::clip_rows_of(const clip_state& clip) {
     return clip_rows_;
 }
 
-bool metafile_canvas::spend_on_pixels(std::initializer_list<point> corners, double per_pixel) {
+bool metafile_canvas::spend_on_pixels(std::initializer_list<point> corners, double per_pixel, double per_masked_pixel) {
     double x0 = width_, y0 = height_, x1 = 0, y1 = 0;
     for (const point& c : corners) {
         const double x = std::isfinite(c.x) ? std::clamp(c.x, 0.0, static_cast<double>(width_)) : 0;
@@ -348,7 +356,7 @@ bool metafile_canvas::spend_on_pixels(std::initializer_list<point> corners, doub
         x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     }
     const double pixels = x1 > x0 && y1 > y0 ? (x1 - x0 + 1) * (y1 - y0 + 1) : 0;
-    return budget_.spend(64 + static_cast<std::uint64_t>(std::min(pixels * per_pixel + clip_cost(4, {x0, y0, x1 + 1, y1 + 1}), 1e15)));
+    return budget_.spend(64 + static_cast<std::uint64_t>(std::min(pixels * per_pixel + clip_cost(4, {x0, y0, x1 + 1, y1 + 1}, false, false, per_masked_pixel), 1e15)));
 }
 
 clip_state& metafile_canvas::writable_clip() {

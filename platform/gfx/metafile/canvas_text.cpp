@@ -167,7 +167,7 @@ void metafile_canvas::text_out(point reference, const std::u32string& text, unsi
     // clip's edges within its own rows and columns (an em along the text from its origin, from the font's
     // ascent to its descent); the box filled behind the text and each rule are fills of their own, each
     // meeting the clip within its own box. One added to a path costs its outline.
-    const double per_glyph = open_path_ ? 256 : 2048 + std::min(em * em, static_cast<double>(width_) * height_) / 4;
+    const double per_glyph = open_path_ ? 256 : 5120 + std::min(em * em, static_cast<double>(width_) * height_) / 4;
     double units = static_cast<double>(glyphs.size()) * per_glyph;
     const double thickness = std::max(metrics.underline_thickness * em, one_reference_pixel());
     constexpr double strike_out_rise = 0.26;  // of an em, above the baseline

@@ -208,6 +208,7 @@ clip_rows::clip_rows(std::span<const device_path> paths, int width, int height) 
     ends_before_.assign(stride, 0);
     starts_before_.assign(stride, 0);
     edge_rows_.assign(stride * static_cast<std::size_t>(bands_), 0);
+    upright_rows_.assign(stride * static_cast<std::size_t>(bands_), 0);
     for (const edge& e : edges) {
         const int from = e.from - top_, to = e.to - top_;
         starts_before_[static_cast<std::size_t>(from) + 1] += 1;
@@ -219,9 +220,12 @@ clip_rows::clip_rows(std::span<const device_path> paths, int width, int height) 
             const int f = from + (to - from) * i / pieces, t = from + (to - from) * (i + 1) / pieces;
             const double y = top_ + (f + t) / 2.0;
             const double x = e.a.x + (std::clamp(y, e.a.y, e.b.y) - e.a.y) * (e.b.x - e.a.x) / (e.b.y - e.a.y);
-            float* band = &edge_rows_[static_cast<std::size_t>(band_of(x)) * stride];
-            band[f] += e.weight;
-            band[t] -= e.weight;
+            const std::size_t at = static_cast<std::size_t>(band_of(x)) * stride;
+            for (float* band : {&edge_rows_[at], e.weight < 1 ? &upright_rows_[at] : nullptr}) {
+                if (!band) continue;
+                band[f] += 1;
+                band[t] -= 1;
+            }
         }
         counting_units_ += clip_piece_counting_cost * pieces;
     }
@@ -232,18 +236,21 @@ clip_rows::clip_rows(std::span<const device_path> paths, int width, int height) 
     // Each band's count of edges per row, made the count of edge-rows above each row, and the same for
     // all bands together.
     all_rows_above_.assign(stride, 0);
-    for (int b = 0; b < bands_; ++b) {
-        float* band = &edge_rows_[static_cast<std::size_t>(b) * stride];
-        double crossing = 0, above = 0;
-        for (std::size_t r = 0; r < stride; ++r) {
-            const double starting = band[r];
-            band[r] = static_cast<float>(above);
-            all_rows_above_[r] += above;
-            crossing += starting;
-            above += crossing;
+    upright_rows_above_.assign(stride, 0);
+    for (auto [cells, all] : {std::pair{&edge_rows_, &all_rows_above_}, std::pair{&upright_rows_, &upright_rows_above_}}) {
+        for (int b = 0; b < bands_; ++b) {
+            float* band = &(*cells)[static_cast<std::size_t>(b) * stride];
+            double crossing = 0, above = 0;
+            for (std::size_t r = 0; r < stride; ++r) {
+                const double starting = band[r];
+                band[r] = static_cast<float>(above);
+                (*all)[r] += above;
+                crossing += starting;
+                above += crossing;
+            }
         }
     }
-    counting_units_ += clip_cell_counting_cost * static_cast<double>(edge_rows_.size());
+    counting_units_ += clip_cell_counting_cost * static_cast<double>(edge_rows_.size() + upright_rows_.size());
 }
 
 bool clip_rows::meets(const pixel_rect& box) const {
@@ -257,8 +264,8 @@ int clip_rows::band_of(double x) const {
     return 1 + std::min(bands_ - 3, static_cast<int>(x / band_width_));
 }
 
-double clip_rows::rows_above(int band, int row) const {
-    return edge_rows_[static_cast<std::size_t>(band) * (static_cast<std::size_t>(rows_) + 1) + static_cast<std::size_t>(row)];
+double clip_rows::rows_above(const std::vector<float>& cells, int band, int row) const {
+    return cells[static_cast<std::size_t>(band) * (static_cast<std::size_t>(rows_) + 1) + static_cast<std::size_t>(row)];
 }
 
 clip_rows::within_box clip_rows::within(const pixel_rect& box) const {
@@ -274,7 +281,8 @@ clip_rows::within_box clip_rows::within(const pixel_rect& box) const {
             auto x_at = [&](double y) { return e.a.x + (std::clamp(y, e.a.y, e.b.y) - e.a.y) * (e.b.x - e.a.x) / (e.b.y - e.a.y); };
             const double xa = x_at(from), xb = x_at(to);
             const bool beside = std::max(xa, xb) < box.x0 || std::min(xa, xb) > box.x1;
-            (beside ? in.beside : in.across) += e.weight * (to - from);
+            (beside ? in.beside : in.across) += to - from;
+            if (e.weight < 1) (beside ? in.upright_beside : in.upright_across) += to - from;
         }
         return in;
     }
@@ -283,16 +291,21 @@ clip_rows::within_box clip_rows::within(const pixel_rect& box) const {
     const int to = static_cast<int>(std::clamp(last, 0.0, static_cast<double>(rows_)));
     if (to <= from) return in;
     in.edges = starts_before_[static_cast<std::size_t>(to)] - ends_before_[static_cast<std::size_t>(from)];
-    for (int b = band_of(box.x0); b <= band_of(box.x1); ++b) in.across += std::max(0.0, rows_above(b, to) - rows_above(b, from));
-    const double all = all_rows_above_[static_cast<std::size_t>(to)] - all_rows_above_[static_cast<std::size_t>(from)];
-    in.across = std::min(in.across, all);
-    in.beside = all - in.across;
+    auto split = [&](const std::vector<float>& cells, const std::vector<double>& above, double& across, double& beside) {
+        for (int b = band_of(box.x0); b <= band_of(box.x1); ++b) across += std::max(0.0, rows_above(cells, b, to) - rows_above(cells, b, from));
+        const double all = above[static_cast<std::size_t>(to)] - above[static_cast<std::size_t>(from)];
+        across = std::min(across, all);
+        beside = all - across;
+    };
+    split(edge_rows_, all_rows_above_, in.across, in.beside);
+    split(upright_rows_, upright_rows_above_, in.upright_across, in.upright_beside);
     return in;
 }
 
 std::size_t clip_rows::bytes() const {
-    return sizeof(*this) + few_.size() * sizeof(edge) + (ends_before_.size() + starts_before_.size() + all_rows_above_.size()) * sizeof(double) +
-           edge_rows_.size() * sizeof(float);
+    return sizeof(*this) + few_.size() * sizeof(edge) +
+           (ends_before_.size() + starts_before_.size() + all_rows_above_.size() + upright_rows_above_.size()) * sizeof(double) +
+           (edge_rows_.size() + upright_rows_.size()) * sizeof(float);
 }
 
 }  // namespace zln::gfx::metafile

@@ -5,6 +5,7 @@
 // intersected with. A single call can otherwise run for seconds that neither its points nor its box tell.
 // The costs were measured on Cairo's processor time (tests/bench/bench_metafile_costs.cpp sets them side
 // by side), so that the work allowed runs out at about a third of the processor time allowed.
+#include <cmath>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -17,6 +18,10 @@ namespace zln::gfx::metafile {
 struct pixel_rect {
     double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
 };
+
+// Whether a side of a figure at v lies on a whole pixel once cut to the target's span from..to: Cairo
+// then paints a box of it a row at a time, without covering each pixel apart.
+inline bool on_whole_pixel(double v, double from, double to) { return v == std::floor(v) || v <= from || v >= to; }
 
 // Work units for an edge carried along one row of pixels. The scan converter steps a row in sub-rows
 // wherever an edge ends or edges cross in it, which is most rows of any figure but a comb; a figure of
@@ -52,17 +57,16 @@ double dash_units(const dash_count& dashes, double pen_width, double rows);
 // its own rows and columns (Cairo intersects each drawing with the clip's edges there, and carries those
 // beside the drawing along its rows): a clip of few edges keeps them and is reckoned edge by edge; one of
 // many counts per row of the target how many edges cross it, told apart by bands of columns, without a
-// walk over every edge of the clip at every drawing. An upright edge counts at the rate Cairo fills boxes
-// at (rectilinear_edge_row_cost), a slanted one at the rate of edge_row_cost.
+// walk over every edge of the clip at every drawing. The upright edges are also counted on their own: in
+// a clip of level and upright lines only, Cairo clips by boxes, at the rate it fills boxes at.
 class clip_rows {
 public:
     clip_rows() = default;
     clip_rows(std::span<const device_path> paths, int width, int height);
     // The clip's edges whose rows meet the box's rows, and their edge-rows within them: across the box's
-    // columns, and beside them, each weighed as an edge-row of a slanted edge (an upright one's counts the
-    // share rectilinear_edge_row_cost / edge_row_cost).
+    // columns, and beside them; and of those, the edge-rows of upright edges.
     struct within_box {
-        double edges = 0, across = 0, beside = 0;
+        double edges = 0, across = 0, beside = 0, upright_across = 0, upright_beside = 0;
     };
     within_box within(const pixel_rect& box) const;
     // False when the box lies wholly outside the box of one of the clip's paths: Cairo then draws nothing
@@ -73,6 +77,8 @@ public:
     double steps() const { return steps_; }
     // Only level and upright edges: Cairo clips by boxes, without a mask.
     bool rectilinear() const { return rectilinear_; }
+    // Within every path's box.
+    const pixel_rect& extents() const { return extents_; }
     double crossings() const { return crossings_; }
     // The work of counting them, and the bytes the count holds.
     double counting_units() const { return counting_units_; }
@@ -82,7 +88,7 @@ private:
     struct edge {
         point a, b;  // a above b
         int from, to;  // the rows it crosses, within the target
-        float weight;  // an upright edge's share of a slanted one's cost
+        float weight;  // below 1 for an upright edge
     };
     std::vector<edge> few_;  // all the edges, for a clip of few
     int top_ = 0, rows_ = 0, bands_ = 3;
@@ -93,10 +99,10 @@ private:
     std::vector<double> ends_before_, starts_before_;
     // Edge-rows above row r in band b: edge_rows_[b * (rows_ + 1) + r]. Band 0 and the last band hold the
     // edges left and right of the target.
-    std::vector<float> edge_rows_;
-    std::vector<double> all_rows_above_;
+    std::vector<float> edge_rows_, upright_rows_;  // the same for the upright edges alone
+    std::vector<double> all_rows_above_, upright_rows_above_;
     int band_of(double x) const;
-    double rows_above(int band, int row) const;
+    double rows_above(const std::vector<float>& cells, int band, int row) const;
 };
 
 }  // namespace zln::gfx::metafile

@@ -356,10 +356,11 @@ private:
     pixel_rect whole_target() const { return {0, 0, static_cast<double>(width_), static_cast<double>(height_)}; }
     // What a drawing of a figure of so many steps within that box costs for the clip's paths it is drawn
     // through (their edges counted once per clip, when a drawing first meets it).
-    double clip_cost(double figure_steps, const pixel_rect& figure, bool masked = false);
+    double clip_cost(double figure_steps, const pixel_rect& figure, bool masked = false, bool stroked = false, double per_masked_pixel = 1);
     const clip_rows& clip_rows_of(const clip_state& clip);
-    // Spends the work of the target's pixels within the device points' box, at a cost a pixel.
-    bool spend_on_pixels(std::initializer_list<point> corners, double per_pixel);
+    // Spends the work of the target's pixels within the device points' box, at a cost a pixel (and another
+    // where a clip that is no set of boxes masks them).
+    bool spend_on_pixels(std::initializer_list<point> corners, double per_pixel, double per_masked_pixel = 1);
     // The pen's dashes in target pixels: none for a solid line, or dashes too fine to show.
     std::vector<double> device_dashes() const;
     bool set_stroke_style(cairo_t* cr);

@@ -115,7 +115,9 @@ TEST(ClipDrawingCost, EachPartOfADrawingPaysTheClipWithinItsOwnBoxOnce) {
     EXPECT_GT(behind, 0.6 * text_box) << "the box behind the text";
     EXPECT_LT(behind, 1.6 * text_box);
     const double rules = clip_share(kind_named("ruled text")) - text, rule_box = clip_share(boxes(0, 140, 10, 12));
-    EXPECT_GT(rules, 2 * 0.5 * rule_box) << "the underline and the strike-out";
+    // A rule pays for its own rows only, the rectangle for the pen's reach about it too: each rule
+    // weighs about half of it, and one rule alone less than the pair's bound.
+    EXPECT_GT(rules, 2 * 0.35 * rule_box) << "the underline and the strike-out";
     EXPECT_LT(rules, 2 * 2 * rule_box);
     const double opaque_box = clip_share(kind_named("text in an opaque box")) - glyph, band_box = clip_share(boxes(0, side, 0, 40));
     EXPECT_GT(opaque_box, 0.8 * band_box) << "the opaque box";

@@ -259,8 +259,8 @@ TEST(DrawingCost, ADrawingThroughAClipMeetsOnlyTheClipsEdgesWithinItsRows) {
 }
 
 TEST(DrawingCost, AGlyphUnderARectangleClipMeetsItsUprightEdgesOnlyWhereTheyLieAndAtTheRateOfBoxes) {
-    // A rectangle's upright edges lie beside a glyph in the middle of it, and are filled as boxes: they
-    // weigh far less in its rows than slanted edges do, and none lies across its columns; a glyph on
+    // A rectangle's upright edges lie beside a glyph in the middle of it, told apart from slanted ones
+    // (Cairo clips by boxes there), and none lies across its columns; a glyph on
     // the rectangle's left edge meets that one edge across.
     const mf::device_path upright = box_path(100, 100, 700, 700), leaning = box_path(100, 100, 650, 700, 50);
     const mf::clip_rows rectangle(std::span(&upright, 1), side, side), parallelogram(std::span(&leaning, 1), side, side);
@@ -270,8 +270,9 @@ TEST(DrawingCost, AGlyphUnderARectangleClipMeetsItsUprightEdgesOnlyWhereTheyLieA
     EXPECT_EQ(met.across, 0);
     EXPECT_EQ(slanted.across, 0);
     EXPECT_NEAR(slanted.beside, 2 * 50, 1);
-    EXPECT_LT(met.beside, slanted.beside / 4) << "upright edges at the rate of boxes";
-    EXPECT_GT(met.beside, 0);
+    EXPECT_NEAR(met.beside, slanted.beside, 1);
+    EXPECT_EQ(met.upright_beside, met.beside) << "upright edges, reckoned at the rate of boxes in a clip of boxes";
+    EXPECT_EQ(slanted.upright_beside, 0);
     const mf::clip_rows::within_box edge = rectangle.within(on_edge);
     EXPECT_GT(edge.across, 0);
     EXPECT_NEAR(edge.across, edge.beside, 1) << "one edge across its columns, one beside";
