@@ -19,7 +19,7 @@ void draw_footers(cl_pdf_kit& kit, int instance, cl_conversion_settings& s) {
     if (w.kit != &kit || w.instance != instance) clear_font_cache();  // fonts belong to their document
     w.kit = &kit;
     w.instance = instance;
-    w.settings = &s;
+    const writer_settings_hold settings_held(s);
     const rtf_character_state& state = w.footer_char_state;
 
     const int total = kit.PageCount(instance);

@@ -46,8 +46,18 @@ std::size_t current_page() { return std::max<std::size_t>(writer().page_sizes.si
 // document's first section gives.
 bool renumbers(const furniture_section& s) { return s.restarts_numbering && s.first_page > writer().document.first_page; }
 
+// Whether nothing is laid out on the current page yet: its text would start at the top of its text area.
+bool is_page_blank() {
+    const rtf_writer_state& w = writer();
+    const cl_conversion_settings& s = w.page();
+    const double text_top = s.page_height - s.top_margin;
+    return w.chunks.empty() && w.cursor_y == text_top && w.para_top == text_top;
+}
+
 // The section the words being read belong to; a section break starts a new one, with the headers and
-// footers of the one before, which from then on stays as it is.
+// footers of the one before, which from then on stays as it is. A section that begins part way down a
+// page is in force from the next page: the page keeps the header, footer and text area its text was laid
+// out beside.
 furniture_section& current_section() {
     document_furniture& f = furniture();
     if (f.sections.empty()) {
@@ -57,7 +67,7 @@ furniture_section& current_section() {
     } else if (f.is_section_break_pending) {
         const std::size_t before = f.sections.size() - 1;
         furniture_section next = f.sections.back();
-        next.first_page = current_page();
+        next.first_page = is_page_blank() ? current_page() : current_page() + 1;
         next.restarts_numbering = false;
         next.numbered_by_earlier = renumbers(f.sections[before]) ? before : f.sections[before].numbered_by_earlier;
         f.sections.push_back(std::move(next));
@@ -236,24 +246,28 @@ furniture_fit fit_of_page(const furniture_section& section, std::size_t page, in
         text_room += gain;
     }
     double top = head.reach(), bottom = foot.reach();
-    // Half the report's text area stays for text, however tall the header and footer: what they need
-    // beyond that is given back in proportion, and they are fitted to the room left them, so that
-    // nothing of them stands over the text: their pictures made smaller, or left out where that would
-    // leave too little of them, and text that still does not fit cut there.
+    // Half the report's text area stays for text, however tall the header and footer. The room left
+    // them is shared: each may have half of it, and one that needs less leaves the rest to the other, so
+    // a header or footer that fits beside the other's share is kept whole and only one that passes its
+    // share gives room back. They are fitted to the room left them, so that nothing of them stands over
+    // the text: their pictures made smaller, or left out where that would leave too little of them, and
+    // text that still does not fit cut there.
     const double excess = kept - (page_height - top - bottom);
-    const double grown = (top - f.report_top_margin) + (bottom - f.report_bottom_margin);
-    if (excess > 0 && grown > 0) {
-        const double given_back = std::min(excess, grown);
-        top -= given_back * (top - f.report_top_margin) / grown;
-        bottom -= given_back * (bottom - f.report_bottom_margin) / grown;
+    const double head_needs = top - f.report_top_margin, foot_needs = bottom - f.report_bottom_margin;
+    if (excess > 0 && head_needs + foot_needs > 0) {
+        const double shared = std::max(0.0, head_needs + foot_needs - excess);
+        const double head_room = std::min(head_needs, std::max(shared / 2, shared - foot_needs));
+        const double foot_room = shared - head_room;
+        top = f.report_top_margin + head_room;
+        bottom = f.report_bottom_margin + foot_room;
         const double width = text_width_of(writer().page(), page_width);
         auto fit_to_room = [&](furniture_place& place, const group_text* text, double room) {
             place.bounds.room = std::max(0.0, room);
             place.bounds.highest = highest_picture_within(text, width, place.bounds.room, area);
         };
-        if (header_height > 0)
+        if (header_height > 0 && head_room < head_needs)
             fit_to_room(fit.header, section.forms[header_form].get(), top - furniture_gap - fit.header.edge);
-        if (footer_height > 0)
+        if (footer_height > 0 && foot_room < foot_needs)
             fit_to_room(fit.footer, section.forms[footer_form].get(), bottom - furniture_gap - fit.footer.edge);
     }
     fit.top_margin = top;
@@ -293,8 +307,7 @@ void start_document_on_new_page() {
 void fit_text_area_to_current_page() {
     rtf_writer_state& w = writer();
     cl_conversion_settings& s = w.page();
-    const double old_text_top = s.page_height - s.top_margin;
-    const bool is_page_empty = w.chunks.empty() && w.cursor_y == old_text_top && w.para_top == old_text_top;
+    const bool is_page_empty = is_page_blank();
     fit_text_area_to_page(current_page());
     if (is_page_empty) {
         w.para_top = w.cursor_y = s.page_height - s.top_margin;

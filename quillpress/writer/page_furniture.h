@@ -11,10 +11,12 @@
 // for it, the one whose giving up gains the text more room brings its header or footer back nearer its
 // edge, where it ends above the text as the default distance leaves it, and is named once; the other
 // only where that is not enough. Half the report's text
-// area stays for the text: a header or footer that would take more is fitted to the room left it, its
-// pictures made smaller or, where too little of them would show, left out, and its text cut at the
-// room, each named on the standard error stream. A page shows the headers and footers of the first
-// document drawn on it that has any.
+// area stays for the text: the other half is shared by the header and footer, each keeping whole what
+// fits in half of it or beside the other's need, and one that would take more is fitted to the room left
+// it, its pictures made smaller or, where too little of them would show, left out, and its text cut at
+// the room, each named on the standard error stream. A section that begins part way down a page brings
+// its headers, footers and their distances from the next page on: a page keeps those its text was laid
+// out beside. A page shows the headers and footers of the first document drawn on it that has any.
 #pragma once
 
 #include <array>

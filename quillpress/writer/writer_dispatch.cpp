@@ -270,11 +270,7 @@ void convert_rtf_to_pdf(std::FILE* input, cl_pdf_kit& kit, int instance, cl_conv
     struct picture_files_scope {
         ~picture_files_scope() { remove_picture_temp_folder(); }
     } pictures;
-    // The settings are the caller's and may go with the conversion: a picture read after it (outside any
-    // document) must not size itself by a page that no longer exists. The footers set them again.
-    struct settings_scope {
-        ~settings_scope() { writer().settings = nullptr; }
-    } settings_held;
+    const writer_settings_hold settings_held(settings);
     start_writer(kit, instance, settings);
     writer().background = std::move(background);
     clear_packed_rtf_colors();

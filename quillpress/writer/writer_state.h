@@ -123,6 +123,17 @@ struct rtf_writer_state {
 extern rtf_writer_state writer_state_of_process;
 inline rtf_writer_state& writer() { return writer_state_of_process; }
 
+// Held by each entry point that takes the caller's settings, which the writer lets go of when it
+// returns: they may go with the call, and a picture read afterwards (outside any document) must not size
+// itself by a page that no longer exists.
+class writer_settings_hold {
+public:
+    explicit writer_settings_hold(cl_conversion_settings& settings) { writer().settings = &settings; }
+    ~writer_settings_hold() { writer().settings = nullptr; }
+    writer_settings_hold(const writer_settings_hold&) = delete;
+    writer_settings_hold& operator=(const writer_settings_hold&) = delete;
+};
+
 // A fresh writer for a document: the kit's text colour black, no fonts registered, the formatting at
 // its start, the position at the top left of the text area.
 void start_writer(cl_pdf_kit& kit, int instance, cl_conversion_settings& settings);

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <utility>
 #include <vector>
 
 namespace quillpress::testing {
@@ -150,22 +151,32 @@ struct word_box {
     double x_min, y_min, x_max, y_max;
 };
 
-// The boxes of the words on one page, by word, as pdftotext places them (top-left origin).
-inline std::multimap<std::string, word_box> word_boxes(const std::string& pdf, int page) {
-    std::multimap<std::string, word_box> boxes;
-    const auto n = std::to_string(page);
-    const std::string out = run_tool("pdftotext -bbox -f " + n + " -l " + n + " '" + pdf + "' -").output;
+// The boxes of the words of each page from the first to the last given (0: the document's last), by
+// word, as pdftotext places them (top-left origin).
+inline std::vector<std::multimap<std::string, word_box>> word_boxes_of_pages(const std::string& pdf, int first = 1,
+                                                                             int last = 0) {
+    std::vector<std::multimap<std::string, word_box>> pages;
+    const std::string range = "-f " + std::to_string(first) + (last > 0 ? " -l " + std::to_string(last) : "");
+    const std::string out = run_tool("pdftotext -bbox " + range + " '" + pdf + "' -").output;
     auto number = [&](std::size_t from, const std::string& key) {
         return std::stod(out.substr(out.find(key, from) + key.size()));
     };
-    for (std::size_t at = out.find("<word "); at != std::string::npos; at = out.find("<word ", at + 1)) {
+    for (std::size_t at = out.find('<'); at != std::string::npos; at = out.find('<', at + 1)) {
+        if (out.compare(at, 6, "<page ") == 0) pages.emplace_back();
+        if (out.compare(at, 6, "<word ") != 0 || pages.empty()) continue;
         const auto open_end = out.find('>', at);
         const auto close = out.find("</word>", open_end);
-        boxes.emplace(out.substr(open_end + 1, close - open_end - 1),
-                      word_box{number(at, "xMin=\""), number(at, "yMin=\""), number(at, "xMax=\""),
-                               number(at, "yMax=\"")});
+        pages.back().emplace(out.substr(open_end + 1, close - open_end - 1),
+                             word_box{number(at, "xMin=\""), number(at, "yMin=\""), number(at, "xMax=\""),
+                                      number(at, "yMax=\"")});
     }
-    return boxes;
+    return pages;
+}
+
+// The boxes of the words on one page, by word, as pdftotext places them (top-left origin).
+inline std::multimap<std::string, word_box> word_boxes(const std::string& pdf, int page) {
+    auto pages = word_boxes_of_pages(pdf, page, page);
+    return pages.empty() ? std::multimap<std::string, word_box>{} : std::move(pages.front());
 }
 
 // The box of a word that must stand once on the page (an empty box, and a failure, otherwise).

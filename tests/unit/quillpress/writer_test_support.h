@@ -120,17 +120,10 @@ inline std::vector<std::string> texts_of(const std::vector<drawn_text>& drawn) {
     return texts;
 }
 
-// The writer's settings go with the test's object that held them (the footers, drawn by a test after a
-// conversion, take them again): a picture read later must not size itself by a page that is gone.
-inline void let_go_of_settings(const cl_conversion_settings& settings) {
-    if (writer().settings == &settings) writer().settings = nullptr;
-}
-
 // Converts RTF text on a recording kit with the given settings.
 class writer_run {
 public:
     explicit writer_run(cl_conversion_settings settings = {}) : settings(std::move(settings)) {}
-    ~writer_run() { let_go_of_settings(settings); }
     writer_run(const writer_run&) = delete;
     writer_run& operator=(const writer_run&) = delete;
 
@@ -161,7 +154,10 @@ public:
         start_writer(kit, 1, settings);
         recording->calls.clear();
     }
-    ~writer_page() { let_go_of_settings(settings); }
+    // The writer was started here, not by one of its entry points: its settings go with this object.
+    ~writer_page() {
+        if (writer().settings == &settings) writer().settings = nullptr;
+    }
     writer_page(const writer_page&) = delete;
     writer_page& operator=(const writer_page&) = delete;
     static cl_paragraph_chunk run(const std::string& text, std::int32_t size = 10, std::uint32_t style = 0,

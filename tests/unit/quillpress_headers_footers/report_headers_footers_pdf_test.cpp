@@ -211,6 +211,8 @@ TEST_F(ReportContent, AHeaderOrFooterDistancePastItsRoomBringsItBackAboveTheBody
              case_{"a header below the page", "\\headery20000", 1, 1, 36, 36, moved("header", "top", "1000")},
              case_{"the largest distance", "\\headery2147483647", 1, 1, 36, 36, moved("header", "top", "107374182")},
              case_{"a footer 1000 points up", "\\footery20000", 1, 1, 36, 36, moved("footer", "bottom", "1000")},
+             case_{"both 700 points in", "\\headery14000\\footery14000", 1, 1, 36, 36,
+                   moved("header", "top", "700") + moved("footer", "bottom", "700")},
              case_{"a footer above the header", "\\headery720\\footery15000", 1, 1, 36, 36,
                    moved("footer", "bottom", "750")},
              case_{"a footer 1000 points up below a deep top margin", "\\footery20000", 1, 1, 36, 36,

@@ -63,11 +63,27 @@ TEST(DocumentFurniture, EachPageShowsTheFormItsSectionGivesIt) {
     }
 }
 
-TEST(DocumentFurniture, ANewSectionBringsItsOwnFormsFromThePageItStartsOn) {
-    writer_run r;
-    r.convert(rtf_document("\\sectd{\\header\\fs20 First\\par}\\pard\\fs20 One\\page Two\\sect\\sectd\\pgnrestart\\pgnstarts1"
-                           "\\titlepg{\\headerf\\fs20 Cover \\chpgn\\par}{\\header\\fs20 Second \\chpgn\\par}\\page Three\\par"));
-    EXPECT_EQ(furniture_of(r), (strings{"1: First", "2: Cover 1", "3: Second 2"}));
+// A new section brings its own forms and numbering from the first page it begins at the top of: one that
+// begins part way down a page leaves that page the forms its text was laid out beside.
+TEST(DocumentFurniture, ANewSectionBringsItsOwnFormsFromTheFirstPageItBeginsAtTheTopOf) {
+    const std::string second = "\\sect\\sectd\\pgnrestart\\pgnstarts1\\titlepg{\\headerf\\fs20 Cover \\chpgn\\par}"
+                               "{\\header\\fs20 Second \\chpgn\\par}";
+    struct case_ {
+        const char* name;
+        std::string body;
+        strings seen;
+    };
+    for (const auto& [name, body, seen] : std::vector<case_>{
+             {"part way down the second page", "One\\page Two" + second + "\\page Two\\page Three\\par",
+              {"1: First", "2: First", "3: Cover 1", "4: Second 2"}},
+             {"at the top of the second page", "One\\page" + second + "Two\\page Three\\par",
+              {"1: First", "2: Cover 1", "3: Second 2"}},
+         }) {
+        SCOPED_TRACE(name);
+        writer_run r;
+        r.convert(rtf_document("\\sectd{\\header\\fs20 First\\par}\\pard\\fs20 " + body));
+        EXPECT_EQ(furniture_of(r), seen);
+    }
 }
 
 TEST(DocumentFurniture, ASectionAfterOneThatNumbersAnewCountsOnFromIt) {

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "platform/image/image_codec.h"
@@ -221,6 +222,32 @@ TEST(PictureScan, MetafileSizesFollowTheMappingMode) {
     ASSERT_EQ(s.words.size(), 5u);
     EXPECT_EQ(s.words[0].word, "wmetafile");
     EXPECT_EQ(s.words[0].value, 8);
+}
+
+// The writer's entry points that take the caller's settings, the conversion and the footers drawn after
+// it, let go of them when they return: a picture read afterwards, outside any document, is drawn at its
+// own goal size (3,000 by 1,500 pixels), neither fitted to the page of settings still alive nor sized by
+// settings that are gone.
+TEST(PictureScan, APictureReadAfterAConversionAndItsFootersIsSizedByItsOwnGoal) {
+    const std::string picture = "wmetafile8\\picw2000\\pich1000\\picwgoal14400\\pichgoal7200 " + hex(metafile("")) + "}";
+    auto expect_own_size = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const cl_picture_scan s = scan(picture);
+        ASSERT_TRUE(s.bitmap);
+        EXPECT_EQ(s.bitmap->width(), 3000);
+        EXPECT_EQ(s.bitmap->height(), 1500);
+    };
+    cl_conversion_settings small_page;  // a page of one square inch would fit the picture to 300 pixels
+    small_page.page_width = small_page.page_height = 144;
+    small_page.has_footer = true;
+    small_page.footer_text = "Page %PAGE%";
+    auto run = std::make_unique<writer_run>(small_page);
+    run->convert(rtf_document("\\pard\\fs20 Text\\par"));
+    expect_own_size("after the conversion, its settings alive");
+    draw_footers(run->kit, 1, run->settings);
+    expect_own_size("after the footers, their settings alive");
+    run.reset();
+    expect_own_size("after the settings went");
 }
 
 TEST(PictureScan, OnlyAMetafileGivesABitmap) {
