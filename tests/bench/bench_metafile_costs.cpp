@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "../unit/gfx/metafile/drawing_kinds.h"
+#include "platform/gfx/metafile/drawing_rates.h"
 
 namespace {
 
@@ -65,6 +66,8 @@ int main(int argc, char** argv) {
     std::printf("metafile drawing costs: units of work reckoned per second of the player's processor time, against\n"
                 "%.3g units/s (the work allowed, %.3g, spent in a third of the %.0f-s processor time allowed)\n",
                 rate, static_cast<double>(limits.work), limits.cpu_seconds);
+    std::printf("the reckoning's rates (platform/gfx/metafile/drawing_rates.def), units of work each:\n");
+    for (const mf::drawing_rate& r : mf::drawing_rate_table) std::printf("  %-24s %8g  %s\n", r.name, r.units, r.meaning);
     std::printf("%-24s %-30s %8s %12s %10s %12s %7s\n", "kind", "clip", "drawings", "work", "cpu s", "units/s", "ratio");
     for (const clip_kind& clip : clips()) {
         if (std::string(clip.name).find(only) == std::string::npos) continue;

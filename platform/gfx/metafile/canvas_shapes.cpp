@@ -166,15 +166,14 @@ metafile_canvas::path_cost metafile_canvas::cost_of_path(const device_path& path
     const double h = std::clamp(y1 + grow, 0.0, static_cast<double>(height_)) - std::clamp(y0 - grow, 0.0, static_cast<double>(height_));
     double pixels = any ? w * h : 0;
     if (pen_width > 0) pixels = std::min(pixels, length * (pen_width + 2));
-    constexpr double per_piece = 64;  // a piece of an edge sorted, crossed and stepped along
     edge_rows rows = rows_of_edges(path, whole_target(), pen_width > 0 ? grow : 0);
     if (dashed) rows.rectilinear = false;  // each dash ends in its own rows
     const double crossed = edge_row_units(rows);
     // A fill of boxes on whole pixels is painted a row of pixels at a time (a colour's a fraction of the
     // cost of covering each pixel).
-    const double painted = pen_width == 0 && rows.rectilinear && whole ? pixels / 4 : pixels;
+    const double painted = pen_width == 0 && rows.rectilinear && whole ? pixels * rate::box_fill_pixel : pixels;
     path_cost cost;
-    cost.units = static_cast<double>(path.size()) * 16 + pieces * per_piece * (pen_width > 0 ? 4 : 1) + painted + crossed;
+    cost.units = static_cast<double>(path.size()) * rate::path_step + pieces * (pen_width > 0 ? rate::outline_piece : rate::edge_piece) + painted + crossed;
     cost.steps = pieces + static_cast<double>(path.size());
     cost.pixels = pixels;
     cost.box = {x0 - grow, y0 - grow, x1 + grow, y1 + grow};
@@ -395,7 +394,7 @@ void metafile_canvas::set_pixel(point p, colour_ref colour) {
     const point d = to_device(p);
     const double size = one_reference_pixel();
     // A fill of its own, through the clip like any other.
-    if (!spend_on_pixels({d, {d.x + size, d.y + size}}, 384)) return;
+    if (!spend_on_pixels({d, {d.x + size, d.y + size}}, rate::set_pixel)) return;
     apply_clip(cr_);
     cairo_rectangle(cr_, pulled_in(d.x), pulled_in(d.y), size, size);
     cairo_set_source_rgb(cr_, (colour & 0xFF) / 255.0, (colour >> 8 & 0xFF) / 255.0, (colour >> 16 & 0xFF) / 255.0);

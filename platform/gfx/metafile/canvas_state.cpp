@@ -134,7 +134,7 @@ metafile_canvas::metafile_canvas(int width, int height, const cairo_matrix_t& ou
         return;
     }
     cr_ = cairo_create(surface_);
-    budget_.spend(static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height));
+    budget_.spend(static_cast<std::uint64_t>(rate::picture_pixel * width * height));
 }
 
 metafile_canvas::~metafile_canvas() {
@@ -314,25 +314,23 @@ double metafile_canvas::clip_cost(double figure_steps, const pixel_rect& figure,
     const clip_rows& rows = clip_rows_of(*s_.clip);
     if (!rows.meets(figure)) return 0;  // drawn nowhere
     const clip_rows::within_box met = rows.within(figure);
-    constexpr double met_edge_cost = 256;  // an edge within the figure's rows, sorted and crossed with its edges
-    const double units = rows.crossings() + 16 * rows.steps();
+    const double units = rows.crossings() + rate::clip_walk_step * rows.steps();
     const double h = std::clamp(figure.y1 - figure.y0, 1.0, static_cast<double>(height_));
     const double pixels = std::clamp(figure.x1 - figure.x0, 0.0, static_cast<double>(width_)) * h;
     // The edge-rows with an upright edge's weighed at the rate of boxes.
-    constexpr double upright_share = 1 - rectilinear_edge_row_cost / edge_row_cost;
+    constexpr double upright_share = 1 - rate::box_edge_row / rate::edge_row;
     const double across = met.across - upright_share * met.upright_across, beside = met.beside - upright_share * met.upright_beside;
-    const double met_units = met.edges * (met_edge_cost + figure_steps);
-    if (rows.rectilinear()) return units + met_units + across * edge_row_cost + beside * beside_edge_row_cost;  // clipped as boxes
+    const double met_units = met.edges * (rate::met_edge + figure_steps);
+    if (rows.rectilinear()) return units + met_units + across * rate::edge_row + beside * rate::beside_edge_row;  // clipped as boxes
     if (!masked) {
         // Each edge met is cut to the figure's box, one beside it made an upright edge at the box's side, and
         // every edge-row of them intersected with the figure and scan converted, those beside at a share.
-        constexpr double clip_mask_cost = 4096, cut_edge_cost = 128, crossed_edge_row_cost = 160, cut_beside_row_cost = 64;
-        return units + met.edges * (cut_edge_cost + figure_steps) + (met.across * crossed_edge_row_cost + met.beside * cut_beside_row_cost) * (stroked ? 2 : 1) +
-               clip_mask_cost + pixels * per_masked_pixel;
+        return units + met.edges * (rate::cut_edge + figure_steps) +
+               (met.across * rate::crossed_edge_row + met.beside * rate::cut_beside_row) * (stroked ? 2 : 1) + rate::clip_mask +
+               pixels * per_masked_pixel;
     }
-    constexpr double mask_cost = 12288, masked_edge_row_cost = 24;
     const double per_row = (across + beside) / h;
-    return units + met_units + mask_cost + pixels + (across + beside) * masked_edge_row_cost * std::log2(2 + per_row);
+    return units + met_units + rate::glyph_clip_mask + pixels + (across + beside) * rate::masked_edge_row * std::log2(2 + per_row);
 }
 
 // The clip's edges are counted once per clip, when a drawing first meets it; the count lives while that
@@ -356,7 +354,8 @@ bool metafile_canvas::spend_on_pixels(std::initializer_list<point> corners, doub
         x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     }
     const double pixels = x1 > x0 && y1 > y0 ? (x1 - x0 + 1) * (y1 - y0 + 1) : 0;
-    return budget_.spend(64 + static_cast<std::uint64_t>(std::min(pixels * per_pixel + clip_cost(4, {x0, y0, x1 + 1, y1 + 1}, false, false, per_masked_pixel), 1e15)));
+    return budget_.spend(static_cast<std::uint64_t>(
+        std::min(rate::pixel_drawing + pixels * per_pixel + clip_cost(4, {x0, y0, x1 + 1, y1 + 1}, false, false, per_masked_pixel), 1e15)));
 }
 
 clip_state& metafile_canvas::writable_clip() {
@@ -384,7 +383,7 @@ cairo_region_t* metafile_canvas::clip_region() {
 void metafile_canvas::intersect_clip_rect(const rect& r) {
     const cairo_rectangle_int_t box = device_box(r);
     cairo_region_t* region = clip_region();
-    budget_.spend(static_cast<std::uint64_t>(cairo_region_num_rectangles(region)) * 4);
+    budget_.spend(static_cast<std::uint64_t>(cairo_region_num_rectangles(region) * rate::clip_rectangle_box));
     cairo_region_intersect_rectangle(region, &box);
     clip_changed();
 }
@@ -392,7 +391,7 @@ void metafile_canvas::intersect_clip_rect(const rect& r) {
 void metafile_canvas::exclude_clip_rect(const rect& r) {
     const cairo_rectangle_int_t box = device_box(r);
     cairo_region_t* region = clip_region();
-    budget_.spend(static_cast<std::uint64_t>(cairo_region_num_rectangles(region)) * 4);
+    budget_.spend(static_cast<std::uint64_t>(cairo_region_num_rectangles(region) * rate::clip_rectangle_box));
     cairo_region_subtract_rectangle(region, &box);
     if (static_cast<std::size_t>(cairo_region_num_rectangles(region)) > budget_.limits().region_boxes) refuse_region();
     clip_changed();
@@ -445,7 +444,7 @@ bool metafile_canvas::spend_on_region(std::span<const cairo_rectangle_int_t> box
     if (boxes.size() > most) return refuse_region();
     const double made = most_boxes_made(boxes);
     if (made > static_cast<double>(most)) return refuse_region();
-    return budget_.spend(static_cast<std::uint64_t>(made + static_cast<double>(boxes.size())) * 16);
+    return budget_.spend(static_cast<std::uint64_t>((made + static_cast<double>(boxes.size())) * rate::region_box));
 }
 
 std::optional<device_region> metafile_canvas::region_of(std::span<const rect> device_rects) {
@@ -467,7 +466,7 @@ std::optional<device_region> metafile_canvas::region_of(std::span<const rect> de
 
 bool metafile_canvas::combine_regions(device_region& into, const device_region& other, int mode) {
     if (!into.combine(other, mode, budget_.limits().region_boxes)) return refuse_region();
-    return budget_.spend(into.boxes() * 16);
+    return budget_.spend(static_cast<std::uint64_t>(static_cast<double>(into.boxes()) * rate::region_box));
 }
 
 void metafile_canvas::select_clip_region(std::span<const rect> device_rects, int mode) {
@@ -508,7 +507,7 @@ void metafile_canvas::apply_clip(cairo_t* cr) {
     if (clip.region) {
         cairo_new_path(cr);
         const int n = cairo_region_num_rectangles(clip.region->get());
-        budget_.spend(static_cast<std::uint64_t>(n) * 64);
+        budget_.spend(static_cast<std::uint64_t>(n * rate::clip_region_box));
         for (int i = 0; i < n; ++i) {
             cairo_rectangle_int_t r;
             cairo_region_get_rectangle(clip.region->get(), i, &r);
@@ -520,7 +519,7 @@ void metafile_canvas::apply_clip(cairo_t* cr) {
     }
     for (std::size_t i = 0; i < clip.paths.size(); ++i) {
         // Cairo keeps a copy of the path; its edges are reckoned at each drawing, within the drawing's rows.
-        budget_.spend(16 * clip.paths[i].size());
+        budget_.spend(static_cast<std::uint64_t>(static_cast<double>(clip.paths[i].size()) * rate::clip_path_step));
         emit(cr, clip.paths[i]);
         cairo_set_fill_rule(cr, clip.path_winding[i] ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
         cairo_clip(cr);

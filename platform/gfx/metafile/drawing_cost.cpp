@@ -75,7 +75,7 @@ edge_rows rows_of_edges(const device_path& path, const pixel_rect& box, double w
 
 double edge_row_units(const edge_rows& rows) {
     const double boxed = rows.rectilinear ? rows.across - rows.level_rows : 0;
-    return boxed * rectilinear_edge_row_cost + (rows.across - boxed) * edge_row_cost + rows.beside * beside_edge_row_cost;
+    return boxed * rate::box_edge_row + (rows.across - boxed) * rate::edge_row + rows.beside * rate::beside_edge_row;
 }
 
 namespace {
@@ -140,32 +140,22 @@ dash_count dashes_of(const device_path& path, std::span<const double> dashes, co
     return count;
 }
 
-namespace {
-
-// Work units of a dash (its edges and caps made and started), of each pixel of the pen's width (the rows
-// its caps and sides cross), and of a dash passed over outside the target. Where more than some hundreds
-// of dashes start in the same rows, sorting them costs each dash more per doubling of their number.
-constexpr double dash_cost = 1024, dash_width_cost = 2560, dash_step_cost = 64;
-constexpr double dash_sorting_cost = 2048, dashes_sorted_cheaply = 256;
-
-}  // namespace
-
+// Where more than some hundreds of dashes start in the same rows, sorting them costs each dash more per
+// doubling of their number.
 double dash_units(const dash_count& dashes, double pen_width, double rows) {
     const double per_row = dashes.within / std::max(1.0, dashes.rows);
-    const double sorting = dash_sorting_cost * std::max(0.0, std::log2((1 + per_row) / dashes_sorted_cheaply));
-    const double each = dash_cost + sorting + dash_width_cost * std::min(pen_width, rows);
-    return dashes.within * each + dashes.beyond * dash_step_cost;
+    const double sorting = rate::dash_sorting * std::max(0.0, std::log2((1 + per_row) / rate::dashes_sorted_cheaply));
+    const double each = rate::dash + sorting + rate::dash_width_pixel * std::min(pen_width, rows);
+    return dashes.within * each + dashes.beyond * rate::dash_step;
 }
 
 namespace {
 
-// Work units of counting one edge, one piece of an edge in a band of columns, and one cell of the count.
-constexpr double clip_edge_counting_cost = 16, clip_piece_counting_cost = 8, clip_cell_counting_cost = 2;
 // Bands of columns the count tells apart: more for a clip of more edges, at most this many.
 constexpr int most_bands = 128;
 // A clip of no more edges is reckoned edge by edge at each drawing.
 constexpr std::size_t few_edges = 64;
-constexpr float upright_weight = static_cast<float>(rectilinear_edge_row_cost / edge_row_cost);
+constexpr float upright_weight = static_cast<float>(rate::box_edge_row / rate::edge_row);
 
 }  // namespace
 
@@ -180,7 +170,7 @@ clip_rows::clip_rows(std::span<const device_path> paths, int width, int height) 
         for_each_edge(path, true, [&](point a, point b, bool of_curve) {
             if (of_curve || (a.x != b.x && a.y != b.y)) rectilinear_ = false;
             box = {std::min({box.x0, a.x, b.x}), std::min({box.y0, a.y, b.y}), std::max({box.x1, a.x, b.x}), std::max({box.y1, a.y, b.y})};
-            counting_units_ += clip_edge_counting_cost;
+            counting_units_ += rate::clip_edge_counting;
             if (a.y == b.y) return;  // crosses no row
             if (a.y > b.y) std::swap(a, b);
             const int from = static_cast<int>(std::clamp(std::floor(a.y), 0.0, static_cast<double>(height)));
@@ -227,7 +217,7 @@ clip_rows::clip_rows(std::span<const device_path> paths, int width, int height) 
                 band[t] -= 1;
             }
         }
-        counting_units_ += clip_piece_counting_cost * pieces;
+        counting_units_ += rate::clip_piece_counting * pieces;
     }
     for (std::size_t r = 1; r < stride; ++r) {
         ends_before_[r] += ends_before_[r - 1];
@@ -250,7 +240,7 @@ clip_rows::clip_rows(std::span<const device_path> paths, int width, int height) 
             }
         }
     }
-    counting_units_ += clip_cell_counting_cost * static_cast<double>(edge_rows_.size() + upright_rows_.size());
+    counting_units_ += rate::clip_cell_counting * static_cast<double>(edge_rows_.size() + upright_rows_.size());
 }
 
 bool clip_rows::meets(const pixel_rect& box) const {

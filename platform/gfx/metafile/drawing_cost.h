@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gfx/metafile/device_path.h"
+#include "platform/gfx/metafile/drawing_rates.h"
 
 namespace zln::gfx::metafile {
 
@@ -23,15 +24,11 @@ struct pixel_rect {
 // then paints a box of it a row at a time, without covering each pixel apart.
 inline bool on_whole_pixel(double v, double from, double to) { return v == std::floor(v) || v <= from || v >= to; }
 
-// Work units for an edge carried along one row of pixels. The scan converter steps a row in sub-rows
-// wherever an edge ends or edges cross in it, which is most rows of any figure but a comb; a figure of
-// level and upright lines is filled as boxes, at a fraction of that, except in the rows where its level
-// edges lie or its edges end. An edge wholly beside the columns looked at is carried along only to keep
-// the winding.
-constexpr double edge_row_cost = 384, rectilinear_edge_row_cost = 48, beside_edge_row_cost = 8;
-
 // The rows of pixels the scan converter carries a path's edges along within box: rows from its top to
-// its bottom count, those of an edge wholly left or right of its columns as beside. widen: how far a
+// its bottom count, those of an edge wholly left or right of its columns as beside (carried along only to
+// keep the winding). The scan converter steps a row in sub-rows wherever an edge ends or edges cross in
+// it, which is most rows of any figure but a comb; a figure of level and upright lines is filled as
+// boxes, at a fraction of that, except in the rows where its level edges lie or its edges end. widen: how far a
 // pen's outline reaches beyond the path (0 for a fill); each edge then counts three times (its outline's
 // two sides and the join after it).
 struct edge_rows {
