@@ -48,6 +48,7 @@ void metafile_canvas::mix_with_mask(const device_path& path, bool fill, bool wid
     const int x1 = std::clamp(static_cast<int>(std::ceil(ex1)) + 1, 0, width_);
     const int y0 = std::clamp(static_cast<int>(std::floor(ey0)) - 1, 0, height_);
     const int y1 = std::clamp(static_cast<int>(std::ceil(ey1)) + 1, 0, height_);
+    if (!budget_.spend(static_cast<std::uint64_t>(rate::mix_mask))) return;
     cairo_surface_t* mask = coverage_mask(x0, y0, x1, y1);
     if (!mask) return;
     cairo_t* m = cairo_create(mask);

@@ -303,35 +303,52 @@ cairo_rectangle_int_t metafile_canvas::device_box(const rect& r) const {
 // Cairo intersects the clip's paths with one another, and the figure with them, at every drawing that
 // meets their boxes: it walks every edge of the clip, each edge may cross every edge of the others, and
 // those within the figure's rows are sorted, crossed with the figure's and carried along its rows, upright
-// or not, beside it or not (a pen's outline, crossing them along its length, about twice as dearly). A clip of level and
-// upright lines only is applied as boxes, its upright edges at the rate boxes are filled at. A clip of
-// other than level and upright edges is a mask over the drawing's pixels (each at per_masked_pixel). A
-// drawing made a mask of its own (a glyph) has the clip scan converted into a mask of its box: a surface
-// made, its pixels, and every edge of the clip in its rows, beside it or not, sub-row by sub-row, each
-// row's edges sorted (more per doubling of their number).
-double metafile_canvas::clip_cost(double figure_steps, const pixel_rect& figure, bool masked, bool stroked, double per_masked_pixel) {
-    if (!s_.clip || s_.clip->paths.empty()) return 0;
+// or not, beside it or not (a pen's outline, crossing them along its length, about twice as dearly). A
+// clip of level and upright lines only is applied as boxes, its upright edges at the rate boxes are
+// filled at. A clip of other than level and upright edges is a mask over the drawing's pixels (each at
+// per_masked_pixel): its edges met are cut to the figure's box and scan converted sub-row by sub-row in
+// the order of their columns, not the clip's, so that once thousands cross each row every step misses
+// the cache; a figure that is no set of boxes is swept with them as polygons besides, every edge met
+// sorted as an event (dearer once they outgrow the cache) and every edge across the figure's columns
+// found among the upright ones its box made of those beside it. A drawing made a mask of its own (a
+// glyph) has the clip scan converted into a mask of its box: a surface made, its pixels, and every edge
+// of the clip in its rows, beside it or not, sub-row by sub-row, each row's edges sorted (more per
+// doubling of their number). A clip region (of boxes of its own) has every pixel composited through it.
+double metafile_canvas::clip_cost(double figure_steps, const pixel_rect& figure, figure_kind kind, double per_masked_pixel) {
+    if (!s_.clip) return 0;
+    const double h = std::clamp(figure.y1 - figure.y0, 1.0, static_cast<double>(height_));
+    const double pixels = std::clamp(figure.x1 - figure.x0, 0.0, static_cast<double>(width_)) * h;
+    const double region = s_.clip->region && kind != figure_kind::glyph ? pixels * rate::region_clipped_pixel : 0;
+    if (s_.clip->paths.empty()) return region;
     const clip_rows& rows = clip_rows_of(*s_.clip);
     if (!rows.meets(figure)) return 0;  // drawn nowhere
     const clip_rows::within_box met = rows.within(figure);
-    const double units = rows.crossings() + rate::clip_walk_step * rows.steps();
-    const double h = std::clamp(figure.y1 - figure.y0, 1.0, static_cast<double>(height_));
-    const double pixels = std::clamp(figure.x1 - figure.x0, 0.0, static_cast<double>(width_)) * h;
+    const double units = region + rows.crossings() + rate::clip_walk_step * rows.steps();
     // The edge-rows with an upright edge's weighed at the rate of boxes.
     constexpr double upright_share = 1 - rate::box_edge_row / rate::edge_row;
     const double across = met.across - upright_share * met.upright_across, beside = met.beside - upright_share * met.upright_beside;
     const double met_units = met.edges * (rate::met_edge + figure_steps);
     if (rows.rectilinear()) return units + met_units + across * rate::edge_row + beside * rate::beside_edge_row;  // clipped as boxes
-    if (!masked) {
+    if (kind != figure_kind::glyph) {
         // Each edge met is cut to the figure's box, one beside it made an upright edge at the box's side, and
         // every edge-row of them intersected with the figure and scan converted, those beside at a share.
-        return units + met.edges * (rate::cut_edge + figure_steps) +
-               (met.across * rate::crossed_edge_row + met.beside * rate::cut_beside_row) * (stroked ? 2 : 1) + rate::clip_mask +
-               pixels * per_masked_pixel;
+        const double across_edges = met.across / h, beside_edges = met.beside / h;
+        const double across_row =
+            rate::crossed_edge_row * (1 + rate::unordered_walk * std::min(1.0, rows.disorder() * across_edges / rate::edges_walked_in_cache));
+        double cut = units + met.edges * (rate::cut_edge + figure_steps) +
+                     (met.across * across_row + met.beside * rate::cut_beside_row) * (kind == figure_kind::boxes ? 1 : 2) +
+                     rate::clip_mask + pixels * per_masked_pixel;
+        if (kind != figure_kind::boxes)
+            cut += met.edges * (rate::swept_edge + rate::swept_edge_past_cache * std::min(1.0, met.edges / rate::swept_edges_in_cache)) +
+                   across_edges * beside_edges * rate::swept_crossing;
+        return cut;
     }
     const double per_row = (across + beside) / h;
-    return units + met_units + rate::glyph_clip_mask + pixels + (across + beside) * rate::masked_edge_row * std::log2(2 + per_row);
+    return units + met_units + rate::glyph_clip_mask + pixels * rate::glyph_mask_pixel +
+           (across + beside) * rate::masked_edge_row * std::log2(2 + per_row) * (1 + per_row / rate::masked_edges_in_cache);
 }
+
+bool metafile_canvas::clip_is_mask() { return s_.clip && !s_.clip->paths.empty() && !clip_rows_of(*s_.clip).rectilinear(); }
 
 // The clip's edges are counted once per clip, when a drawing first meets it; the count lives while that
 // clip is the one drawn through.
@@ -355,7 +372,7 @@ bool metafile_canvas::spend_on_pixels(std::initializer_list<point> corners, doub
     }
     const double pixels = x1 > x0 && y1 > y0 ? (x1 - x0 + 1) * (y1 - y0 + 1) : 0;
     return budget_.spend(static_cast<std::uint64_t>(
-        std::min(rate::pixel_drawing + pixels * per_pixel + clip_cost(4, {x0, y0, x1 + 1, y1 + 1}, false, false, per_masked_pixel), 1e15)));
+        std::min(rate::pixel_drawing + pixels * per_pixel + clip_cost(4, {x0, y0, x1 + 1, y1 + 1}, figure_kind::boxes, per_masked_pixel), 1e15)));
 }
 
 clip_state& metafile_canvas::writable_clip() {

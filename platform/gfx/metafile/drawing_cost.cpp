@@ -155,6 +155,10 @@ namespace {
 constexpr int most_bands = 128;
 // A clip of no more edges is reckoned edge by edge at each drawing.
 constexpr std::size_t few_edges = 64;
+// Edges of a band no further apart than this in the clip lie near in memory; the bands are told apart in
+// as many bands of rows.
+constexpr std::ptrdiff_t near_edges = 64;
+constexpr int row_bands = 16;
 constexpr float upright_weight = static_cast<float>(rate::box_edge_row / rate::edge_row);
 
 }  // namespace
@@ -199,7 +203,10 @@ clip_rows::clip_rows(std::span<const device_path> paths, int width, int height) 
     starts_before_.assign(stride, 0);
     edge_rows_.assign(stride * static_cast<std::size_t>(bands_), 0);
     upright_rows_.assign(stride * static_cast<std::size_t>(bands_), 0);
-    for (const edge& e : edges) {
+    std::vector<std::ptrdiff_t> last_in_cell(static_cast<std::size_t>(bands_ * row_bands), -near_edges - 1);
+    double far_pieces = 0, all_pieces = 0;
+    for (std::ptrdiff_t index = 0; index < static_cast<std::ptrdiff_t>(edges.size()); ++index) {
+        const edge& e = edges[static_cast<std::size_t>(index)];
         const int from = e.from - top_, to = e.to - top_;
         starts_before_[static_cast<std::size_t>(from) + 1] += 1;
         ends_before_[static_cast<std::size_t>(to)] += 1;
@@ -210,7 +217,11 @@ clip_rows::clip_rows(std::span<const device_path> paths, int width, int height) 
             const int f = from + (to - from) * i / pieces, t = from + (to - from) * (i + 1) / pieces;
             const double y = top_ + (f + t) / 2.0;
             const double x = e.a.x + (std::clamp(y, e.a.y, e.b.y) - e.a.y) * (e.b.x - e.a.x) / (e.b.y - e.a.y);
-            const std::size_t at = static_cast<std::size_t>(band_of(x)) * stride;
+            const int band = band_of(x), row_band = std::min(row_bands - 1, (f + t) / 2 * row_bands / rows_);
+            std::ptrdiff_t& last = last_in_cell[static_cast<std::size_t>(band * row_bands + row_band)];
+            far_pieces += index - last > near_edges ? 1 : 0;
+            last = index;
+            const std::size_t at = static_cast<std::size_t>(band) * stride;
             for (float* band : {&edge_rows_[at], e.weight < 1 ? &upright_rows_[at] : nullptr}) {
                 if (!band) continue;
                 band[f] += 1;
@@ -218,7 +229,9 @@ clip_rows::clip_rows(std::span<const device_path> paths, int width, int height) 
             }
         }
         counting_units_ += rate::clip_piece_counting * pieces;
+        all_pieces += pieces;
     }
+    disorder_ = all_pieces > 0 ? far_pieces / all_pieces : 0;
     for (std::size_t r = 1; r < stride; ++r) {
         ends_before_[r] += ends_before_[r - 1];
         starts_before_[r] += starts_before_[r - 1];

@@ -76,6 +76,12 @@ public:
     bool rectilinear() const { return rectilinear_; }
     // Within every path's box.
     const pixel_rect& extents() const { return extents_; }
+    // The share of the clip's edges, band by band of rows and columns, that come far from the edge before
+    // them in that band in the order of the clip's paths: near 0 when neighbours in a row lie near in the clip (a
+    // comb, a star), near 1 when the clip passes each band again and again (a zigzag of many laps). Cairo
+    // walks the edges of a row in the order of their columns, so the more of them come far apart, the more
+    // of its steps miss the cache.
+    double disorder() const { return disorder_; }
     double crossings() const { return crossings_; }
     // The work of counting them, and the bytes the count holds.
     double counting_units() const { return counting_units_; }
@@ -90,7 +96,7 @@ private:
     std::vector<edge> few_;  // all the edges, for a clip of few
     int top_ = 0, rows_ = 0, bands_ = 3;
     bool rectilinear_ = true;
-    double width_ = 0, band_width_ = 1, steps_ = 0, crossings_ = 0, counting_units_ = 0;
+    double width_ = 0, band_width_ = 1, steps_ = 0, crossings_ = 0, counting_units_ = 0, disorder_ = 0;
     pixel_rect extents_;  // within every path's box
     // For row r from the top: ends_before_[r] edges end above it, starts_before_[r] start above it.
     std::vector<double> ends_before_, starts_before_;

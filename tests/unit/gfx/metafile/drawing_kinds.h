@@ -124,7 +124,8 @@ inline const std::vector<drawing_kind>& drawing_kinds() {
         // A slanted line a pixel wide across the band.
         {"line", [](emf_builder& e) { e.pen(4, 0, 1, blue).select(4); },
          [](emf_builder& e, int i) { e.record(27, {0, band_of(i).top}).record(54, {side, band_of(i).bottom()}); }},
-        // A square of 3 pixels, a line of 40 at scattered places: the clip's cost per drawing over few pixels.
+        // A square of 3 pixels, a line of 40 and a triangle of 3 at scattered places: the clip's cost per
+        // drawing over few pixels.
         {"small rectangle", [](emf_builder&) {},
          [](emf_builder& e, int i) {
              const auto [x, y] = place_of(i);
@@ -134,6 +135,12 @@ inline const std::vector<drawing_kind>& drawing_kinds() {
          [](emf_builder& e, int i) {
              const auto [x, y] = place_of(i);
              e.record(27, {x, y}).record(54, {x + 32, y + 24});
+         }},
+        // A figure of slanted edges, which Cairo sweeps with the clip's edges as polygons.
+        {"small triangle", [](emf_builder&) {},
+         [](emf_builder& e, int i) {
+             const auto [x, y] = place_of(i);
+             polygon(e, {{x, y}, {x + 3, y + 1}, {x, y + 3}});
          }},
         {"fill", [](emf_builder&) {},
          [](emf_builder& e, int i) { e.rectangle(0, band_of(i).top, side, band_of(i).bottom()); }},
