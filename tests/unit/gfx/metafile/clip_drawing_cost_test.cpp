@@ -101,31 +101,34 @@ TEST(ClipDrawingCost, EveryKindOfDrawingThroughAClipPathOfManyEdgesIsCutByTheWor
 // the test stays short) at these counts, as the reckoning charged them when its rates were set against
 // Cairo's processor time (bench_metafile_costs): a kind charged five times as much is cut at that count,
 // and one charged a tenth as much is drawn whole at ten times the count, so each kind's own charge is held
-// both ways, with no clip, through a clip of boxes and through a mask.
+// both ways, with no clip, through a clip of boxes and through a mask of few edges or of many.
 struct held_kind {
     const char* name;
-    int none, rectangle_path, ellipse_path;  // drawings at a fifth of a twentieth of a picture's work
+    // Drawings at a fifth of a twentieth of a picture's work; through the comb of 3,000 edges, whose edges
+    // make each drawing a large part of that, at a fifth of half a picture's, and only those whose clip
+    // work there is most of their charge (0: not held there).
+    int none, rectangle_path, ellipse_path, comb;
 };
 const held_kind held_kinds[] = {
-    {"set pixel", 5787, 5207, 1799},
-    {"line", 135, 132, 86},
-    {"small rectangle", 3154, 2966, 1312},
-    {"short line", 392, 388, 240},
-    {"small triangle", 2784, 2638, 953},
-    {"fill", 671, 607, 209},
-    {"flood fill", 1, 1, 1},
-    {"one-glyph text", 1544, 1488, 777},
-    {"long text", 435, 392, 182},
-    {"opaque text", 382, 341, 147},
-    {"ruled text", 430, 381, 159},
-    {"text in an opaque box", 260, 247, 131},
-    {"XOR rectangle", 47, 47, 41},
-    {"small XOR rectangle", 1639, 1581, 945},
-    {"bitmap", 113, 111, 22},
-    {"blit", 115, 115, 54},
-    {"pattern fill", 141, 138, 96},
-    {"gradient", 151, 147, 17},
-    {"region paint", 1397, 1149, 251},
+    {"set pixel", 5787, 5207, 1742, 47},
+    {"line", 135, 132, 85, 0},
+    {"small rectangle", 3154, 2966, 1306, 36},
+    {"short line", 392, 388, 255, 5},
+    {"small triangle", 2784, 2638, 979, 12},
+    {"fill", 671, 607, 207, 0},
+    {"flood fill", 1, 1, 1, 0},
+    {"one-glyph text", 1544, 1488, 777, 41},
+    {"long text", 435, 392, 182, 0},
+    {"opaque text", 382, 341, 148, 0},
+    {"ruled text", 430, 381, 157, 0},
+    {"text in an opaque box", 260, 247, 131, 0},
+    {"XOR rectangle", 47, 47, 41, 0},
+    {"small XOR rectangle", 1639, 1581, 942, 36},
+    {"bitmap", 113, 111, 22, 0},
+    {"blit", 115, 115, 54, 0},
+    {"pattern fill", 141, 138, 96, 0},
+    {"gradient", 151, 147, 17, 0},
+    {"region paint", 1397, 1149, 248, 0},
 };
 
 TEST(ClipDrawingCost, EachKindsChargeDrawsAFifthOfTheWorkAllowedWholeAndCutsTenTimesAsManyDrawingsByTheWorkAloneAndFourAtOnce) {
@@ -140,11 +143,14 @@ TEST(ClipDrawingCost, EachKindsChargeDrawsAFifthOfTheWorkAllowedWholeAndCutsTenT
                                         [](emf_builder& e) { clip_path(e, [](emf_builder& b) { b.record(42, {20, 20, side - 20, side - 20}); }); }};
     ASSERT_EQ(std::size(held_kinds), drawing_kinds().size()) << "every kind held";
     for (const held_kind& held : held_kinds) {
-        for (const auto& [clip, count] : {std::pair{&none, held.none}, {&rectangle_path, held.rectangle_path}, {&ellipse_path, held.ellipse_path}}) {
+        for (const auto& [clip, count] : {std::pair{&none, held.none}, {&rectangle_path, held.rectangle_path}, {&ellipse_path, held.ellipse_path},
+                                          {&comb_clip(), held.comb}}) {
+            if (count == 0) continue;
             SCOPED_TRACE(std::string(held.name) + " under " + clip->name + ", " + std::to_string(count) + " drawings");
-            const played fifth = alone_and_four_at_once_alike(drawings(kind_named(held.name), *clip, count), part_of_a_picture(20));
+            const mf::playback_limits limits = part_of_a_picture(clip == &comb_clip() ? 2 : 20);
+            const played fifth = alone_and_four_at_once_alike(drawings(kind_named(held.name), *clip, count), limits);
             EXPECT_EQ(fifth.report.stopped, "") << fifth.report.summary();
-            const played ten_times = alone_and_four_at_once_alike(drawings(kind_named(held.name), *clip, 10 * count), part_of_a_picture(20));
+            const played ten_times = alone_and_four_at_once_alike(drawings(kind_named(held.name), *clip, 10 * count), limits);
             EXPECT_EQ(ten_times.report.stopped, work_passed) << ten_times.report.summary();
         }
     }
@@ -197,6 +203,24 @@ TEST(ClipDrawingCost, EachPartOfADrawingPaysTheClipWithinItsOwnBoxOnce) {
     const double flood = clip_share(kind_named("flood fill"), 4, star_clip), picture = clip_share(boxes(0, side, 0, side), 4, star_clip);
     EXPECT_GT(flood, 1.7 * picture) << "into the mask, and through the clip again over the pixels filled";
     EXPECT_LT(flood, 2.3 * picture);
+}
+
+TEST(ClipDrawingCost, ATextThroughAnEllipsePaysEachGlyphsMaskAtLeastAsMuchAgainAsTheText) {
+    // Cairo makes each glyph a mask of the clip over its box where the clip is no set of boxes, which costs
+    // it more than drawing the glyph itself; through a rectangle clip path it clips by boxes.
+    static const clip_kind rectangle_path{"rectangle clip path", [](emf_builder& e) {
+                                              clip_path(e, [](emf_builder& b) { b.rectangle(20, 20, side - 20, side - 20); });
+                                          }};
+    static const clip_kind ellipse_path{"ellipse clip path",
+                                        [](emf_builder& e) { clip_path(e, [](emf_builder& b) { b.record(42, {20, 20, side - 20, side - 20}); }); }};
+    auto work = [](const clip_kind& clip, int texts) {
+        const played p = play(drawings(kind_named("long text"), clip, texts), side, side);
+        EXPECT_TRUE(p.report.stopped.empty()) << p.report.summary();
+        return static_cast<double>(p.report.work);
+    };
+    const double text = work(rectangle_path, 20) - work(rectangle_path, 0), masks = work(ellipse_path, 20) - work(ellipse_path, 0) - text;
+    EXPECT_GT(masks, text);
+    EXPECT_LT(masks, 4 * text);
 }
 
 // A star of 20,000 points within (20, 20)-(120, 120) as the clip, then squares in its rows: beside its
