@@ -3,8 +3,8 @@
 // they take, next to the rate at which the work allowed for one picture runs out at a third of its
 // processor time. A kind charged under that rate (ratio below 1) is cut by the clock on a loaded machine;
 // one charged ten times over it cuts ordinary pictures. Run alone: build/tests/bench_metafile_costs
-// [seconds per measure, 0.1 by default] [only the clips whose names hold this]; or with --picture FILE
-// the same for one metafile at its own size.
+// [seconds per measure, 0.1 by default] [only the clips whose names hold this] [only the kinds whose
+// names hold this]; or with --picture FILE the same for one metafile at its own size.
 #include <time.h>
 
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "../unit/gfx/metafile/drawing_kinds.h"
+#include "platform/gfx/metafile/drawing_rates.h"
 
 namespace {
 
@@ -60,16 +61,20 @@ int main(int argc, char** argv) {
     }
     const double least = argc > 1 ? std::atof(argv[1]) : 0.1;
     const char* only = argc > 2 ? argv[2] : "";  // clips whose names hold it
+    const char* only_kinds = argc > 3 ? argv[3] : "";
     const mf::playback_limits limits;
     const double rate = static_cast<double>(limits.work) / (limits.cpu_seconds / 3);
     std::printf("metafile drawing costs: units of work reckoned per second of the player's processor time, against\n"
                 "%.3g units/s (the work allowed, %.3g, spent in a third of the %.0f-s processor time allowed)\n",
                 rate, static_cast<double>(limits.work), limits.cpu_seconds);
+    std::printf("the reckoning's rates (platform/gfx/metafile/drawing_rates.def), units of work each:\n");
+    for (const mf::drawing_rate& r : mf::drawing_rate_table) std::printf("  %-24s %8g  %s\n", r.name, r.units, r.meaning);
     std::printf("%-24s %-30s %8s %12s %10s %12s %7s\n", "kind", "clip", "drawings", "work", "cpu s", "units/s", "ratio");
     for (const clip_kind& clip : clips()) {
         if (std::string(clip.name).find(only) == std::string::npos) continue;
         const measure none = timed(drawings(drawing_kinds()[0], clip, 0));
         for (const drawing_kind& kind : drawing_kinds()) {
+            if (std::string(kind.name).find(only_kinds) == std::string::npos) continue;
             // Doubled until the drawings take long enough to time.
             measure m;
             int count = 1;

@@ -74,7 +74,8 @@ void metafile_canvas::draw_picture(const rect& destination, const img::pixel_ima
     constexpr int halftone = 4;  // the stretching mode that averages; the others take the nearest pixel
     if (!spend_on_pixels({to_device({destination.left, destination.top}), to_device({destination.right, destination.top}),
                           to_device({destination.right, destination.bottom}), to_device({destination.left, destination.bottom})},
-                         4))
+                         rate::bitmap_pixel, rate::masked_bitmap_pixel) ||
+        !budget_.spend(static_cast<std::uint64_t>(rate::bitmap_drawing + rate::bitmap_source_pixel * picture.width() * picture.height())))
         return;
     cairo_surface_t* surface = picture_surface(picture, with_alpha);
     cairo_pattern_t* pattern = picture_pattern(surface, destination, source_rect, s_.stretch_mode == halftone);
@@ -248,7 +249,7 @@ void metafile_canvas::parallelogram_blit(const point corners[3], const img::pixe
                                          const img::pixel_image* mask, const rect& mask_rect) {
     if (source_rect.right == source_rect.left || source_rect.bottom == source_rect.top) return;
     const point far_corner{corners[1].x + corners[2].x - corners[0].x, corners[1].y + corners[2].y - corners[0].y};
-    if (!spend_on_pixels({to_device(corners[0]), to_device(corners[1]), to_device(far_corner), to_device(corners[2])}, 4)) return;
+    if (!spend_on_pixels({to_device(corners[0]), to_device(corners[1]), to_device(far_corner), to_device(corners[2])}, rate::bitmap_pixel, rate::masked_bitmap_pixel)) return;
     const cairo_matrix_t to_device = logical_to_device();
     cairo_matrix_t whole;
     if (!parallelogram_pixels(corners, source_rect, to_device, whole)) return;

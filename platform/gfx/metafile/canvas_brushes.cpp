@@ -15,7 +15,7 @@ void metafile_canvas::fill_device_path(const device_path& path, bool widened) {
     // solid colour's cost (one larger is laid over the picture once).
     const bool repeated = s_.brush.is_pattern() && s_.brush.pattern &&
                           static_cast<double>(s_.brush.pattern->width) * s_.brush.pattern->height < static_cast<double>(width_) * height_;
-    if (!spend_on_path(path, widened ? device_pen_width() : 0, true, repeated ? 5 : 0)) return;
+    if (!spend_on_path(path, widened ? device_pen_width() : 0, true, repeated ? rate::repeated_pattern_pixel : 0)) return;
     if (s_.rop2 != r2_copy_pen) {
         mix_with_mask(path, true, widened);
         return;
@@ -48,6 +48,7 @@ void metafile_canvas::mix_with_mask(const device_path& path, bool fill, bool wid
     const int x1 = std::clamp(static_cast<int>(std::ceil(ex1)) + 1, 0, width_);
     const int y0 = std::clamp(static_cast<int>(std::floor(ey0)) - 1, 0, height_);
     const int y1 = std::clamp(static_cast<int>(std::ceil(ey1)) + 1, 0, height_);
+    if (!budget_.spend(static_cast<std::uint64_t>(rate::mix_mask))) return;
     cairo_surface_t* mask = coverage_mask(x0, y0, x1, y1);
     if (!mask) return;
     cairo_t* m = cairo_create(mask);
@@ -92,7 +93,7 @@ void metafile_canvas::mix_covered_rows(cairo_surface_t* mask, int x0, int y0, in
     const int mask_stride = cairo_image_surface_get_stride(mask);
     if (x1 > x0)
         for (int y = y0; y < y1; ++y) {
-            if (!budget_.spend(8 * static_cast<std::uint64_t>(x1 - x0))) break;  // a pixel of ours costs more than Cairo's
+            if (!budget_.spend(static_cast<std::uint64_t>(rate::mixed_pixel * (x1 - x0)))) break;  // a pixel of ours costs more than Cairo's
             mix(y, reinterpret_cast<std::uint32_t*>(target + static_cast<std::size_t>(y) * stride) + x0,
                 coverage + static_cast<std::size_t>(y - y0) * mask_stride);
         }
@@ -102,7 +103,7 @@ void metafile_canvas::mix_covered_rows(cairo_surface_t* mask, int x0, int y0, in
 // An alpha mask covering the target's pixels from (x0, y0) to (x1, y1), addressed in target pixels.
 cairo_surface_t* metafile_canvas::coverage_mask(int x0, int y0, int x1, int y1) {
     if (x1 <= x0 || y1 <= y0) return nullptr;
-    if (!budget_.spend(static_cast<std::uint64_t>(x1 - x0) * static_cast<std::uint64_t>(y1 - y0))) return nullptr;
+    if (!budget_.spend(static_cast<std::uint64_t>(rate::mask_pixel * (x1 - x0) * (y1 - y0)))) return nullptr;
     cairo_surface_t* mask = cairo_image_surface_create(CAIRO_FORMAT_A8, x1 - x0, y1 - y0);
     if (cairo_surface_status(mask) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(mask);
@@ -246,7 +247,7 @@ cairo_surface_t* metafile_canvas::make_tile() {
             opaque.drop_alpha_plane();
             return img::make_cairo_surface(opaque);
         }
-        if (!budget_.spend(4 * static_cast<std::uint64_t>(width_) * static_cast<std::uint64_t>(height_))) return nullptr;
+        if (!budget_.spend(static_cast<std::uint64_t>(rate::laid_pattern_pixel * width_ * height_))) return nullptr;
         cairo_surface_t* laid = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width_, height_);
         if (cairo_surface_status(laid) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(laid);
@@ -309,7 +310,7 @@ cairo_surface_t* metafile_canvas::make_tile() {
 void metafile_canvas::gradient_rectangle(const gradient_vertex& a, const gradient_vertex& b, bool vertical) {
     const point p = to_device(a.p), q = to_device(b.p), r = to_device({a.p.x, b.p.y}), s = to_device({b.p.x, a.p.y});
     // Shaded into each pixel; through a mask, each pixel shaded, then masked.
-    if (!spend_on_pixels({p, q, r, s}, 4, 16)) return;
+    if (!spend_on_pixels({p, q, r, s}, rate::gradient_pixel, rate::masked_gradient_pixel)) return;
     cairo_pattern_t* g = vertical ? cairo_pattern_create_linear(pulled_in(p.x), pulled_in(p.y), pulled_in(r.x), pulled_in(r.y))
                                   : cairo_pattern_create_linear(pulled_in(p.x), pulled_in(p.y), pulled_in(s.x), pulled_in(s.y));
     cairo_pattern_add_color_stop_rgb(g, 0, a.red, a.green, a.blue);
@@ -329,7 +330,7 @@ void metafile_canvas::gradient_rectangle(const gradient_vertex& a, const gradien
 // The triangle's colours are interpolated by its barycentric weights over the pixels it covers (inside
 // the target and the clip), then laid through the triangle as any fill is.
 void metafile_canvas::gradient_triangle(const gradient_vertex& a, const gradient_vertex& b, const gradient_vertex& c) {
-    if (!spend_on_pixels({to_device(a.p), to_device(b.p), to_device(c.p)}, 16, 16)) return;
+    if (!spend_on_pixels({to_device(a.p), to_device(b.p), to_device(c.p)}, rate::triangle_pixel, rate::masked_gradient_pixel)) return;
     const point pa = to_device(a.p), pb = to_device(b.p), pc = to_device(c.p);
     const point corners[] = {{pulled_in(pa.x), pulled_in(pa.y)}, {pulled_in(pb.x), pulled_in(pb.y)}, {pulled_in(pc.x), pulled_in(pc.y)}};
     apply_clip(cr_);

@@ -195,8 +195,7 @@ bool metafile_canvas::flood_fill(point start, colour_ref colour, flood_mode mode
         view.open_stride = cairo_image_surface_get_stride(clip);
     }
     // The fill may spread over every pixel the clip lets through, a few passes each.
-    if (!budget_.spend(16 * static_cast<std::uint64_t>(std::max(0, view.cx1 - view.cx0)) *
-                       static_cast<std::uint64_t>(std::max(0, view.cy1 - view.cy0)))) {
+    if (!budget_.spend(static_cast<std::uint64_t>(rate::flood_pixel * std::max(0, view.cx1 - view.cx0) * std::max(0, view.cy1 - view.cy0)))) {
         if (clip) cairo_surface_destroy(clip);
         return false;
     }

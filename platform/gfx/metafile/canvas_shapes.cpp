@@ -166,26 +166,29 @@ metafile_canvas::path_cost metafile_canvas::cost_of_path(const device_path& path
     const double h = std::clamp(y1 + grow, 0.0, static_cast<double>(height_)) - std::clamp(y0 - grow, 0.0, static_cast<double>(height_));
     double pixels = any ? w * h : 0;
     if (pen_width > 0) pixels = std::min(pixels, length * (pen_width + 2));
-    constexpr double per_piece = 64;  // a piece of an edge sorted, crossed and stepped along
     edge_rows rows = rows_of_edges(path, whole_target(), pen_width > 0 ? grow : 0);
     if (dashed) rows.rectilinear = false;  // each dash ends in its own rows
     const double crossed = edge_row_units(rows);
     // A fill of boxes on whole pixels is painted a row of pixels at a time (a colour's a fraction of the
     // cost of covering each pixel).
-    const double painted = pen_width == 0 && rows.rectilinear && whole ? pixels / 4 : pixels;
+    // A slanted pen's outline crosses few rows for its length, each stepped sub-row by sub-row along it.
+    const double painted = pixels * (pen_width > 0 && !rows.rectilinear ? rate::outline_pixel
+                                     : pen_width == 0 && rows.rectilinear && whole ? rate::box_fill_pixel
+                                                                                   : rate::fill_pixel);
     path_cost cost;
-    cost.units = static_cast<double>(path.size()) * 16 + pieces * per_piece * (pen_width > 0 ? 4 : 1) + painted + crossed;
+    cost.units = static_cast<double>(path.size()) * rate::path_step + pieces * (pen_width > 0 ? rate::outline_piece : rate::edge_piece) + painted + crossed;
     cost.steps = pieces + static_cast<double>(path.size());
     cost.pixels = pixels;
     cost.box = {x0 - grow, y0 - grow, x1 + grow, y1 + grow};
     cost.any = any;
+    cost.boxes = pen_width == 0 && rows.rectilinear;
     return cost;
 }
 
 bool metafile_canvas::spend_on_path(const device_path& path, double pen_width, bool clipped, double per_pixel) {
     const path_cost cost = cost_of_path(path, pen_width);
-    const double clip = clipped && cost.any ? clip_cost(cost.steps, cost.box) : 0;
-    return budget_.spend(static_cast<std::uint64_t>(std::min(cost.units + clip + cost.pixels * per_pixel, 1e15)));
+    const double clip = clipped && cost.any ? clip_cost(cost.steps, cost.box, cost.boxes ? figure_kind::boxes : figure_kind::polygon) : 0;
+    return budget_.spend(static_cast<std::uint64_t>(std::min(rate::path_drawing + cost.units + clip + cost.pixels * per_pixel, 1e15)));
 }
 
 // A styled line is cut into its dashes, each outlined on its own; where its gaps show the background
@@ -195,9 +198,9 @@ bool metafile_canvas::spend_on_stroke(const device_path& path) {
     const std::vector<double> dashes = device_dashes();
     const path_cost cost = cost_of_path(path, pen_width, !dashes.empty());
     const double lines = !dashes.empty() && s_.background_mode == opaque_background && s_.rop2 == r2_copy_pen ? 2 : 1;
-    const double clip = cost.any ? clip_cost(cost.steps, cost.box, false, true) : 0;
+    const double clip = cost.any ? clip_cost(cost.steps, cost.box, figure_kind::outline) : 0;
     const double dashed = dashes.empty() ? 0 : dash_units(dashes_of(path, dashes, whole_target(), pen_width / 2 + 1), pen_width, height_);
-    return budget_.spend(static_cast<std::uint64_t>(std::min(lines * (cost.units + clip) + dashed, 1e15)));
+    return budget_.spend(static_cast<std::uint64_t>(std::min(lines * (rate::stroke_drawing + cost.units + clip) + dashed, 1e15)));
 }
 
 // A piece drawn on from the current position: it continues the bracket's figure, or is stroked.
@@ -395,7 +398,7 @@ void metafile_canvas::set_pixel(point p, colour_ref colour) {
     const point d = to_device(p);
     const double size = one_reference_pixel();
     // A fill of its own, through the clip like any other.
-    if (!spend_on_pixels({d, {d.x + size, d.y + size}}, 384)) return;
+    if (!spend_on_pixels({d, {d.x + size, d.y + size}}, rate::set_pixel)) return;
     apply_clip(cr_);
     cairo_rectangle(cr_, pulled_in(d.x), pulled_in(d.y), size, size);
     cairo_set_source_rgb(cr_, (colour & 0xFF) / 255.0, (colour >> 8 & 0xFF) / 255.0, (colour >> 16 & 0xFF) / 255.0);

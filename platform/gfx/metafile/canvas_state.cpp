@@ -134,7 +134,7 @@ metafile_canvas::metafile_canvas(int width, int height, const cairo_matrix_t& ou
         return;
     }
     cr_ = cairo_create(surface_);
-    budget_.spend(static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height));
+    budget_.spend(static_cast<std::uint64_t>(rate::picture_pixel * width * height));
 }
 
 metafile_canvas::~metafile_canvas() {
@@ -303,37 +303,52 @@ cairo_rectangle_int_t metafile_canvas::device_box(const rect& r) const {
 // Cairo intersects the clip's paths with one another, and the figure with them, at every drawing that
 // meets their boxes: it walks every edge of the clip, each edge may cross every edge of the others, and
 // those within the figure's rows are sorted, crossed with the figure's and carried along its rows, upright
-// or not, beside it or not (a pen's outline, crossing them along its length, about twice as dearly). A clip of level and
-// upright lines only is applied as boxes, its upright edges at the rate boxes are filled at. A clip of
-// other than level and upright edges is a mask over the drawing's pixels (each at per_masked_pixel). A
-// drawing made a mask of its own (a glyph) has the clip scan converted into a mask of its box: a surface
-// made, its pixels, and every edge of the clip in its rows, beside it or not, sub-row by sub-row, each
-// row's edges sorted (more per doubling of their number).
-double metafile_canvas::clip_cost(double figure_steps, const pixel_rect& figure, bool masked, bool stroked, double per_masked_pixel) {
-    if (!s_.clip || s_.clip->paths.empty()) return 0;
+// or not, beside it or not (a pen's outline, crossing them along its length, about twice as dearly). A
+// clip of level and upright lines only is applied as boxes, its upright edges at the rate boxes are
+// filled at. A clip of other than level and upright edges is a mask over the drawing's pixels (each at
+// per_masked_pixel): its edges met are cut to the figure's box and scan converted sub-row by sub-row in
+// the order of their columns, not the clip's, so that once thousands cross each row every step misses
+// the cache; a figure that is no set of boxes is swept with them as polygons besides, every edge met
+// sorted as an event (dearer once they outgrow the cache) and every edge across the figure's columns
+// found among the upright ones its box made of those beside it. A drawing made a mask of its own (a
+// glyph) has the clip scan converted into a mask of its box: a surface made, its pixels, and every edge
+// of the clip in its rows, beside it or not, sub-row by sub-row, each row's edges sorted (more per
+// doubling of their number). A clip region (of boxes of its own) has every pixel composited through it.
+double metafile_canvas::clip_cost(double figure_steps, const pixel_rect& figure, figure_kind kind, double per_masked_pixel) {
+    if (!s_.clip) return 0;
+    const double h = std::clamp(figure.y1 - figure.y0, 1.0, static_cast<double>(height_));
+    const double pixels = std::clamp(figure.x1 - figure.x0, 0.0, static_cast<double>(width_)) * h;
+    const double region = s_.clip->region && kind != figure_kind::glyph ? pixels * rate::region_clipped_pixel : 0;
+    if (s_.clip->paths.empty()) return region;
     const clip_rows& rows = clip_rows_of(*s_.clip);
     if (!rows.meets(figure)) return 0;  // drawn nowhere
     const clip_rows::within_box met = rows.within(figure);
-    constexpr double met_edge_cost = 256;  // an edge within the figure's rows, sorted and crossed with its edges
-    const double units = rows.crossings() + 16 * rows.steps();
-    const double h = std::clamp(figure.y1 - figure.y0, 1.0, static_cast<double>(height_));
-    const double pixels = std::clamp(figure.x1 - figure.x0, 0.0, static_cast<double>(width_)) * h;
+    const double units = region + rows.crossings() + rate::clip_walk_step * rows.steps();
     // The edge-rows with an upright edge's weighed at the rate of boxes.
-    constexpr double upright_share = 1 - rectilinear_edge_row_cost / edge_row_cost;
+    constexpr double upright_share = 1 - rate::box_edge_row / rate::edge_row;
     const double across = met.across - upright_share * met.upright_across, beside = met.beside - upright_share * met.upright_beside;
-    const double met_units = met.edges * (met_edge_cost + figure_steps);
-    if (rows.rectilinear()) return units + met_units + across * edge_row_cost + beside * beside_edge_row_cost;  // clipped as boxes
-    if (!masked) {
+    const double met_units = met.edges * (rate::met_edge + figure_steps);
+    if (rows.rectilinear()) return units + met_units + across * rate::edge_row + beside * rate::beside_edge_row;  // clipped as boxes
+    if (kind != figure_kind::glyph) {
         // Each edge met is cut to the figure's box, one beside it made an upright edge at the box's side, and
         // every edge-row of them intersected with the figure and scan converted, those beside at a share.
-        constexpr double clip_mask_cost = 4096, cut_edge_cost = 128, crossed_edge_row_cost = 160, cut_beside_row_cost = 64;
-        return units + met.edges * (cut_edge_cost + figure_steps) + (met.across * crossed_edge_row_cost + met.beside * cut_beside_row_cost) * (stroked ? 2 : 1) +
-               clip_mask_cost + pixels * per_masked_pixel;
+        const double across_edges = met.across / h, beside_edges = met.beside / h;
+        const double across_row =
+            rate::crossed_edge_row * (1 + rate::unordered_walk * std::min(1.0, rows.disorder() * across_edges / rate::edges_walked_in_cache));
+        double cut = units + met.edges * (rate::cut_edge + figure_steps) +
+                     (met.across * across_row + met.beside * rate::cut_beside_row) * (kind == figure_kind::boxes ? 1 : 2) +
+                     rate::clip_mask + pixels * per_masked_pixel;
+        if (kind != figure_kind::boxes)
+            cut += met.edges * (rate::swept_edge + rate::swept_edge_past_cache * std::min(1.0, met.edges / rate::swept_edges_in_cache)) +
+                   across_edges * beside_edges * rate::swept_crossing;
+        return cut;
     }
-    constexpr double mask_cost = 12288, masked_edge_row_cost = 24;
     const double per_row = (across + beside) / h;
-    return units + met_units + mask_cost + pixels + (across + beside) * masked_edge_row_cost * std::log2(2 + per_row);
+    return units + met_units + rate::glyph_clip_mask + pixels * rate::glyph_mask_pixel +
+           (across + beside) * rate::masked_edge_row * std::log2(2 + per_row) * (1 + per_row / rate::masked_edges_in_cache);
 }
+
+bool metafile_canvas::clip_is_mask() { return s_.clip && !s_.clip->paths.empty() && !clip_rows_of(*s_.clip).rectilinear(); }
 
 // The clip's edges are counted once per clip, when a drawing first meets it; the count lives while that
 // clip is the one drawn through.
@@ -356,7 +371,8 @@ bool metafile_canvas::spend_on_pixels(std::initializer_list<point> corners, doub
         x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
     }
     const double pixels = x1 > x0 && y1 > y0 ? (x1 - x0 + 1) * (y1 - y0 + 1) : 0;
-    return budget_.spend(64 + static_cast<std::uint64_t>(std::min(pixels * per_pixel + clip_cost(4, {x0, y0, x1 + 1, y1 + 1}, false, false, per_masked_pixel), 1e15)));
+    return budget_.spend(static_cast<std::uint64_t>(
+        std::min(rate::pixel_drawing + pixels * per_pixel + clip_cost(4, {x0, y0, x1 + 1, y1 + 1}, figure_kind::boxes, per_masked_pixel), 1e15)));
 }
 
 clip_state& metafile_canvas::writable_clip() {
@@ -384,7 +400,7 @@ cairo_region_t* metafile_canvas::clip_region() {
 void metafile_canvas::intersect_clip_rect(const rect& r) {
     const cairo_rectangle_int_t box = device_box(r);
     cairo_region_t* region = clip_region();
-    budget_.spend(static_cast<std::uint64_t>(cairo_region_num_rectangles(region)) * 4);
+    budget_.spend(static_cast<std::uint64_t>(cairo_region_num_rectangles(region) * rate::clip_rectangle_box));
     cairo_region_intersect_rectangle(region, &box);
     clip_changed();
 }
@@ -392,7 +408,7 @@ void metafile_canvas::intersect_clip_rect(const rect& r) {
 void metafile_canvas::exclude_clip_rect(const rect& r) {
     const cairo_rectangle_int_t box = device_box(r);
     cairo_region_t* region = clip_region();
-    budget_.spend(static_cast<std::uint64_t>(cairo_region_num_rectangles(region)) * 4);
+    budget_.spend(static_cast<std::uint64_t>(cairo_region_num_rectangles(region) * rate::clip_rectangle_box));
     cairo_region_subtract_rectangle(region, &box);
     if (static_cast<std::size_t>(cairo_region_num_rectangles(region)) > budget_.limits().region_boxes) refuse_region();
     clip_changed();
@@ -445,7 +461,7 @@ bool metafile_canvas::spend_on_region(std::span<const cairo_rectangle_int_t> box
     if (boxes.size() > most) return refuse_region();
     const double made = most_boxes_made(boxes);
     if (made > static_cast<double>(most)) return refuse_region();
-    return budget_.spend(static_cast<std::uint64_t>(made + static_cast<double>(boxes.size())) * 16);
+    return budget_.spend(static_cast<std::uint64_t>((made + static_cast<double>(boxes.size())) * rate::region_box));
 }
 
 std::optional<device_region> metafile_canvas::region_of(std::span<const rect> device_rects) {
@@ -467,7 +483,7 @@ std::optional<device_region> metafile_canvas::region_of(std::span<const rect> de
 
 bool metafile_canvas::combine_regions(device_region& into, const device_region& other, int mode) {
     if (!into.combine(other, mode, budget_.limits().region_boxes)) return refuse_region();
-    return budget_.spend(into.boxes() * 16);
+    return budget_.spend(static_cast<std::uint64_t>(static_cast<double>(into.boxes()) * rate::region_box));
 }
 
 void metafile_canvas::select_clip_region(std::span<const rect> device_rects, int mode) {
@@ -508,7 +524,7 @@ void metafile_canvas::apply_clip(cairo_t* cr) {
     if (clip.region) {
         cairo_new_path(cr);
         const int n = cairo_region_num_rectangles(clip.region->get());
-        budget_.spend(static_cast<std::uint64_t>(n) * 64);
+        budget_.spend(static_cast<std::uint64_t>(n * rate::clip_region_box));
         for (int i = 0; i < n; ++i) {
             cairo_rectangle_int_t r;
             cairo_region_get_rectangle(clip.region->get(), i, &r);
@@ -520,7 +536,7 @@ void metafile_canvas::apply_clip(cairo_t* cr) {
     }
     for (std::size_t i = 0; i < clip.paths.size(); ++i) {
         // Cairo keeps a copy of the path; its edges are reckoned at each drawing, within the drawing's rows.
-        budget_.spend(16 * clip.paths[i].size());
+        budget_.spend(static_cast<std::uint64_t>(static_cast<double>(clip.paths[i].size()) * rate::clip_path_step));
         emit(cr, clip.paths[i]);
         cairo_set_fill_rule(cr, clip.path_winding[i] ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
         cairo_clip(cr);

@@ -167,8 +167,11 @@ void metafile_canvas::text_out(point reference, const std::u32string& text, unsi
     // clip's edges within its own rows and columns (an em along the text from its origin, from the font's
     // ascent to its descent); the box filled behind the text and each rule are fills of their own, each
     // meeting the clip within its own box. One added to a path costs its outline.
-    const double per_glyph = open_path_ ? 256 : 5120 + std::min(em * em, static_cast<double>(width_) * height_) / 4;
+    const double per_glyph = open_path_ ? rate::glyph_in_path : rate::glyph + std::min(em * em, static_cast<double>(width_) * height_) * rate::glyph_em_pixel;
     double units = static_cast<double>(glyphs.size()) * per_glyph;
+    // A text drawn saves and restores the drawing state, and through a clip that is no set of boxes Cairo
+    // then makes the clip's state again for its first glyph.
+    if (!open_path_ && !glyphs.empty()) units += rate::text_drawing + (clip_is_mask() ? rate::text_clip_mask : 0);
     const double thickness = std::max(metrics.underline_thickness * em, one_reference_pixel());
     constexpr double strike_out_rise = 0.26;  // of an em, above the baseline
     if (!open_path_) {
@@ -179,13 +182,12 @@ void metafile_canvas::text_out(point reference, const std::u32string& text, unsi
             return pixel_rect{std::min({c[0].x, c[1].x, c[2].x, c[3].x}), std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
                               std::max({c[0].x, c[1].x, c[2].x, c[3].x}), std::max({c[0].y, c[1].y, c[2].y, c[3].y})};
         };
-        constexpr double glyph_steps = 16;  // about the steps of a glyph's outline
         for (const placed_glyph& g : glyphs)
-            units += clip_cost(glyph_steps, box_along({g.glyph.x, g.glyph.y}, 0, -metrics.ascent * em, em, metrics.descent * em), true);
+            units += clip_cost(rate::glyph_outline_steps, box_along({g.glyph.x, g.glyph.y}, 0, -metrics.ascent * em, em, metrics.descent * em), figure_kind::glyph);
         // The boxes filled: their pixels, and the clip within them.
         auto fill = [&](const pixel_rect& r) {
             const double pixels = std::clamp(r.x1 - r.x0, 0.0, static_cast<double>(width_)) * std::clamp(r.y1 - r.y0, 0.0, static_cast<double>(height_));
-            return pixels + clip_cost(4, r);
+            return pixels * rate::box_pixel + clip_cost(4, r);
         };
         const bool opaque_box = box && (options & text_option::opaque);
         if (opaque_box) {

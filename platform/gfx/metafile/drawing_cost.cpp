@@ -75,7 +75,7 @@ edge_rows rows_of_edges(const device_path& path, const pixel_rect& box, double w
 
 double edge_row_units(const edge_rows& rows) {
     const double boxed = rows.rectilinear ? rows.across - rows.level_rows : 0;
-    return boxed * rectilinear_edge_row_cost + (rows.across - boxed) * edge_row_cost + rows.beside * beside_edge_row_cost;
+    return boxed * rate::box_edge_row + (rows.across - boxed) * rate::edge_row + rows.beside * rate::beside_edge_row;
 }
 
 namespace {
@@ -140,32 +140,26 @@ dash_count dashes_of(const device_path& path, std::span<const double> dashes, co
     return count;
 }
 
-namespace {
-
-// Work units of a dash (its edges and caps made and started), of each pixel of the pen's width (the rows
-// its caps and sides cross), and of a dash passed over outside the target. Where more than some hundreds
-// of dashes start in the same rows, sorting them costs each dash more per doubling of their number.
-constexpr double dash_cost = 1024, dash_width_cost = 2560, dash_step_cost = 64;
-constexpr double dash_sorting_cost = 2048, dashes_sorted_cheaply = 256;
-
-}  // namespace
-
+// Where more than some hundreds of dashes start in the same rows, sorting them costs each dash more per
+// doubling of their number.
 double dash_units(const dash_count& dashes, double pen_width, double rows) {
     const double per_row = dashes.within / std::max(1.0, dashes.rows);
-    const double sorting = dash_sorting_cost * std::max(0.0, std::log2((1 + per_row) / dashes_sorted_cheaply));
-    const double each = dash_cost + sorting + dash_width_cost * std::min(pen_width, rows);
-    return dashes.within * each + dashes.beyond * dash_step_cost;
+    const double sorting = rate::dash_sorting * std::max(0.0, std::log2((1 + per_row) / rate::dashes_sorted_cheaply));
+    const double each = rate::dash + sorting + rate::dash_width_pixel * std::min(pen_width, rows);
+    return dashes.within * each + dashes.beyond * rate::dash_step;
 }
 
 namespace {
 
-// Work units of counting one edge, one piece of an edge in a band of columns, and one cell of the count.
-constexpr double clip_edge_counting_cost = 16, clip_piece_counting_cost = 8, clip_cell_counting_cost = 2;
 // Bands of columns the count tells apart: more for a clip of more edges, at most this many.
 constexpr int most_bands = 128;
 // A clip of no more edges is reckoned edge by edge at each drawing.
 constexpr std::size_t few_edges = 64;
-constexpr float upright_weight = static_cast<float>(rectilinear_edge_row_cost / edge_row_cost);
+// Edges of a band no further apart than this in the clip lie near in memory; the bands are told apart in
+// as many bands of rows.
+constexpr std::ptrdiff_t near_edges = 64;
+constexpr int row_bands = 16;
+constexpr float upright_weight = static_cast<float>(rate::box_edge_row / rate::edge_row);
 
 }  // namespace
 
@@ -180,7 +174,7 @@ clip_rows::clip_rows(std::span<const device_path> paths, int width, int height) 
         for_each_edge(path, true, [&](point a, point b, bool of_curve) {
             if (of_curve || (a.x != b.x && a.y != b.y)) rectilinear_ = false;
             box = {std::min({box.x0, a.x, b.x}), std::min({box.y0, a.y, b.y}), std::max({box.x1, a.x, b.x}), std::max({box.y1, a.y, b.y})};
-            counting_units_ += clip_edge_counting_cost;
+            counting_units_ += rate::clip_edge_counting;
             if (a.y == b.y) return;  // crosses no row
             if (a.y > b.y) std::swap(a, b);
             const int from = static_cast<int>(std::clamp(std::floor(a.y), 0.0, static_cast<double>(height)));
@@ -209,7 +203,10 @@ clip_rows::clip_rows(std::span<const device_path> paths, int width, int height) 
     starts_before_.assign(stride, 0);
     edge_rows_.assign(stride * static_cast<std::size_t>(bands_), 0);
     upright_rows_.assign(stride * static_cast<std::size_t>(bands_), 0);
-    for (const edge& e : edges) {
+    std::vector<std::ptrdiff_t> last_in_cell(static_cast<std::size_t>(bands_ * row_bands), -near_edges - 1);
+    double far_pieces = 0, all_pieces = 0;
+    for (std::ptrdiff_t index = 0; index < static_cast<std::ptrdiff_t>(edges.size()); ++index) {
+        const edge& e = edges[static_cast<std::size_t>(index)];
         const int from = e.from - top_, to = e.to - top_;
         starts_before_[static_cast<std::size_t>(from) + 1] += 1;
         ends_before_[static_cast<std::size_t>(to)] += 1;
@@ -220,15 +217,21 @@ clip_rows::clip_rows(std::span<const device_path> paths, int width, int height) 
             const int f = from + (to - from) * i / pieces, t = from + (to - from) * (i + 1) / pieces;
             const double y = top_ + (f + t) / 2.0;
             const double x = e.a.x + (std::clamp(y, e.a.y, e.b.y) - e.a.y) * (e.b.x - e.a.x) / (e.b.y - e.a.y);
-            const std::size_t at = static_cast<std::size_t>(band_of(x)) * stride;
+            const int band = band_of(x), row_band = std::min(row_bands - 1, (f + t) / 2 * row_bands / rows_);
+            std::ptrdiff_t& last = last_in_cell[static_cast<std::size_t>(band * row_bands + row_band)];
+            far_pieces += index - last > near_edges ? 1 : 0;
+            last = index;
+            const std::size_t at = static_cast<std::size_t>(band) * stride;
             for (float* band : {&edge_rows_[at], e.weight < 1 ? &upright_rows_[at] : nullptr}) {
                 if (!band) continue;
                 band[f] += 1;
                 band[t] -= 1;
             }
         }
-        counting_units_ += clip_piece_counting_cost * pieces;
+        counting_units_ += rate::clip_piece_counting * pieces;
+        all_pieces += pieces;
     }
+    disorder_ = all_pieces > 0 ? far_pieces / all_pieces : 0;
     for (std::size_t r = 1; r < stride; ++r) {
         ends_before_[r] += ends_before_[r - 1];
         starts_before_[r] += starts_before_[r - 1];
@@ -250,7 +253,7 @@ clip_rows::clip_rows(std::span<const device_path> paths, int width, int height) 
             }
         }
     }
-    counting_units_ += clip_cell_counting_cost * static_cast<double>(edge_rows_.size() + upright_rows_.size());
+    counting_units_ += rate::clip_cell_counting * static_cast<double>(edge_rows_.size() + upright_rows_.size());
 }
 
 bool clip_rows::meets(const pixel_rect& box) const {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gfx/metafile/device_path.h"
+#include "platform/gfx/metafile/drawing_rates.h"
 
 namespace zln::gfx::metafile {
 
@@ -23,15 +24,11 @@ struct pixel_rect {
 // then paints a box of it a row at a time, without covering each pixel apart.
 inline bool on_whole_pixel(double v, double from, double to) { return v == std::floor(v) || v <= from || v >= to; }
 
-// Work units for an edge carried along one row of pixels. The scan converter steps a row in sub-rows
-// wherever an edge ends or edges cross in it, which is most rows of any figure but a comb; a figure of
-// level and upright lines is filled as boxes, at a fraction of that, except in the rows where its level
-// edges lie or its edges end. An edge wholly beside the columns looked at is carried along only to keep
-// the winding.
-constexpr double edge_row_cost = 384, rectilinear_edge_row_cost = 48, beside_edge_row_cost = 8;
-
 // The rows of pixels the scan converter carries a path's edges along within box: rows from its top to
-// its bottom count, those of an edge wholly left or right of its columns as beside. widen: how far a
+// its bottom count, those of an edge wholly left or right of its columns as beside (carried along only to
+// keep the winding). The scan converter steps a row in sub-rows wherever an edge ends or edges cross in
+// it, which is most rows of any figure but a comb; a figure of level and upright lines is filled as
+// boxes, at a fraction of that, except in the rows where its level edges lie or its edges end. widen: how far a
 // pen's outline reaches beyond the path (0 for a fill); each edge then counts three times (its outline's
 // two sides and the join after it).
 struct edge_rows {
@@ -79,6 +76,12 @@ public:
     bool rectilinear() const { return rectilinear_; }
     // Within every path's box.
     const pixel_rect& extents() const { return extents_; }
+    // The share of the clip's edges, band by band of rows and columns, that come far from the edge before
+    // them in that band in the order of the clip's paths: near 0 when neighbours in a row lie near in the clip (a
+    // comb, a star), near 1 when the clip passes each band again and again (a zigzag of many laps). Cairo
+    // walks the edges of a row in the order of their columns, so the more of them come far apart, the more
+    // of its steps miss the cache.
+    double disorder() const { return disorder_; }
     double crossings() const { return crossings_; }
     // The work of counting them, and the bytes the count holds.
     double counting_units() const { return counting_units_; }
@@ -93,7 +96,7 @@ private:
     std::vector<edge> few_;  // all the edges, for a clip of few
     int top_ = 0, rows_ = 0, bands_ = 3;
     bool rectilinear_ = true;
-    double width_ = 0, band_width_ = 1, steps_ = 0, crossings_ = 0, counting_units_ = 0;
+    double width_ = 0, band_width_ = 1, steps_ = 0, crossings_ = 0, counting_units_ = 0, disorder_ = 0;
     pixel_rect extents_;  // within every path's box
     // For row r from the top: ends_before_[r] edges end above it, starts_before_[r] start above it.
     std::vector<double> ends_before_, starts_before_;

@@ -345,6 +345,7 @@ private:
         double units = 0, steps = 0, pixels = 0;
         pixel_rect box;
         bool any = false;
+        bool boxes = false;  // a fill of level and upright lines, which Cairo makes boxes
     };
     path_cost cost_of_path(const device_path& path, double pen_width, bool dashed = false) const;
     // Spends the work of drawing a path (and, when it is drawn through the clip, the clip's cost), and
@@ -354,13 +355,20 @@ private:
     // line of the background colour under them; false when spent.
     bool spend_on_stroke(const device_path& path);
     pixel_rect whole_target() const { return {0, 0, static_cast<double>(width_), static_cast<double>(height_)}; }
+    // How Cairo meets the clip with a figure: boxes filled (pixels, bitmaps, fills of level and upright
+    // lines), a polygon it sweeps with the clip's edges (any other fill), a pen's outline (swept too, and
+    // crossing the clip's edges along its length) or a glyph, made a mask of its own.
+    enum class figure_kind { boxes, polygon, outline, glyph };
     // What a drawing of a figure of so many steps within that box costs for the clip's paths it is drawn
     // through (their edges counted once per clip, when a drawing first meets it).
-    double clip_cost(double figure_steps, const pixel_rect& figure, bool masked = false, bool stroked = false, double per_masked_pixel = 1);
+    double clip_cost(double figure_steps, const pixel_rect& figure, figure_kind kind = figure_kind::boxes,
+                     double per_masked_pixel = rate::masked_pixel);
     const clip_rows& clip_rows_of(const clip_state& clip);
+    // Whether the clip has paths of other than level and upright edges, which Cairo applies as a mask.
+    bool clip_is_mask();
     // Spends the work of the target's pixels within the device points' box, at a cost a pixel (and another
     // where a clip that is no set of boxes masks them).
-    bool spend_on_pixels(std::initializer_list<point> corners, double per_pixel, double per_masked_pixel = 1);
+    bool spend_on_pixels(std::initializer_list<point> corners, double per_pixel, double per_masked_pixel = rate::masked_pixel);
     // The pen's dashes in target pixels: none for a solid line, or dashes too fine to show.
     std::vector<double> device_dashes() const;
     bool set_stroke_style(cairo_t* cr);

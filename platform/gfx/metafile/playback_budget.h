@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/gfx/metafile/drawing_rates.h"
+
 namespace zln::gfx::metafile {
 
 struct playback_limits {
@@ -28,11 +30,13 @@ struct playback_limits {
 
 // What decoding a bitmap of that size costs: its every pixel is read, however reduced it is kept.
 constexpr std::uint64_t bitmap_decoding_cost(int width, int height) {
-    return width > 0 && height > 0 ? 16 * static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height) : 0;
+    return width > 0 && height > 0
+               ? static_cast<std::uint64_t>(rate::bitmap_decoding) * static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height)
+               : 0;
 }
 
 // What a character of text costs to decode, and to put in reading order and lay out.
-constexpr std::uint64_t text_decoding_cost = 16, text_layout_cost = 512;
+constexpr auto text_decoding_cost = static_cast<std::uint64_t>(rate::text_decoding), text_layout_cost = static_cast<std::uint64_t>(rate::text_layout);
 
 class playback_budget {
 public:

@@ -97,7 +97,7 @@ std::optional<region_spec> windows_region(record_view& r, std::size_t at);
 std::optional<region_spec> enhanced_region(record_view& r, std::size_t at, std::uint32_t size);
 
 // What walking one record costs in the playback's budget, whatever it draws.
-constexpr std::uint64_t record_cost = 64;
+constexpr auto record_cost = static_cast<std::uint64_t>(rate::record);
 
 // Counts a record that was not drawn.
 inline void note_skipped(play_report& report, const std::string& what) { ++report.skipped[what]; }

@@ -1,7 +1,7 @@
-// Drawing through a clip path costs the clip's work, whatever is drawn: set pixels, lines, fills, flood
-// fills, texts, XOR rectangles, bitmaps, blits, patterns, gradients and regions, drawn over and over
-// through a clip path of many edges, are cut by the work allowed, never by the processor time, alone and
-// four at once on one processor alike; each part of a drawing pays the clip within its own box; a drawing
+// Drawing through a clip path costs the clip's work, whatever is drawn: set pixels, lines, rectangles,
+// fills, flood fills, texts, XOR rectangles, bitmaps, blits, patterns, gradients and regions, drawn over
+// and over through a clip path of many edges, are cut by the work allowed, never by the processor time,
+// alone and four at once on one processor alike; each part of a drawing pays the clip within its own box; a drawing
 // outside a small clip's box costs nothing of it.
 #include <gtest/gtest.h>
 
@@ -43,6 +43,30 @@ std::vector<played> four_at_once_on_one_processor(const bytes& data, const mf::p
     return copies;
 }
 
+// The picture played alone within those limits, then by four threads at once on one processor: each copy
+// stops for the same reason at the same record with the same pixels as alone. Answers the lone playing.
+played alone_and_four_at_once_alike(const bytes& picture, const mf::playback_limits& limits) {
+    played alone = play(picture, side, side, 8, limits);
+    EXPECT_TRUE(alone.ok);
+    for (const played& copy : four_at_once_on_one_processor(picture, limits)) {
+        EXPECT_EQ(copy.report.stopped, alone.report.stopped) << copy.report.summary();
+        EXPECT_EQ(copy.report.records, alone.report.records);
+        EXPECT_TRUE(copy.image.bits_size() == alone.image.bits_size() &&
+                    std::equal(copy.image.bits(), copy.image.bits() + copy.image.bits_size(), alone.image.bits()))
+            << "the same pixels as alone";
+    }
+    return alone;
+}
+
+// A part of a picture's work and processor time: the work runs out well within the time, though four
+// players share one processor.
+mf::playback_limits part_of_a_picture(int parts) {
+    mf::playback_limits part;
+    part.work /= parts;
+    part.cpu_seconds /= parts;
+    return part;
+}
+
 const drawing_kind& kind_named(const std::string& name) {
     for (const drawing_kind& kind : drawing_kinds())
         if (kind.name == name) return kind;
@@ -53,29 +77,81 @@ TEST(ClipDrawingCost, EveryKindOfDrawingThroughAClipPathOfManyEdgesIsCutByTheWor
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the work is measured in the ordinary build";
 #endif
-    // A tenth of a picture's work and processor time: the work runs out well within the time, though
-    // four players share one processor.
-    mf::playback_limits tenth;
-    tenth.work /= 10;
-    tenth.cpu_seconds /= 10;
     // Through the comb every kind; through a star of 100,000 edges (a glyph's mask there scan converts
-    // tens of thousands of edges in its rows) those whose cost there is the clip's alone.
+    // tens of thousands of edges in its rows) those whose cost there is the clip's alone; through a zigzag
+    // of 100,000 edges that each cross every row (every drawing meets them all, in no order of the clip's)
+    // those of few pixels and those that cost the clip's scan conversion across a band.
     static const clip_kind star_clip{"star", [](emf_builder& e) { clip_path(e, star(100'000)); }};
+    static const clip_kind zigzag_clip{"zigzag", [](emf_builder& e) { clip_path(e, zigzag(100'000)); }};
     std::vector<std::pair<const clip_kind*, const drawing_kind*>> cases;
     for (const drawing_kind& kind : drawing_kinds()) cases.emplace_back(&comb_clip(), &kind);
-    for (const char* name : {"set pixel", "line", "one-glyph text", "XOR rectangle"}) cases.emplace_back(&star_clip, &kind_named(name));
+    for (const char* name : {"set pixel", "line", "short line", "small triangle", "one-glyph text", "XOR rectangle"})
+        cases.emplace_back(&star_clip, &kind_named(name));
+    for (const char* name : {"set pixel", "line", "short line", "small rectangle", "small triangle", "fill", "XOR rectangle", "small XOR rectangle",
+                             "one-glyph text"})
+        cases.emplace_back(&zigzag_clip, &kind_named(name));
     for (const auto& [clip, kind] : cases) {
         SCOPED_TRACE(std::string(kind->name) + " through the " + clip->name);
-        const bytes picture = drawings(*kind, *clip, 600);
-        const played alone = play(picture, side, side, 8, tenth);
-        ASSERT_TRUE(alone.ok);
+        const played alone = alone_and_four_at_once_alike(drawings(*kind, *clip, 600), part_of_a_picture(10));
         EXPECT_EQ(alone.report.stopped, work_passed) << alone.report.summary();
-        for (const played& copy : four_at_once_on_one_processor(picture, tenth)) {
-            EXPECT_EQ(copy.report.stopped, alone.report.stopped) << copy.report.summary();
-            EXPECT_EQ(copy.report.records, alone.report.records);
-            EXPECT_TRUE(copy.image.bits_size() == alone.image.bits_size() &&
-                        std::equal(copy.image.bits(), copy.image.bits() + copy.image.bits_size(), alone.image.bits()))
-                << "the same pixels as alone";
+    }
+}
+
+// Drawings of each kind come to about a fifth of the work allowed (a twentieth of a picture's, so that
+// the test stays short) at these counts, as the reckoning charged them when its rates were set against
+// Cairo's processor time (bench_metafile_costs): a kind charged five times as much is cut at that count,
+// and one charged a tenth as much is drawn whole at ten times the count, so each kind's own charge is held
+// both ways, with no clip, through a clip of boxes and through a mask of few edges or of many.
+struct held_kind {
+    const char* name;
+    // Drawings at a fifth of a twentieth of a picture's work; through the comb of 3,000 edges, whose edges
+    // make each drawing a large part of that, at a fifth of half a picture's, and only those whose clip
+    // work there is most of their charge (0: not held there).
+    int none, rectangle_path, ellipse_path, comb;
+};
+const held_kind held_kinds[] = {
+    {"set pixel", 5787, 5207, 1742, 47},
+    {"line", 135, 132, 85, 0},
+    {"small rectangle", 3154, 2966, 1306, 36},
+    {"short line", 392, 388, 255, 5},
+    {"small triangle", 2784, 2638, 979, 12},
+    {"fill", 671, 607, 207, 0},
+    {"flood fill", 1, 1, 1, 0},
+    {"one-glyph text", 1544, 1488, 777, 41},
+    {"long text", 435, 392, 182, 0},
+    {"opaque text", 382, 341, 148, 0},
+    {"ruled text", 430, 381, 157, 0},
+    {"text in an opaque box", 260, 247, 131, 0},
+    {"XOR rectangle", 47, 47, 41, 0},
+    {"small XOR rectangle", 1639, 1581, 942, 36},
+    {"bitmap", 113, 111, 22, 0},
+    {"blit", 115, 115, 54, 0},
+    {"pattern fill", 141, 138, 96, 0},
+    {"gradient", 151, 147, 17, 0},
+    {"region paint", 1397, 1149, 248, 0},
+};
+
+TEST(ClipDrawingCost, EachKindsChargeDrawsAFifthOfTheWorkAllowedWholeAndCutsTenTimesAsManyDrawingsByTheWorkAloneAndFourAtOnce) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the work is measured in the ordinary build";
+#endif
+    static const clip_kind none{"no clip", [](emf_builder&) {}};
+    static const clip_kind rectangle_path{"rectangle clip path", [](emf_builder& e) {
+                                              clip_path(e, [](emf_builder& b) { b.rectangle(20, 20, side - 20, side - 20); });
+                                          }};
+    static const clip_kind ellipse_path{"ellipse clip path",
+                                        [](emf_builder& e) { clip_path(e, [](emf_builder& b) { b.record(42, {20, 20, side - 20, side - 20}); }); }};
+    ASSERT_EQ(std::size(held_kinds), drawing_kinds().size()) << "every kind held";
+    for (const held_kind& held : held_kinds) {
+        for (const auto& [clip, count] : {std::pair{&none, held.none}, {&rectangle_path, held.rectangle_path}, {&ellipse_path, held.ellipse_path},
+                                          {&comb_clip(), held.comb}}) {
+            if (count == 0) continue;
+            SCOPED_TRACE(std::string(held.name) + " under " + clip->name + ", " + std::to_string(count) + " drawings");
+            const mf::playback_limits limits = part_of_a_picture(clip == &comb_clip() ? 2 : 20);
+            const played fifth = alone_and_four_at_once_alike(drawings(kind_named(held.name), *clip, count), limits);
+            EXPECT_EQ(fifth.report.stopped, "") << fifth.report.summary();
+            const played ten_times = alone_and_four_at_once_alike(drawings(kind_named(held.name), *clip, 10 * count), limits);
+            EXPECT_EQ(ten_times.report.stopped, work_passed) << ten_times.report.summary();
         }
     }
 }
@@ -127,6 +203,24 @@ TEST(ClipDrawingCost, EachPartOfADrawingPaysTheClipWithinItsOwnBoxOnce) {
     const double flood = clip_share(kind_named("flood fill"), 4, star_clip), picture = clip_share(boxes(0, side, 0, side), 4, star_clip);
     EXPECT_GT(flood, 1.7 * picture) << "into the mask, and through the clip again over the pixels filled";
     EXPECT_LT(flood, 2.3 * picture);
+}
+
+TEST(ClipDrawingCost, ATextThroughAnEllipsePaysEachGlyphsMaskAtLeastAsMuchAgainAsTheText) {
+    // Cairo makes each glyph a mask of the clip over its box where the clip is no set of boxes, which costs
+    // it more than drawing the glyph itself; through a rectangle clip path it clips by boxes.
+    static const clip_kind rectangle_path{"rectangle clip path", [](emf_builder& e) {
+                                              clip_path(e, [](emf_builder& b) { b.rectangle(20, 20, side - 20, side - 20); });
+                                          }};
+    static const clip_kind ellipse_path{"ellipse clip path",
+                                        [](emf_builder& e) { clip_path(e, [](emf_builder& b) { b.record(42, {20, 20, side - 20, side - 20}); }); }};
+    auto work = [](const clip_kind& clip, int texts) {
+        const played p = play(drawings(kind_named("long text"), clip, texts), side, side);
+        EXPECT_TRUE(p.report.stopped.empty()) << p.report.summary();
+        return static_cast<double>(p.report.work);
+    };
+    const double text = work(rectangle_path, 20) - work(rectangle_path, 0), masks = work(ellipse_path, 20) - work(ellipse_path, 0) - text;
+    EXPECT_GT(masks, text);
+    EXPECT_LT(masks, 4 * text);
 }
 
 // A star of 20,000 points within (20, 20)-(120, 120) as the clip, then squares in its rows: beside its

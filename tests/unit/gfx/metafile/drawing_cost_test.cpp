@@ -1,7 +1,8 @@
 // What a drawing costs Cairo, reckoned before it is drawn: a costly stroke of any pen and figure is cut
 // by the work allowed, never by the processor time; a pen's outline costs more than a fill of the same
-// figure and a figure of level and upright lines less than one of slanted lines (but stairs no less); a
-// dash of a wide pen more than its part of the solid line, and one beyond the picture only a step; a
+// figure, a figure of level and upright lines less than one of slanted lines (but stairs no less) and a
+// box on whole pixels less than one off them; a dash of a wide pen more than its part of the solid line,
+// and one beyond the picture only a step; a
 // drawing through a clip path meets only the clip's edges within its own rows, counted once.
 #include <gtest/gtest.h>
 
@@ -194,6 +195,27 @@ TEST(DrawingCost, AFigureOfLevelAndUprightLinesCostsLessThanOneOfSlantedLines) {
     const played upright = play_within(comb(false, false), half_the_slanted);
     EXPECT_TRUE(upright.report.stopped.empty()) << upright.report.summary();
     EXPECT_EQ(upright.at(3, side / 2), 0x0000C8u) << "a tooth is filled";
+}
+
+// A square of 740 pixels filled: painted as a region, whose boxes lie on whole pixels, or drawn as a
+// rectangle, which the picture's frame puts a little off them.
+bytes square(bool region) {
+    emf_builder e(side, side);
+    e.pen(1, 5, 0, 0).select(1).solid_brush(2, rgb(0, 0, 200)).select(2);
+    if (!region) return e.rectangle(20, 20, 760, 760).data();
+    bytes tail;
+    for (const std::int64_t v : {0, 0, side, side, 48, 32, 1, 1, 16, 20, 20, 760, 760, 20, 20, 760, 760}) put32(tail, v);
+    return e.record(74, {}, tail).data();  // the region painted with the brush
+}
+
+TEST(DrawingCost, ABoxFilledOnWholePixelsCostsAFractionOfTheSameBoxOffThem) {
+    // Cairo paints the first a row at a time; the second it covers pixel by pixel, its sides partly.
+    const played whole = play_within(square(true), {}), off = play_within(square(false), {});
+    ASSERT_TRUE(whole.report.stopped.empty() && off.report.stopped.empty());
+    EXPECT_EQ(whole.at(400, 400), 0x0000C8u);
+    EXPECT_EQ(off.at(400, 400), 0x0000C8u);
+    const double nothing = static_cast<double>(play_within(emf_builder(side, side).data(), {}).report.work);  // the picture cleared
+    EXPECT_LT(static_cast<double>(whole.report.work) - nothing, 0.5 * (static_cast<double>(off.report.work) - nothing));
 }
 
 // A strip along the picture's diagonal, its sides stairs of one pixel each way or the slanted lines

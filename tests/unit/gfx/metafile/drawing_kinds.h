@@ -39,6 +39,15 @@ inline std::vector<std::array<int, 2>> comb(int teeth) {
     return points;
 }
 
+// A polygon of that many points alternating between the picture's top and bottom rows, each 3 pixels
+// left of the one before (wrapping): every edge crosses every row, and in every row they come in no order
+// of the polygon's.
+inline std::vector<std::array<int, 2>> zigzag(int points) {
+    std::vector<std::array<int, 2>> zigzag;
+    for (int i = 0; i < points; ++i) zigzag.push_back({((side - 3) * i) % side, i % 2 ? side - 1 : 0});
+    return zigzag;
+}
+
 // A star of that many points over the picture, its points in and out by turns.
 inline std::vector<std::array<int, 2>> star(int points) {
     std::vector<std::array<int, 2>> star;
@@ -63,6 +72,7 @@ inline const std::vector<clip_kind>& clips() {
         {"ellipse clip path", [](emf_builder& e) { clip_path(e, [](emf_builder& b) { b.record(42, {20, 20, side - 20, side - 20}); }); }},
         {"comb clip path, 3,000 edges", [](emf_builder& e) { clip_path(e, comb(3000)); }},
         {"star clip path, 100,000 edges", [](emf_builder& e) { clip_path(e, star(100'000)); }},
+        {"zigzag clip path, 100,000 edges", [](emf_builder& e) { clip_path(e, zigzag(100'000)); }},
     };
     return table;
 }
@@ -81,6 +91,9 @@ struct band {
     int bottom() const { return top + 40; }
 };
 inline band band_of(int i) { return {20 + (i * 97) % (side - 80)}; }
+
+// A place scattered over the picture for each small drawing.
+inline std::array<int, 2> place_of(int i) { return {4 + (i * 7919) % (side - 60), 4 + (i * 4273) % (side - 60)}; }
 
 inline bytes bitmap_of(int width, int height) {
     std::vector<std::uint32_t> colours;
@@ -111,6 +124,24 @@ inline const std::vector<drawing_kind>& drawing_kinds() {
         // A slanted line a pixel wide across the band.
         {"line", [](emf_builder& e) { e.pen(4, 0, 1, blue).select(4); },
          [](emf_builder& e, int i) { e.record(27, {0, band_of(i).top}).record(54, {side, band_of(i).bottom()}); }},
+        // A square of 3 pixels, a line of 40 and a triangle of 3 at scattered places: the clip's cost per
+        // drawing over few pixels.
+        {"small rectangle", [](emf_builder&) {},
+         [](emf_builder& e, int i) {
+             const auto [x, y] = place_of(i);
+             e.rectangle(x, y, x + 3, y + 3);
+         }},
+        {"short line", [](emf_builder& e) { e.pen(4, 0, 1, blue).select(4); },
+         [](emf_builder& e, int i) {
+             const auto [x, y] = place_of(i);
+             e.record(27, {x, y}).record(54, {x + 32, y + 24});
+         }},
+        // A figure of slanted edges, which Cairo sweeps with the clip's edges as polygons.
+        {"small triangle", [](emf_builder&) {},
+         [](emf_builder& e, int i) {
+             const auto [x, y] = place_of(i);
+             polygon(e, {{x, y}, {x + 3, y + 1}, {x, y + 3}});
+         }},
         {"fill", [](emf_builder&) {},
          [](emf_builder& e, int i) { e.rectangle(0, band_of(i).top, side, band_of(i).bottom()); }},
         // Over every pixel the clip lets through, up to no border: the brush changes so each fill spreads.
@@ -132,6 +163,11 @@ inline const std::vector<drawing_kind>& drawing_kinds() {
          }},
         {"XOR rectangle", [](emf_builder& e) { e.record(20, {7}); },
          [](emf_builder& e, int i) { e.rectangle(0, band_of(i).top, side, band_of(i).bottom()); }},
+        {"small XOR rectangle", [](emf_builder& e) { e.record(20, {7}); },
+         [](emf_builder& e, int i) {
+             const auto [x, y] = place_of(i);
+             e.rectangle(x, y, x + 3, y + 3);
+         }},
         {"bitmap", [](emf_builder&) {},
          [](emf_builder& e, int i) {
              static const bytes bits = bitmap_of(4, 4);

@@ -1,8 +1,10 @@
 // Ordinary pictures are drawn whole: a chart of thousands of labels under its plot area's clip, made a
-// clip rectangle, a rectangle clip path or an ellipse clip path, and a logo with its caption, each costs
-// the player a fraction of a second and is charged no more than some times that.
+// clip rectangle, a rectangle clip path or an ellipse clip path, and a logo with its caption, each within
+// the work allowed; under a rectangle clip path each is charged about what it is under a clip rectangle.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <string>
 
 #include "drawing_kinds.h"
@@ -58,25 +60,29 @@ bytes logo_with_caption(plot_clip clip) {
     return e.data();
 }
 
-TEST(OrdinaryPictures, ChartsOfThousandsOfLabelsAndALogoWithItsCaptionAreDrawnWhole) {
+TEST(OrdinaryPictures, ChartsOfThousandsOfLabelsAndALogoWithItsCaptionAreDrawnWholeAndABoxPathCostsWhatAClipRectangleDoes) {
     struct picture {
         std::string name;
-        bytes data;
+        std::function<bytes(plot_clip)> data;
     };
-    for (const plot_clip clip : {plot_clip::rectangle, plot_clip::rectangle_path, plot_clip::ellipse_path}) {
-        const std::string under = clip == plot_clip::rectangle ? " under a clip rectangle"
-                                  : clip == plot_clip::rectangle_path ? " under a rectangle clip path"
-                                                                      : " under an ellipse clip path";
-        for (const picture& p : std::vector<picture>{{"a logo with its caption", logo_with_caption(clip)},
-                                                     {"3,000 labels in 120 units", chart(3000, 120, clip)},
-                                                     {"5,000 labels in 60 units", chart(5000, 60, clip)},
-                                                     {"10,000 labels in 28 units", chart(10'000, 28, clip)}}) {
-            SCOPED_TRACE(p.name + under);
-            const played drawn = play(p.data, width, height);
+    for (const picture& p : std::vector<picture>{{"a logo with its caption", logo_with_caption},
+                                                 {"3,000 labels in 120 units", [](plot_clip c) { return chart(3000, 120, c); }},
+                                                 {"5,000 labels in 60 units", [](plot_clip c) { return chart(5000, 60, c); }},
+                                                 {"10,000 labels in 28 units", [](plot_clip c) { return chart(10'000, 28, c); }}}) {
+        std::map<plot_clip, double> work;
+        for (const plot_clip clip : {plot_clip::rectangle, plot_clip::rectangle_path, plot_clip::ellipse_path}) {
+            SCOPED_TRACE(p.name + (clip == plot_clip::rectangle        ? " under a clip rectangle"
+                                   : clip == plot_clip::rectangle_path ? " under a rectangle clip path"
+                                                                       : " under an ellipse clip path"));
+            const played drawn = play(p.data(clip), width, height);
             ASSERT_TRUE(drawn.ok);
             EXPECT_EQ(drawn.report.stopped, "") << drawn.report.summary();
             EXPECT_FALSE(drawn.report.cut_short);
+            work[clip] = static_cast<double>(drawn.report.work);
         }
+        // Cairo clips by boxes through a clip path of level and upright edges as through a clip rectangle:
+        // neither its glyphs nor its bars pay a mask there.
+        EXPECT_LT(work[plot_clip::rectangle_path], 1.25 * work[plot_clip::rectangle]) << p.name;
     }
 }
 
