@@ -126,7 +126,7 @@ const held_kind held_kinds[] = {
     {"small XOR rectangle", 1639, 1581, 942, 36},
     {"bitmap", 113, 111, 22, 0},
     {"blit", 115, 115, 54, 0},
-    {"pattern fill", 141, 138, 96, 0},
+    {"pattern fill", 96, 94, 73, 0},
     {"gradient", 151, 147, 17, 0},
     {"region paint", 1397, 1149, 248, 0},
 };
