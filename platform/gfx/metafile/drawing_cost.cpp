@@ -48,10 +48,11 @@ private:
 
 edge_rows rows_of_edges(const device_path& path, const pixel_rect& box, double widen) {
     edge_rows rows;
-    const double sides = widen > 0 ? 3 : 1;  // a pen's outline: each edge's two sides and the join after it
+    const double sides = widen > 0 ? 2 : 1;  // a pen's outline: each edge's two sides (a join is a pen's width tall)
     std::vector<row_span> ends, uprights;
     double level = 0;
-    for_each_edge(path, true, [&](point a, point b, bool of_curve) {
+    // A pen's outline follows only the edges the path draws: an open figure is not closed.
+    for_each_edge(path, widen <= 0, [&](point a, point b, bool of_curve) {
         const bool is_level = a.y == b.y, is_upright = a.x == b.x;
         if (of_curve || (!is_level && !is_upright)) rows.rectilinear = false;
         const double from = std::max(std::min(a.y, b.y) - widen, box.y0), to = std::min(std::max(a.y, b.y) + widen, box.y1);

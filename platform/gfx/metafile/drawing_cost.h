@@ -29,8 +29,8 @@ inline bool on_whole_pixel(double v, double from, double to) { return v == std::
 // keep the winding). The scan converter steps a row in sub-rows wherever an edge ends or edges cross in
 // it, which is most rows of any figure but a comb; a figure of level and upright lines is filled as
 // boxes, at a fraction of that, except in the rows where its level edges lie or its edges end. widen: how far a
-// pen's outline reaches beyond the path (0 for a fill); each edge then counts three times (its outline's
-// two sides and the join after it).
+// pen's outline reaches beyond the path (0 for a fill); each edge it draws then counts twice (its
+// outline's two sides; the join after it crosses only the rows of the pen's width).
 struct edge_rows {
     double across = 0, beside = 0;
     bool rectilinear = true;  // only level and upright lines

@@ -176,7 +176,7 @@ bytes comb(bool outlined, bool slanted) {
 }
 
 TEST(DrawingCost, APensOutlineCostsMoreThanAFillOfTheFigure) {
-    // Each edge of the outline is carried along its rows on both sides and through the join after it.
+    // Each edge of the outline is carried along its rows on both sides.
     const played filled = play_within(comb(false, true), {});
     ASSERT_TRUE(filled.report.stopped.empty()) << filled.report.summary();
     mf::playback_limits twice_the_fill;
