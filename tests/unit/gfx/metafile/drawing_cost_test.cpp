@@ -185,6 +185,19 @@ TEST(DrawingCost, APensOutlineCostsMoreThanAFillOfTheFigure) {
     EXPECT_EQ(play_within(comb(true, true), twice_the_fill).report.stopped, work_passed);
 }
 
+TEST(DrawingCost, APensOutlineOfAnOpenFigurePaysOnlyTheEdgesItDraws) {
+    // Two slanted lines stroked, and the triangle they make when closed by an upright edge down the left:
+    // only the closed one's outline crosses every row a third time.
+    auto outline = [](std::uint32_t type) {
+        emf_builder e(side, side);
+        e.pen(1, 0, 1, 0).select(1).record(39, {2, 1, 0, 0}).select(2);
+        return points_record(e, type, {{2, 2}, {side - 2, side / 2}, {2, side - 2}}).data();
+    };
+    const auto work = [](const bytes& data) { return static_cast<double>(play_within(data, {}).report.work); };
+    const double nothing = work(emf_builder(side, side).data());
+    EXPECT_GT(work(outline(86)) - nothing, 1.3 * (work(outline(87)) - nothing));
+}
+
 TEST(DrawingCost, AFigureOfLevelAndUprightLinesCostsLessThanOneOfSlantedLines) {
     // Cairo fills it as boxes wherever no level edge lies in a row.
     const played slanted = play_within(comb(false, true), {});
