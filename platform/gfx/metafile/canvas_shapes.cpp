@@ -397,8 +397,8 @@ void metafile_canvas::angle_arc(point centre, double radius, double start_degree
 void metafile_canvas::set_pixel(point p, colour_ref colour) {
     const point d = to_device(p);
     const double size = one_reference_pixel();
-    // A fill of its own, through the clip like any other.
-    if (!spend_on_pixels({d, {d.x + size, d.y + size}}, rate::set_pixel)) return;
+    // A fill of its own, through the clip like any other: its call is nearly all it costs.
+    if (!spend_on_pixels({d, {d.x + size, d.y + size}}, 0, rate::masked_pixel, rate::set_pixel)) return;
     apply_clip(cr_);
     cairo_rectangle(cr_, pulled_in(d.x), pulled_in(d.y), size, size);
     cairo_set_source_rgb(cr_, (colour & 0xFF) / 255.0, (colour >> 8 & 0xFF) / 255.0, (colour >> 16 & 0xFF) / 255.0);

@@ -363,7 +363,7 @@ const clip_rows& metafile_canvas::clip_rows_of(const clip_state& clip) {
     return clip_rows_;
 }
 
-bool metafile_canvas::spend_on_pixels(std::initializer_list<point> corners, double per_pixel, double per_masked_pixel) {
+bool metafile_canvas::spend_on_pixels(std::initializer_list<point> corners, double per_pixel, double per_masked_pixel, double call) {
     double x0 = width_, y0 = height_, x1 = 0, y1 = 0;
     for (const point& c : corners) {
         const double x = std::isfinite(c.x) ? std::clamp(c.x, 0.0, static_cast<double>(width_)) : 0;
@@ -372,7 +372,7 @@ bool metafile_canvas::spend_on_pixels(std::initializer_list<point> corners, doub
     }
     const double pixels = x1 > x0 && y1 > y0 ? (x1 - x0 + 1) * (y1 - y0 + 1) : 0;
     return budget_.spend(static_cast<std::uint64_t>(
-        std::min(rate::pixel_drawing + pixels * per_pixel + clip_cost(4, {x0, y0, x1 + 1, y1 + 1}, figure_kind::boxes, per_masked_pixel), 1e15)));
+        std::min(call + pixels * per_pixel + clip_cost(4, {x0, y0, x1 + 1, y1 + 1}, figure_kind::boxes, per_masked_pixel), 1e15)));
 }
 
 clip_state& metafile_canvas::writable_clip() {

@@ -366,9 +366,10 @@ private:
     const clip_rows& clip_rows_of(const clip_state& clip);
     // Whether the clip has paths of other than level and upright edges, which Cairo applies as a mask.
     bool clip_is_mask();
-    // Spends the work of the target's pixels within the device points' box, at a cost a pixel (and another
-    // where a clip that is no set of boxes masks them).
-    bool spend_on_pixels(std::initializer_list<point> corners, double per_pixel, double per_masked_pixel = rate::masked_pixel);
+    // Spends the work of the target's pixels within the device points' box: the drawing's call, a cost a
+    // pixel (and another where a clip that is no set of boxes masks them).
+    bool spend_on_pixels(std::initializer_list<point> corners, double per_pixel, double per_masked_pixel = rate::masked_pixel,
+                         double call = rate::pixel_drawing);
     // The pen's dashes in target pixels: none for a solid line, or dashes too fine to show.
     std::vector<double> device_dashes() const;
     bool set_stroke_style(cairo_t* cr);
