@@ -94,11 +94,17 @@ void cl_page_setup_dlg::compute_margin_rect() {
     auto& table = global_variables();
     const double s = (m_rcPage.bottom - m_rcPage.top) / m_pReportDlg->m_dPageHeight;
     m_dPixelsPerUnit = s;
-    auto pixels = [&](int i) { return static_cast<int>(s * table.get_global_double(page_preview_margin_names[i], 0, 0)); };
-    m_nMarginLeft = m_rcPage.left + pixels(0);
-    m_nMarginRight = m_rcPage.right - pixels(1);
-    m_nMarginTop = m_rcPage.top + pixels(2);
-    m_nMarginBottom = m_rcPage.bottom - pixels(3);
+    // A margin's pixels, at most the page's side: a margin wider or higher than the page (which the report
+    // refuses) must not draw the frame outside the page picture.
+    auto pixels = [&](int i, LONG side) {
+        const double distance = s * table.get_global_double(page_preview_margin_names[i], 0, 0);
+        return distance > 0 ? static_cast<int>(std::min(distance, static_cast<double>(side))) : 0;
+    };
+    const LONG width = m_rcPage.right - m_rcPage.left, height = m_rcPage.bottom - m_rcPage.top;
+    m_nMarginLeft = m_rcPage.left + pixels(0, width);
+    m_nMarginRight = m_rcPage.right - pixels(1, width);
+    m_nMarginTop = m_rcPage.top + pixels(2, height);
+    m_nMarginBottom = m_rcPage.bottom - pixels(3, height);
 }
 
 void cl_page_setup_dlg::OnDrawItem(int id, DRAWITEMSTRUCT* draw) {

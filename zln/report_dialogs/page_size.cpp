@@ -13,6 +13,7 @@
 #include "zln/foundation/text/ascii_text.h"
 #include "zln/foundation/text/c_numbers.h"
 #include "zln/foundation/trace/trace.h"
+#include "zln/report_dialogs/page_setup_dialog.h"
 #include "zln/report_dialogs/report_dialog.h"
 
 namespace zln {
@@ -135,9 +136,12 @@ void Czlr2pdfDlg::reset_page_margins() {
         table.set_global_double(page_size_offset_names[i], page_size_default_distances[i], 0);
     }
     SetMarginText();
+    // The preview shows the defaults too, not the frame of the margins they replaced.
+    if (CDialog* page_setup = m_pPageSetupDlg ? page_setup_window() : nullptr; page_setup && page_setup->m_hWnd)
+        if (HWND preview = ::GetDlgItem(page_setup->m_hWnd, page_setup_preview_id)) ::InvalidateRect(preview, nullptr, TRUE);
 }
 
-void Czlr2pdfDlg::check_page_margins() {
+bool Czlr2pdfDlg::check_page_margins() {
     auto& table = global_variables();
     // Only the margins: the image offsets are not tested, whatever set is active.
     const double left = table.get_global_double("rzlreports_left_margin", 0, 0);
@@ -153,14 +157,18 @@ void Czlr2pdfDlg::check_page_margins() {
                   width_points / 72);
         }
         reset_page_margins();
-    } else if ((top + bottom) * 72 > height_points) {
+        return false;
+    }
+    if ((top + bottom) * 72 > height_points) {
         {
             ZLN_TRACE("Czlr2pdfDlg::check_page_margins", 2, 0);
             trace(" Margins too great for page height.  %f %f > %f\nResetting to default margins.", top, bottom,
                   height_points / 72);
         }
         reset_page_margins();
+        return false;
     }
+    return true;
 }
 
 void Czlr2pdfDlg::set_image_height_global() {

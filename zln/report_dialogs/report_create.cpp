@@ -42,6 +42,10 @@ void Czlr2pdfDlg::make_report(int) {
     ZLN_TRACE("Czlr2pdfDlg::make_report", 0, 0);
     cl_global_variable_array& globals = global_variables();
     UpdateData(TRUE);
+    // Margins that leave the text no room would give a report of blank pages: the opening's check runs
+    // again, so the user is told and the margins are the defaults again, and nothing is made this time.
+    get_page_size();
+    if (!check_page_margins()) return;
     // The output type strip's box stands in for the template's hidden one: what the user ticked there
     // is what the report does.
     if (cl_dynamic_dialog* strip = m_pFileTypeSubdlg.get())

@@ -47,14 +47,14 @@ bool is_sample_text_set(const std::string& intro, const std::string& heading, co
 std::string bold_word(const report_font_values& font) { return font.weight > 400 ? "\\b" : ""; }
 std::string italic_word(const report_font_values& font) { return font.italic > 0 ? "\\i" : ""; }
 
-// One document of two paragraphs: the first text in the first font, the second in the second.
+// One document of two parts: the first text (RTF text already) in the first font, the second in the second.
 std::string make_document(const report_font_values& first, const report_font_values& second, rgb first_color,
-                          rgb second_color, const std::string& first_alignment, const std::string& first_text,
-                          const std::string& second_text) {
+                          rgb second_color, const std::string& first_alignment, const std::string& first_rtf,
+                          const std::string& second_rtf) {
     return format(document_start, escape_rtf_text(first.face), escape_rtf_text(second.face), first_color.red,
                   first_color.green, first_color.blue, second_color.red, second_color.green, second_color.blue,
-                  first_alignment, bold_word(first), italic_word(first), 2 * first.height, escape_rtf_text(first_text),
-                  "\\ql", bold_word(second), italic_word(second), 2 * second.height, escape_rtf_text(second_text));
+                  first_alignment, bold_word(first), italic_word(first), 2 * first.height, first_rtf, "\\ql",
+                  bold_word(second), italic_word(second), 2 * second.height, second_rtf);
 }
 
 bool is_token_name(std::string_view name) {
@@ -173,7 +173,7 @@ void convert_report_texts_to_rtf() {
         rgb heading_color = sample ? sample_blue : split_color(f1.color);
         table.set_global_String("tplan_report_intro",
                                 make_document(f1, f2, heading_color, split_color(f2.color), sample ? "\\qc" : "\\ql",
-                                              heading, intro),
+                                              escape_rtf_text(heading), rtf_paragraphs_of_text(intro)),
                                 0);
     }
     if ((!body.empty() || !trailer.empty()) && !is_rtf(body)) {
@@ -181,7 +181,9 @@ void convert_report_texts_to_rtf() {
         report_font_values f5 = get_report_font_globals(5);
         rgb trailer_color = sample ? sample_blue : split_color(f5.color);
         table.set_global_String("tplan_report_body",
-                                make_document(f4, f5, split_color(f4.color), trailer_color, "\\ql", body, trailer), 0);
+                                make_document(f4, f5, split_color(f4.color), trailer_color, "\\ql",
+                                              rtf_paragraphs_of_text(body), escape_rtf_text(trailer)),
+                                0);
     }
 }
 

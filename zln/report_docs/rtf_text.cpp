@@ -27,6 +27,27 @@ std::string escape_rtf_text(std::string_view text) {
     return out;
 }
 
+std::string rtf_paragraphs_of_text(std::string_view text) {
+    std::size_t lines_end = text.size();  // before the line end that closes the text
+    if (text.ends_with("\r\n")) lines_end -= 2;
+    else if (text.ends_with('\n') || text.ends_with('\r')) lines_end -= 1;
+    std::string out;
+    std::size_t line_start = 0;
+    for (std::size_t at = 0; at < lines_end;) {
+        const char c = text[at];
+        if (c != '\r' && c != '\n') {
+            ++at;
+            continue;
+        }
+        out += escape_rtf_text(text.substr(line_start, at - line_start));
+        // The blank ends the control word, so a line that begins with a digit or a letter stays whole.
+        out += "\\par ";
+        at += c == '\r' && at + 1 < lines_end && text[at + 1] == '\n' ? 2 : 1;
+        line_start = at;
+    }
+    return out + escape_rtf_text(text.substr(line_start));
+}
+
 std::string escape_raw_rtf_text(std::string_view rtf) {
     std::string out;
     out.reserve(rtf.size());

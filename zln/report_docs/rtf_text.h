@@ -11,6 +11,12 @@ namespace zln {
 // and reaches the reader in 7-bit text. A byte that is not UTF-8 is written as \'hh as it stands.
 std::string escape_rtf_text(std::string_view text);
 
+// A plain text of lines as RTF text: each line escaped as above, and each line end between two lines
+// (CR LF, LF or CR) a paragraph mark, so the lines stay apart where RTF would pass over the line end. A
+// line end that closes the text ends its last line, which the document's own mark ends: it stays as
+// written, so a text of one line comes out as escape_rtf_text gives it.
+std::string rtf_paragraphs_of_text(std::string_view text);
+
 // An RTF document whose text holds raw UTF-8 (a value put in by a substitution): each such character
 // written as \uN?, which holds in any code page of the document. Other bytes stay as they are.
 std::string escape_raw_rtf_text(std::string_view rtf);

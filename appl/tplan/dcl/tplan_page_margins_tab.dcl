@@ -6,7 +6,7 @@ tplan_page_margins_tab : dialog {
     fixed_location = 1;
     init_command { dc_report_setup("%dlg%", "", "init"); }
     group_column {
-        label = "Margins";
+        label = "Margins in inches";
         value_box { sid = "left_margin"; label = "Left:"; option_global = "rlu_left_margin"; format = "F"; decimal_places = 2;
             min_value = 0; max_value = 20; increment = 0.05; width = 22;
             command { dc_report_setup("%dlg%", "", "display_tplan_page"); } }

@@ -126,6 +126,25 @@ TEST_F(page_preview, the_page_is_fitted_into_the_control_and_the_margins_become_
         embedded.OnDrawItem(page_setup_preview_id, &draw);
         EXPECT_EQ(0, embedded.m_rcPage.right);
         dialog.m_dPageWidth = 8.5;
+
+        // Margins wider or higher than the page, which no report is made with, keep the frame on the page
+        // picture: an edge goes no further than the page's other side, nor outside it for a negative margin.
+        const struct {
+            double l, r, t, b;
+            RECT frame;
+        } too_great[] = {
+            {0.5, 0.5, 20, 0.25, RECT{19 + static_cast<int>(s * 0.5), 468, 381 - static_cast<int>(s * 0.5), 468 - static_cast<int>(s * 0.25)}},
+            {-1, 30, 0.25, 1e300, RECT{19, static_cast<int>(s * 0.25), 19, 0}},
+        };
+        for (const auto& c : too_great) {
+            set_margins(c.l, c.r, c.t, c.b);
+            embedded.m_rcPage = RECT{19, 0, 381, 468};
+            embedded.compute_margin_rect();
+            EXPECT_EQ(c.frame.left, embedded.m_nMarginLeft) << c.t;
+            EXPECT_EQ(c.frame.top, embedded.m_nMarginTop) << c.t;
+            EXPECT_EQ(c.frame.right, embedded.m_nMarginRight) << c.t;
+            EXPECT_EQ(c.frame.bottom, embedded.m_nMarginBottom) << c.t;
+        }
     }});
 }
 

@@ -111,7 +111,7 @@ TEST_F(page_setup, margins_that_do_not_fit_the_page_are_reset_with_the_error_sho
         dialog.get_page_size();
         set_four(margins, c.l, c.r, c.t, c.b);
         set_four(offsets, 20, 20, 20, 20);  // never tested
-        dialog.check_page_margins();
+        EXPECT_EQ(c.error == nullptr, dialog.check_page_margins()) << "true: the margins fit and are kept";
         if (!c.error) {
             EXPECT_EQ(-1, traces.error_kind("Margins too great"));
             expect_four(margins, c.l, c.r, c.t, c.b);

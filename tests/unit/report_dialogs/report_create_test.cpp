@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/win/afx/common_dialogs.h"
@@ -98,6 +99,41 @@ TEST_F(report_create, the_box_ticked_in_the_output_strip_decides_whether_the_rep
     ASSERT_EQ("2", runs());
     EXPECT_EQ("true", recorded(0, "btplan_launch_report"));
     EXPECT_EQ("false", recorded(1, "btplan_launch_report"));
+}
+
+// Margins higher than the page would give a report of blank pages: every way the dialog makes a report
+// first checks them as its opening does, so the user is told, the margins are the defaults again and no
+// report is made in that click; margins that fit go to the report as they are.
+TEST_F(report_create, margins_that_do_not_fit_the_page_make_no_report_from_any_button) {
+    set("tplan_page_size", "A4");
+    set("izlreports_page_orientation", 1);  // landscape: 8.27 inches high
+    run_session([this](Czlr2pdfDlg& dialog) {
+        auto strip_button = [&dialog](const char* sid) {
+            ::SendMessage(dialog.m_pFileTypeSubdlg->get_control(sid)->m_hWnd, BM_CLICK, 0, 0);
+            win::pump_pending_messages();
+        };
+        const std::pair<const char*, std::function<void()>> routes[] = {
+            {"Create", [&] { click(dialog, report_create_button_id); }},
+            {"Remake with Old Geometry", [&] { click(dialog, report_remake_button_id); }},
+            {"Preview", [&] { dialog.OnBnClickedPreview(); }},
+            {"Create PDF of the output strip", [&] { strip_button("create_3dpdf"); }},
+        };
+        for (const auto& [route, press] : routes) {
+            SCOPED_TRACE(route);
+            set("rzlreports_top_margin", 20.0);
+            traces.clear();
+            press();
+            EXPECT_EQ("0", runs()) << "no report made with the margins";
+            EXPECT_EQ(2, traces.error_kind(" Margins too great for page height.  20.000000 0.250000 > 8.267717"));
+            for (auto [name, value] : {std::pair{"rzlreports_left_margin", 0.5}, {"rzlreports_right_margin", 0.5},
+                                       {"rzlreports_top_margin", 0.25}, {"rzlreports_bottom_margin", 0.25}})
+                EXPECT_EQ(value, global_variables().get_global_double(name, 0, 0)) << name;
+        }
+        set("rzlreports_top_margin", 1.5);
+        click(dialog, report_create_button_id);
+        ASSERT_EQ("1", runs());
+        EXPECT_EQ("1.5", recorded(0, "rzlreports_top_margin"));
+    });
 }
 
 TEST_F(report_create, without_pages_the_fields_are_still_stored_and_the_report_still_made) {

@@ -224,6 +224,95 @@ TEST_F(converted_texts, the_text_page_shows_the_documents_without_heading_and_tr
     EXPECT_EQ("Plain intro", intro_with_heading("Plain intro", "Head"));
 }
 
+// A plain introduction or body of several lines (as scripts, a style file or a saved model hold them)
+// keeps its lines: each line end becomes a paragraph of the document, which the text page's box and
+// the report read back apart; a line end that closes the text ends its last line and adds none.
+TEST_F(converted_texts, each_line_end_of_a_plain_text_becomes_a_paragraph_of_its_document) {
+    const struct {
+        const char* what;
+        std::string text;
+        paragraphs lines;
+    } cases[] = {
+        {"CR LF", "Notes\r\nSecond line\r\nThird line", {"Notes", "Second line", "Third line"}},
+        {"LF", "one\ntwo", {"one", "two"}},
+        {"CR", "one\rtwo", {"one", "two"}},
+        {"each kind in one text", "a\r\n\nb\r\rc", {"a", "", "b", "", "c"}},
+        {"an empty line between", "above\r\n\r\nbelow", {"above", "", "below"}},
+        {"a line end at the end", "last\r\nline\r\n", {"last", "line"}},
+        {"an empty line at the end", "last\r\n\r\n", {"last", ""}},
+        {"a line end first", "\nafter", {"", "after"}},
+        {"CR then CR LF at the end", "x\r\r\n", {"x", ""}},
+        {"escapes beside the breaks", "back\\\r\n{open\n}\r\\par", {"back\\", "{open", "}", "\\par"}},
+        {"a digit and blanks after a break", "total\r\n2 walls\r\n  indented", {"total", "2 walls", "  indented"}},
+        {"any script", "caf\xC3\xA9\r\n\xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80", {"caf\xC3\xA9", "\xE4\xB8\xAD\xE6\x96\x87 \xF0\x9F\x98\x80"}},
+        {"one line", "one line", {"one line"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_text("tplan_report_heading", "Heading");
+        set_text("tplan_report_trailer", "Trailer");
+        set_text("tplan_report_intro", c.text);
+        set_text("tplan_report_body", c.text);
+        convert_report_texts_to_rtf();
+        const std::string intro = text("tplan_report_intro"), body = text("tplan_report_body");
+        paragraphs intro_document{"Heading", ""}, body_document = c.lines;
+        intro_document.insert(intro_document.end(), c.lines.begin(), c.lines.end());
+        body_document.insert(body_document.end(), {"", "Trailer"});
+        EXPECT_EQ(intro_document, paragraphs_of(intro));
+        EXPECT_EQ(body_document, paragraphs_of(body));
+        // What the text page's boxes show.
+        EXPECT_EQ(c.lines, paragraphs_of(intro_without_heading(intro, "Heading")));
+        EXPECT_EQ(c.lines, paragraphs_of(body_without_trailer(body, "Trailer")));
+        // Every line in the body font, the heading's and the trailer's kept.
+        const win::rich_text read = win::read_rtf(body);
+        const std::size_t trailer_start = read.text().rfind(u'\r');
+        for (std::size_t at = 0; at < trailer_start; ++at)
+            EXPECT_TRUE(read.text()[at] == u'\r' || read.format_at(at).face == "Courier New") << at;
+        EXPECT_EQ("Arial", read.format_at(trailer_start + 1).face);
+    }
+}
+
+// The sample texts, a text of one line and a document already made stay as they were, byte for byte.
+TEST_F(converted_texts, sample_texts_and_documents_already_made_are_written_as_before) {
+    const std::string fonts_1_2 = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil\\fprq2\\fcharset0 Arial;}"
+                                  "{\\f1\\fnil\\fprq2\\fcharset0 Times New Roman;}{\\f2\\fnil\\fcharset0 MS Shell Dlg;}}\n";
+    const std::string fonts_4_5 = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\deflang1033{\\fonttbl{\\f0\\fnil\\fprq2\\fcharset0 Courier New;}"
+                                  "{\\f1\\fnil\\fprq2\\fcharset0 Arial;}{\\f2\\fnil\\fcharset0 MS Shell Dlg;}}\n";
+    const struct {
+        const char* what;
+        std::string intro, heading, body, trailer;
+        std::string intro_document, body_document;
+    } cases[] = {
+        {"the samples ending in a line end", "Sample INTRODUCTION\r\n", "HEADING", "BODY\r\n", "",
+         fonts_1_2 + "{\\colortbl ;\\red0\\green0\\blue255;\\red0\\green255\\blue0;}\n"
+                     "\\viewkind4\\uc1\\pard\\cf1\\qc\\b\\f0\\fs32 HEADING\\par\\b0\\i0\n"
+                     "\\cf2\\ql\\i\\f1\\fs24\\par Sample INTRODUCTION\r\n\\cf0\\b0\\i0\\f2\\fs18\\par\n}",
+         fonts_4_5 + "{\\colortbl ;\\red0\\green0\\blue0;\\red0\\green0\\blue255;}\n"
+                     "\\viewkind4\\uc1\\pard\\cf1\\ql\\f0\\fs20 BODY\r\n\\par\\b0\\i0\n"
+                     "\\cf2\\ql\\i\\f1\\fs18\\par \\cf0\\b0\\i0\\f2\\fs18\\par\n}"},
+        {"the samples of one line", "Sample Introduction Text - %date%", "Sample Heading: %model% - %scene%",
+         "Sample Body Text", "Sample Trailer",
+         fonts_1_2 + "{\\colortbl ;\\red0\\green0\\blue255;\\red0\\green255\\blue0;}\n"
+                     "\\viewkind4\\uc1\\pard\\cf1\\qc\\b\\f0\\fs32 Sample Heading: %model% - %scene%\\par\\b0\\i0\n"
+                     "\\cf2\\ql\\i\\f1\\fs24\\par Sample Introduction Text - %date%\\cf0\\b0\\i0\\f2\\fs18\\par\n}",
+         fonts_4_5 + "{\\colortbl ;\\red0\\green0\\blue0;\\red0\\green0\\blue255;}\n"
+                     "\\viewkind4\\uc1\\pard\\cf1\\ql\\f0\\fs20 Sample Body Text\\par\\b0\\i0\n"
+                     "\\cf2\\ql\\i\\f1\\fs18\\par Sample Trailer\\cf0\\b0\\i0\\f2\\fs18\\par\n}"},
+        {"documents already made, a raw line end in them", "{\\rtf1 one\r\ntwo}", "Heading", "{\\rtf1 three\nfour}",
+         "Trailer", "{\\rtf1 one\r\ntwo}", "{\\rtf1 three\nfour}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_text("tplan_report_intro", c.intro);
+        set_text("tplan_report_heading", c.heading);
+        set_text("tplan_report_body", c.body);
+        set_text("tplan_report_trailer", c.trailer);
+        convert_report_texts_to_rtf();
+        EXPECT_EQ(c.intro_document, text("tplan_report_intro"));
+        EXPECT_EQ(c.body_document, text("tplan_report_body"));
+    }
+}
+
 TEST(collect_text_tokens_cases, tokens_are_collected_once_and_odd_candidates_skipped) {
     struct {
         const char* text;
