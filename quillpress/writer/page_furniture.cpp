@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <limits>
-#include <set>
+#include <map>
 #include <string>
 #include <utility>
 
@@ -317,29 +317,79 @@ void fit_text_area_to_current_page() {
     }
 }
 
-// Says on the standard error stream, once for each section's distance, that the header or footer was
-// brought nearer its edge of the page than that distance.
-void name_distance_brought_back(const furniture_place& place, const double& distance, const char* what,
-                                const char* edge, std::set<const void*>& named) {
-    if (!place.is_brought_back || !named.insert(&distance).second) return;
-    std::fprintf(stderr,
-                 "The %s's distance from the %s edge of the page (%.0f points) would put it over the body's text: "
-                 "it stands %.0f points from that edge instead\n",
-                 what, edge, distance, place.edge);
+// What the pages of a document say of their headers and footers: each distinct text once, with the
+// sections it concerns (numbered from 1 in the document) where there are several, in the order first
+// said. A document whose every section repeats a letterhead that its pages cut says so once.
+class furniture_notes {
+public:
+    void add(std::string text, std::size_t section) {
+        const auto [at, is_new] = index_.try_emplace(std::move(text), notes_.size());
+        if (is_new) notes_.push_back({&at->first, {}});
+        std::vector<std::size_t>& sections = notes_[at->second].sections;
+        if (sections.empty() || sections.back() != section) sections.push_back(section);
+    }
+
+    // Each note a line on the standard error stream.
+    void say() const {
+        for (const note& n : notes_) {
+            const std::string sections = n.sections.size() > 1 ? " (" + sections_text(n.sections) + ")" : "";
+            std::fprintf(stderr, "%s%s\n", n.text->c_str(), sections.c_str());
+        }
+    }
+
+private:
+    struct note {
+        const std::string* text;
+        std::vector<std::size_t> sections;  // indexes, rising: pages are walked in order
+    };
+
+    // "sections 1 to 17", "sections 1, 3 and 5 to 9": runs of three or more as ranges; a long list names
+    // its first items and counts the sections of the rest.
+    static std::string sections_text(const std::vector<std::size_t>& sections) {
+        constexpr std::size_t items_named = 8;
+        std::vector<std::string> items;
+        std::size_t not_named = 0;
+        for (std::size_t i = 0; i < sections.size();) {
+            std::size_t j = i;
+            while (j + 1 < sections.size() && sections[j + 1] == sections[j] + 1) ++j;
+            if (j - i < 2) j = i;  // one section, or the first of two: the second is an item of its own
+            if (items.size() == items_named) not_named += j - i + 1;
+            else items.push_back(std::to_string(sections[i] + 1) + (j > i ? " to " + std::to_string(sections[j] + 1) : ""));
+            i = j + 1;
+        }
+        std::string text = "sections ";
+        for (std::size_t n = 0; n < items.size(); ++n)
+            text += (n == 0 ? "" : n + 1 == items.size() && not_named == 0 ? " and " : ", ") + items[n];
+        if (not_named > 0) text += " and " + std::to_string(not_named) + " more";
+        return text;
+    }
+
+    std::map<std::string, std::size_t> index_;
+    std::vector<note> notes_;
+};
+
+// That the header or footer was brought nearer its edge of the page than the section's distance.
+void note_distance_brought_back(const furniture_place& place, double distance, const char* what, const char* edge,
+                                std::size_t section, furniture_notes& notes) {
+    if (!place.is_brought_back) return;
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "The %s's distance from the %s edge of the page (%.0f points) would put it over the body's text: "
+                  "it stands %.0f points from that edge instead",
+                  what, edge, distance, place.edge);
+    notes.add(text, section);
 }
 
-// Says on the standard error stream, once for each, which pictures of a header or footer were left out
-// for want of room and that its text was cut.
-void name_what_was_left_out(const group_layout& drawn, const group_text* form, const char* what,
-                            std::set<const void*>& named) {
-    for (const group_text_picture* p : drawn.left_out) {
-        if (!named.insert(p).second) continue;
-        std::fprintf(stderr, "%s %d is left out: the %s leaves it no room beside the body's text\n",
-                     p->pending ? "Metafile picture" : "Picture", p->number, what);
-    }
-    if (drawn.is_text_cut && named.insert(form).second)
-        std::fprintf(stderr, "The %s is cut: its text is taller than the room the page leaves it beside the body's text\n",
-                     what);
+// Which pictures of a header or footer were left out for want of room, and that its text was cut.
+void note_what_was_left_out(const group_layout& drawn, const char* what, std::size_t section, furniture_notes& notes) {
+    for (const group_text_picture* p : drawn.left_out)
+        notes.add(std::string(p->pending ? "Metafile picture" : "Picture") + " " + std::to_string(p->number) +
+                      " is left out: the " + what + " leaves it no room beside the body's text",
+                  section);
+    if (drawn.is_text_cut)
+        notes.add(std::string("The ") + what +
+                      " is cut: its text is taller than the room the page leaves it beside the body's text",
+                  section);
 }
 
 }  // namespace
@@ -421,7 +471,7 @@ void draw_page_furniture() {
     const std::string count = std::to_string(last - first + 1);
     bool selected_another = false;
     std::string selected_picture;  // none yet
-    std::set<const void*> named;  // the pictures and texts said to be left out or cut
+    furniture_notes notes;
     // Pages and sections are walked together: each page belongs to the last section begun by it.
     std::size_t begun = 0;  // sections begun by the page
     for (std::size_t page = first; page <= last; ++page) {
@@ -441,22 +491,23 @@ void draw_page_furniture() {
         const double width = text_width_of(s, page_width);
         const page_numbers numbers{std::to_string(number), count};
         const furniture_fit fit = fit_of_page(*section, page, number, page_width, page_height);
-        name_distance_brought_back(fit.header, section->header_y, "header", "top", named);
-        name_distance_brought_back(fit.footer, section->footer_y, "footer", "bottom", named);
+        note_distance_brought_back(fit.header, section->header_y, "header", "top", index, notes);
+        note_distance_brought_back(fit.footer, section->footer_y, "footer", "bottom", index, notes);
         if (has_head) {
             const group_layout drawn = lay_out_group(*head, fit.header.edge, s.left_margin, width, numbers,
                                                      &selected_picture, fit.header.bounds);
-            name_what_was_left_out(drawn, head, "header", named);
+            note_what_was_left_out(drawn, "header", index, notes);
         }
         if (has_foot) {
             const double h = lay_out_group(*foot, 0, 0, width, measuring, nullptr, fit.footer.bounds).height;
             const group_layout drawn = lay_out_group(*foot, page_height - fit.footer.edge - h, s.left_margin, width,
                                                      numbers, &selected_picture, fit.footer.bounds);
-            name_what_was_left_out(drawn, foot, "footer", named);
+            note_what_was_left_out(drawn, "footer", index, notes);
         }
     }
     if (selected_another) w.pdf().SelectPage(w.instance, static_cast<int>(last));
     reselect_text_font();
+    notes.say();
 }
 
 }  // namespace quillpress

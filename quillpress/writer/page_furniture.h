@@ -9,12 +9,14 @@
 // report's bottom margin; a footer keeps out of the report's own footer band. The two distances are
 // judged as a pair: where together they would leave the text less than the half of the text area kept
 // for it, the one whose giving up gains the text more room brings its header or footer back nearer its
-// edge, where it ends above the text as the default distance leaves it, and is named once; the other
-// only where that is not enough. Half the report's text
+// edge, where it ends above the text as the default distance leaves it; the other only where that is not
+// enough. Half the report's text
 // area stays for the text: the other half is shared by the header and footer, each keeping whole what
 // fits in half of it or beside the other's need, and one that would take more is fitted to the room left
 // it, its pictures made smaller or, where too little of them would show, left out, and its text cut at
-// the room, each named on the standard error stream. A section that begins part way down a page brings
+// the room. Each distance brought back, picture left out and text cut is named on the standard error
+// stream once for the document, with the sections it concerns where there are several, when its pages
+// are drawn. A section that begins part way down a page brings
 // its headers, footers and their distances from the next page on: a page keeps those its text was laid
 // out beside. A page shows the headers and footers of the first document drawn on it that has any.
 #pragma once

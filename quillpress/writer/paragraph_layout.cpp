@@ -1,10 +1,12 @@
 #include "quillpress/writer/paragraph_layout.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "quillpress/conversion_failure.h"
 #include "quillpress/writer/page_furniture.h"
 #include "quillpress/writer/paragraph_flush.h"
 #include "quillpress/writer/report_fonts.h"
@@ -18,6 +20,13 @@ namespace {
 constexpr std::string_view overflow_separator = "#LINEBREAKHERE#";
 
 double text_area_top(const cl_conversion_settings& s) { return s.page_height - s.top_margin; }
+
+// A length as the argument file gives it: its shortest decimal form, whole points without a fraction.
+std::string points_text(double points) {
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, points);
+    return error == std::errc{} ? std::string(buffer, end) : std::string("?");
+}
 
 void counted_new_page() {
     start_new_page();
@@ -222,9 +231,11 @@ void start_new_page() {
     rtf_writer_state& w = writer();
     cl_conversion_settings& s = w.page();
     cl_pdf_kit& kit = w.pdf();
+    const bool is_resized = s.page_width != w.kit_page_width || s.page_height != w.kit_page_height;
+    if (is_resized) require_room_between_margins(s);
     kit.NewPage(w.instance);
     // After a change of orientation the new page gets the new size; the pages before keep theirs.
-    if (s.page_width != w.kit_page_width || s.page_height != w.kit_page_height) {
+    if (is_resized) {
         kit.SetPageDimensions(w.instance, s.page_width, s.page_height);
         w.kit_page_width = s.page_width;
         w.kit_page_height = s.page_height;
@@ -240,6 +251,30 @@ void start_new_page() {
 void break_page(cl_conversion_settings& settings) {
     start_new_page();
     ++settings.page_index;
+}
+
+void require_room_between_margins(const cl_conversion_settings& settings) {
+    const rtf_writer_state& w = writer();
+    const double page_width = settings.page_width, page_height = settings.page_height;
+    const double top = w.report_top_margin, bottom = w.report_bottom_margin;
+    const double left = settings.left_margin, right = settings.right_margin;
+    // Asked as "is there room", so that a margin that is no number leaves none.
+    const bool is_wide_enough = page_width - left - right > 0, is_high_enough = page_height - top - bottom > 0;
+    if (is_wide_enough && is_high_enough) return;
+    const double band = settings.has_footer ? settings.footer_height : 0;
+    std::string text = "The margins leave the report's text no room on a page of " + points_text(page_width) + " by " +
+                       points_text(page_height) + " points:";
+    if (!is_wide_enough)
+        text += " the left margin of " + points_text(left) + " points and the right margin of " + points_text(right) +
+                " points reach the page's width of " + points_text(page_width) + " points" +
+                (is_high_enough ? "." : ";");
+    if (!is_high_enough)
+        text += " the top margin of " + points_text(top) + " points" + (band != 0 ? ", " : " and ") +
+                "the bottom margin of " + points_text(bottom - band) + " points" +
+                (band != 0 ? " and the footer of " + points_text(band) + " points" : std::string()) +
+                " reach the page's height of " + points_text(page_height) + " points.";
+    if (!settings.pdf_path.empty()) text += " The PDF file was not written: " + settings.pdf_path;
+    throw cl_conversion_failure("ZLN QUILLPRESS Error", text);
 }
 
 double page_room_for_rows(const cl_conversion_settings& settings) {

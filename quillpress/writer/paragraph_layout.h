@@ -34,9 +34,17 @@ void start_new_page();
 // A new page that counts in the settings' page index.
 void break_page(cl_conversion_settings& settings);
 
+// Ends the conversion (cl_conversion_failure) where the report's margins leave its text no room on a
+// page of the settings' size: the left and right margins together as wide as the page, or the top and
+// bottom ones (with the report's footer band) as high; its message names them and the page's size.
+// Checked where a page's size is set: at the conversion's start and at a change of orientation. Any
+// room at all is the report's to use, a line a page where a line is taller than the room.
+void require_room_between_margins(const cl_conversion_settings& settings);
+
 // The height a new page gives the rows of a table below its top margin: the text area's, or, where the
-// margins leave none, a sliver, in which a drawing still takes a line of each cell, as a paragraph's
-// first line is drawn at the top of a page that cannot hold it: nothing is left out.
+// margins leave less than a line, at least a sliver, in which a drawing still takes a line of each
+// cell, as a paragraph's first line is drawn at the top of a page that cannot hold it: nothing is left
+// out.
 double page_room_for_rows(const cl_conversion_settings& settings);
 
 // The background picture over the whole page, unless it is to be tiled.

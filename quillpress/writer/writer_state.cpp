@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "quillpress/writer/paragraph_layout.h"
 #include "quillpress/writer/report_fonts.h"
 
 namespace quillpress {
@@ -34,6 +35,9 @@ void start_writer(cl_pdf_kit& kit, int instance, cl_conversion_settings& setting
     w.kit_page_width = settings.page_width;
     w.kit_page_height = settings.page_height;
     w.page_sizes = {{settings.page_width, settings.page_height}};
+    w.report_top_margin = settings.top_margin;
+    w.report_bottom_margin = settings.bottom_margin;
+    require_room_between_margins(settings);
     clear_font_cache();
     reset_writer();
     w.cursor_x = w.para_left;

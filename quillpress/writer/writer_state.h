@@ -114,6 +114,9 @@ struct rtf_writer_state {
     // and the size of every page by number - 1, for the footers.
     double kit_page_width = 0, kit_page_height = 0;
     std::vector<std::pair<double, double>> page_sizes;
+    // The report's top and bottom margins as the conversion began: a document's header and footer
+    // narrow the settings' for the pages they stand on.
+    double report_top_margin = 0, report_bottom_margin = 0;
 
     cl_pdf_kit& pdf() const { return *kit; }
     cl_conversion_settings& page() const { return *settings; }

@@ -261,6 +261,56 @@ TEST_F(show_report_test, a_converter_that_fails_or_is_killed_is_reported_and_not
     }
 }
 
+// The converter has no window: the user reads why it stopped in its own words, the message box it
+// wrote last and what it said before as far as that fits; what it says of a report it made goes to the
+// trace only.
+TEST_F(show_report_test, a_converter_that_fails_is_reported_in_its_own_words) {
+    set_flag("btplan_launch_report", true);
+    const std::string stopped = "The PDF converter stopped before the report was finished (exit status 1).";
+    const std::string box = "ZLN QUILLPRESS Error: The margins leave the report's text no room on a page of 842 by 595 "
+                            "points: the top margin of 1440 points and the bottom margin of 36 points reach the page's "
+                            "height of 595 points. The PDF file was not written: " + maker.output_path;
+    const std::string long_box = "ZLN QUILLPRESS Error: " + std::string(900, 'x');
+    std::string notes_then_box;
+    for (int n = 1; n <= 200; ++n) notes_then_box += "Picture " + std::to_string(n) + " is left out\n";
+    std::string kept_notes;  // the last notes that fit before the box in 800 bytes
+    for (int n = 200;; --n) {
+        const std::string line = "Picture " + std::to_string(n) + " is left out\n";
+        if (line.size() + kept_notes.size() + box.size() > 800) break;
+        kept_notes.insert(0, line);
+    }
+    struct {
+        const char* name;
+        std::string said;  // on the error stream
+        std::string told;  // after the first sentence
+    } cases[] = {
+        {"nothing said", "", ""},
+        {"a box", box + "\n", "\n\n" + box},
+        {"a box of two paragraphs", "QUILLPRESS Error: Cannot write to file: x.pdf\n\nIt may already be open.\n",
+         "\n\nQUILLPRESS Error: Cannot write to file: x.pdf\n\nIt may already be open."},
+        {"many notes before the box", notes_then_box + box + "\n", "\n\n" + kept_notes + box},
+        {"a box longer than what is kept, after a note", "Picture 1 is left out\n" + long_box + "\n", "\n\n" + long_box},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        capture.clear();
+        converter("cat '" + tree.file("said.txt", c.said) + "' >&2\nexit 1\n");
+        maker.show_report();
+        ASSERT_EQ(capture.errors.size(), 1u);
+        const std::string told = stopped + c.told;
+        // A message longer than a trace value is cut there.
+        EXPECT_EQ(capture.errors[0].second,
+                  told.size() <= 1024 ? told : told.substr(0, 1024) + "... (" + std::to_string(told.size()) + " bytes)");
+        EXPECT_EQ(capture.errors[0].first, 2);
+    }
+
+    capture.clear();
+    converter("echo 'The header is cut: its text is taller than the room' >&2\nexit 0\n");
+    maker.show_report();
+    EXPECT_TRUE(capture.errors.empty());
+    EXPECT_TRUE(capture.has_line("The PDF converter said: The header is cut: its text is taller than the room"));
+}
+
 TEST_F(show_report_test, the_converter_holds_its_work_folder_until_it_ends) {
     // The converter sees the lock as its descriptor 3 and holds it: flock cannot take it meanwhile.
     converter("exec sleep 1000\n");

@@ -283,10 +283,10 @@ TEST_F(ReportContent, ARowTallerThanAPageGoesOnOverThePagesAfterWithNothingLeftO
     }
 }
 
-// Margins that leave a page no room for text: the paragraphs are drawn a line at the top of each page,
-// and so are the rows of a table, CSV or RTF, every word of them printed and nothing named as left out.
-TEST_F(ReportContent, TableRowsOnPagesWithNoRoomForTextArePrintedAsParagraphsAre) {
-    const std::string margins = "*@KEY:TOP_MARGIN;400\r\n*@KEY:BOTTOM_MARGIN;400\r\n";
+// Margins that leave a page less room than a line: the paragraphs are drawn a line at the top of each
+// page, and so are the rows of a table, CSV or RTF, every word of them printed and nothing named as left out.
+TEST_F(ReportContent, TableRowsOnPagesWithLessRoomThanALineArePrintedAsParagraphsAre) {
+    const std::string margins = "*@KEY:TOP_MARGIN;390\r\n*@KEY:BOTTOM_MARGIN;396\r\n";  // 6 points
     test::write_file(folder_ / "table.csv", "Name,Qty\nchair,3\ntable,4\n");
     test::write_file(folder_ / "report.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 Before the table"
                                              "\\par %TABLE BODY0\\par After the table\\par}");

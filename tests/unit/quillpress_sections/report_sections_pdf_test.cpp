@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -242,6 +243,62 @@ TEST_F(ReportContent, AShortHeaderOrFooterStaysWholeBesideATallOneThatIsCut) {
             EXPECT_GE(foot.top - head.foot, 360) << "the body keeps half the text area";
         }
         EXPECT_EQ(body_seen, 80) << "the body whole";
+    }
+}
+
+// A header or footer that many sections give alike, cut or brought back on their pages, is named once
+// in the conversion, with the sections it concerns, whatever the number of pages it was cut on.
+TEST_F(ReportContent, WhatManySectionsHeadersMeetIsNamedOnceWithTheSections) {
+    const std::string cut = "The header is cut: its text is taller than the room the page leaves it beside the body's text";
+    const std::string moved = "The header's distance from the top edge of the page (700 points) would put it over the "
+                              "body's text: it stands 36 points from that edge instead";
+    auto letterhead = [](int lines) {
+        std::string text = "{\\header\\pard ";
+        for (int line = 1; line <= lines; ++line) text += "Letterhead line " + std::to_string(line) + "\\par ";
+        return text + "}";
+    };
+    struct case_ {
+        const char* name;
+        std::vector<int> header_lines;  // of each section
+        std::string distances;          // each section's own
+        int lines;                      // of each section's body
+        std::string said;               // the whole error stream; a line's start where it ends in "..."
+    };
+    for (const case_& c : {
+             case_{"seventeen sections, each with the same 40-line letterhead", std::vector<int>(17, 40), "", body_lines,
+                   cut + " (sections 1 to 17)\n"},
+             case_{"a tall letterhead in some sections only", {40, 1, 40, 1, 40, 40, 40}, "", body_lines,
+                   cut + " (sections 1, 3 and 5 to 7)\n"},
+             case_{"twenty sections whose header stands 700 points down", std::vector<int>(20, 1), "\\headery14000",
+                   body_lines, moved + " (sections 1 to 20)\n"},
+             case_{"sixty sections whose header stands 700 points down, three a page", std::vector<int>(60, 1),
+                   "\\headery14000", body_lines / 3, moved + " (sections 1, ..."},
+         }) {
+        SCOPED_TRACE(c.name);
+        std::string rtf = document_start;
+        for (std::size_t n = 1; n <= c.header_lines.size(); ++n)
+            rtf += std::string(n > 1 ? "\\sect" : "") + "\\sectd" + c.distances + " " +
+                   letterhead(c.header_lines[n - 1]) + "\\pard " + paragraphs('S', n, c.lines);
+        test::write_file(folder_ / "letterheads.rtf", rtf + "}");
+        ASSERT_EQ(convert(folder_ / "letterheads.rtf", ""), 0) << err_;
+        if (c.said.ends_with("...")) {
+            EXPECT_EQ(err_.rfind(c.said.substr(0, c.said.size() - 3), 0), 0u) << err_;
+            EXPECT_EQ(std::count(err_.begin(), err_.end(), '\n'), 1) << "once: " << err_;
+        } else {
+            EXPECT_EQ(err_, c.said);
+        }
+        // Each section is in force at the top of a page of its own, so each has its header drawn there.
+        if (c.lines == body_lines) {
+            std::set<std::size_t> at_tops;
+            for (const page_words& words : testing::word_boxes_of_pages(pdf())) {
+                const auto first = std::min_element(words.begin(), words.end(), [](const auto& a, const auto& b) {
+                    return (a.first[0] == 'S' ? a.second.y_min : page_height) < (b.first[0] == 'S' ? b.second.y_min : page_height);
+                });
+                ASSERT_TRUE(first != words.end() && first->first[0] == 'S');
+                at_tops.insert(std::stoul(first->first.substr(1)));
+            }
+            EXPECT_EQ(at_tops.size(), c.header_lines.size());
+        }
     }
 }
 

@@ -42,7 +42,8 @@ std::string absolute_path(const std::string& path) {
 }
 
 process_outcome run(const std::vector<std::string>& argv, const std::string& command_line, const std::string& action,
-                    bool no_wait, bool hidden, bool no_dialog, int limit_ms, int pass_descriptor = -1) {
+                    bool no_wait, bool hidden, bool no_dialog, int limit_ms, int pass_descriptor = -1,
+                    const std::string& output_file = {}) {
     {
         ZLN_TRACE("run_process", 0, 0);
         trace("RUN PROCESS: %s: %s", action, command_line);
@@ -55,6 +56,7 @@ process_outcome run(const std::vector<std::string>& argv, const std::string& com
     } else if (!argv.empty()) {
         platform::start_options options{"", hidden};
         options.pass_descriptor = pass_descriptor;
+        options.output_file = output_file;
         started = platform::start_process(argv, options);
     }
     if (!started.child.is_started()) {
@@ -113,8 +115,10 @@ bool run_process(const std::vector<std::string>& argv, const std::string& action
 }
 
 process_outcome run_process_for_outcome(const std::vector<std::string>& argv, const std::string& action, bool no_wait,
-                                        bool hidden, bool no_dialog, int limit_ms, int pass_descriptor) {
-    return run(argv, platform::join_command_line(argv), action, no_wait, hidden, no_dialog, limit_ms, pass_descriptor);
+                                        bool hidden, bool no_dialog, int limit_ms, int pass_descriptor,
+                                        const std::string& output_file) {
+    return run(argv, platform::join_command_line(argv), action, no_wait, hidden, no_dialog, limit_ms, pass_descriptor,
+               output_file);
 }
 
 platform::open_result open_by_shell(const std::string& target) {

@@ -28,9 +28,12 @@ struct process_outcome {
     int exit_status = -1;
 };
 // run_process with the arguments one by one, telling how the run came out. A descriptor given becomes
-// the process's descriptor 3, so that it holds what the descriptor holds (a lock) until it ends.
+// the process's descriptor 3, so that it holds what the descriptor holds (a lock) until it ends. An
+// output file given takes the process's standard output and error (made or emptied), so that what it
+// says can be read afterwards.
 process_outcome run_process_for_outcome(const std::vector<std::string>& argv, const std::string& action, bool no_wait,
-                                        bool hidden, bool no_dialog, int limit_ms, int pass_descriptor = -1);
+                                        bool hidden, bool no_dialog, int limit_ms, int pass_descriptor = -1,
+                                        const std::string& output_file = {});
 
 // Starts the program that opens the file or address (platform::shell_open) and traces what of the
 // desktop's database it had to leave out, so that a file skipped there is seen in the trace.
