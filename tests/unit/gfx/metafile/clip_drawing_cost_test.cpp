@@ -5,15 +5,10 @@
 // outside a small clip's box costs nothing of it.
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-#include <sched.h>
-
-#include <algorithm>
 #include <stdexcept>
-#include <thread>
 
 #include "drawing_kinds.h"
-#include "one_processor.h"
+#include "played_together.h"
 
 namespace zln::test::metafile::clip_drawing_cost {
 namespace {
@@ -27,44 +22,8 @@ const clip_kind& comb_clip() {
     return many_edges;
 }
 
-// The picture played on one processor by four threads at once, each its own copy.
-std::vector<played> four_at_once_on_one_processor(const bytes& data, const mf::playback_limits& limits) {
-    std::vector<played> copies(4);
-    std::vector<std::thread> threads;
-    for (played& copy : copies)
-        threads.emplace_back([&copy, &data, &limits] {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(zln_test::one_processor(), &one);
-            pthread_setaffinity_np(pthread_self(), sizeof one, &one);
-            copy = play(data, side, side, 8, limits);
-        });
-    for (std::thread& t : threads) t.join();
-    return copies;
-}
-
-// The picture played alone within those limits, then by four threads at once on one processor: each copy
-// stops for the same reason at the same record with the same pixels as alone. Answers the lone playing.
 played alone_and_four_at_once_alike(const bytes& picture, const mf::playback_limits& limits) {
-    played alone = play(picture, side, side, 8, limits);
-    EXPECT_TRUE(alone.ok);
-    for (const played& copy : four_at_once_on_one_processor(picture, limits)) {
-        EXPECT_EQ(copy.report.stopped, alone.report.stopped) << copy.report.summary();
-        EXPECT_EQ(copy.report.records, alone.report.records);
-        EXPECT_TRUE(copy.image.bits_size() == alone.image.bits_size() &&
-                    std::equal(copy.image.bits(), copy.image.bits() + copy.image.bits_size(), alone.image.bits()))
-            << "the same pixels as alone";
-    }
-    return alone;
-}
-
-// A part of a picture's work and processor time: the work runs out well within the time, though four
-// players share one processor.
-mf::playback_limits part_of_a_picture(int parts) {
-    mf::playback_limits part;
-    part.work /= parts;
-    part.cpu_seconds /= parts;
-    return part;
+    return metafile::alone_and_four_at_once_alike(picture, side, side, limits);
 }
 
 const drawing_kind& kind_named(const std::string& name) {
