@@ -169,7 +169,34 @@ img::pixel_image mask_picture(const img::pixel_image& mask) {
 // pixels take the foreground operation and its 0 pixels the background one.
 void metafile_canvas::raster_operation(const rect& destination, const img::pixel_image* source,
                                        const rect& source_rect, std::uint32_t code) {
-    mask_blit_pixels(destination, source, source_rect, nullptr, {}, code);
+    constexpr std::uint32_t pattern_copy = rop::pat_copy & 0x00FF0000;
+    const bool tiled = s_.brush.style == brush_style::hatched || s_.brush.is_pattern();
+    if ((code & 0x00FF0000) == pattern_copy && !s_.brush.is_null() && (!tiled || current_tile(true))) copy_brush(destination);
+    else mask_blit_pixels(destination, source, source_rect, nullptr, {}, code);
+}
+
+// The brush copied onto every pixel the destination covers at least half: Cairo repeats its tile (a
+// hatch's gaps in the background colour), as it fills any figure with it.
+void metafile_canvas::copy_brush(const rect& destination) {
+    const target_box box = destination_box(destination);
+    if (box.empty()) return;
+    const pixel_rect extent{static_cast<double>(box.x0), static_cast<double>(box.y0), static_cast<double>(box.x1),
+                            static_cast<double>(box.y1)};
+    const double pixels = static_cast<double>(box.x1 - box.x0) * (box.y1 - box.y0);
+    const bool tiled = s_.brush.style == brush_style::hatched || s_.brush.is_pattern();
+    const double clip = clip_cost(4, extent, figure_kind::boxes, tiled ? rate::masked_bitmap_pixel : rate::masked_pixel);
+    // A quad filled with the brush: the path's call, the brush made a pattern.
+    if (!budget_.spend(static_cast<std::uint64_t>(std::min(rate::path_drawing + pixels * (tiled ? rate::boxed_tile_pixel : rate::box_fill_pixel) + clip, 1e15))))
+        return;
+    cairo_pattern_t* source = brush_pattern(true);
+    if (!source) return;
+    apply_clip(cr_);
+    destination_quad(cr_, destination);
+    cairo_set_source(cr_, source);
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+    cairo_fill(cr_);
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_DEFAULT);
+    cairo_pattern_destroy(source);
 }
 
 void metafile_canvas::mask_blit(const rect& destination, const img::pixel_image* source, const rect& source_rect,

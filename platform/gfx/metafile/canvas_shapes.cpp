@@ -182,12 +182,19 @@ metafile_canvas::path_cost metafile_canvas::cost_of_path(const device_path& path
     cost.box = {x0 - grow, y0 - grow, x1 + grow, y1 + grow};
     cost.any = any;
     cost.boxes = pen_width == 0 && rows.rectilinear;
+    cost.whole = whole;
     return cost;
 }
 
-bool metafile_canvas::spend_on_path(const device_path& path, double pen_width, bool clipped, double per_pixel) {
+bool metafile_canvas::spend_on_path(const device_path& path, double pen_width, bool clipped, bool tiled) {
     const path_cost cost = cost_of_path(path, pen_width);
-    const double clip = clipped && cost.any ? clip_cost(cost.steps, cost.box, cost.boxes ? figure_kind::boxes : figure_kind::polygon) : 0;
+    // A tile is sampled, then masked, through a clip that is no set of boxes.
+    const double clip = clipped && cost.any ? clip_cost(cost.steps, cost.box, cost.boxes ? figure_kind::boxes : figure_kind::polygon,
+                                                        tiled ? rate::masked_bitmap_pixel : rate::masked_pixel)
+                                            : 0;
+    // Cairo repeats a tile into boxes on whole pixels a row at a time, and into any other figure pixel by
+    // pixel through its coverage.
+    const double per_pixel = !tiled ? 0 : cost.boxes && cost.whole ? rate::boxed_tile_pixel : rate::repeated_pattern_pixel;
     return budget_.spend(static_cast<std::uint64_t>(std::min(rate::path_drawing + cost.units + clip + cost.pixels * per_pixel, 1e15)));
 }
 

@@ -346,11 +346,12 @@ private:
         pixel_rect box;
         bool any = false;
         bool boxes = false;  // a fill of level and upright lines, which Cairo makes boxes
+        bool whole = false;  // every point on a whole pixel (or beyond the target)
     };
     path_cost cost_of_path(const device_path& path, double pen_width, bool dashed = false) const;
     // Spends the work of drawing a path (and, when it is drawn through the clip, the clip's cost), and
-    // per_pixel more for each pixel it covers; false when spent.
-    bool spend_on_path(const device_path& path, double pen_width, bool clipped = true, double per_pixel = 0);
+    // the repeating of a brush's tile into each pixel it covers when tiled; false when spent.
+    bool spend_on_path(const device_path& path, double pen_width, bool clipped = true, bool tiled = false);
     // Spends the work of stroking a path with the pen: its outline, the dashes of a styled pen and the solid
     // line of the background colour under them; false when spent.
     bool spend_on_stroke(const device_path& path);
@@ -375,9 +376,10 @@ private:
     bool set_stroke_style(cairo_t* cr);
     void fill_device_path(const device_path& path, bool widened);
     void stroke_device_path(const device_path& path);
-    cairo_pattern_t* brush_pattern();
-    cairo_surface_t* make_tile();
-    cairo_surface_t* current_tile();
+    cairo_pattern_t* brush_pattern(bool gaps_in_background = false);
+    cairo_surface_t* make_tile(bool opaque);
+    cairo_surface_t* current_tile(bool gaps_in_background = false);
+    const std::vector<int>& tile_columns(cairo_surface_t* tile);
     // The brush's colours (0x00RRGGBB) of target row y from x0 on, n of them; paints (when given) says
     // which pixels the brush paints (a hatch's gaps on a transparent background do not).
     void brush_row(int y, int x0, int n, std::uint32_t* colours, std::uint8_t* paints);
@@ -406,6 +408,7 @@ private:
                       int constant_alpha, bool with_alpha);
     void raster_operation(const rect& destination, const ::platform::image::pixel_image* source,
                           const rect& source_rect, std::uint32_t code);
+    void copy_brush(const rect& destination);
     void mask_blit_pixels(const rect& destination, const ::platform::image::pixel_image* source, const rect& source_rect,
                           const ::platform::image::pixel_image* mask, const rect& mask_rect, std::uint32_t code);
 
@@ -441,6 +444,7 @@ private:
     };
     cairo_surface_t* tile_ = nullptr;
     tile_key tile_key_{};
+    std::vector<int> tile_columns_;  // the tile's column of each target column, once asked for
     ::platform::image::pixel_image* pattern_picture(const std::shared_ptr<const pattern_bitmap>& pattern);
     // The pattern brush last decoded, its picture, and the bytes the budget holds for it.
     std::shared_ptr<const pattern_bitmap> pattern_source_;

@@ -1,8 +1,8 @@
 // Drawing through a clip path costs the clip's work, whatever is drawn: set pixels, lines, rectangles,
-// fills, flood fills, texts, XOR rectangles, bitmaps, blits, patterns, gradients and regions, drawn over
-// and over through a clip path of many edges, are cut by the work allowed, never by the processor time,
-// alone and four at once on one processor alike; each part of a drawing pays the clip within its own box; a drawing
-// outside a small clip's box costs nothing of it.
+// fills, flood fills, texts, XOR rectangles, bitmaps, blits, patterns and copies of the brush, hatches,
+// gradients and regions, drawn over and over through a clip path of many edges, are cut by the work
+// allowed, never by the processor time, alone and four at once on one processor alike; each part of a
+// drawing pays the clip within its own box; a drawing outside a small clip's box costs nothing of it.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -83,9 +83,13 @@ const held_kind held_kinds[] = {
     {"text in an opaque box", 691, 604, 238, 0},
     {"XOR rectangle", 48, 47, 43, 0},
     {"small XOR rectangle", 1640, 1580, 942, 36},
+    {"small pattern copy", 3613, 3375, 1423, 0},
     {"bitmap", 180, 175, 41, 0},
     {"blit", 127, 126, 75, 0},
-    {"pattern fill", 147, 144, 111, 0},
+    {"pattern fill", 98, 96, 34, 0},
+    {"pattern copy", 15, 14, 2, 0},
+    {"hatched rectangle", 98, 96, 34, 0},
+    {"region fill", 13, 13, 2, 0},
     {"gradient", 298, 285, 18, 0},
     {"region paint", 1397, 1149, 343, 0},
 };

@@ -58,6 +58,17 @@ inline std::vector<std::array<int, 2>> star(int points) {
     return star;
 }
 
+// A region record's data: its header and its rectangles (left, top, right, bottom).
+inline bytes region_data(const std::vector<std::array<int, 4>>& boxes) {
+    bytes data;
+    const auto count = static_cast<std::int64_t>(boxes.size());
+    for (std::int64_t v : {std::int64_t{32}, std::int64_t{1}, count, 16 * count, std::int64_t{0}, std::int64_t{0}, std::int64_t{side}, std::int64_t{side}})
+        put32(data, v);
+    for (const auto& box : boxes)
+        for (int v : box) put32(data, v);
+    return data;
+}
+
 // A clip a picture's drawings go through, set after the null pen (1) and a red brush (2) are selected.
 struct clip_kind {
     const char* name;
@@ -108,6 +119,12 @@ inline emf_builder& font(emf_builder& e, int height, bool ruled = false) {
     bytes tail = utf16(u"DejaVu Sans");
     tail.resize(64, 0);
     return e.record(82, {3, -height, 0, 0, 0, 400, ruled ? 0x00010100 : 0, 0}, tail).select(3);
+}
+
+// An 8 by 8 pattern brush of two colours, selected as 3.
+inline emf_builder& pattern_brush(emf_builder& e) {
+    const bytes bits = bitmap_of(8, 8);
+    return e.record(94, {3, 0, 32, 40, 72, static_cast<std::int64_t>(bits.size() - 40)}, bits).select(3);
 }
 
 // Each kind of drawing, drawn once in band i (its objects made before the first).
@@ -168,6 +185,12 @@ inline const std::vector<drawing_kind>& drawing_kinds() {
              const auto [x, y] = place_of(i);
              e.rectangle(x, y, x + 3, y + 3);
          }},
+        // The brush copied onto a square of 3 pixels (a raster operation with no source).
+        {"small pattern copy", [](emf_builder& e) { pattern_brush(e); },
+         [](emf_builder& e, int i) {
+             const auto [x, y] = place_of(i);
+             e.record(76, {0, 0, -1, -1, x, y, 3, 3, 0x00F00021, 0, 0, one, 0, 0, one, 0, 0, 0, 0, 0, 0, 0, 0});
+         }},
         {"bitmap", [](emf_builder&) {},
          [](emf_builder& e, int i) {
              static const bytes bits = bitmap_of(4, 4);
@@ -182,12 +205,20 @@ inline const std::vector<drawing_kind>& drawing_kinds() {
                            140, static_cast<std::int64_t>(bits.size() - 40)},
                       bits);
          }},
-        {"pattern fill",
-         [](emf_builder& e) {
-             const bytes bits = bitmap_of(8, 8);
-             e.record(94, {3, 0, 32, 40, 72, static_cast<std::int64_t>(bits.size() - 40)}, bits).select(3);
-         },
+        {"pattern fill", [](emf_builder& e) { pattern_brush(e); },
          [](emf_builder& e, int i) { e.rectangle(0, band_of(i).top, side, band_of(i).bottom()); }},
+        // The picture copied from the pattern brush (a raster operation with no source).
+        {"pattern copy", [](emf_builder& e) { pattern_brush(e); },
+         [](emf_builder& e, int) { e.record(76, {0, 0, -1, -1, 0, 0, side, side, 0x00F00021, 0, 0, one, 0, 0, one, 0, 0, 0, 0, 0, 0, 0, 0}); }},
+        // A cross-hatched brush on a transparent background: its gaps let the picture show.
+        {"hatched rectangle", [](emf_builder& e) { e.record(39, {3, 2, blue, 5}).select(3).record(18, {1}); },
+         [](emf_builder& e, int i) { e.rectangle(0, band_of(i).top, side, band_of(i).bottom()); }},
+        // The picture's region filled with a cross-hatched brush on a transparent background.
+        {"region fill", [](emf_builder& e) { e.record(39, {3, 2, blue, 5}).record(18, {1}); },
+         [](emf_builder& e, int) {
+             static const bytes data = region_data({{0, 0, side, side}});
+             e.record(71, {0, 0, side, side, static_cast<std::int64_t>(data.size()), 3}, data);
+         }},
         {"gradient", [](emf_builder&) {},
          [](emf_builder& e, int i) {
              // Two vertices, red to blue, and one rectangle between them.
