@@ -24,6 +24,7 @@ void metafile_canvas::fill_device_path(const device_path& path, bool widened) {
     apply_clip(cr_);
     cairo_pattern_t* source = brush_pattern();
     if (!source) return;
+    const masked_drawing through(*this, path_box(path, widened ? stroke_reach() : 1));
     emit(cr_, path);
     cairo_set_fill_rule(cr_, s_.poly_fill_mode == winding_fill ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
     cairo_set_source(cr_, source);
@@ -86,6 +87,14 @@ void metafile_canvas::mix_rop2_rows(cairo_surface_t* mask, int x0, int y0, int x
 
 void metafile_canvas::mix_covered_rows(cairo_surface_t* mask, int x0, int y0, int x1, int y1,
                                        const std::function<void(int, std::uint32_t*, const std::uint8_t*)>& mix) {
+    // Through a clip of its own mask, a pixel is covered as far as the figure and the clip both cover it.
+    clip_mask* clip = clip_as_mask();
+    if (clip && !make_mask_rows(*clip, y0, y1)) return;
+    const target_box open = clip ? within_mask(*clip, {static_cast<double>(x0), static_cast<double>(y0), static_cast<double>(x1),
+                                                        static_cast<double>(y1)})
+                                 : target_box{};
+    std::vector<std::uint8_t> both(clip ? static_cast<std::size_t>(std::max(0, x1 - x0)) : 0);
+    if (clip && clip->surface) cairo_surface_flush(clip->surface);
     cairo_surface_flush(mask);
     cairo_surface_flush(surface_);
     unsigned char* target = cairo_image_surface_get_data(surface_);
@@ -95,8 +104,18 @@ void metafile_canvas::mix_covered_rows(cairo_surface_t* mask, int x0, int y0, in
     if (x1 > x0)
         for (int y = y0; y < y1; ++y) {
             if (!budget_.spend(static_cast<std::uint64_t>(rate::mixed_pixel * (x1 - x0)))) break;  // a pixel of ours costs more than Cairo's
-            mix(y, reinterpret_cast<std::uint32_t*>(target + static_cast<std::size_t>(y) * stride) + x0,
-                coverage + static_cast<std::size_t>(y - y0) * mask_stride);
+            const std::uint8_t* cover = coverage + static_cast<std::size_t>(y - y0) * mask_stride;
+            if (clip) {
+                std::fill(both.begin(), both.end(), 0);
+                if (y >= open.y0 && y < open.y1) {
+                    const std::uint8_t* kept = cairo_image_surface_get_data(clip->surface) +
+                                               static_cast<std::size_t>(y - clip->y0) * cairo_image_surface_get_stride(clip->surface);
+                    for (int x = open.x0; x < open.x1; ++x)
+                        both[static_cast<std::size_t>(x - x0)] = static_cast<std::uint8_t>((cover[x - x0] * kept[x - clip->x0] + 127) / 255);
+                }
+                cover = both.data();
+            }
+            mix(y, reinterpret_cast<std::uint32_t*>(target + static_cast<std::size_t>(y) * stride) + x0, cover);
         }
     cairo_surface_mark_dirty(surface_);
 }
@@ -332,6 +351,7 @@ void metafile_canvas::gradient_rectangle(const gradient_vertex& a, const gradien
     cairo_pattern_add_color_stop_rgb(g, 0, a.red, a.green, a.blue);
     cairo_pattern_add_color_stop_rgb(g, 1, b.red, b.green, b.blue);
     apply_clip(cr_);
+    const masked_drawing through(*this, box_of({p, q, r, s}));
     cairo_new_path(cr_);
     cairo_move_to(cr_, pulled_in(p.x), pulled_in(p.y));
     cairo_line_to(cr_, pulled_in(s.x), pulled_in(s.y));
@@ -350,6 +370,7 @@ void metafile_canvas::gradient_triangle(const gradient_vertex& a, const gradient
     const point pa = to_device(a.p), pb = to_device(b.p), pc = to_device(c.p);
     const point corners[] = {{pulled_in(pa.x), pulled_in(pa.y)}, {pulled_in(pb.x), pulled_in(pb.y)}, {pulled_in(pc.x), pulled_in(pc.y)}};
     apply_clip(cr_);
+    const masked_drawing through(*this, box_of({pa, pb, pc}));
     cairo_new_path(cr_);
     for (const point& d : corners) cairo_line_to(cr_, d.x, d.y);
     cairo_close_path(cr_);

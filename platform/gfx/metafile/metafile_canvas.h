@@ -107,7 +107,12 @@ struct clip_state {
     std::uint64_t version = 0;
 
     clip_state() = default;
-    clip_state(const clip_state& other) : region(other.region), paths(other.paths), path_winding(other.path_winding) {}
+    // The version at which the paths were last set or moved: a mask made of them alone serves every
+    // version with the same paths.
+    std::uint64_t paths_version = 0;
+
+    clip_state(const clip_state& other)
+        : region(other.region), paths(other.paths), path_winding(other.path_winding), paths_version(other.paths_version) {}
     clip_state& operator=(const clip_state&) = delete;
     ~clip_state() {
         if (budget_) budget_->release(counted_);
@@ -358,8 +363,9 @@ private:
     pixel_rect whole_target() const { return {0, 0, static_cast<double>(width_), static_cast<double>(height_)}; }
     // How Cairo meets the clip with a figure: boxes filled (pixels, bitmaps, fills of level and upright
     // lines), a polygon it sweeps with the clip's edges (any other fill), a pen's outline (swept too, and
-    // crossing the clip's edges along its length) or a glyph, made a mask of its own.
-    enum class figure_kind { boxes, polygon, outline, glyph };
+    // crossing the clip's edges along its length) or a glyph, made a mask of its own; or a mask of the
+    // figure made for a loop of the player's own over its pixels.
+    enum class figure_kind { boxes, polygon, outline, glyph, own_pixels };
     // What a drawing of a figure of so many steps within that box costs for the clip's paths it is drawn
     // through (their edges counted once per clip, when a drawing first meets it).
     double clip_cost(double figure_steps, const pixel_rect& figure, figure_kind kind = figure_kind::boxes,
@@ -396,12 +402,56 @@ private:
         bool empty() const { return x1 <= x0 || y1 <= y0; }
     };
     target_box destination_box(const rect& destination);
+
+    // A clip drawn through as a coverage mask of its own (canvas_clip_mask.cpp): clip paths of many edges
+    // and clip regions of many boxes, which Cairo would meet at great cost at every drawing.
+    struct clip_mask {
+        std::uint64_t paths_key = 0, region_key = 0;  // the paths' version, and the clip's while its region is inside
+        bool valid = false, region_inside = false;
+        cairo_surface_t* surface = nullptr;  // A8 over (x0, y0)..(x1, y1) of the target; none: nothing is drawn
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        std::vector<bool> bands;  // each band of rows, whether it is made yet
+        std::vector<cairo_rectangle_int_t> boxes;  // the region's, when it is inside
+    };
+    // The clip's mask when it is drawn through one (made when first asked for, its bands as drawings reach
+    // them); null when Cairo clips by itself.
+    clip_mask* clip_as_mask();
+    std::size_t clip_path_edges(const clip_state& clip);
+    void drop_mask();
+    target_box within_mask(const clip_mask& mask, const pixel_rect& box) const;
+    double mask_rows_units(const clip_mask& mask, int top, int bottom) const;
+    // Makes the bands of those rows not made yet, each run of them paid for first; false when the budget
+    // is spent.
+    bool make_mask_rows(clip_mask& mask, int y0, int y1);
+    void paint_mask_rows(clip_mask& mask, int top, int bottom);
+    // What a drawing within the figure's box pays for the mask: its bands, then its box composited
+    // through the mask (or, for a loop of our own, each pixel's coverage taken).
+    double mask_cost(clip_mask& mask, const pixel_rect& figure, bool own_pixels);
+    static pixel_rect box_of(std::initializer_list<point> corners);
+    static pixel_rect path_box(const device_path& path, double reach);
+    // A drawing on the target through the clip's mask, while it lives: drawn into a group limited to its
+    // box, then composited through the mask there. Nothing when Cairo clips by itself. Made after
+    // apply_clip, before the drawing's path.
+    class masked_drawing {
+    public:
+        masked_drawing(metafile_canvas& canvas, const pixel_rect& box);
+        ~masked_drawing();
+        masked_drawing(const masked_drawing&) = delete;
+        masked_drawing& operator=(const masked_drawing&) = delete;
+
+    private:
+        metafile_canvas& canvas_;
+        clip_mask* through_ = nullptr;
+    };
+    // How far a stroke with the pen reaches beyond its path: half its width, more at a mitred join.
+    double stroke_reach() const;
     cairo_surface_t* source_pixels(const ::platform::image::pixel_image& picture, const rect& destination,
                                    const rect& source_rect, const target_box& box);
 
     // Pictures.
     cairo_surface_t* picture_surface(const ::platform::image::pixel_image& picture, bool keep_alpha);
     void destination_quad(cairo_t* cr, const rect& r);
+    pixel_rect destination_pixels(const rect& r) const;
     cairo_pattern_t* picture_pattern(cairo_surface_t* picture, const rect& destination, const rect& source_rect,
                                      bool smooth);
     void draw_picture(const rect& destination, const ::platform::image::pixel_image& picture, const rect& source_rect,
@@ -432,6 +482,11 @@ private:
     clip_rows clip_rows_;
     std::uint64_t clip_rows_version_ = ~std::uint64_t{0};
     std::size_t clip_rows_held_ = 0;
+    clip_mask mask_;
+    std::size_t mask_held_ = 0;
+    // The edges of the clip's paths, counted once per paths' version.
+    std::uint64_t clip_edges_key_ = ~std::uint64_t{0};
+    std::size_t clip_edges_ = 0;
     // The brush tile last made, and what it was made of.
     struct tile_key {
         std::shared_ptr<const pattern_bitmap> picture;  // kept, so no other takes its place

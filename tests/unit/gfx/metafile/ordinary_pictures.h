@@ -12,7 +12,8 @@ namespace zln::test::metafile::ordinary {
 
 constexpr int width = 2400, height = 1600;  // logical units, played as as many pixels
 
-// A clip of the box from (l, t) to (r, b): a clip rectangle, a clip path of a rectangle or of an ellipse.
+// A clip of the box from (l, t) to (r, b): a clip rectangle, a clip path of a rectangle, of an ellipse, or
+// of a round outline with a fine jagged edge (a star of many points).
 struct plot_clip {
     const char* name;
     std::function<void(emf_builder&, int l, int t, int r, int b)> set;
@@ -24,6 +25,9 @@ inline const std::vector<plot_clip>& plot_clips() {
         {"clip rectangle", [](emf_builder& e, int l, int t, int r, int b) { e.record(30, {l, t, r, b}); }},  // IntersectClipRect
         {"rectangle clip path", [](emf_builder& e, int l, int t, int r, int b) { clip_path(e, [&](emf_builder& p) { p.rectangle(l, t, r, b); }); }},
         {"ellipse clip path", [](emf_builder& e, int l, int t, int r, int b) { clip_path(e, [&](emf_builder& p) { p.record(42, {l, t, r, b}); }); }},
+        {"star clip path, 200 points", [](emf_builder& e, int l, int t, int r, int b) { clip_path(e, kinds::jagged_round(200, l, t, r, b, 100)); }},
+        {"star clip path, 1,000 points", [](emf_builder& e, int l, int t, int r, int b) { clip_path(e, kinds::jagged_round(1000, l, t, r, b, 100)); }},
+        {"star clip path, 4,000 points", [](emf_builder& e, int l, int t, int r, int b) { clip_path(e, kinds::jagged_round(4000, l, t, r, b, 100)); }},
     };
     return table;
 }

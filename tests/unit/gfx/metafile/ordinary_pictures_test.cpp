@@ -1,6 +1,8 @@
 // Ordinary pictures are drawn whole: a chart of thousands of labels under its plot area's clip, made a
-// clip rectangle, a rectangle clip path or an ellipse clip path, and a logo with its caption, each within
-// the work allowed; under a rectangle clip path each is charged about what it is under a clip rectangle.
+// clip rectangle, a rectangle clip path, an ellipse clip path or a round outline with a fine jagged edge
+// (a star of hundreds or thousands of points), and a logo with its caption, each within the work
+// allowed, alone and four at once on one processor; under a rectangle clip path each is charged about
+// what it is under a clip rectangle.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <string>
 
 #include "ordinary_pictures.h"
+#include "played_together.h"
 
 namespace zln::test::metafile::ordinary_pictures {
 namespace {
@@ -30,6 +33,19 @@ TEST(OrdinaryPictures, ChartsOfThousandsOfLabelsAndALogoWithItsCaptionAreDrawnWh
         // Cairo clips by boxes through a clip path of level and upright edges as through a clip rectangle:
         // neither its glyphs nor its bars pay a mask there.
         EXPECT_LT(work["rectangle clip path"], 1.25 * work["clip rectangle"]) << p.name;
+    }
+}
+
+TEST(OrdinaryPictures, AChartUnderAStarOfHundredsOrThousandsOfPointsIsDrawnWholeAloneAndFourAtOnceOnOneProcessor) {
+    // Each of the star's edges crosses few rows, but a drawing through its clip would meet all of them in
+    // its rows: the star is made a mask once, and each bar, gridline and label drawn through it pays its
+    // own box.
+    for (const auto& [labels, star] : {std::pair{500, "star clip path, 200 points"}, {500, "star clip path, 1,000 points"},
+                                       {5000, "star clip path, 200 points"}}) {
+        SCOPED_TRACE(std::to_string(labels) + " labels under a " + star);
+        const played drawn = alone_and_four_at_once_alike(chart(labels, 60, plot_clip_named(star)), width, height, {});
+        EXPECT_EQ(drawn.report.stopped, "") << drawn.report.summary();
+        EXPECT_FALSE(drawn.report.cut_short);
     }
 }
 
