@@ -358,7 +358,7 @@ bool metafile_canvas::clip_is_mask() {
 const clip_rows& metafile_canvas::clip_rows_of(const clip_state& clip) {
     if (clip_rows_version_ == clip.version) return clip_rows_;
     budget_.release(clip_rows_held_);
-    clip_rows_ = clip_rows(clip.paths, width_, height_);
+    clip_rows_ = clip_rows(clip.paths, height_);
     clip_rows_version_ = clip.version;
     clip_rows_held_ = clip_rows_.bytes();
     budget_.hold(clip_rows_held_);

@@ -151,7 +151,7 @@ double dash_units(const dash_count& dashes, double pen_width, double rows) {
     return dashes.within * each + dashes.beyond * rate::dash_step;
 }
 
-clip_rows::clip_rows(std::span<const device_path> paths, int width, int height) {
+clip_rows::clip_rows(std::span<const device_path> paths, int height) {
     bool first = true;
     for (const device_path& path : paths) {
         crossings_ += steps_ * static_cast<double>(path.size());
@@ -171,7 +171,6 @@ clip_rows::clip_rows(std::span<const device_path> paths, int width, int height) 
                                             std::min(extents_.x1, box.x1), std::min(extents_.y1, box.y1)};
         first = false;
     }
-    (void)width;
 }
 
 bool clip_rows::meets(const pixel_rect& box) const {

@@ -59,7 +59,7 @@ double dash_units(const dash_count& dashes, double pen_width, double rows);
 class clip_rows {
 public:
     clip_rows() = default;
-    clip_rows(std::span<const device_path> paths, int width, int height);
+    clip_rows(std::span<const device_path> paths, int height);
     // The clip's edges whose rows meet the box's rows, and their edge-rows within them: across the box's
     // columns, and beside them; and of those, the edge-rows of upright edges.
     struct within_box {

@@ -478,7 +478,7 @@ private:
     std::unique_ptr<font_faces> fonts_;
     unsigned clip_changes_ = 1, applied_clip_ = 0;
     std::uint64_t clip_versions_ = 0;
-    // The edges of the clip last drawn through, counted per row, and the memory the budget holds for them.
+    // The edges of the clip of few edges last drawn through, and the memory the budget holds for them.
     clip_rows clip_rows_;
     std::uint64_t clip_rows_version_ = ~std::uint64_t{0};
     std::size_t clip_rows_held_ = 0;

@@ -273,7 +273,7 @@ TEST(DrawingCost, ADrawingThroughAClipMeetsOnlyTheClipsEdgesWithinItsRows) {
     // Sixteen narrow leaning boxes in rows 100 to 200.
     std::vector<mf::device_path> boxes;
     for (int i = 0; i < 16; ++i) boxes.push_back(box_path(10 + 40 * i, 100, 30 + 40 * i, 200, 4));
-    const mf::clip_rows clip(boxes, side, side);
+    const mf::clip_rows clip(boxes, side);
     const mf::pixel_rect rows_120_to_180{0, 120, side, 180}, left_box{0, 120, 35, 180}, below{0, 300, side, 400};
     const mf::clip_rows::within_box met = clip.within(rows_120_to_180);
     EXPECT_EQ(met.edges, 32) << "the boxes' upright edges";
@@ -293,7 +293,7 @@ TEST(DrawingCost, AGlyphUnderARectangleClipMeetsItsUprightEdgesOnlyWhereTheyLieA
     // (Cairo clips by boxes there), and none lies across its columns; a glyph on
     // the rectangle's left edge meets that one edge across.
     const mf::device_path upright = box_path(100, 100, 700, 700), leaning = box_path(100, 100, 650, 700, 50);
-    const mf::clip_rows rectangle(std::span(&upright, 1), side, side), parallelogram(std::span(&leaning, 1), side, side);
+    const mf::clip_rows rectangle(std::span(&upright, 1), side), parallelogram(std::span(&leaning, 1), side);
     const mf::pixel_rect glyph{380, 380, 420, 430}, on_edge{90, 380, 130, 430};
     const mf::clip_rows::within_box met = rectangle.within(glyph), slanted = parallelogram.within(glyph);
     EXPECT_EQ(met.edges, 2);
