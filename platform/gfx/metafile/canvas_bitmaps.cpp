@@ -58,6 +58,10 @@ cairo_pattern_t* metafile_canvas::picture_pattern(cairo_surface_t* picture, cons
     return pattern;
 }
 
+pixel_rect metafile_canvas::destination_pixels(const rect& r) const {
+    return box_of({to_device({r.left, r.top}), to_device({r.right, r.top}), to_device({r.right, r.bottom}), to_device({r.left, r.bottom})});
+}
+
 void metafile_canvas::destination_quad(cairo_t* cr, const rect& r) {
     const cairo_matrix_t m = logical_to_device();
     const point corners[] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
@@ -82,6 +86,7 @@ void metafile_canvas::draw_picture(const rect& destination, const img::pixel_ima
     if (surface) cairo_surface_destroy(surface);
     if (!pattern) return;
     apply_clip(cr_);
+    const masked_drawing through(*this, destination_pixels(destination));
     destination_quad(cr_, destination);
     cairo_set_source(cr_, pattern);
     if (constant_alpha >= 255) {
@@ -169,7 +174,35 @@ img::pixel_image mask_picture(const img::pixel_image& mask) {
 // pixels take the foreground operation and its 0 pixels the background one.
 void metafile_canvas::raster_operation(const rect& destination, const img::pixel_image* source,
                                        const rect& source_rect, std::uint32_t code) {
-    mask_blit_pixels(destination, source, source_rect, nullptr, {}, code);
+    constexpr std::uint32_t pattern_copy = rop::pat_copy & 0x00FF0000;
+    const bool tiled = s_.brush.style == brush_style::hatched || s_.brush.is_pattern();
+    if ((code & 0x00FF0000) == pattern_copy && !s_.brush.is_null() && (!tiled || current_tile(true))) copy_brush(destination);
+    else mask_blit_pixels(destination, source, source_rect, nullptr, {}, code);
+}
+
+// The brush copied onto every pixel the destination covers at least half: Cairo repeats its tile (a
+// hatch's gaps in the background colour), as it fills any figure with it.
+void metafile_canvas::copy_brush(const rect& destination) {
+    const target_box box = destination_box(destination);
+    if (box.empty()) return;
+    const pixel_rect extent{static_cast<double>(box.x0), static_cast<double>(box.y0), static_cast<double>(box.x1),
+                            static_cast<double>(box.y1)};
+    const double pixels = static_cast<double>(box.x1 - box.x0) * (box.y1 - box.y0);
+    const bool tiled = s_.brush.style == brush_style::hatched || s_.brush.is_pattern();
+    const double clip = clip_cost(4, extent, figure_kind::boxes, tiled ? rate::masked_bitmap_pixel : rate::masked_pixel);
+    // A quad filled with the brush: the path's call, the brush made a pattern.
+    if (!budget_.spend(static_cast<std::uint64_t>(std::min(rate::path_drawing + pixels * (tiled ? rate::boxed_tile_pixel : rate::box_fill_pixel) + clip, 1e15))))
+        return;
+    cairo_pattern_t* source = brush_pattern(true);
+    if (!source) return;
+    apply_clip(cr_);
+    const masked_drawing through(*this, extent);
+    destination_quad(cr_, destination);
+    cairo_set_source(cr_, source);
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
+    cairo_fill(cr_);
+    cairo_set_antialias(cr_, CAIRO_ANTIALIAS_DEFAULT);
+    cairo_pattern_destroy(source);
 }
 
 void metafile_canvas::mask_blit(const rect& destination, const img::pixel_image* source, const rect& source_rect,
@@ -184,7 +217,7 @@ void metafile_canvas::mask_blit_pixels(const rect& destination, const img::pixel
     const target_box box = destination_box(destination);
     const pixel_rect extent{static_cast<double>(box.x0), static_cast<double>(box.y0), static_cast<double>(box.x1),
                               static_cast<double>(box.y1)};
-    if (!budget_.spend(static_cast<std::uint64_t>(std::min(clip_cost(4, extent), 1e15)))) return;
+    if (!budget_.spend(static_cast<std::uint64_t>(std::min(clip_cost(4, extent, figure_kind::own_pixels), 1e15)))) return;
     cairo_surface_t* coverage = coverage_mask(box.x0, box.y0, box.x1, box.y1);
     if (!coverage) return;
     cairo_t* m = cairo_create(coverage);
@@ -285,14 +318,13 @@ void metafile_canvas::parallelogram_blit(const point corners[3], const img::pixe
         }
     }
     apply_clip(cr_);
+    point c[] = {corners[0], corners[1], far_corner, corners[2]};
+    for (point& q : c) cairo_matrix_transform_point(&to_device, &q.x, &q.y);
+    const masked_drawing through(*this, box_of({c[0], c[1], c[2], c[3]}));
     cairo_save(cr_);
     cairo_identity_matrix(cr_);
     cairo_new_path(cr_);
-    const point c[] = {corners[0], corners[1], far_corner, corners[2]};
-    for (point q : c) {
-        cairo_matrix_transform_point(&to_device, &q.x, &q.y);
-        cairo_line_to(cr_, pulled_in(q.x), pulled_in(q.y));
-    }
+    for (const point& q : c) cairo_line_to(cr_, pulled_in(q.x), pulled_in(q.y));
     cairo_close_path(cr_);
     cairo_clip(cr_);
     cairo_set_source(cr_, pattern);

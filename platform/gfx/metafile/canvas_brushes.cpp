@@ -11,11 +11,12 @@ namespace zln::gfx::metafile {
 
 void metafile_canvas::fill_device_path(const device_path& path, bool widened) {
     if (path.empty() || s_.brush.is_null() || s_.rop2 == r2_nop) return;
-    // A pattern's tile smaller than the picture is repeated into every pixel covered, at some times a
-    // solid colour's cost (one larger is laid over the picture once).
-    const bool repeated = s_.brush.is_pattern() && s_.brush.pattern &&
-                          static_cast<double>(s_.brush.pattern->width) * s_.brush.pattern->height < static_cast<double>(width_) * height_;
-    if (!spend_on_path(path, widened ? device_pen_width() : 0, true, repeated ? rate::repeated_pattern_pixel : 0)) return;
+    // A hatch's tile, or a pattern's smaller than the picture, is repeated into every pixel covered, at
+    // some times a solid colour's cost (a larger pattern is laid over the picture once).
+    const bool repeated = s_.brush.style == brush_style::hatched ||
+                          (s_.brush.is_pattern() && s_.brush.pattern &&
+                           static_cast<double>(s_.brush.pattern->width) * s_.brush.pattern->height < static_cast<double>(width_) * height_);
+    if (!spend_on_path(path, widened ? device_pen_width() : 0, true, repeated)) return;
     if (s_.rop2 != r2_copy_pen) {
         mix_with_mask(path, true, widened);
         return;
@@ -23,6 +24,7 @@ void metafile_canvas::fill_device_path(const device_path& path, bool widened) {
     apply_clip(cr_);
     cairo_pattern_t* source = brush_pattern();
     if (!source) return;
+    const masked_drawing through(*this, path_box(path, widened ? stroke_reach() : 1));
     emit(cr_, path);
     cairo_set_fill_rule(cr_, s_.poly_fill_mode == winding_fill ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
     cairo_set_source(cr_, source);
@@ -85,6 +87,14 @@ void metafile_canvas::mix_rop2_rows(cairo_surface_t* mask, int x0, int y0, int x
 
 void metafile_canvas::mix_covered_rows(cairo_surface_t* mask, int x0, int y0, int x1, int y1,
                                        const std::function<void(int, std::uint32_t*, const std::uint8_t*)>& mix) {
+    // Through a clip of its own mask, a pixel is covered as far as the figure and the clip both cover it.
+    clip_mask* clip = clip_as_mask();
+    if (clip && !make_mask_rows(*clip, y0, y1)) return;
+    const target_box open = clip ? within_mask(*clip, {static_cast<double>(x0), static_cast<double>(y0), static_cast<double>(x1),
+                                                        static_cast<double>(y1)})
+                                 : target_box{};
+    std::vector<std::uint8_t> both(clip ? static_cast<std::size_t>(std::max(0, x1 - x0)) : 0);
+    if (clip && clip->surface) cairo_surface_flush(clip->surface);
     cairo_surface_flush(mask);
     cairo_surface_flush(surface_);
     unsigned char* target = cairo_image_surface_get_data(surface_);
@@ -94,8 +104,18 @@ void metafile_canvas::mix_covered_rows(cairo_surface_t* mask, int x0, int y0, in
     if (x1 > x0)
         for (int y = y0; y < y1; ++y) {
             if (!budget_.spend(static_cast<std::uint64_t>(rate::mixed_pixel * (x1 - x0)))) break;  // a pixel of ours costs more than Cairo's
-            mix(y, reinterpret_cast<std::uint32_t*>(target + static_cast<std::size_t>(y) * stride) + x0,
-                coverage + static_cast<std::size_t>(y - y0) * mask_stride);
+            const std::uint8_t* cover = coverage + static_cast<std::size_t>(y - y0) * mask_stride;
+            if (clip) {
+                std::fill(both.begin(), both.end(), 0);
+                if (y >= open.y0 && y < open.y1) {
+                    const std::uint8_t* kept = cairo_image_surface_get_data(clip->surface) +
+                                               static_cast<std::size_t>(y - clip->y0) * cairo_image_surface_get_stride(clip->surface);
+                    for (int x = open.x0; x < open.x1; ++x)
+                        both[static_cast<std::size_t>(x - x0)] = static_cast<std::uint8_t>((cover[x - x0] * kept[x - clip->x0] + 127) / 255);
+                }
+                cover = both.data();
+            }
+            mix(y, reinterpret_cast<std::uint32_t*>(target + static_cast<std::size_t>(y) * stride) + x0, cover);
         }
     cairo_surface_mark_dirty(surface_);
 }
@@ -136,6 +156,18 @@ static int tile_index(double v, int size) {
     return std::clamp(static_cast<int>(m), 0, size - 1);
 }
 
+// The tile's place of each of the target's columns, found once for as long as the tile lives, so that a
+// row of the brush is a look-up a pixel. A pixel takes the tile's place at its centre, as Cairo's
+// repeat of the same tile does.
+const std::vector<int>& metafile_canvas::tile_columns(cairo_surface_t* tile) {
+    if (tile_columns_.empty()) {
+        const int w = cairo_image_surface_get_width(tile);
+        tile_columns_.resize(static_cast<std::size_t>(width_));
+        for (int x = 0; x < width_; ++x) tile_columns_[static_cast<std::size_t>(x)] = tile_index((x + 0.5 - tile_origin_x_) / tile_scale_, w);
+    }
+    return tile_columns_;
+}
+
 void metafile_canvas::brush_row(int y, int x0, int n, std::uint32_t* colours, std::uint8_t* paints) {
     const brush_spec& b = s_.brush;
     if (b.style != brush_style::hatched && !b.is_pattern()) {
@@ -151,13 +183,14 @@ void metafile_canvas::brush_row(int y, int x0, int n, std::uint32_t* colours, st
     }
     // Transparent places of the tile (a hatch's gaps) leave the target alone, or give the background
     // colour to an operation that takes the brush whatever it is.
-    const int w = cairo_image_surface_get_width(tile), h = cairo_image_surface_get_height(tile);
-    const int ty = tile_index((y - tile_origin_y_) / tile_scale_, h);
+    const int h = cairo_image_surface_get_height(tile);
+    const int ty = tile_index((y + 0.5 - tile_origin_y_) / tile_scale_, h);
     const auto* tile_row = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(tile) +
                                                                   static_cast<std::size_t>(ty) * cairo_image_surface_get_stride(tile));
+    const int* column = tile_columns(tile).data() + x0;
     const std::uint32_t ground = pixel_of(s_.background_colour);
     for (int i = 0; i < n; ++i) {
-        const std::uint32_t v = tile_row[tile_index((x0 + i - tile_origin_x_) / tile_scale_, w)];
+        const std::uint32_t v = tile_row[column[i]];
         const bool opaque = (v >> 24) != 0;
         colours[i] = opaque ? v & 0xFFFFFF : ground;
         if (paints) paints[i] = opaque;
@@ -165,14 +198,15 @@ void metafile_canvas::brush_row(int y, int x0, int n, std::uint32_t* colours, st
 }
 
 // The brush as a Cairo source in target pixels; null when nothing is painted. A pattern's tile is made
-// once for as long as the same picture is drawn in the same colours.
-cairo_pattern_t* metafile_canvas::brush_pattern() {
+// once for as long as the same picture is drawn in the same colours. gaps_in_background: a hatch's gaps
+// take the background colour, as for a raster operation.
+cairo_pattern_t* metafile_canvas::brush_pattern(bool gaps_in_background) {
     const brush_spec& b = s_.brush;
     if (b.style != brush_style::hatched && !b.is_pattern()) {
         return cairo_pattern_create_rgb((b.colour & 0xFF) / 255.0, (b.colour >> 8 & 0xFF) / 255.0,
                                         (b.colour >> 16 & 0xFF) / 255.0);
     }
-    cairo_surface_t* tile = current_tile();
+    cairo_surface_t* tile = current_tile(gaps_in_background);
     if (!tile) return nullptr;
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(tile);
     cairo_pattern_set_extend(pattern, CAIRO_EXTEND_REPEAT);
@@ -185,13 +219,15 @@ cairo_pattern_t* metafile_canvas::brush_pattern() {
 }
 
 // The brush's tile, made once for as long as the same brush is drawn in the same colours.
-cairo_surface_t* metafile_canvas::current_tile() {
+cairo_surface_t* metafile_canvas::current_tile(bool gaps_in_background) {
     const brush_spec& b = s_.brush;
+    const int background_mode = gaps_in_background ? opaque_background : s_.background_mode;
     const tile_key key{b.style == brush_style::hatched ? nullptr : b.pattern, b.hatch, b.colour, s_.text_colour,
-                       s_.background_colour, s_.background_mode, b.monochrome, s_.brush_origin.x, s_.brush_origin.y};
+                       s_.background_colour, background_mode, b.monochrome, s_.brush_origin.x, s_.brush_origin.y};
     if (!tile_ || !(key == tile_key_)) {
         if (tile_) cairo_surface_destroy(tile_);
-        tile_ = make_tile();
+        tile_columns_.clear();
+        tile_ = make_tile(background_mode == opaque_background);
         tile_key_ = key;
     }
     return tile_;
@@ -223,7 +259,7 @@ cairo_surface_t* metafile_canvas::current_tile() {
 // One tile of the brush: eight reference pixels square for a hatch, the picture for a pattern. A pattern
 // with more pixels than the target is laid over the target once, in target pixels, so that no tile
 // larger than the picture is ever held.
-cairo_surface_t* metafile_canvas::make_tile() {
+cairo_surface_t* metafile_canvas::make_tile(bool opaque) {
     const brush_spec& b = s_.brush;
     const double unit = one_reference_pixel();
     tile_scale_ = unit;
@@ -295,7 +331,6 @@ cairo_surface_t* metafile_canvas::make_tile() {
     cairo_surface_flush(tile);
     unsigned char* data = cairo_image_surface_get_data(tile);
     const int stride = cairo_image_surface_get_stride(tile);
-    const bool opaque = s_.background_mode == opaque_background;
     for (int y = 0; y < 8; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::size_t>(y) * stride);
         for (int x = 0; x < 8; ++x) {
@@ -316,6 +351,7 @@ void metafile_canvas::gradient_rectangle(const gradient_vertex& a, const gradien
     cairo_pattern_add_color_stop_rgb(g, 0, a.red, a.green, a.blue);
     cairo_pattern_add_color_stop_rgb(g, 1, b.red, b.green, b.blue);
     apply_clip(cr_);
+    const masked_drawing through(*this, box_of({p, q, r, s}));
     cairo_new_path(cr_);
     cairo_move_to(cr_, pulled_in(p.x), pulled_in(p.y));
     cairo_line_to(cr_, pulled_in(s.x), pulled_in(s.y));
@@ -334,6 +370,7 @@ void metafile_canvas::gradient_triangle(const gradient_vertex& a, const gradient
     const point pa = to_device(a.p), pb = to_device(b.p), pc = to_device(c.p);
     const point corners[] = {{pulled_in(pa.x), pulled_in(pa.y)}, {pulled_in(pb.x), pulled_in(pb.y)}, {pulled_in(pc.x), pulled_in(pc.y)}};
     apply_clip(cr_);
+    const masked_drawing through(*this, box_of({pa, pb, pc}));
     cairo_new_path(cr_);
     for (const point& d : corners) cairo_line_to(cr_, d.x, d.y);
     cairo_close_path(cr_);

@@ -173,6 +173,7 @@ bool metafile_canvas::flood_fill(point start, colour_ref colour, flood_mode mode
     flood_view view{};
     view.cx1 = width_, view.cy1 = height_;
     cairo_surface_t* clip = nullptr;
+    clip_mask* clip_kept = clip_as_mask();
     if (s_.clip && (s_.clip->region || !s_.clip->paths.empty())) {
         if (s_.clip->region) {
             cairo_rectangle_int_t e;
@@ -180,14 +181,21 @@ bool metafile_canvas::flood_fill(point start, colour_ref colour, flood_mode mode
             view.cx0 = std::max(0, e.x), view.cy0 = std::max(0, e.y);
             view.cx1 = std::min(width_, e.x + e.width), view.cy1 = std::min(height_, e.y + e.height);
         }
-        // Painting the clip into the mask meets the clip's edges within every row of its extents.
+        if (clip_kept) {
+            view.cx0 = std::max(view.cx0, clip_kept->x0), view.cy0 = std::max(view.cy0, clip_kept->y0);
+            view.cx1 = std::min(view.cx1, clip_kept->x1), view.cy1 = std::min(view.cy1, clip_kept->y1);
+            if (view.cx1 <= view.cx0 || view.cy1 <= view.cy0) return false;
+        }
+        // Painting the clip into the mask meets the clip's edges within every row of its extents (or takes
+        // the clip's own mask there).
         const pixel_rect open_box{static_cast<double>(view.cx0), static_cast<double>(view.cy0), static_cast<double>(view.cx1),
                                   static_cast<double>(view.cy1)};
-        if (!budget_.spend(static_cast<std::uint64_t>(std::min(clip_cost(4, open_box), 1e15)))) return false;
+        if (!budget_.spend(static_cast<std::uint64_t>(std::min(clip_cost(4, open_box, figure_kind::own_pixels), 1e15)))) return false;
         clip = coverage_mask(view.cx0, view.cy0, view.cx1, view.cy1);
         if (!clip) return false;
         cairo_t* c = cairo_create(clip);
         apply_clip(c);
+        if (clip_kept && clip_kept->surface) cairo_set_source_surface(c, clip_kept->surface, clip_kept->x0, clip_kept->y0);
         cairo_paint(c);
         cairo_destroy(c);
         cairo_surface_flush(clip);
@@ -206,26 +214,31 @@ bool metafile_canvas::flood_fill(point start, colour_ref colour, flood_mode mode
     view.wanted = pixel_of(colour & 0xFFFFFF);
     view.surface = mode == flood_mode::surface;
     const std::optional<flood_area> area = spread(view, static_cast<int>(d.x), static_cast<int>(d.y));
-    if (clip) cairo_surface_destroy(clip);
-    if (!area) return false;
-
+    cairo_surface_t* mask = area ? coverage_mask(area->x0, area->y0, area->x1, area->y1) : nullptr;
+    if (!mask) {
+        if (clip) cairo_surface_destroy(clip);
+        return false;
+    }
     // The filled pixels as a mask, painted with the brush (or mixed with the target by the mix mode).
-    cairo_surface_t* mask = coverage_mask(area->x0, area->y0, area->x1, area->y1);
-    if (!mask) return false;
     cairo_surface_flush(mask);
     unsigned char* cover = cairo_image_surface_get_data(mask);
     const int mask_stride = cairo_image_surface_get_stride(mask);
     const std::size_t w = static_cast<std::size_t>(width_);
+    // Painted through a clip of its own mask, each pixel filled keeps the clip's coverage of it (a mix
+    // mode takes that coverage with the figure's itself).
+    const bool keeps_clip = clip_kept && s_.rop2 == r2_copy_pen;
     for (int y = area->y0; y < area->y1; ++y)
         for (int x = area->x0; x < area->x1; ++x)
             if (area->filled.get()[static_cast<std::size_t>(y) * w + static_cast<std::size_t>(x)])
-                cover[static_cast<std::size_t>(y - area->y0) * mask_stride + static_cast<std::size_t>(x - area->x0)] = 255;
+                cover[static_cast<std::size_t>(y - area->y0) * mask_stride + static_cast<std::size_t>(x - area->x0)] =
+                    keeps_clip ? view.open[static_cast<std::size_t>(y - view.cy0) * view.open_stride + static_cast<std::size_t>(x - view.cx0)] : 255;
     cairo_surface_mark_dirty(mask);
+    if (clip) cairo_surface_destroy(clip);
     if (s_.rop2 == r2_copy_pen) {
         // Painted through the clip again, over the box of the pixels filled.
         const pixel_rect filled{static_cast<double>(area->x0), static_cast<double>(area->y0), static_cast<double>(area->x1),
                                 static_cast<double>(area->y1)};
-        if (!budget_.spend(static_cast<std::uint64_t>(std::min(clip_cost(4, filled), 1e15)))) {
+        if (!budget_.spend(static_cast<std::uint64_t>(std::min(clip_cost(4, filled, figure_kind::own_pixels), 1e15)))) {
             cairo_surface_destroy(mask);
             return false;
         }

@@ -182,12 +182,19 @@ metafile_canvas::path_cost metafile_canvas::cost_of_path(const device_path& path
     cost.box = {x0 - grow, y0 - grow, x1 + grow, y1 + grow};
     cost.any = any;
     cost.boxes = pen_width == 0 && rows.rectilinear;
+    cost.whole = whole;
     return cost;
 }
 
-bool metafile_canvas::spend_on_path(const device_path& path, double pen_width, bool clipped, double per_pixel) {
+bool metafile_canvas::spend_on_path(const device_path& path, double pen_width, bool clipped, bool tiled) {
     const path_cost cost = cost_of_path(path, pen_width);
-    const double clip = clipped && cost.any ? clip_cost(cost.steps, cost.box, cost.boxes ? figure_kind::boxes : figure_kind::polygon) : 0;
+    // A tile is sampled, then masked, through a clip that is no set of boxes.
+    const double clip = clipped && cost.any ? clip_cost(cost.steps, cost.box, cost.boxes ? figure_kind::boxes : figure_kind::polygon,
+                                                        tiled ? rate::masked_bitmap_pixel : rate::masked_pixel)
+                                            : 0;
+    // Cairo repeats a tile into boxes on whole pixels a row at a time, and into any other figure pixel by
+    // pixel through its coverage.
+    const double per_pixel = !tiled ? 0 : cost.boxes && cost.whole ? rate::boxed_tile_pixel : rate::repeated_pattern_pixel;
     return budget_.spend(static_cast<std::uint64_t>(std::min(rate::path_drawing + cost.units + clip + cost.pixels * per_pixel, 1e15)));
 }
 
@@ -400,6 +407,7 @@ void metafile_canvas::set_pixel(point p, colour_ref colour) {
     // A fill of its own, through the clip like any other: its call is nearly all it costs.
     if (!spend_on_pixels({d, {d.x + size, d.y + size}}, 0, rate::masked_pixel, rate::set_pixel)) return;
     apply_clip(cr_);
+    const masked_drawing through(*this, box_of({d, {d.x + size, d.y + size}}));
     cairo_rectangle(cr_, pulled_in(d.x), pulled_in(d.y), size, size);
     cairo_set_source_rgb(cr_, (colour & 0xFF) / 255.0, (colour >> 8 & 0xFF) / 255.0, (colour >> 16 & 0xFF) / 255.0);
     cairo_fill(cr_);
@@ -458,6 +466,7 @@ bool metafile_canvas::select_clip_path(int mode) {
     }
     clip_state& clip = writable_clip();
     clip.paths.push_back(path_);
+    clip.paths_version = clip.version;
     clip.path_winding.push_back(s_.poly_fill_mode == winding_fill);
     clip_changed();
     abort_path();
@@ -473,6 +482,12 @@ double metafile_canvas::device_pen_width() const {
     const double width = cosmetic ? 0 : s_.pen.width * scale;
     // A pen wider than twice the target covers all of it; a wider one would only cost more to draw.
     return std::clamp(width, one_reference_pixel(), std::max(one_reference_pixel(), 2.0 * (width_ + height_)));
+}
+
+double metafile_canvas::stroke_reach() const {
+    const std::uint32_t join = s_.pen.style & pen_style::join_mask;
+    const bool mitred = (!s_.pen.extended || (s_.pen.style & pen_style::geometric)) && join == pen_style::join_miter;
+    return device_pen_width() / 2 * std::max(std::numbers::sqrt2, mitred ? s_.miter_limit : 1.0) + 1;
 }
 
 // Dashes: in pixels of the reference device for thin pens, in widths of the pen for extended geometric
@@ -540,6 +555,7 @@ void metafile_canvas::stroke_device_path(const device_path& path) {
         return;
     }
     apply_clip(cr_);
+    const masked_drawing through(*this, path_box(path, stroke_reach()));
     emit(cr_, path);
     set_stroke_style(cr_);
     double dash_offset;

@@ -138,6 +138,7 @@ metafile_canvas::metafile_canvas(int width, int height, const cairo_matrix_t& ou
 }
 
 metafile_canvas::~metafile_canvas() {
+    drop_mask();
     if (tile_) cairo_surface_destroy(tile_);
     if (cr_) cairo_destroy(cr_);
     if (surface_) cairo_surface_destroy(surface_);
@@ -306,19 +307,23 @@ cairo_rectangle_int_t metafile_canvas::device_box(const rect& r) const {
 // or not, beside it or not (a pen's outline, crossing them along its length, about twice as dearly). A
 // clip of level and upright lines only is applied as boxes, its upright edges at the rate boxes are
 // filled at. A clip of other than level and upright edges is a mask over the drawing's pixels (each at
-// per_masked_pixel): its edges met are cut to the figure's box and scan converted sub-row by sub-row in
-// the order of their columns, not the clip's, so that once thousands cross each row every step misses
-// the cache; a figure that is no set of boxes is swept with them as polygons besides, every edge met
-// sorted as an event (dearer once they outgrow the cache) and every edge across the figure's columns
-// found among the upright ones its box made of those beside it. A drawing made a mask of its own (a
-// glyph) has the clip scan converted into a mask of its box: a surface made, its pixels, and every edge
-// of the clip in its rows, beside it or not, sub-row by sub-row, each row's edges sorted (more per
-// doubling of their number). A clip region (of boxes of its own) has every pixel composited through it.
+// per_masked_pixel): its edges met are cut to the figure's box and scan converted sub-row by sub-row; a
+// figure that is no set of boxes is swept with them as polygons besides, every edge met sorted as an
+// event and every edge across the figure's columns found among the upright ones its box made of those
+// beside it. A drawing made a mask of its own (a glyph) has the clip scan converted into a mask of its
+// box: a surface made, its pixels, and every edge of the clip in its rows, beside it or not, sub-row by
+// sub-row, each row's edges sorted (more per doubling of their number). A clip region (of boxes of its
+// own) has every pixel composited through it. A clip of many edges or boxes is none of these: it is drawn
+// through as a mask of its own (mask_cost), which the figure's box pays for.
 double metafile_canvas::clip_cost(double figure_steps, const pixel_rect& figure, figure_kind kind, double per_masked_pixel) {
     if (!s_.clip) return 0;
     const double h = std::clamp(figure.y1 - figure.y0, 1.0, static_cast<double>(height_));
     const double pixels = std::clamp(figure.x1 - figure.x0, 0.0, static_cast<double>(width_)) * h;
-    const double region = s_.clip->region && kind != figure_kind::glyph ? pixels * rate::region_clipped_pixel : 0;
+    clip_mask* mask = clip_as_mask();
+    const bool region_of_cairo = s_.clip->region && !(mask && mask->region_inside);
+    const double region = region_of_cairo && kind != figure_kind::glyph ? pixels * rate::region_clipped_pixel : 0;
+    if (mask) return region + mask_cost(*mask, figure, kind == figure_kind::own_pixels);
+    if (kind == figure_kind::own_pixels) kind = figure_kind::boxes;  // Cairo fills the figure's mask as boxes through the clip
     if (s_.clip->paths.empty()) return region;
     const clip_rows& rows = clip_rows_of(*s_.clip);
     if (!rows.meets(figure)) return 0;  // drawn nowhere
@@ -333,29 +338,27 @@ double metafile_canvas::clip_cost(double figure_steps, const pixel_rect& figure,
         // Each edge met is cut to the figure's box, one beside it made an upright edge at the box's side, and
         // every edge-row of them intersected with the figure and scan converted, those beside at a share.
         const double across_edges = met.across / h, beside_edges = met.beside / h;
-        const double across_row =
-            rate::crossed_edge_row * (1 + rate::unordered_walk * std::min(1.0, rows.disorder() * across_edges / rate::edges_walked_in_cache));
         double cut = units + met.edges * (rate::cut_edge + figure_steps) +
-                     (met.across * across_row + met.beside * rate::cut_beside_row) * (kind == figure_kind::boxes ? 1 : 2) +
+                     (met.across * rate::crossed_edge_row + met.beside * rate::cut_beside_row) * (kind == figure_kind::boxes ? 1 : 2) +
                      rate::clip_mask + pixels * per_masked_pixel;
-        if (kind != figure_kind::boxes)
-            cut += met.edges * (rate::swept_edge + rate::swept_edge_past_cache * std::min(1.0, met.edges / rate::swept_edges_in_cache)) +
-                   across_edges * beside_edges * rate::swept_crossing;
+        if (kind != figure_kind::boxes) cut += met.edges * rate::swept_edge + across_edges * beside_edges * rate::swept_crossing;
         return cut;
     }
     const double per_row = (across + beside) / h;
     return units + met_units + rate::glyph_clip_mask + pixels * rate::glyph_mask_pixel +
-           (across + beside) * rate::masked_edge_row * std::log2(2 + per_row) * (1 + per_row / rate::masked_edges_in_cache);
+           (across + beside) * rate::masked_edge_row * std::log2(2 + per_row);
 }
 
-bool metafile_canvas::clip_is_mask() { return s_.clip && !s_.clip->paths.empty() && !clip_rows_of(*s_.clip).rectilinear(); }
+bool metafile_canvas::clip_is_mask() {
+    return s_.clip && !s_.clip->paths.empty() && !clip_as_mask() && !clip_rows_of(*s_.clip).rectilinear();
+}
 
 // The clip's edges are counted once per clip, when a drawing first meets it; the count lives while that
 // clip is the one drawn through.
 const clip_rows& metafile_canvas::clip_rows_of(const clip_state& clip) {
     if (clip_rows_version_ == clip.version) return clip_rows_;
     budget_.release(clip_rows_held_);
-    clip_rows_ = clip_rows(clip.paths, width_, height_);
+    clip_rows_ = clip_rows(clip.paths, height_);
     clip_rows_version_ = clip.version;
     clip_rows_held_ = clip_rows_.bytes();
     budget_.hold(clip_rows_held_);
@@ -426,6 +429,7 @@ void metafile_canvas::offset_clip(point d) {
     for (device_path& path : clip.paths)
         for (path_step& step : path)
             for (point& p : step.p) p = {p.x + dx, p.y + dy};
+    if (!clip.paths.empty()) clip.paths_version = clip.version;
     clip_changed();
 }
 
@@ -435,16 +439,21 @@ namespace {
 // (tops or bottoms) holds at most the boxes that cross it. Overlapping boxes make far more than their
 // count: stripes across stripes make the product of theirs.
 double most_boxes_made(std::span<const cairo_rectangle_int_t> boxes) {
-    std::vector<std::pair<int, int>> edges;  // (y, +1 at a top, -1 at a bottom)
-    edges.reserve(2 * boxes.size());
+    // The tops and the bottoms each in order (a region's data mostly gives them so already).
+    std::vector<int> tops, bottoms;
+    tops.reserve(boxes.size());
+    bottoms.reserve(boxes.size());
     for (const cairo_rectangle_int_t& b : boxes)
-        if (b.width > 0 && b.height > 0) edges.insert(edges.end(), {{b.y, 1}, {b.y + b.height, -1}});
-    std::sort(edges.begin(), edges.end());
+        if (b.width > 0 && b.height > 0) tops.push_back(b.y), bottoms.push_back(b.y + b.height);
+    for (std::vector<int>* edges : {&tops, &bottoms})
+        if (!std::is_sorted(edges->begin(), edges->end())) std::sort(edges->begin(), edges->end());
     double most = 0;
     long crossing = 0;
-    for (std::size_t i = 0; i < edges.size(); ++i) {
-        crossing += edges[i].second;
-        if (i + 1 < edges.size() && edges[i + 1].first != edges[i].first) most += static_cast<double>(crossing);
+    for (std::size_t t = 0, b = 0; t < tops.size() || b < bottoms.size();) {
+        const int y = std::min(t < tops.size() ? tops[t] : bottoms[b], b < bottoms.size() ? bottoms[b] : tops[t]);
+        while (b < bottoms.size() && bottoms[b] == y) --crossing, ++b;
+        while (t < tops.size() && tops[t] == y) ++crossing, ++t;
+        if (t < tops.size() || b < bottoms.size()) most += static_cast<double>(crossing);
     }
     return most;
 }
@@ -461,7 +470,8 @@ bool metafile_canvas::spend_on_region(std::span<const cairo_rectangle_int_t> box
     if (boxes.size() > most) return refuse_region();
     const double made = most_boxes_made(boxes);
     if (made > static_cast<double>(most)) return refuse_region();
-    return budget_.spend(static_cast<std::uint64_t>((made + static_cast<double>(boxes.size())) * rate::region_box));
+    const double given = static_cast<double>(boxes.size());
+    return budget_.spend(static_cast<std::uint64_t>((made + given) * rate::region_box + given * rate::region_rectangle));
 }
 
 std::optional<device_region> metafile_canvas::region_of(std::span<const rect> device_rects) {
@@ -521,7 +531,10 @@ void metafile_canvas::apply_clip(cairo_t* cr) {
     cairo_reset_clip(cr);
     if (!s_.clip) return;
     const clip_state& clip = *s_.clip;
-    if (clip.region) {
+    // What a mask of the clip holds is composited through it by each drawing (masked_drawing) or taken by
+    // the loops of our own, not handed to Cairo.
+    const clip_mask* mask = clip_as_mask();
+    if (clip.region && !(mask && mask->region_inside)) {
         cairo_new_path(cr);
         const int n = cairo_region_num_rectangles(clip.region->get());
         budget_.spend(static_cast<std::uint64_t>(n * rate::clip_region_box));
@@ -534,7 +547,7 @@ void metafile_canvas::apply_clip(cairo_t* cr) {
         cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
         cairo_clip(cr);
     }
-    for (std::size_t i = 0; i < clip.paths.size(); ++i) {
+    for (std::size_t i = 0; !mask && i < clip.paths.size(); ++i) {
         // Cairo keeps a copy of the path; its edges are reckoned at each drawing, within the drawing's rows.
         budget_.spend(static_cast<std::uint64_t>(static_cast<double>(clip.paths[i].size()) * rate::clip_path_step));
         emit(cr, clip.paths[i]);

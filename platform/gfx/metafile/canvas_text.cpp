@@ -174,20 +174,29 @@ void metafile_canvas::text_out(point reference, const std::u32string& text, unsi
     if (!open_path_ && !glyphs.empty()) units += rate::text_drawing + (clip_is_mask() ? rate::text_clip_mask : 0);
     const double thickness = std::max(metrics.underline_thickness * em, one_reference_pixel());
     constexpr double strike_out_rise = 0.26;  // of an em, above the baseline
+    // The box of the quad from along(s0, t0) to along(s1, t1).
+    auto box_along = [&](point o, double s0, double t0, double s1, double t1) {
+        const point c[4] = {{o.x + u.x * s0 + v.x * t0, o.y + u.y * s0 + v.y * t0}, {o.x + u.x * s1 + v.x * t0, o.y + u.y * s1 + v.y * t0},
+                            {o.x + u.x * s1 + v.x * t1, o.y + u.y * s1 + v.y * t1}, {o.x + u.x * s0 + v.x * t1, o.y + u.y * s0 + v.y * t1}};
+        return pixel_rect{std::min({c[0].x, c[1].x, c[2].x, c[3].x}), std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
+                          std::max({c[0].x, c[1].x, c[2].x, c[3].x}), std::max({c[0].y, c[1].y, c[2].y, c[3].y})};
+    };
+    auto joined = [](const pixel_rect& a, const pixel_rect& b) {
+        return pixel_rect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+    };
+    // All the text draws lies within its glyphs' line, grown by an em each way (a glyph's ink may pass its
+    // em), and its boxes.
+    pixel_rect whole = box_along(base, -em, -metrics.ascent * em - em, advance + em, metrics.descent * em + em);
+    clip_mask* through_mask = open_path_ ? nullptr : clip_as_mask();
     if (!open_path_) {
-        // The box of the quad from along(s0, t0) to along(s1, t1).
-        auto box_along = [&](point o, double s0, double t0, double s1, double t1) {
-            const point c[4] = {{o.x + u.x * s0 + v.x * t0, o.y + u.y * s0 + v.y * t0}, {o.x + u.x * s1 + v.x * t0, o.y + u.y * s1 + v.y * t0},
-                                {o.x + u.x * s1 + v.x * t1, o.y + u.y * s1 + v.y * t1}, {o.x + u.x * s0 + v.x * t1, o.y + u.y * s0 + v.y * t1}};
-            return pixel_rect{std::min({c[0].x, c[1].x, c[2].x, c[3].x}), std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
-                              std::max({c[0].x, c[1].x, c[2].x, c[3].x}), std::max({c[0].y, c[1].y, c[2].y, c[3].y})};
-        };
-        for (const placed_glyph& g : glyphs)
-            units += clip_cost(rate::glyph_outline_steps, box_along({g.glyph.x, g.glyph.y}, 0, -metrics.ascent * em, em, metrics.descent * em), figure_kind::glyph);
+        if (!through_mask)
+            for (const placed_glyph& g : glyphs)
+                units += clip_cost(rate::glyph_outline_steps, box_along({g.glyph.x, g.glyph.y}, 0, -metrics.ascent * em, em, metrics.descent * em), figure_kind::glyph);
         // The boxes filled: their pixels, and the clip within them.
         auto fill = [&](const pixel_rect& r) {
             const double pixels = std::clamp(r.x1 - r.x0, 0.0, static_cast<double>(width_)) * std::clamp(r.y1 - r.y0, 0.0, static_cast<double>(height_));
-            return pixels * rate::box_pixel + clip_cost(4, r);
+            whole = joined(whole, r);
+            return pixels * rate::box_pixel + (through_mask ? 0 : clip_cost(4, r));
         };
         const bool opaque_box = box && (options & text_option::opaque);
         if (opaque_box) {
@@ -199,6 +208,8 @@ void metafile_canvas::text_out(point reference, const std::u32string& text, unsi
             units += fill(box_along(base, 0, -metrics.ascent * em, advance, metrics.descent * em));
         for (const double below : {font.underline && drawable ? metrics.underline_position * em : NAN, font.strike_out && drawable ? -strike_out_rise * em : NAN})
             if (!std::isnan(below)) units += fill(box_along(base, 0, below - thickness / 2, advance, below + thickness / 2));
+        // Through a clip of its own mask the whole text is one drawing, composited once.
+        if (through_mask) units += clip_cost(4, whole);
     }
     if (!budget_.spend(static_cast<std::uint64_t>(std::min(units, 1e15)))) return;
 
@@ -213,6 +224,7 @@ void metafile_canvas::text_out(point reference, const std::u32string& text, unsi
         cairo_new_path(cr_);
     } else {
         apply_clip(cr_);
+        const masked_drawing through(*this, whole);
         auto quad = [&](point a, point b, point c, point d) {
             cairo_new_path(cr_);
             cairo_move_to(cr_, a.x, a.y);

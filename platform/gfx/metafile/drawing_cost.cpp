@@ -61,6 +61,7 @@ edge_rows rows_of_edges(const device_path& path, const pixel_rect& box, double w
             if (!is_level) ends.push_back(rows_around(b.y, widen));
         }
         if (!(to > from)) return;
+        ++rows.edges;
         const bool beside = std::max(a.x, b.x) + widen < box.x0 || std::min(a.x, b.x) - widen > box.x1;
         (beside ? rows.beside : rows.across) += sides * (to - from);
         if (beside || !rows.rectilinear) return;
@@ -150,23 +151,7 @@ double dash_units(const dash_count& dashes, double pen_width, double rows) {
     return dashes.within * each + dashes.beyond * rate::dash_step;
 }
 
-namespace {
-
-// Bands of columns the count tells apart: more for a clip of more edges, at most this many.
-constexpr int most_bands = 128;
-// A clip of no more edges is reckoned edge by edge at each drawing.
-constexpr std::size_t few_edges = 64;
-// Edges of a band no further apart than this in the clip lie near in memory; the bands are told apart in
-// as many bands of rows.
-constexpr std::ptrdiff_t near_edges = 64;
-constexpr int row_bands = 16;
-constexpr float upright_weight = static_cast<float>(rate::box_edge_row / rate::edge_row);
-
-}  // namespace
-
-clip_rows::clip_rows(std::span<const device_path> paths, int width, int height) {
-    std::vector<edge> edges;
-    int top = height, bottom = 0;
+clip_rows::clip_rows(std::span<const device_path> paths, int height) {
     bool first = true;
     for (const device_path& path : paths) {
         crossings_ += steps_ * static_cast<double>(path.size());
@@ -180,136 +165,35 @@ clip_rows::clip_rows(std::span<const device_path> paths, int width, int height) 
             if (a.y > b.y) std::swap(a, b);
             const int from = static_cast<int>(std::clamp(std::floor(a.y), 0.0, static_cast<double>(height)));
             const int to = static_cast<int>(std::clamp(std::ceil(b.y), 0.0, static_cast<double>(height)));
-            if (to <= from) return;
-            edges.push_back({a, b, from, to, a.x == b.x ? upright_weight : 1.0f});
-            top = std::min(top, from);
-            bottom = std::max(bottom, to);
+            if (to > from) edges_.push_back({a, b, from, to, a.x == b.x});
         });
         extents_ = first ? box : pixel_rect{std::max(extents_.x0, box.x0), std::max(extents_.y0, box.y0),
                                             std::min(extents_.x1, box.x1), std::min(extents_.y1, box.y1)};
         first = false;
     }
-    if (edges.empty()) return;
-    top_ = top;
-    rows_ = bottom - top;
-    width_ = width;
-    if (edges.size() <= few_edges) {
-        few_ = std::move(edges);
-        return;
-    }
-    bands_ = std::clamp(static_cast<int>(std::min(edges.size() / 8, static_cast<std::size_t>(width) / 4)), 1, most_bands) + 2;
-    band_width_ = static_cast<double>(width) / (bands_ - 2);
-    const std::size_t stride = static_cast<std::size_t>(rows_) + 1;
-    ends_before_.assign(stride, 0);
-    starts_before_.assign(stride, 0);
-    edge_rows_.assign(stride * static_cast<std::size_t>(bands_), 0);
-    upright_rows_.assign(stride * static_cast<std::size_t>(bands_), 0);
-    std::vector<std::ptrdiff_t> last_in_cell(static_cast<std::size_t>(bands_ * row_bands), -near_edges - 1);
-    double far_pieces = 0, all_pieces = 0;
-    for (std::ptrdiff_t index = 0; index < static_cast<std::ptrdiff_t>(edges.size()); ++index) {
-        const edge& e = edges[static_cast<std::size_t>(index)];
-        const int from = e.from - top_, to = e.to - top_;
-        starts_before_[static_cast<std::size_t>(from) + 1] += 1;
-        ends_before_[static_cast<std::size_t>(to)] += 1;
-        // The edge in pieces of whole rows, each counted in the band of its middle: as many as the rows or
-        // the bands it crosses, whichever are fewer.
-        const int pieces = std::min(to - from, std::abs(band_of(e.a.x) - band_of(e.b.x)) + 1);
-        for (int i = 0; i < pieces; ++i) {
-            const int f = from + (to - from) * i / pieces, t = from + (to - from) * (i + 1) / pieces;
-            const double y = top_ + (f + t) / 2.0;
-            const double x = e.a.x + (std::clamp(y, e.a.y, e.b.y) - e.a.y) * (e.b.x - e.a.x) / (e.b.y - e.a.y);
-            const int band = band_of(x), row_band = std::min(row_bands - 1, (f + t) / 2 * row_bands / rows_);
-            std::ptrdiff_t& last = last_in_cell[static_cast<std::size_t>(band * row_bands + row_band)];
-            far_pieces += index - last > near_edges ? 1 : 0;
-            last = index;
-            const std::size_t at = static_cast<std::size_t>(band) * stride;
-            for (float* band : {&edge_rows_[at], e.weight < 1 ? &upright_rows_[at] : nullptr}) {
-                if (!band) continue;
-                band[f] += 1;
-                band[t] -= 1;
-            }
-        }
-        counting_units_ += rate::clip_piece_counting * pieces;
-        all_pieces += pieces;
-    }
-    disorder_ = all_pieces > 0 ? far_pieces / all_pieces : 0;
-    for (std::size_t r = 1; r < stride; ++r) {
-        ends_before_[r] += ends_before_[r - 1];
-        starts_before_[r] += starts_before_[r - 1];
-    }
-    // Each band's count of edges per row, made the count of edge-rows above each row, and the same for
-    // all bands together.
-    all_rows_above_.assign(stride, 0);
-    upright_rows_above_.assign(stride, 0);
-    for (auto [cells, all] : {std::pair{&edge_rows_, &all_rows_above_}, std::pair{&upright_rows_, &upright_rows_above_}}) {
-        for (int b = 0; b < bands_; ++b) {
-            float* band = &(*cells)[static_cast<std::size_t>(b) * stride];
-            double crossing = 0, above = 0;
-            for (std::size_t r = 0; r < stride; ++r) {
-                const double starting = band[r];
-                band[r] = static_cast<float>(above);
-                (*all)[r] += above;
-                crossing += starting;
-                above += crossing;
-            }
-        }
-    }
-    counting_units_ += rate::clip_cell_counting * static_cast<double>(edge_rows_.size() + upright_rows_.size());
 }
 
 bool clip_rows::meets(const pixel_rect& box) const {
     return box.x0 <= extents_.x1 && box.x1 >= extents_.x0 && box.y0 <= extents_.y1 && box.y1 >= extents_.y0;
 }
 
-// Band 0 lies left of the target, the last band right of it, the others share its columns.
-int clip_rows::band_of(double x) const {
-    if (!(x >= 0)) return 0;
-    if (x >= width_) return bands_ - 1;
-    return 1 + std::min(bands_ - 3, static_cast<int>(x / band_width_));
-}
-
-double clip_rows::rows_above(const std::vector<float>& cells, int band, int row) const {
-    return cells[static_cast<std::size_t>(band) * (static_cast<std::size_t>(rows_) + 1) + static_cast<std::size_t>(row)];
-}
-
 clip_rows::within_box clip_rows::within(const pixel_rect& box) const {
     within_box in;
-    if (rows_ == 0) return in;
-    if (!few_.empty()) {
-        for (const edge& e : few_) {
-            const double from = std::max(static_cast<double>(e.from), std::floor(box.y0));
-            const double to = std::min(static_cast<double>(e.to), std::ceil(box.y1));
-            if (!(to > from)) continue;
-            in.edges += 1;
-            // Its columns within those rows.
-            auto x_at = [&](double y) { return e.a.x + (std::clamp(y, e.a.y, e.b.y) - e.a.y) * (e.b.x - e.a.x) / (e.b.y - e.a.y); };
-            const double xa = x_at(from), xb = x_at(to);
-            const bool beside = std::max(xa, xb) < box.x0 || std::min(xa, xb) > box.x1;
-            (beside ? in.beside : in.across) += to - from;
-            if (e.weight < 1) (beside ? in.upright_beside : in.upright_across) += to - from;
-        }
-        return in;
+    for (const edge& e : edges_) {
+        const double from = std::max(static_cast<double>(e.from), std::floor(box.y0));
+        const double to = std::min(static_cast<double>(e.to), std::ceil(box.y1));
+        if (!(to > from)) continue;
+        in.edges += 1;
+        // Its columns within those rows.
+        auto x_at = [&](double y) { return e.a.x + (std::clamp(y, e.a.y, e.b.y) - e.a.y) * (e.b.x - e.a.x) / (e.b.y - e.a.y); };
+        const double xa = x_at(from), xb = x_at(to);
+        const bool beside = std::max(xa, xb) < box.x0 || std::min(xa, xb) > box.x1;
+        (beside ? in.beside : in.across) += to - from;
+        if (e.upright) (beside ? in.upright_beside : in.upright_across) += to - from;
     }
-    const double first = std::floor(box.y0) - top_, last = std::ceil(box.y1) - top_;
-    const int from = static_cast<int>(std::clamp(first, 0.0, static_cast<double>(rows_)));
-    const int to = static_cast<int>(std::clamp(last, 0.0, static_cast<double>(rows_)));
-    if (to <= from) return in;
-    in.edges = starts_before_[static_cast<std::size_t>(to)] - ends_before_[static_cast<std::size_t>(from)];
-    auto split = [&](const std::vector<float>& cells, const std::vector<double>& above, double& across, double& beside) {
-        for (int b = band_of(box.x0); b <= band_of(box.x1); ++b) across += std::max(0.0, rows_above(cells, b, to) - rows_above(cells, b, from));
-        const double all = above[static_cast<std::size_t>(to)] - above[static_cast<std::size_t>(from)];
-        across = std::min(across, all);
-        beside = all - across;
-    };
-    split(edge_rows_, all_rows_above_, in.across, in.beside);
-    split(upright_rows_, upright_rows_above_, in.upright_across, in.upright_beside);
     return in;
 }
 
-std::size_t clip_rows::bytes() const {
-    return sizeof(*this) + few_.size() * sizeof(edge) +
-           (ends_before_.size() + starts_before_.size() + all_rows_above_.size() + upright_rows_above_.size()) * sizeof(double) +
-           (edge_rows_.size() + upright_rows_.size()) * sizeof(float);
-}
+std::size_t clip_rows::bytes() const { return sizeof(*this) + edges_.size() * sizeof(edge); }
 
 }  // namespace zln::gfx::metafile

@@ -33,6 +33,7 @@ inline bool on_whole_pixel(double v, double from, double to) { return v == std::
 // outline's two sides; the join after it crosses only the rows of the pen's width).
 struct edge_rows {
     double across = 0, beside = 0;
+    double edges = 0;  // the edges with rows within box
     bool rectilinear = true;  // only level and upright lines
     double level_rows = 0;  // of across, those in rows where a level edge lies or an edge ends
 };
@@ -50,16 +51,15 @@ dash_count dashes_of(const device_path& path, std::span<const double> dashes, co
 // Work units of those dashes for a pen of that width on the target's rows.
 double dash_units(const dash_count& dashes, double pen_width, double rows);
 
-// The edges of a clip's paths, counted once per clip, so that a drawing is charged the clip's edges within
-// its own rows and columns (Cairo intersects each drawing with the clip's edges there, and carries those
-// beside the drawing along its rows): a clip of few edges keeps them and is reckoned edge by edge; one of
-// many counts per row of the target how many edges cross it, told apart by bands of columns, without a
-// walk over every edge of the clip at every drawing. The upright edges are also counted on their own: in
-// a clip of level and upright lines only, Cairo clips by boxes, at the rate it fills boxes at.
+// The edges of a clip's paths (a clip of few: one of many is drawn through as a mask of its own),
+// counted once per clip, so that a drawing is charged the clip's edges within its own rows and columns
+// (Cairo intersects each drawing with the clip's edges there, and carries those beside the drawing along
+// its rows). The upright edges are also counted on their own: in a clip of level and upright lines only,
+// Cairo clips by boxes, at the rate it fills boxes at.
 class clip_rows {
 public:
     clip_rows() = default;
-    clip_rows(std::span<const device_path> paths, int width, int height);
+    clip_rows(std::span<const device_path> paths, int height);
     // The clip's edges whose rows meet the box's rows, and their edge-rows within them: across the box's
     // columns, and beside them; and of those, the edge-rows of upright edges.
     struct within_box {
@@ -74,14 +74,6 @@ public:
     double steps() const { return steps_; }
     // Only level and upright edges: Cairo clips by boxes, without a mask.
     bool rectilinear() const { return rectilinear_; }
-    // Within every path's box.
-    const pixel_rect& extents() const { return extents_; }
-    // The share of the clip's edges, band by band of rows and columns, that come far from the edge before
-    // them in that band in the order of the clip's paths: near 0 when neighbours in a row lie near in the clip (a
-    // comb, a star), near 1 when the clip passes each band again and again (a zigzag of many laps). Cairo
-    // walks the edges of a row in the order of their columns, so the more of them come far apart, the more
-    // of its steps miss the cache.
-    double disorder() const { return disorder_; }
     double crossings() const { return crossings_; }
     // The work of counting them, and the bytes the count holds.
     double counting_units() const { return counting_units_; }
@@ -91,21 +83,12 @@ private:
     struct edge {
         point a, b;  // a above b
         int from, to;  // the rows it crosses, within the target
-        float weight;  // below 1 for an upright edge
+        bool upright;
     };
-    std::vector<edge> few_;  // all the edges, for a clip of few
-    int top_ = 0, rows_ = 0, bands_ = 3;
+    std::vector<edge> edges_;
     bool rectilinear_ = true;
-    double width_ = 0, band_width_ = 1, steps_ = 0, crossings_ = 0, counting_units_ = 0, disorder_ = 0;
+    double steps_ = 0, crossings_ = 0, counting_units_ = 0;
     pixel_rect extents_;  // within every path's box
-    // For row r from the top: ends_before_[r] edges end above it, starts_before_[r] start above it.
-    std::vector<double> ends_before_, starts_before_;
-    // Edge-rows above row r in band b: edge_rows_[b * (rows_ + 1) + r]. Band 0 and the last band hold the
-    // edges left and right of the target.
-    std::vector<float> edge_rows_, upright_rows_;  // the same for the upright edges alone
-    std::vector<double> all_rows_above_, upright_rows_above_;
-    int band_of(double x) const;
-    double rows_above(const std::vector<float>& cells, int band, int row) const;
 };
 
 }  // namespace zln::gfx::metafile

@@ -107,7 +107,12 @@ struct clip_state {
     std::uint64_t version = 0;
 
     clip_state() = default;
-    clip_state(const clip_state& other) : region(other.region), paths(other.paths), path_winding(other.path_winding) {}
+    // The version at which the paths were last set or moved: a mask made of them alone serves every
+    // version with the same paths.
+    std::uint64_t paths_version = 0;
+
+    clip_state(const clip_state& other)
+        : region(other.region), paths(other.paths), path_winding(other.path_winding), paths_version(other.paths_version) {}
     clip_state& operator=(const clip_state&) = delete;
     ~clip_state() {
         if (budget_) budget_->release(counted_);
@@ -346,19 +351,21 @@ private:
         pixel_rect box;
         bool any = false;
         bool boxes = false;  // a fill of level and upright lines, which Cairo makes boxes
+        bool whole = false;  // every point on a whole pixel (or beyond the target)
     };
     path_cost cost_of_path(const device_path& path, double pen_width, bool dashed = false) const;
     // Spends the work of drawing a path (and, when it is drawn through the clip, the clip's cost), and
-    // per_pixel more for each pixel it covers; false when spent.
-    bool spend_on_path(const device_path& path, double pen_width, bool clipped = true, double per_pixel = 0);
+    // the repeating of a brush's tile into each pixel it covers when tiled; false when spent.
+    bool spend_on_path(const device_path& path, double pen_width, bool clipped = true, bool tiled = false);
     // Spends the work of stroking a path with the pen: its outline, the dashes of a styled pen and the solid
     // line of the background colour under them; false when spent.
     bool spend_on_stroke(const device_path& path);
     pixel_rect whole_target() const { return {0, 0, static_cast<double>(width_), static_cast<double>(height_)}; }
     // How Cairo meets the clip with a figure: boxes filled (pixels, bitmaps, fills of level and upright
     // lines), a polygon it sweeps with the clip's edges (any other fill), a pen's outline (swept too, and
-    // crossing the clip's edges along its length) or a glyph, made a mask of its own.
-    enum class figure_kind { boxes, polygon, outline, glyph };
+    // crossing the clip's edges along its length) or a glyph, made a mask of its own; or a mask of the
+    // figure made for a loop of the player's own over its pixels.
+    enum class figure_kind { boxes, polygon, outline, glyph, own_pixels };
     // What a drawing of a figure of so many steps within that box costs for the clip's paths it is drawn
     // through (their edges counted once per clip, when a drawing first meets it).
     double clip_cost(double figure_steps, const pixel_rect& figure, figure_kind kind = figure_kind::boxes,
@@ -375,9 +382,10 @@ private:
     bool set_stroke_style(cairo_t* cr);
     void fill_device_path(const device_path& path, bool widened);
     void stroke_device_path(const device_path& path);
-    cairo_pattern_t* brush_pattern();
-    cairo_surface_t* make_tile();
-    cairo_surface_t* current_tile();
+    cairo_pattern_t* brush_pattern(bool gaps_in_background = false);
+    cairo_surface_t* make_tile(bool opaque);
+    cairo_surface_t* current_tile(bool gaps_in_background = false);
+    const std::vector<int>& tile_columns(cairo_surface_t* tile);
     // The brush's colours (0x00RRGGBB) of target row y from x0 on, n of them; paints (when given) says
     // which pixels the brush paints (a hatch's gaps on a transparent background do not).
     void brush_row(int y, int x0, int n, std::uint32_t* colours, std::uint8_t* paints);
@@ -394,18 +402,63 @@ private:
         bool empty() const { return x1 <= x0 || y1 <= y0; }
     };
     target_box destination_box(const rect& destination);
+
+    // A clip drawn through as a coverage mask of its own (canvas_clip_mask.cpp): clip paths of many edges
+    // and clip regions of many boxes, which Cairo would meet at great cost at every drawing.
+    struct clip_mask {
+        std::uint64_t paths_key = 0, region_key = 0;  // the paths' version, and the clip's while its region is inside
+        bool valid = false, region_inside = false;
+        cairo_surface_t* surface = nullptr;  // A8 over (x0, y0)..(x1, y1) of the target; none: nothing is drawn
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        std::vector<bool> bands;  // each band of rows, whether it is made yet
+        std::vector<cairo_rectangle_int_t> boxes;  // the region's, when it is inside
+    };
+    // The clip's mask when it is drawn through one (made when first asked for, its bands as drawings reach
+    // them); null when Cairo clips by itself.
+    clip_mask* clip_as_mask();
+    std::size_t clip_path_edges(const clip_state& clip);
+    void drop_mask();
+    target_box within_mask(const clip_mask& mask, const pixel_rect& box) const;
+    double mask_rows_units(const clip_mask& mask, int top, int bottom) const;
+    // Makes the bands of those rows not made yet, each run of them paid for first; false when the budget
+    // is spent.
+    bool make_mask_rows(clip_mask& mask, int y0, int y1);
+    void paint_mask_rows(clip_mask& mask, int top, int bottom);
+    // What a drawing within the figure's box pays for the mask: its bands, then its box composited
+    // through the mask (or, for a loop of our own, each pixel's coverage taken).
+    double mask_cost(clip_mask& mask, const pixel_rect& figure, bool own_pixels);
+    static pixel_rect box_of(std::initializer_list<point> corners);
+    static pixel_rect path_box(const device_path& path, double reach);
+    // A drawing on the target through the clip's mask, while it lives: drawn into a group limited to its
+    // box, then composited through the mask there. Nothing when Cairo clips by itself. Made after
+    // apply_clip, before the drawing's path.
+    class masked_drawing {
+    public:
+        masked_drawing(metafile_canvas& canvas, const pixel_rect& box);
+        ~masked_drawing();
+        masked_drawing(const masked_drawing&) = delete;
+        masked_drawing& operator=(const masked_drawing&) = delete;
+
+    private:
+        metafile_canvas& canvas_;
+        clip_mask* through_ = nullptr;
+    };
+    // How far a stroke with the pen reaches beyond its path: half its width, more at a mitred join.
+    double stroke_reach() const;
     cairo_surface_t* source_pixels(const ::platform::image::pixel_image& picture, const rect& destination,
                                    const rect& source_rect, const target_box& box);
 
     // Pictures.
     cairo_surface_t* picture_surface(const ::platform::image::pixel_image& picture, bool keep_alpha);
     void destination_quad(cairo_t* cr, const rect& r);
+    pixel_rect destination_pixels(const rect& r) const;
     cairo_pattern_t* picture_pattern(cairo_surface_t* picture, const rect& destination, const rect& source_rect,
                                      bool smooth);
     void draw_picture(const rect& destination, const ::platform::image::pixel_image& picture, const rect& source_rect,
                       int constant_alpha, bool with_alpha);
     void raster_operation(const rect& destination, const ::platform::image::pixel_image* source,
                           const rect& source_rect, std::uint32_t code);
+    void copy_brush(const rect& destination);
     void mask_blit_pixels(const rect& destination, const ::platform::image::pixel_image* source, const rect& source_rect,
                           const ::platform::image::pixel_image* mask, const rect& mask_rect, std::uint32_t code);
 
@@ -425,10 +478,15 @@ private:
     std::unique_ptr<font_faces> fonts_;
     unsigned clip_changes_ = 1, applied_clip_ = 0;
     std::uint64_t clip_versions_ = 0;
-    // The edges of the clip last drawn through, counted per row, and the memory the budget holds for them.
+    // The edges of the clip of few edges last drawn through, and the memory the budget holds for them.
     clip_rows clip_rows_;
     std::uint64_t clip_rows_version_ = ~std::uint64_t{0};
     std::size_t clip_rows_held_ = 0;
+    clip_mask mask_;
+    std::size_t mask_held_ = 0;
+    // The edges of the clip's paths, counted once per paths' version.
+    std::uint64_t clip_edges_key_ = ~std::uint64_t{0};
+    std::size_t clip_edges_ = 0;
     // The brush tile last made, and what it was made of.
     struct tile_key {
         std::shared_ptr<const pattern_bitmap> picture;  // kept, so no other takes its place
@@ -441,6 +499,7 @@ private:
     };
     cairo_surface_t* tile_ = nullptr;
     tile_key tile_key_{};
+    std::vector<int> tile_columns_;  // the tile's column of each target column, once asked for
     ::platform::image::pixel_image* pattern_picture(const std::shared_ptr<const pattern_bitmap>& pattern);
     // The pattern brush last decoded, its picture, and the bytes the budget holds for it.
     std::shared_ptr<const pattern_bitmap> pattern_source_;

@@ -43,12 +43,17 @@ protected:
 
     // Converts NAME.rtf alone and then as four copies at once on one processor: alone its picture is
     // cut by the work allowed, and each copy says the same and has the same pixels.
-    void expect_cut_by_its_work_alone_and_loaded(const std::string& name) {
+    void expect_cut_by_its_work_alone_and_loaded(const std::string& name) { expect_alike_alone_and_loaded(name, false); }
+    // The same for a picture drawn whole.
+    void expect_whole_alone_and_loaded(const std::string& name) { expect_alike_alone_and_loaded(name, true); }
+    void expect_alike_alone_and_loaded(const std::string& name, bool whole) {
         SCOPED_TRACE(name);
         ASSERT_EQ(std::system(("sh -c \"" + conversion(name, "alone") + "\"").c_str()), 0) << err(name, "alone");
-        EXPECT_NE(err(name, "alone").find("stopped before its end: its drawing passed the work allowed for one picture"),
-                  std::string::npos)
-            << err(name, "alone");
+        if (whole) EXPECT_EQ(err(name, "alone").find("drawn only in part"), std::string::npos) << err(name, "alone");
+        else
+            EXPECT_NE(err(name, "alone").find("stopped before its end: its drawing passed the work allowed for one picture"),
+                      std::string::npos)
+                << err(name, "alone");
         const std::vector<std::string> alone = pictures(name, "alone");
         ASSERT_EQ(alone.size(), 1u);
 

@@ -1,19 +1,15 @@
-// Drawing through a clip path costs the clip's work, whatever is drawn: set pixels, lines, rectangles,
-// fills, flood fills, texts, XOR rectangles, bitmaps, blits, patterns, gradients and regions, drawn over
-// and over through a clip path of many edges, are cut by the work allowed, never by the processor time,
-// alone and four at once on one processor alike; each part of a drawing pays the clip within its own box; a drawing
-// outside a small clip's box costs nothing of it.
+// Drawing through a clip costs the clip's work, whatever is drawn: set pixels, lines, rectangles, fills,
+// flood fills, texts, XOR rectangles, bitmaps, blits, patterns and copies of the brush, hatches, gradients
+// and regions, drawn over and over through a clip of many edges (made a mask of its own once, each drawing
+// then composited through it), are cut by the work allowed, never by the processor time, alone and four
+// at once on one processor alike; each kind's charge is held both ways; a drawing outside a small clip's
+// box costs nothing of it.
 #include <gtest/gtest.h>
 
-#include <pthread.h>
-#include <sched.h>
-
-#include <algorithm>
 #include <stdexcept>
-#include <thread>
 
 #include "drawing_kinds.h"
-#include "one_processor.h"
+#include "played_together.h"
 
 namespace zln::test::metafile::clip_drawing_cost {
 namespace {
@@ -27,44 +23,8 @@ const clip_kind& comb_clip() {
     return many_edges;
 }
 
-// The picture played on one processor by four threads at once, each its own copy.
-std::vector<played> four_at_once_on_one_processor(const bytes& data, const mf::playback_limits& limits) {
-    std::vector<played> copies(4);
-    std::vector<std::thread> threads;
-    for (played& copy : copies)
-        threads.emplace_back([&copy, &data, &limits] {
-            cpu_set_t one;
-            CPU_ZERO(&one);
-            CPU_SET(zln_test::one_processor(), &one);
-            pthread_setaffinity_np(pthread_self(), sizeof one, &one);
-            copy = play(data, side, side, 8, limits);
-        });
-    for (std::thread& t : threads) t.join();
-    return copies;
-}
-
-// The picture played alone within those limits, then by four threads at once on one processor: each copy
-// stops for the same reason at the same record with the same pixels as alone. Answers the lone playing.
 played alone_and_four_at_once_alike(const bytes& picture, const mf::playback_limits& limits) {
-    played alone = play(picture, side, side, 8, limits);
-    EXPECT_TRUE(alone.ok);
-    for (const played& copy : four_at_once_on_one_processor(picture, limits)) {
-        EXPECT_EQ(copy.report.stopped, alone.report.stopped) << copy.report.summary();
-        EXPECT_EQ(copy.report.records, alone.report.records);
-        EXPECT_TRUE(copy.image.bits_size() == alone.image.bits_size() &&
-                    std::equal(copy.image.bits(), copy.image.bits() + copy.image.bits_size(), alone.image.bits()))
-            << "the same pixels as alone";
-    }
-    return alone;
-}
-
-// A part of a picture's work and processor time: the work runs out well within the time, though four
-// players share one processor.
-mf::playback_limits part_of_a_picture(int parts) {
-    mf::playback_limits part;
-    part.work /= parts;
-    part.cpu_seconds /= parts;
-    return part;
+    return metafile::alone_and_four_at_once_alike(picture, side, side, limits);
 }
 
 const drawing_kind& kind_named(const std::string& name) {
@@ -77,58 +37,71 @@ TEST(ClipDrawingCost, EveryKindOfDrawingThroughAClipPathOfManyEdgesIsCutByTheWor
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the work is measured in the ordinary build";
 #endif
-    // Through the comb every kind; through a star of 100,000 edges (a glyph's mask there scan converts
-    // tens of thousands of edges in its rows) those whose cost there is the clip's alone; through a zigzag
-    // of 100,000 edges that each cross every row (every drawing meets them all, in no order of the clip's)
-    // those of few pixels and those that cost the clip's scan conversion across a band.
+    // A clip of many edges is made a mask of its own, band by band of rows as drawings reach them, each
+    // band paid as the fill of the clip's edges in its rows it is. Through the comb every kind; through a
+    // star of 100,000 edges (thousands cross each band) those of few pixels and one across a band; through
+    // a zigzag of 5,000 edges that each cross every row, in no order of the clip's, selected again before
+    // each drawing (so that each drawing has the mask of its rows made anew), those of few pixels and
+    // those across a band; through a comb of 5,000 upright edges over every row (which Cairo makes boxes,
+    // sorting all of its edges for any rows), copies of the brush and XOR rectangles of 3 pixels.
     static const clip_kind star_clip{"star", [](emf_builder& e) { clip_path(e, star(100'000)); }};
-    static const clip_kind zigzag_clip{"zigzag", [](emf_builder& e) { clip_path(e, zigzag(100'000)); }};
+    static const clip_kind zigzag_clip{"zigzag selected again before each drawing", [](emf_builder& e) { clip_path(e, zigzag(5'000)); }};
+    static const clip_kind upright_comb{"comb of 5,000 upright edges", [](emf_builder& e) { upright_comb_clip(e, 2500); }};
     std::vector<std::pair<const clip_kind*, const drawing_kind*>> cases;
     for (const drawing_kind& kind : drawing_kinds()) cases.emplace_back(&comb_clip(), &kind);
     for (const char* name : {"set pixel", "line", "short line", "small triangle", "one-glyph text", "XOR rectangle"})
         cases.emplace_back(&star_clip, &kind_named(name));
     for (const char* name : {"set pixel", "line", "short line", "small rectangle", "small triangle", "fill", "XOR rectangle", "small XOR rectangle",
-                             "one-glyph text"})
+                             "one-glyph text", "region paint", "bitmap", "pattern fill"})
         cases.emplace_back(&zigzag_clip, &kind_named(name));
+    for (const char* name : {"small pattern copy", "small XOR rectangle"}) cases.emplace_back(&upright_comb, &kind_named(name));
     for (const auto& [clip, kind] : cases) {
         SCOPED_TRACE(std::string(kind->name) + " through the " + clip->name);
-        const played alone = alone_and_four_at_once_alike(drawings(*kind, *clip, 600), part_of_a_picture(10));
+        emf_builder e = under(*clip);
+        kind->prepare(e);
+        for (int i = 0; i < (clip == &zigzag_clip ? 60 : 600); ++i) {
+            if (clip == &zigzag_clip) clip->set(e);
+            kind->draw(e, i);
+        }
+        const played alone = alone_and_four_at_once_alike(e.data(), part_of_a_picture(clip == &comb_clip() ? 40 : clip == &zigzag_clip ? 20 : 10));
         EXPECT_EQ(alone.report.stopped, work_passed) << alone.report.summary();
     }
 }
 
-// Drawings of each kind come to about a fifth of the work allowed (a twentieth of a picture's, so that
+// Drawings of each kind come to about a fifth of the work allowed (a fortieth of a picture's, so that
 // the test stays short) at these counts, as the reckoning charged them when its rates were set against
 // Cairo's processor time (bench_metafile_costs): a kind charged five times as much is cut at that count,
 // and one charged a tenth as much is drawn whole at ten times the count, so each kind's own charge is held
-// both ways, with no clip, through a clip of boxes and through a mask of few edges or of many.
+// both ways, with no clip, through a clip of boxes, through a mask of few edges and through a clip of
+// many made a mask of its own (a drawing whose one copy passes the fifth is held at one).
 struct held_kind {
     const char* name;
-    // Drawings at a fifth of a twentieth of a picture's work; through the comb of 3,000 edges, whose edges
-    // make each drawing a large part of that, at a fifth of half a picture's, and only those whose clip
-    // work there is most of their charge (0: not held there).
-    int none, rectangle_path, ellipse_path, comb;
+    int none, rectangle_path, ellipse_path, round_star;
 };
 const held_kind held_kinds[] = {
-    {"set pixel", 8223, 7100, 1914, 46},
-    {"line", 191, 185, 120, 0},
-    {"small rectangle", 3156, 2969, 1307, 36},
-    {"short line", 854, 838, 399, 5},
-    {"small triangle", 2786, 2639, 979, 12},
-    {"fill", 826, 731, 292, 0},
-    {"flood fill", 1, 1, 1, 0},
-    {"one-glyph text", 1544, 1488, 777, 41},
-    {"long text", 435, 392, 182, 0},
-    {"opaque text", 420, 372, 156, 0},
-    {"ruled text", 434, 384, 158, 0},
-    {"text in an opaque box", 691, 604, 238, 0},
-    {"XOR rectangle", 48, 47, 43, 0},
-    {"small XOR rectangle", 1640, 1580, 942, 36},
-    {"bitmap", 180, 175, 41, 0},
-    {"blit", 127, 126, 75, 0},
-    {"pattern fill", 147, 144, 111, 0},
-    {"gradient", 298, 285, 18, 0},
-    {"region paint", 1397, 1149, 343, 0},
+    {"set pixel", 4111, 3549, 957, 1122},
+    {"line", 95, 92, 59, 49},
+    {"small rectangle", 1577, 1484, 654, 742},
+    {"short line", 427, 419, 199, 282},
+    {"small triangle", 1392, 1319, 489, 693},
+    {"fill", 413, 365, 146, 91},
+    {"flood fill", 1, 1, 1, 1},
+    {"one-glyph text", 793, 763, 393, 353},
+    {"long text", 231, 206, 93, 134},
+    {"opaque text", 223, 195, 79, 131},
+    {"ruled text", 230, 202, 80, 134},
+    {"text in an opaque box", 349, 305, 119, 68},
+    {"XOR rectangle", 23, 23, 21, 17},
+    {"small XOR rectangle", 819, 790, 471, 492},
+    {"small pattern copy", 1806, 1687, 711, 799},
+    {"bitmap", 90, 87, 20, 48},
+    {"blit", 55, 55, 34, 43},
+    {"pattern fill", 49, 48, 17, 32},
+    {"pattern copy", 7, 7, 1, 3},
+    {"hatched rectangle", 49, 48, 17, 32},
+    {"region fill", 6, 6, 1, 3},
+    {"gradient", 149, 142, 8, 63},
+    {"region paint", 695, 572, 171, 103},
 };
 
 TEST(ClipDrawingCost, EachKindsChargeDrawsAFifthOfTheWorkAllowedWholeAndCutsTenTimesAsManyDrawingsByTheWorkAloneAndFourAtOnce) {
@@ -141,31 +114,36 @@ TEST(ClipDrawingCost, EachKindsChargeDrawsAFifthOfTheWorkAllowedWholeAndCutsTenT
                                           }};
     static const clip_kind ellipse_path{"ellipse clip path",
                                         [](emf_builder& e) { clip_path(e, [](emf_builder& b) { b.record(42, {20, 20, side - 20, side - 20}); }); }};
+    static const clip_kind round_star{"star clip path of 200 points",
+                                      [](emf_builder& e) { clip_path(e, jagged_round(200, 20, 20, side - 20, side - 20, 32)); }};
     ASSERT_EQ(std::size(held_kinds), drawing_kinds().size()) << "every kind held";
     for (const held_kind& held : held_kinds) {
         for (const auto& [clip, count] : {std::pair{&none, held.none}, {&rectangle_path, held.rectangle_path}, {&ellipse_path, held.ellipse_path},
-                                          {&comb_clip(), held.comb}}) {
-            if (count == 0) continue;
+                                          {&round_star, held.round_star}}) {
             SCOPED_TRACE(std::string(held.name) + " under " + clip->name + ", " + std::to_string(count) + " drawings");
-            const mf::playback_limits limits = part_of_a_picture(clip == &comb_clip() ? 2 : 20);
-            const played fifth = alone_and_four_at_once_alike(drawings(kind_named(held.name), *clip, count), limits);
+            const played fifth = alone_and_four_at_once_alike(drawings(kind_named(held.name), *clip, count), part_of_a_picture(40));
             EXPECT_EQ(fifth.report.stopped, "") << fifth.report.summary();
-            const played ten_times = alone_and_four_at_once_alike(drawings(kind_named(held.name), *clip, 10 * count), limits);
+            const played ten_times = alone_and_four_at_once_alike(drawings(kind_named(held.name), *clip, 10 * count), part_of_a_picture(40));
             EXPECT_EQ(ten_times.report.stopped, work_passed) << ten_times.report.summary();
         }
     }
 }
 
-// What drawings of a kind pay for the comb's clip: their work through it less their work without a clip
-// (and less the clip's own setting).
-double clip_share(const drawing_kind& kind, int count = 20, const clip_kind& through = comb_clip()) {
+// What drawings of a kind pay for the comb's clip, drawn after a thin box across the picture has had its
+// mask made in every row: their work through it less their work without a clip (and less the clip's own
+// setting and that box).
+double clip_share(const drawing_kind& kind, int count) {
     static const clip_kind none{"none", [](emf_builder&) {}};
     auto work = [&](const clip_kind& clip, int n) {
-        const played p = play(drawings(kind, clip, n), side, side);
+        emf_builder e = under(clip);
+        e.rectangle(side / 2, 0, side / 2 + 2, side);
+        kind.prepare(e);
+        for (int i = 0; i < n; ++i) kind.draw(e, i);
+        const played p = play(e.data(), side, side);
         EXPECT_TRUE(p.report.stopped.empty()) << p.report.summary();
         return static_cast<double>(p.report.work);
     };
-    return work(through, count) - work(none, count) - (work(through, 0) - work(none, 0));
+    return work(comb_clip(), count) - work(none, count) - (work(comb_clip(), 0) - work(none, 0));
 }
 
 // Rectangles filled in each band: from x0 to x1, from the band's top down by `from` to `to` rows.
@@ -174,35 +152,34 @@ drawing_kind boxes(int x0, int x1, int from, int to) {
             [=](emf_builder& e, int i) { e.rectangle(x0, band_of(i).top + from, x1, band_of(i).top + to); }};
 }
 
-TEST(ClipDrawingCost, EachPartOfADrawingPaysTheClipWithinItsOwnBoxOnce) {
+TEST(ClipDrawingCost, AClipOfManyEdgesIsMadeAMaskOnceAndEachDrawingThroughItPaysItsOwnBox) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the work is measured in the ordinary build";
 #endif
-    // The comb's edges cross every row alike, so a part's share of the clip hangs on its box alone:
-    // each glyph of a text pays it as a one-glyph text does; the box behind a text, an opaque box and
-    // each rule pay it as a rectangle filled there does; a flood fill paints through the clip twice,
-    // into its mask over the picture and with its brush over the box of the pixels filled.
-    const double glyph = clip_share(kind_named("one-glyph text")), text = clip_share(kind_named("long text"));
-    EXPECT_GT(text, 6 * glyph) << "each of the eight glyphs";
-    EXPECT_LT(text, 10 * glyph);
-    // The text "MMMMMMMM" in a 20-pixel font lies in about 140 columns and 23 rows below the band's
-    // top; its underline and strike-out each in a row or two.
-    const double behind = clip_share(kind_named("opaque text")) - text, text_box = clip_share(boxes(0, 140, 0, 23));
-    EXPECT_GT(behind, 0.6 * text_box) << "the box behind the text";
-    EXPECT_LT(behind, 1.6 * text_box);
-    const double rules = clip_share(kind_named("ruled text")) - text, rule_box = clip_share(boxes(0, 140, 10, 12));
-    // A rule pays for its own rows only, the rectangle for the pen's reach about it too: each rule
-    // weighs about half of it, and one rule alone less than the pair's bound.
-    EXPECT_GT(rules, 2 * 0.35 * rule_box) << "the underline and the strike-out";
-    EXPECT_LT(rules, 2 * 2 * rule_box);
-    const double opaque_box = clip_share(kind_named("text in an opaque box")) - glyph, band_box = clip_share(boxes(0, side, 0, 40));
-    EXPECT_GT(opaque_box, 0.8 * band_box) << "the opaque box";
-    EXPECT_LT(opaque_box, 1.25 * band_box);
-    // Through a star of 3,000 points about the flood's start, the filled pixels' box is the star's.
-    static const clip_kind star_clip{"star", [](emf_builder& e) { clip_path(e, star(3000)); }};
-    const double flood = clip_share(kind_named("flood fill"), 4, star_clip), picture = clip_share(boxes(0, side, 0, side), 4, star_clip);
-    EXPECT_GT(flood, 1.7 * picture) << "into the mask, and through the clip again over the pixels filled";
-    EXPECT_LT(flood, 2.3 * picture);
+    // Once the comb's mask is made, a drawing pays its box composited through it: a band across the
+    // picture far more than a square of a few pixels, and the twentieth as much as the first.
+    const double bands = clip_share(boxes(0, side, 0, 40), 20), squares = clip_share(boxes(100, 104, 0, 4), 20);
+    EXPECT_GT(bands, 5 * squares);
+    EXPECT_NEAR(clip_share(boxes(0, side, 0, 40), 40), 2 * bands, 0.1 * bands);
+    // A text is composited once, whatever its glyphs: eight pay less than three times one.
+    const double glyph = clip_share(kind_named("one-glyph text"), 20), text = clip_share(kind_named("long text"), 20);
+    EXPECT_GT(text, glyph);
+    EXPECT_LT(text, 3 * glyph);
+    // Saved states share their clip's mask, and a clip rectangle set within one keeps the mask of its
+    // paths: a fill within a state saved, clipped to a rectangle and restored again costs about what
+    // the same fill costs alone, not a mask of the comb made again for each.
+    auto fills = [](bool in_saved_states) {
+        emf_builder e = under(comb_clip());
+        for (int i = 0; i < 40; ++i) {
+            if (in_saved_states) e.record(33, {}).record(30, {10, band_of(i).top, side - 10, band_of(i).bottom()});  // save; clip rectangle
+            e.rectangle(0, band_of(i).top, side, band_of(i).bottom());
+            if (in_saved_states) e.record(34, {-1});  // restore
+        }
+        const played p = play(e.data(), side, side);
+        EXPECT_TRUE(p.report.stopped.empty()) << p.report.summary();
+        return static_cast<double>(p.report.work);
+    };
+    EXPECT_LT(fills(true), 1.3 * fills(false));
 }
 
 TEST(ClipDrawingCost, ATextThroughAnEllipsePaysEachGlyphsMaskAtLeastAsMuchAgainAsTheText) {

@@ -2,8 +2,9 @@
 // by the work allowed, never by the processor time; a pen's outline costs more than a fill of the same
 // figure, a figure of level and upright lines less than one of slanted lines (but stairs no less) and a
 // box on whole pixels less than one off them; a dash of a wide pen more than its part of the solid line,
-// and one beyond the picture only a step; a
-// drawing through a clip path meets only the clip's edges within its own rows, counted once.
+// and one beyond the picture only a step; a drawing through a clip path meets only the clip's edges within
+// its own rows, counted once, and one through a clip of many edges has the clip's mask made only in its
+// own rows.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -269,28 +270,22 @@ mf::device_path box_path(double x0, double y0, double x1, double y1, double lean
 }
 
 TEST(DrawingCost, ADrawingThroughAClipMeetsOnlyTheClipsEdgesWithinItsRows) {
-    // Twenty narrow leaning boxes in rows 100 to 200, and, in the clip with many edges, 5,000 more far
-    // below.
-    std::vector<mf::device_path> few, many;
-    for (int i = 0; i < 20; ++i) few.push_back(box_path(10 + 40 * i, 100, 30 + 40 * i, 200, 4));
-    many = few;
-    for (int i = 0; i < 5000; ++i) many.push_back(box_path(i % 790, 500 + i % 200, i % 790 + 5, 700));
-    const mf::clip_rows few_edges(few, side, side), many_edges(many, side, side);
+    // Sixteen narrow leaning boxes in rows 100 to 200.
+    std::vector<mf::device_path> boxes;
+    for (int i = 0; i < 16; ++i) boxes.push_back(box_path(10 + 40 * i, 100, 30 + 40 * i, 200, 4));
+    const mf::clip_rows clip(boxes, side);
     const mf::pixel_rect rows_120_to_180{0, 120, side, 180}, left_box{0, 120, 35, 180}, below{0, 300, side, 400};
-    for (const mf::clip_rows* clip : {&few_edges, &many_edges}) {
-        const mf::clip_rows::within_box met = clip->within(rows_120_to_180);
-        EXPECT_EQ(met.edges, 40) << "the boxes' upright edges";
-        EXPECT_NEAR(met.across, 40 * 60, 1);
-        EXPECT_EQ(met.beside, 0);
-        EXPECT_EQ(clip->within(below).edges, 0);
-        // Through the columns of the first box, the edges of the boxes far from it lie beside.
-        const mf::clip_rows::within_box left = clip->within(left_box);
-        EXPECT_EQ(left.edges, 40);
-        EXPECT_GE(left.across, 2 * 60 - 1);
-        EXPECT_GE(left.beside, 30 * 60 - 1);
-        EXPECT_NEAR(left.across + left.beside, 40 * 60, 1);
-    }
-    EXPECT_GT(many_edges.counting_units(), few_edges.counting_units()) << "counted once, when the clip is set";
+    const mf::clip_rows::within_box met = clip.within(rows_120_to_180);
+    EXPECT_EQ(met.edges, 32) << "the boxes' upright edges";
+    EXPECT_NEAR(met.across, 32 * 60, 1);
+    EXPECT_EQ(met.beside, 0);
+    EXPECT_EQ(clip.within(below).edges, 0);
+    // Through the columns of the first box, the edges of the boxes far from it lie beside.
+    const mf::clip_rows::within_box left = clip.within(left_box);
+    EXPECT_EQ(left.edges, 32);
+    EXPECT_GE(left.across, 2 * 60 - 1);
+    EXPECT_GE(left.beside, 30 * 60 - 1);
+    EXPECT_NEAR(left.across + left.beside, 32 * 60, 1);
 }
 
 TEST(DrawingCost, AGlyphUnderARectangleClipMeetsItsUprightEdgesOnlyWhereTheyLieAndAtTheRateOfBoxes) {
@@ -298,7 +293,7 @@ TEST(DrawingCost, AGlyphUnderARectangleClipMeetsItsUprightEdgesOnlyWhereTheyLieA
     // (Cairo clips by boxes there), and none lies across its columns; a glyph on
     // the rectangle's left edge meets that one edge across.
     const mf::device_path upright = box_path(100, 100, 700, 700), leaning = box_path(100, 100, 650, 700, 50);
-    const mf::clip_rows rectangle(std::span(&upright, 1), side, side), parallelogram(std::span(&leaning, 1), side, side);
+    const mf::clip_rows rectangle(std::span(&upright, 1), side), parallelogram(std::span(&leaning, 1), side);
     const mf::pixel_rect glyph{380, 380, 420, 430}, on_edge{90, 380, 130, 430};
     const mf::clip_rows::within_box met = rectangle.within(glyph), slanted = parallelogram.within(glyph);
     EXPECT_EQ(met.edges, 2);
@@ -336,20 +331,20 @@ bytes squares_under_teeth(int teeth, int squares) {
 }
 
 TEST(DrawingCost, DrawingUnderAClipOfAHundredThousandEdgesElsewhereIsDrawn) {
-    // The clip's edges lie in other rows than the squares': each square meets two of them.
+    // The clip's edges lie in other rows than the squares': the clip is made a mask of its own only in the
+    // rows drawings reach, where two of its edges lie.
     const played p = play_within(squares_under_teeth(100'000, 50), {});
     ASSERT_TRUE(p.ok);
     EXPECT_TRUE(p.report.stopped.empty()) << p.report.summary();
     EXPECT_EQ(p.at(12, 352), 0x0000C8u) << "the first square";
     EXPECT_EQ(p.at(10 + 49 * 7 + 2, 350 + 49 * 4 + 2), 0x0000C8u) << "the last square";
     EXPECT_EQ(p.at(12, 320), 0xFFFFFFu);
-    // The clip's edges are counted once, when the first square meets them: each square after it pays
-    // Cairo's walk over the clip's 100,000 steps and the two edges in its rows, some 10 to 20 units a
-    // step, less than 24 (counting the edges again, each in its rows and bands, would cost each square
-    // about twice that more).
+    // The rows the squares after the first reach are made a few bands at a time, each time Cairo taking
+    // the clip's 100,000 steps again (some 100 to 150 units a step) but filling nothing of its edges in
+    // the rows above (some thousands of units an edge): less than ten times, not once a square.
     const played first = play_within(squares_under_teeth(100'000, 1), {});
-    EXPECT_LT(static_cast<double>(p.report.work - first.report.work), 49 * 24 * 100'000.0);
-    EXPECT_GT(static_cast<double>(p.report.work - first.report.work), 49 * 100'000.0) << "each walks the clip's steps";
+    EXPECT_GT(static_cast<double>(p.report.work - first.report.work), 100 * 100'000.0);
+    EXPECT_LT(static_cast<double>(p.report.work - first.report.work), 10 * 150 * 100'000.0);
 }
 
 }  // namespace

@@ -58,10 +58,65 @@ inline std::vector<std::array<int, 2>> star(int points) {
     return star;
 }
 
+// A round outline of that many points with a fine jagged edge, fitted to the box from (l, t) to (r, b):
+// its points in and out by turns, the inner ones depth units within the ellipse.
+inline std::vector<std::array<int, 2>> jagged_round(int points, int l, int t, int r, int b, int depth) {
+    std::vector<std::array<int, 2>> outline;
+    const double cx = (l + r) / 2.0, cy = (t + b) / 2.0;
+    for (int i = 0; i < points; ++i) {
+        const double angle = i * 6.283185307179586 / points, in = i % 2 ? 0 : depth;
+        outline.push_back({static_cast<int>(std::lround(cx + ((r - l) / 2.0 - in) * std::cos(angle))),
+                           static_cast<int>(std::lround(cy + ((b - t) / 2.0 - in) * std::sin(angle)))});
+    }
+    return outline;
+}
+
+// A polygon of that many teeth across the picture, each from its top row to its bottom: two upright
+// edges each, over every row. Its points are in 64ths of a pixel (a world transform for the path), so that
+// tens of thousands fit the picture's width.
+inline emf_builder& upright_comb_clip(emf_builder& e, int teeth) {
+    constexpr std::int64_t one = 0x3F800000, sixty_fourth = 0x3C800000;  // 1 and 1/64 as floats' bits
+    std::vector<std::array<int, 2>> points;
+    const std::int64_t width = std::int64_t{side} * 64;
+    for (int i = 0; i < teeth; ++i) {
+        const int x = static_cast<int>(width * i / teeth), w = static_cast<int>(width / teeth / 2);
+        points.insert(points.end(), {{x, 0}, {x, side * 64}, {x + w, side * 64}, {x + w, 0}});
+    }
+    e.record(35, {sixty_fourth, 0, 0, sixty_fourth, 0, 0});  // the world transform
+    clip_path(e, points);
+    return e.record(36, {one, 0, 0, one, 0, 0, 1});  // back to none
+}
+
+// A region record's data: its header and its rectangles (left, top, right, bottom).
+inline bytes region_data(const std::vector<std::array<int, 4>>& boxes) {
+    bytes data;
+    const auto count = static_cast<std::int64_t>(boxes.size());
+    for (std::int64_t v : {std::int64_t{32}, std::int64_t{1}, count, 16 * count, std::int64_t{0}, std::int64_t{0}, std::int64_t{side}, std::int64_t{side}})
+        put32(data, v);
+    for (const auto& box : boxes)
+        for (int v : box) put32(data, v);
+    return data;
+}
+
+// A clip region of 90,000 boxes: single pixels 300 to a row in 300 rows, none touching another.
+inline emf_builder& dotted_clip_region(emf_builder& e) {
+    static const bytes data = [] {
+        std::vector<std::array<int, 4>> boxes;
+        for (int row = 0; row < 300; ++row)
+            for (int column = 0; column < 300; ++column) {
+                const int x = column * 8 / 3, y = row * 8 / 3;
+                boxes.push_back({x, y, x + 1, y + 1});
+            }
+        return region_data(boxes);
+    }();
+    return e.record(75, {static_cast<std::int64_t>(data.size()), 5}, data);  // the region selected as the clip
+}
+
 // A clip a picture's drawings go through, set after the null pen (1) and a red brush (2) are selected.
 struct clip_kind {
     const char* name;
     std::function<void(emf_builder&)> set;
+    bool many = false;  // of many edges or boxes
 };
 
 inline const std::vector<clip_kind>& clips() {
@@ -70,9 +125,14 @@ inline const std::vector<clip_kind>& clips() {
         {"clip rectangle", [](emf_builder& e) { e.record(30, {20, 20, side - 20, side - 20}); }},
         {"rectangle clip path", [](emf_builder& e) { clip_path(e, [](emf_builder& b) { b.rectangle(20, 20, side - 20, side - 20); }); }},
         {"ellipse clip path", [](emf_builder& e) { clip_path(e, [](emf_builder& b) { b.record(42, {20, 20, side - 20, side - 20}); }); }},
-        {"comb clip path, 3,000 edges", [](emf_builder& e) { clip_path(e, comb(3000)); }},
-        {"star clip path, 100,000 edges", [](emf_builder& e) { clip_path(e, star(100'000)); }},
-        {"zigzag clip path, 100,000 edges", [](emf_builder& e) { clip_path(e, zigzag(100'000)); }},
+        {"round star clip path, 200 points", [](emf_builder& e) { clip_path(e, jagged_round(200, 20, 20, side - 20, side - 20, 32)); }, true},
+        {"round star clip path, 1,000 points", [](emf_builder& e) { clip_path(e, jagged_round(1000, 20, 20, side - 20, side - 20, 32)); }, true},
+        {"round star clip path, 4,000 points", [](emf_builder& e) { clip_path(e, jagged_round(4000, 20, 20, side - 20, side - 20, 32)); }, true},
+        {"comb clip path, 3,000 edges", [](emf_builder& e) { clip_path(e, comb(3000)); }, true},
+        {"upright comb clip path, 50,000 edges", [](emf_builder& e) { upright_comb_clip(e, 25'000); }, true},
+        {"star clip path, 100,000 edges", [](emf_builder& e) { clip_path(e, star(100'000)); }, true},
+        {"zigzag clip path, 100,000 edges", [](emf_builder& e) { clip_path(e, zigzag(100'000)); }, true},
+        {"clip region, 90,000 boxes", [](emf_builder& e) { dotted_clip_region(e); }, true},
     };
     return table;
 }
@@ -108,6 +168,12 @@ inline emf_builder& font(emf_builder& e, int height, bool ruled = false) {
     bytes tail = utf16(u"DejaVu Sans");
     tail.resize(64, 0);
     return e.record(82, {3, -height, 0, 0, 0, 400, ruled ? 0x00010100 : 0, 0}, tail).select(3);
+}
+
+// An 8 by 8 pattern brush of two colours, selected as 3.
+inline emf_builder& pattern_brush(emf_builder& e) {
+    const bytes bits = bitmap_of(8, 8);
+    return e.record(94, {3, 0, 32, 40, 72, static_cast<std::int64_t>(bits.size() - 40)}, bits).select(3);
 }
 
 // Each kind of drawing, drawn once in band i (its objects made before the first).
@@ -168,6 +234,12 @@ inline const std::vector<drawing_kind>& drawing_kinds() {
              const auto [x, y] = place_of(i);
              e.rectangle(x, y, x + 3, y + 3);
          }},
+        // The brush copied onto a square of 3 pixels (a raster operation with no source).
+        {"small pattern copy", [](emf_builder& e) { pattern_brush(e); },
+         [](emf_builder& e, int i) {
+             const auto [x, y] = place_of(i);
+             e.record(76, {0, 0, -1, -1, x, y, 3, 3, 0x00F00021, 0, 0, one, 0, 0, one, 0, 0, 0, 0, 0, 0, 0, 0});
+         }},
         {"bitmap", [](emf_builder&) {},
          [](emf_builder& e, int i) {
              static const bytes bits = bitmap_of(4, 4);
@@ -182,12 +254,20 @@ inline const std::vector<drawing_kind>& drawing_kinds() {
                            140, static_cast<std::int64_t>(bits.size() - 40)},
                       bits);
          }},
-        {"pattern fill",
-         [](emf_builder& e) {
-             const bytes bits = bitmap_of(8, 8);
-             e.record(94, {3, 0, 32, 40, 72, static_cast<std::int64_t>(bits.size() - 40)}, bits).select(3);
-         },
+        {"pattern fill", [](emf_builder& e) { pattern_brush(e); },
          [](emf_builder& e, int i) { e.rectangle(0, band_of(i).top, side, band_of(i).bottom()); }},
+        // The picture copied from the pattern brush (a raster operation with no source).
+        {"pattern copy", [](emf_builder& e) { pattern_brush(e); },
+         [](emf_builder& e, int) { e.record(76, {0, 0, -1, -1, 0, 0, side, side, 0x00F00021, 0, 0, one, 0, 0, one, 0, 0, 0, 0, 0, 0, 0, 0}); }},
+        // A cross-hatched brush on a transparent background: its gaps let the picture show.
+        {"hatched rectangle", [](emf_builder& e) { e.record(39, {3, 2, blue, 5}).select(3).record(18, {1}); },
+         [](emf_builder& e, int i) { e.rectangle(0, band_of(i).top, side, band_of(i).bottom()); }},
+        // The picture's region filled with a cross-hatched brush on a transparent background.
+        {"region fill", [](emf_builder& e) { e.record(39, {3, 2, blue, 5}).record(18, {1}); },
+         [](emf_builder& e, int) {
+             static const bytes data = region_data({{0, 0, side, side}});
+             e.record(71, {0, 0, side, side, static_cast<std::int64_t>(data.size()), 3}, data);
+         }},
         {"gradient", [](emf_builder&) {},
          [](emf_builder& e, int i) {
              // Two vertices, red to blue, and one rectangle between them.
