@@ -37,6 +37,9 @@ TEST(OrdinaryPictures, ChartsOfThousandsOfLabelsAndALogoWithItsCaptionAreDrawnWh
 }
 
 TEST(OrdinaryPictures, AChartUnderAStarOfHundredsOrThousandsOfPointsIsDrawnWholeAloneAndFourAtOnceOnOneProcessor) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the work is measured in the ordinary build";
+#endif
     // Each of the star's edges crosses few rows, but a drawing through its clip would meet all of them in
     // its rows: the star is made a mask once, and each bar, gridline and label drawn through it pays its
     // own box.
