@@ -175,7 +175,7 @@ img::pixel_image mask_picture(const img::pixel_image& mask) {
 void metafile_canvas::raster_operation(const rect& destination, const img::pixel_image* source,
                                        const rect& source_rect, std::uint32_t code) {
     constexpr std::uint32_t pattern_copy = rop::pat_copy & 0x00FF0000;
-    const bool tiled = s_.brush.style == brush_style::hatched || s_.brush.is_pattern();
+    const bool tiled = s_.brush.is_tiled();
     if ((code & 0x00FF0000) == pattern_copy && !s_.brush.is_null() && (!tiled || current_tile(true))) copy_brush(destination);
     else mask_blit_pixels(destination, source, source_rect, nullptr, {}, code);
 }
@@ -188,7 +188,7 @@ void metafile_canvas::copy_brush(const rect& destination) {
     const pixel_rect extent{static_cast<double>(box.x0), static_cast<double>(box.y0), static_cast<double>(box.x1),
                             static_cast<double>(box.y1)};
     const double pixels = static_cast<double>(box.x1 - box.x0) * (box.y1 - box.y0);
-    const bool tiled = s_.brush.style == brush_style::hatched || s_.brush.is_pattern();
+    const bool tiled = s_.brush.is_tiled();
     const double clip = clip_cost(4, extent, figure_kind::boxes, tiled ? rate::masked_bitmap_pixel : rate::masked_pixel);
     // A quad filled with the brush: the path's call, the brush made a pattern.
     if (!budget_.spend(static_cast<std::uint64_t>(std::min(rate::path_drawing + pixels * (tiled ? rate::boxed_tile_pixel : rate::box_fill_pixel) + clip, 1e15))))

@@ -170,7 +170,7 @@ const std::vector<int>& metafile_canvas::tile_columns(cairo_surface_t* tile) {
 
 void metafile_canvas::brush_row(int y, int x0, int n, std::uint32_t* colours, std::uint8_t* paints) {
     const brush_spec& b = s_.brush;
-    if (b.style != brush_style::hatched && !b.is_pattern()) {
+    if (!b.is_tiled()) {
         std::fill(colours, colours + n, pixel_of(b.colour));
         if (paints) std::fill(paints, paints + n, 1);
         return;
@@ -202,7 +202,7 @@ void metafile_canvas::brush_row(int y, int x0, int n, std::uint32_t* colours, st
 // take the background colour, as for a raster operation.
 cairo_pattern_t* metafile_canvas::brush_pattern(bool gaps_in_background) {
     const brush_spec& b = s_.brush;
-    if (b.style != brush_style::hatched && !b.is_pattern()) {
+    if (!b.is_tiled()) {
         return cairo_pattern_create_rgb((b.colour & 0xFF) / 255.0, (b.colour >> 8 & 0xFF) / 255.0,
                                         (b.colour >> 16 & 0xFF) / 255.0);
     }

@@ -59,14 +59,8 @@ metafile_canvas::clip_mask* metafile_canvas::clip_as_mask() {
     // Within every path's box, the region's when it is inside, and the target.
     double x0 = 0, y0 = 0, x1 = width_, y1 = height_;
     for (const device_path& path : clip.paths) {
-        double px0 = coordinate_limit, py0 = coordinate_limit, px1 = -coordinate_limit, py1 = -coordinate_limit;
-        for (const path_step& s : path) {
-            for (int i = 0; i < (s.kind == path_step::curve ? 3 : s.kind == path_step::close ? 0 : 1); ++i) {
-                const point p = pulled_in(s.p[i]);
-                px0 = std::min(px0, p.x), py0 = std::min(py0, p.y), px1 = std::max(px1, p.x), py1 = std::max(py1, p.y);
-            }
-        }
-        x0 = std::max(x0, std::floor(px0)), y0 = std::max(y0, std::floor(py0)), x1 = std::min(x1, std::ceil(px1)), y1 = std::min(y1, std::ceil(py1));
+        const pixel_rect p = path_box(path, 0);
+        x0 = std::max(x0, std::floor(p.x0)), y0 = std::max(y0, std::floor(p.y0)), x1 = std::min(x1, std::ceil(p.x1)), y1 = std::min(y1, std::ceil(p.y1));
     }
     if (region_inside) {
         // The region's rectangles are taken once, for the rows made later.

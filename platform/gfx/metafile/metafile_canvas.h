@@ -55,6 +55,8 @@ struct brush_spec {
     bool is_pattern() const {
         return style == brush_style::pattern || style == brush_style::dib_pattern || style == brush_style::dib_pattern_pt;
     }
+    // A brush painted by repeating a tile: a hatch or a pattern.
+    bool is_tiled() const { return style == brush_style::hatched || is_pattern(); }
 };
 
 struct font_spec {
