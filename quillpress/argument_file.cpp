@@ -1,6 +1,7 @@
 #include "quillpress/argument_file.h"
 
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "quillpress/file_paths.h"
@@ -285,13 +286,32 @@ void parse_argument_file(std::string_view raw, cl_conversion_settings& settings)
     for (std::string_view body : bodies) apply_record_text(p, body);
 }
 
-void read_argument_settings(std::string_view data, cl_conversion_settings& settings) {
+std::string take_negative_lengths_as_zero(cl_conversion_settings& settings) {
+    // A length below 0 would lay text out beyond the page's edge, or let it pay for a margin that leaves
+    // no room; 0 is the nearest length that keeps every word on the page.
+    const std::pair<const char*, double S::*> lengths[] = {
+        {"left margin", &S::left_margin},   {"right margin", &S::right_margin}, {"top margin", &S::top_margin},
+        {"bottom margin", &S::bottom_margin}, {"footer height", &S::footer_height},
+    };
+    std::string taken;
+    for (const auto& [name, field] : lengths) {
+        if (settings.*field >= 0) continue;
+        taken += std::string(taken.empty() ? "" : ", ") + "the " + name + " of " + shortest_number_text(settings.*field) +
+                 " points";
+        settings.*field = 0;
+    }
+    return taken.empty() ? taken : "Lengths below 0 are taken as 0: " + taken + ".";
+}
+
+std::string read_argument_settings(std::string_view data, cl_conversion_settings& settings) {
     settings.image_width = 0;
     settings.image_height = 0;
     parse_argument_file(data, settings);
+    std::string note = take_negative_lengths_as_zero(settings);
     if (settings.has_footer) settings.bottom_margin += settings.footer_height;
     if (settings.image_width == 0)
         settings.image_width = settings.page_width - settings.left_margin - settings.right_margin;
+    return note;
 }
 
 }  // namespace quillpress

@@ -23,9 +23,12 @@ public:
 // Applies every record of the data to the settings (CR LF is taken as LF).
 void parse_argument_file(std::string_view data, cl_conversion_settings& settings);
 
+// Margins and the footer height below 0 become 0; answers the note that names them ("" when none was).
+std::string take_negative_lengths_as_zero(cl_conversion_settings& settings);
+
 // The whole reading of an argument file's data: the image size starts at 0, the records are applied,
-// then a footer makes room for itself in the bottom margin and a missing image width is the width
-// between the margins.
-void read_argument_settings(std::string_view data, cl_conversion_settings& settings);
+// lengths below 0 are taken as 0, then a footer makes room for itself in the bottom margin and a missing
+// image width is the width between the margins. Answers the note of the lengths taken as 0, if any.
+std::string read_argument_settings(std::string_view data, cl_conversion_settings& settings);
 
 }  // namespace quillpress

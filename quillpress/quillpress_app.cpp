@@ -18,6 +18,7 @@
 #include "quillpress/output_file.h"
 #include "quillpress/pdf_kit/pdf_kit.h"
 #include "quillpress/rtf_to_pdf.h"
+#include "quillpress/text_numbers.h"
 
 namespace quillpress {
 namespace {
@@ -93,6 +94,20 @@ bool shown_by(cl_pdf_opener& opener, const std::string& pdf) {
     }
 }
 
+// A page side a PDF cannot hold: the kit would keep its own page while the layout used this one.
+std::string page_size_refused_text(const cl_conversion_settings& s) {
+    const auto side_text = [](double side) {
+        if (side > kit_page_side_max) return "too large for a PDF, which holds at most " + shortest_number_text(kit_page_side_max);
+        if (side < kit_page_side_min) return "too small for a PDF, which holds at least " + shortest_number_text(kit_page_side_min);
+        return std::string();
+    };
+    std::string why = side_text(s.page_width);
+    if (why.empty()) why = side_text(s.page_height);
+    if (why.empty()) return why;
+    return "The page of " + shortest_number_text(s.page_width) + " by " + shortest_number_text(s.page_height) +
+           " points is " + why + " points a side. The PDF file was not written: " + s.pdf_path;
+}
+
 bool is_3d_save(const cl_conversion_settings& s) {
     return s.application_name == "Tarnplan" && s.use_u3d && !s.u3d_file.empty();
 }
@@ -156,7 +171,8 @@ int CquillpressApp::run(const std::vector<std::string>& args, cl_conversion_sett
             return 1;
         }
         try {
-            read_argument_settings(*data, s);
+            const std::string note = read_argument_settings(*data, s);
+            if (!note.empty()) std::fprintf(stderr, "%s\n", note.c_str());
         } catch (const argument_file_error& e) {
             error_box(e.what());
             return 1;
@@ -164,6 +180,10 @@ int CquillpressApp::run(const std::vector<std::string>& args, cl_conversion_sett
     }
 
     s.pdf_path = with_pdf_extension(s.pdf_path);
+    if (const std::string refused = page_size_refused_text(s); !refused.empty()) {
+        error_box(refused);
+        return 1;
+    }
     kit.SetPageDimensions(id, s.page_width, s.page_height);
     kit.CompressFonts(id, 1);
 

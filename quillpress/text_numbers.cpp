@@ -50,6 +50,12 @@ double read_leading_double(std::string_view text) {
     return negative ? -value : value;
 }
 
+std::string shortest_number_text(double value) {
+    char buffer[32];
+    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return error == std::errc{} ? std::string(buffer, end) : std::string("?");
+}
+
 namespace {
 
 std::string roman_text(int n, bool upper) {

@@ -14,6 +14,9 @@ std::int32_t read_leading_int(std::string_view text);
 // Decimal numbers only; a number out of the double range reads as 0.
 double read_leading_double(std::string_view text);
 
+// A length as the argument file gives it: its shortest decimal form, whole points without a fraction.
+std::string shortest_number_text(double value);
+
 // a + b held to the 32-bit range: counts that a document starts anywhere it likes.
 inline std::int32_t saturating_add(std::int32_t a, std::int32_t b) {
     const std::int64_t sum = std::int64_t{a} + b;

@@ -1,5 +1,6 @@
 #include "extension/report_docs/converter_arguments.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "extension/report_docs/report_page_size.h"
@@ -12,6 +13,7 @@
 #include "zln/foundation/text/text_utilities.h"
 #include "zln/foundation/trace/trace.h"
 #include "zln/imaging/ximage.h"
+#include "zln/report_docs/report_margins.h"
 #include "zln/report_docs/rtf_text.h"
 
 namespace zln {
@@ -23,6 +25,7 @@ std::string text_of(const char* global) { return global_variables().get_global_S
 int int_of(const std::string& global) { return global_variables().get_global_int(global, 0, 0); }
 bool flag_of(const char* global) { return global_variables().get_global_bool(global, 0, 0); }
 double inches_of(const char* global) { return global_variables().get_global_double(global, 0, 0); }
+double margin_of(const char* global) { return std::max(0.0, inches_of(global)); }
 
 class record_list {
 public:
@@ -114,8 +117,6 @@ std::string argument_value(const std::string& value) {
     return out;
 }
 
-int inches_to_points(double inches) { return truncate_to_int32(std::floor(inches * 72 + 0.49999)); }
-
 std::string make_converter_arguments(const converter_argument_inputs& inputs) {
     record_list records;
     // The texts are UTF-8; a file without this record is read as Windows-1252.
@@ -135,8 +136,10 @@ std::string make_converter_arguments(const converter_argument_inputs& inputs) {
     if (flag_of("btplan_fit_tables_to_width")) records.line("*@KEY:FIT_TABLES_TO_WIDTH;\n");
 
     page_size_inches page = get_report_page_inches();
-    double left = inches_of("rzlreports_left_margin");
-    double right = inches_of("rzlreports_right_margin");
+    // Margins below 0 (from scripts or a saved model) are taken as 0, as the dialog's boxes take them: the
+    // text and the model image stay on the page.
+    const double left = margin_of("rzlreports_left_margin");
+    const double right = margin_of("rzlreports_right_margin");
     // The converter stretches the model image to this width: the text width, so it stays between the margins.
     records.number("SKP_IMAGE_WIDTH", inches_to_points(page.width - right - left));
     records.number("SKP_IMAGE_HEIGHT", inches_to_points(inches_of("rtplan_skp_image_ht")));
@@ -146,8 +149,8 @@ std::string make_converter_arguments(const converter_argument_inputs& inputs) {
     records.number("PAGE_HEIGHT", page_height);
     records.number("LEFT_MARGIN", inches_to_points(left));
     records.number("RIGHT_MARGIN", inches_to_points(right));
-    records.number("TOP_MARGIN", inches_to_points(inches_of("rzlreports_top_margin")));
-    records.number("BOTTOM_MARGIN", inches_to_points(inches_of("rzlreports_bottom_margin")));
+    records.number("TOP_MARGIN", inches_to_points(margin_of("rzlreports_top_margin")));
+    records.number("BOTTOM_MARGIN", inches_to_points(margin_of("rzlreports_bottom_margin")));
     records.line("*@KEY:APP;Tarnplan\n");
     records.text("RTF", inputs.work_folder + "ZLN_tplan_temp.rtf");
     records.text("PDF", inputs.output_path);

@@ -27,9 +27,6 @@ struct converter_argument_inputs {
 // record; line breaks stay.
 std::string argument_value(const std::string& value);
 
-// Inches as PDF points: floor(x * 72 + 0.49999), as a 32-bit integer.
-int inches_to_points(double inches);
-
 // The records, in order, from the globals and the inputs. Making the tiled page background writes its
 // picture into the work folder.
 std::string make_converter_arguments(const converter_argument_inputs& inputs);

@@ -95,9 +95,11 @@ HPDF_Page cl_hpdf_document::page_at(int number) {
     return pages_[static_cast<std::size_t>(number - 1)];
 }
 
+static_assert(kit_page_side_min == HPDF_MIN_PAGE_SIZE && kit_page_side_max == HPDF_MAX_PAGE_SIZE);
+
 bool cl_hpdf_document::set_page_size(double width, double height) {
-    if (!(width >= HPDF_MIN_PAGE_SIZE && width <= HPDF_MAX_PAGE_SIZE && height >= HPDF_MIN_PAGE_SIZE &&
-          height <= HPDF_MAX_PAGE_SIZE))
+    if (!(width >= kit_page_side_min && width <= kit_page_side_max && height >= kit_page_side_min &&
+          height <= kit_page_side_max))
         return false;
     page_width_ = width;
     page_height_ = height;

@@ -50,6 +50,9 @@ inline constexpr std::size_t kit_name_limit = 255;
 // Other texts are handed over whole up to the kit's text limit.
 inline constexpr std::size_t kit_text_limit = 65535;
 
+// The sides a PDF page may have, in points: SetPageDimensions takes no other.
+inline constexpr double kit_page_side_min = 3, kit_page_side_max = 14400;
+
 std::string to_kit_wide_string(const std::string& text, std::size_t limit = kit_name_limit);
 
 // Information keys of SetInformation and GetInformation.

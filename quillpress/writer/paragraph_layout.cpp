@@ -1,7 +1,6 @@
 #include "quillpress/writer/paragraph_layout.h"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "quillpress/writer/paragraph_flush.h"
 #include "quillpress/writer/report_fonts.h"
 #include "quillpress/text_edit.h"
+#include "quillpress/text_numbers.h"
 #include "quillpress/writer/writer_state.h"
 #include "quillpress/writer/writer_tables_images.h"
 
@@ -21,12 +21,7 @@ constexpr std::string_view overflow_separator = "#LINEBREAKHERE#";
 
 double text_area_top(const cl_conversion_settings& s) { return s.page_height - s.top_margin; }
 
-// A length as the argument file gives it: its shortest decimal form, whole points without a fraction.
-std::string points_text(double points) {
-    char buffer[32];
-    const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, points);
-    return error == std::errc{} ? std::string(buffer, end) : std::string("?");
-}
+std::string points_text(double points) { return shortest_number_text(points); }
 
 void counted_new_page() {
     start_new_page();

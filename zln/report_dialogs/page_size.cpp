@@ -12,9 +12,11 @@
 #include "zln/foundation/globals/global_variable_table.h"
 #include "zln/foundation/text/ascii_text.h"
 #include "zln/foundation/text/c_numbers.h"
+#include "zln/foundation/text/format.h"
 #include "zln/foundation/trace/trace.h"
 #include "zln/report_dialogs/page_setup_dialog.h"
 #include "zln/report_dialogs/report_dialog.h"
+#include "zln/report_docs/report_margins.h"
 
 namespace zln {
 namespace {
@@ -42,6 +44,7 @@ constexpr const char* page_size_offset_names[] = {"rtplan_image_left", "rtplan_i
 constexpr const char* page_size_working_names[] = {"rlu_left_margin", "rlu_right_margin", "rlu_top_margin",
                                                    "rlu_bottom_margin"};
 constexpr double page_size_default_distances[] = {0.5, 0.5, 0.25, 0.25};
+constexpr const char* page_size_side_names[] = {"left", "right", "top", "bottom"};
 
 bool page_size_is_digit(char c) { return c >= '0' && c <= '9'; }
 bool page_size_is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
@@ -144,25 +147,40 @@ void Czlr2pdfDlg::reset_page_margins() {
 bool Czlr2pdfDlg::check_page_margins() {
     auto& table = global_variables();
     // Only the margins: the image offsets are not tested, whatever set is active.
-    const double left = table.get_global_double("rzlreports_left_margin", 0, 0);
-    const double right = table.get_global_double("rzlreports_right_margin", 0, 0);
-    const double top = table.get_global_double("rzlreports_top_margin", 0, 0);
-    const double bottom = table.get_global_double("rzlreports_bottom_margin", 0, 0);
-    const double width_points = m_dPageWidth * 72 / m_dScale;
-    const double height_points = m_dPageHeight * 72 / m_dScale;
-    if ((left + right) * 72 > width_points) {
+    double margins[4];
+    std::string below_zero;
+    for (int i = 0; i < 4; ++i) {
+        margins[i] = table.get_global_double(page_size_margin_names[i], 0, 0);
+        if (margins[i] >= 0) continue;
+        // As a margin box takes a typed one: scripts, a saved model or a settings file may hand over any.
+        below_zero += format("  %s %f", page_size_side_names[i], margins[i]);
+        margins[i] = 0;
+        table.set_global_double(page_size_margin_names[i], 0, 0);
+    }
+    if (!below_zero.empty()) {
         {
             ZLN_TRACE("Czlr2pdfDlg::check_page_margins", 2, 0);
-            trace(" Margins too great for page width.  %f %f > %f\nResetting to default margins.", left, right,
+            trace(" Margins below 0 taken as 0.%s", below_zero);
+        }
+        SetMarginText();
+    }
+    const auto [left, right, top, bottom] = margins;
+    const double width_points = m_dPageWidth * 72 / m_dScale;
+    const double height_points = m_dPageHeight * 72 / m_dScale;
+    // The converter's rule, on the points it is given: margins that reach the page leave the text no room.
+    if (!margins_leave_room(left, right, m_dPageWidth / m_dScale)) {
+        {
+            ZLN_TRACE("Czlr2pdfDlg::check_page_margins", 2, 0);
+            trace(" Margins too great for page width.  %f %f >= %f\nResetting to default margins.", left, right,
                   width_points / 72);
         }
         reset_page_margins();
         return false;
     }
-    if ((top + bottom) * 72 > height_points) {
+    if (!margins_leave_room(top, bottom, m_dPageHeight / m_dScale)) {
         {
             ZLN_TRACE("Czlr2pdfDlg::check_page_margins", 2, 0);
-            trace(" Margins too great for page height.  %f %f > %f\nResetting to default margins.", top, bottom,
+            trace(" Margins too great for page height.  %f %f >= %f\nResetting to default margins.", top, bottom,
                   height_points / 72);
         }
         reset_page_margins();

@@ -33,13 +33,20 @@ INSTANTIATE_TEST_SUITE_P(
                       [](const S& s) { EXPECT_EQ(s.csv_files, (std::vector<std::string>{"d.csv", "c.csv"})); }},
         argument_case{"csv_gaps_stay_empty", "*@KEY:CSV3;c.csv\n",
                       [](const S& s) { EXPECT_EQ(s.csv_files, (std::vector<std::string>{"", "", "c.csv"})); }},
-        argument_case{"page_size_only_when_positive_margins_always",
+        argument_case{"page_size_only_when_positive_margins_below_0_as_0",
                       "*@KEY:PAGE_WIDTH;0\n*@KEY:PAGE_HEIGHT;-5\n*@KEY:LEFT_MARGIN;0\n*@KEY:RIGHT_MARGIN;-3.5\n",
                       [](const S& s) {
                           EXPECT_EQ(s.page_width, 612);
                           EXPECT_EQ(s.page_height, 792);
                           EXPECT_EQ(s.left_margin, 0);
-                          EXPECT_EQ(s.right_margin, -3.5);
+                          EXPECT_EQ(s.right_margin, 0);
+                          EXPECT_EQ(s.image_width, 612);
+                      }},
+        argument_case{"a_negative_footer_height_takes_no_room_from_the_bottom_margin",
+                      "*@KEY:FOOTER;Page %PAGE%\n*@KEY:FOOTER_HEIGHT;-50\n*@KEY:BOTTOM_MARGIN;40\n",
+                      [](const S& s) {
+                          EXPECT_EQ(s.footer_height, 0);
+                          EXPECT_EQ(s.bottom_margin, 40);
                       }},
         argument_case{"fit_tables_on_whatever_the_value", "*@KEY:FIT_TABLES_TO_WIDTH;0\n",
                       [](const S& s) { EXPECT_TRUE(s.fit_tables_to_width); }},
@@ -162,7 +169,7 @@ TEST(ArgumentFile, ReadsTheFileTheLibraryWrites) {
         "*@KEY:SKP_IMAGE;/work/PDF_Data/ZLN_pdf_report_files/ZLN_pdf_report.png\r\n"
         "*@KEY:BACKGROUND;/work/bg.jpg\r\n*@KEY:BG_TILED;0\r\n*@KEY:LAUNCH_PDF;1\r\n\r\n";
     S s;
-    read_argument_settings(data, s);
+    EXPECT_EQ(read_argument_settings(data, s), "") << "nothing to say of lengths the library writes";
     EXPECT_EQ(s.creator, "Office (using ZLN Tarnplan QJ19qjd)");
     EXPECT_EQ(s.heading_text, "");
     EXPECT_EQ(s.body_text, "ZLN_rtf_file:/work/PDF_Data/tplan_report_body.rtf");

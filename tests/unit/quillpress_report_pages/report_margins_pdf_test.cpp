@@ -54,16 +54,34 @@ protected:
         }
         return all;
     }
+    // The body of the given lines, one word each.
+    strings write_body(int count) {
+        std::string body = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 ";
+        strings lines;
+        for (int line = 1; line <= count; ++line) {
+            lines.push_back("Line" + std::to_string(line));
+            body += lines.back() + "\\par ";
+        }
+        test::write_file(folder_ / "report.rtf", body + "}");
+        return lines;
+    }
+    // The words that stand wholly or partly beyond the edges of their page, of the size given, with their
+    // page.
+    strings words_off_the_page(double width, double height) const {
+        strings off;
+        const auto boxes = testing::word_boxes_of_pages(pdf());
+        for (std::size_t page = 0; page < boxes.size(); ++page) {
+            constexpr double edge = 0.01;
+            for (const auto& [word, box] : boxes[page])
+                if (box.x_min < -edge || box.y_min < -edge || box.x_max > width + edge || box.y_max > height + edge)
+                    off.push_back(std::to_string(page + 1) + " " + word);
+        }
+        return off;
+    }
 };
 
 TEST_F(ReportMargins, MarginsThatLeaveTheTextNoRoomEndTheRunNamedAndAnyRoomKeepsEveryLine) {
-    std::string body = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 ";
-    strings lines;
-    for (int line = 1; line <= body_lines; ++line) {
-        lines.push_back("Line" + std::to_string(line));
-        body += lines.back() + "\\par ";
-    }
-    test::write_file(folder_ / "report.rtf", body + "}");
+    const strings lines = write_body(body_lines);
     // The page turned landscape part way: margins that fit the upright page leave the turned one no room.
     test::write_file(folder_ / "turned.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 "
                                              "Upright\\par %PAGE L\\par Turned\\par}");
@@ -125,6 +143,91 @@ TEST_F(ReportMargins, MarginsThatLeaveTheTextNoRoomEndTheRunNamedAndAnyRoomKeeps
         } else {
             EXPECT_EQ(every_word(), lines) << "every line of the body, in order";
         }
+    }
+}
+
+// A margin below 0 would put the text beyond the page's edge, or pay for a large margin beside it: it is
+// taken as 0, which the run says once on its error stream, and every word of the body stays on the page.
+TEST_F(ReportMargins, MarginsBelowZeroAreTakenAsZeroSaidOnceAndKeepEveryWordOnThePage) {
+    const strings lines = write_body(body_lines);
+    const std::string page = "842 by 595";
+    const std::string footer = "*@KEY:FOOTER;Page %PAGE%\r\n";
+    struct case_ {
+        const char* name;
+        std::string records;
+        std::string taken;    // the lengths the note names
+        std::string refused;  // what ends the run after the note; empty where the text has room
+    };
+    for (const case_& c : {
+             case_{"left far below 0", landscape_a4(-1000, 36, 36, 36), "the left margin of -1000 points"},
+             case_{"left a little below 0", landscape_a4(-20, 36, 36, 36), "the left margin of -20 points"},
+             case_{"right below 0", landscape_a4(36, -200, 36, 36), "the right margin of -200 points"},
+             case_{"top below 0", landscape_a4(36, 36, -200, 36), "the top margin of -200 points"},
+             case_{"bottom below 0", landscape_a4(36, 36, 36, -200), "the bottom margin of -200 points"},
+             case_{"all four below 0", landscape_a4(-300, -400, -300, -400),
+                   "the left margin of -300 points, the right margin of -400 points, the top margin of -300 points, "
+                   "the bottom margin of -400 points"},
+             case_{"below 0 beside one that leaves room", landscape_a4(-300, 700, 36, 36), "the left margin of -300 points"},
+             case_{"below 0 beside one that fills the page", landscape_a4(36, 36, -200, 700), "the top margin of -200 points",
+                   no_room(page, too_high(0, 700, 595) + ".")},
+             case_{"a footer height below 0", landscape_a4(36, 36, 36, 36) + footer + "*@KEY:FOOTER_HEIGHT;-300\r\n",
+                   "the footer height of -300 points"},
+         }) {
+        SCOPED_TRACE(c.name);
+        test::write_file(pdf(), "an earlier report");
+        const int status = convert(folder_ / "report.rtf", c.records);
+        const std::string note = "Lengths below 0 are taken as 0: " + c.taken + ".\n";
+        if (!c.refused.empty()) {
+            EXPECT_EQ(status, 1);
+            EXPECT_EQ(err_, note + c.refused + " The PDF file was not written: " + pdf() + "\n");
+            EXPECT_EQ(test::read_file(pdf()), "an earlier report") << "the earlier PDF of that name kept";
+            continue;
+        }
+        ASSERT_EQ(status, 0) << err_;
+        EXPECT_EQ(err_, note) << "said once";
+        ASSERT_TRUE(passes_check());
+        strings body;
+        for (const std::string& word : every_word())
+            if (word.starts_with("Line")) body.push_back(word);  // not the footer's
+        EXPECT_EQ(body, lines) << "every line of the body, in order";
+        EXPECT_EQ(words_off_the_page(842, 595), strings{}) << "no word beyond the page's edges";
+    }
+}
+
+// A page larger than a PDF can hold is named as such, not taken for a fault of the report; the PDF of
+// that name stays as it was and the run leaves no file of its own.
+TEST_F(ReportMargins, APageSizeNoPdfCanHoldEndsTheRunNamed) {
+    const strings lines = write_body(3);
+    struct case_ {
+        const char* name;
+        std::string records;
+        std::string said;  // empty: the page is taken
+    };
+    for (const case_& c : {
+             case_{"both sides of 1e300 points", "*@KEY:PAGE_WIDTH;1e300\r\n*@KEY:PAGE_HEIGHT;1e300\r\n",
+                   "The page of 1e+300 by 1e+300 points is too large for a PDF, which holds at most 14400 points a side."},
+             case_{"a height a point too large", "*@KEY:PAGE_WIDTH;612\r\n*@KEY:PAGE_HEIGHT;14401\r\n",
+                   "The page of 612 by 14401 points is too large for a PDF, which holds at most 14400 points a side."},
+             case_{"a width too small", "*@KEY:PAGE_WIDTH;2.5\r\n*@KEY:LEFT_MARGIN;0\r\n*@KEY:RIGHT_MARGIN;0\r\n",
+                   "The page of 2.5 by 792 points is too small for a PDF, which holds at least 3 points a side."},
+             case_{"the largest page a PDF holds", "*@KEY:PAGE_WIDTH;14400\r\n*@KEY:PAGE_HEIGHT;595\r\n", ""},
+         }) {
+        SCOPED_TRACE(c.name);
+        test::write_file(pdf(), "an earlier report");
+        const int status = convert(folder_ / "report.rtf", c.records);
+        if (c.said.empty()) {
+            ASSERT_EQ(status, 0) << err_;
+            EXPECT_EQ(testing::pdf_info(pdf())["Page size"], "14400 x 595 pts");
+            EXPECT_EQ(every_word(), lines);
+            continue;
+        }
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(err_, "ZLN QUILLPRESS Error: " + c.said + " The PDF file was not written: " + pdf() + "\n");
+        EXPECT_EQ(test::read_file(pdf()), "an earlier report") << "the earlier PDF of that name kept";
+        strings left;
+        for (const auto& entry : fs::directory_iterator(folder_.path())) left.push_back(entry.path().filename());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (strings{"args.txt", "err.txt", "report.pdf", "report.rtf"})) << "no file of the run left";
     }
 }
 

@@ -1,6 +1,7 @@
 // The report dialog's page size and margins, its drawing support (style button faces, the page's
 // background picture) and the embedded page set-up dialog.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -93,18 +94,35 @@ TEST_F(page_setup, the_page_size_reader_takes_plain_decimal_numbers_only) {
     for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(value, read_page_size_number(text)) << text;
 }
 
-TEST_F(page_setup, margins_that_do_not_fit_the_page_are_reset_with_the_error_shown) {
+// The converter's rule on the points it is given: two margins that reach the page leave no room. A
+// margin below 0 is taken as 0 first, so it never pays for a large one beside it.
+TEST_F(page_setup, margins_below_zero_are_taken_as_zero_and_margins_that_reach_the_page_are_reset) {
     struct margins_case {
+        const char* name;
         double l, r, t, b;
-        const char* error;  // null: they fit
+        const char* below_zero;  // the note of margins taken as 0; null: none
+        const char* error;       // null: they fit
+        std::array<double, 4> kept;
     };
+    constexpr const char* reset = "\nResetting to default margins.";
     const margins_case cases[] = {
-        {4.0, 4.5, 5.5, 5.5, nullptr},
-        {4.01, 4.5, 0.25, 0.25, " Margins too great for page width.  4.010000 4.500000 > 8.500000\nResetting to default margins."},
-        {0.5, 0.5, 5.5, 5.51, " Margins too great for page height.  5.500000 5.510000 > 11.000000\nResetting to default margins."},
+        {"a point short of the page", 4.0, 4.48, 5.49, 5.49, nullptr, nullptr, {4.0, 4.48, 5.49, 5.49}},
+        {"filling the width", 4.0, 4.5, 0.25, 0.25, nullptr, " Margins too great for page width.  4.000000 4.500000 >= 8.500000",
+         {0.5, 0.5, 0.25, 0.25}},
+        {"filling the height", 0.5, 0.5, 5.5, 5.5, nullptr, " Margins too great for page height.  5.500000 5.500000 >= 11.000000",
+         {0.5, 0.5, 0.25, 0.25}},
+        {"past the width", 4.01, 4.5, 0.25, 0.25, nullptr, " Margins too great for page width.  4.010000 4.500000 >= 8.500000",
+         {0.5, 0.5, 0.25, 0.25}},
+        {"half a point short of the width, which the converter's whole points fill", 4.2466, 4.2466, 0.25, 0.25, nullptr,
+         " Margins too great for page width.  4.246600 4.246600 >= 8.500000", {0.5, 0.5, 0.25, 0.25}},
+        {"top below 0", 0.5, 0.5, -5, 0.25, " Margins below 0 taken as 0.  top -5.000000", nullptr, {0.5, 0.5, 0, 0.25}},
+        {"all four below 0", -1, -2, -3, -4, " Margins below 0 taken as 0.  left -1.000000  right -2.000000  top -3.000000  bottom -4.000000",
+         nullptr, {0, 0, 0, 0}},
+        {"a negative beside one that fills the page", 0.5, 0.5, -3, 11, " Margins below 0 taken as 0.  top -3.000000",
+         " Margins too great for page height.  0.000000 11.000000 >= 11.000000", {0.5, 0.5, 0.25, 0.25}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.error ? c.error : "fits");
+        SCOPED_TRACE(c.name);
         traces.clear();
         Czlr2pdfDlg dialog(report_dialog_template, nullptr);
         dialog.m_sPageSize = "Letter";
@@ -112,17 +130,13 @@ TEST_F(page_setup, margins_that_do_not_fit_the_page_are_reset_with_the_error_sho
         set_four(margins, c.l, c.r, c.t, c.b);
         set_four(offsets, 20, 20, 20, 20);  // never tested
         EXPECT_EQ(c.error == nullptr, dialog.check_page_margins()) << "true: the margins fit and are kept";
-        if (!c.error) {
-            EXPECT_EQ(-1, traces.error_kind("Margins too great"));
-            expect_four(margins, c.l, c.r, c.t, c.b);
-            expect_four(offsets, 20, 20, 20, 20);
-            continue;
-        }
-        EXPECT_EQ(2, traces.error_kind("Margins too great"));
-        EXPECT_TRUE(std::any_of(traces.errors.begin(), traces.errors.end(),
-                                [&c](const auto& error) { return error.second == c.error; }));
-        expect_four(margins, 0.5, 0.5, 0.25, 0.25);
-        expect_four(offsets, 0.5, 0.5, 0.25, 0.25);
+        std::vector<std::pair<int, std::string>> shown_to_the_user;  // error kind 2 each
+        if (c.below_zero) shown_to_the_user.emplace_back(2, c.below_zero);
+        if (c.error) shown_to_the_user.emplace_back(2, std::string(c.error) + reset);
+        EXPECT_EQ(shown_to_the_user, traces.errors);
+        expect_four(margins, c.kept[0], c.kept[1], c.kept[2], c.kept[3]);
+        if (c.error) expect_four(offsets, 0.5, 0.5, 0.25, 0.25);
+        else expect_four(offsets, 20, 20, 20, 20);
     }
 }
 

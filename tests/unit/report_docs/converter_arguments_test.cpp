@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "extension/report_docs/converter_arguments.h"
+#include "zln/report_docs/report_margins.h"
 #include "report_docs_fixture.h"
 #include "zln/imaging/ximage.h"
 
@@ -145,6 +146,12 @@ TEST_F(converter_arguments, lengths_fonts_and_the_end_of_the_file) {
     EXPECT_TRUE(text.ends_with("*@KEY:LAUNCH_PDF;0\n\n"));
     EXPECT_EQ(inches_to_points(8.5), 612);
     EXPECT_EQ(inches_to_points(0.00694), 0);  // 0.49968 points
+    // Margins below 0 from scripts reach the converter as 0, and the model image stays on the page.
+    set("rzlreports_left_margin", -5.0);
+    set("rzlreports_top_margin", -3.0);
+    EXPECT_EQ(record("LEFT_MARGIN"), "*@KEY:LEFT_MARGIN;0");
+    EXPECT_EQ(record("TOP_MARGIN"), "*@KEY:TOP_MARGIN;0");
+    EXPECT_EQ(record("SKP_IMAGE_WIDTH"), "*@KEY:SKP_IMAGE_WIDTH;813");  // (11.69 - 0.4) x 72
 }
 
 TEST_F(converter_arguments, model_image_and_page_background) {
