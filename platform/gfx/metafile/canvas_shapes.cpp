@@ -161,7 +161,7 @@ metafile_canvas::path_cost metafile_canvas::cost_of_path(const device_path& path
         case path_step::close: break;
         }
     }
-    // A pen's outline reaches as far as the group it is drawn in through a clip's mask is grown.
+    // A pen's outline is charged over the box it is drawn in through a clip's mask: as far as the stroke reaches.
     const double grow = pen_width > 0 ? stroke_reach(path) : 1;
     const double w = std::clamp(x1 + grow, 0.0, static_cast<double>(width_)) - std::clamp(x0 - grow, 0.0, static_cast<double>(width_));
     const double h = std::clamp(y1 + grow, 0.0, static_cast<double>(height_)) - std::clamp(y0 - grow, 0.0, static_cast<double>(height_));
