@@ -58,14 +58,14 @@ void print(const char* kind, const char* clip, int count, const measure& m) {
     std::fflush(stdout);
 }
 
-// Pictures of count drawings made by make(count), less the picture of none, doubled until the drawings
-// take long enough to time.
-void doubled(const char* kind, const char* clip, double least, const std::function<bytes(int)>& make) {
-    const measure none = timed(make(0));
+// Pictures of count drawings made by make(count), less the picture of none, doubled from first until the
+// drawings take long enough to time.
+void doubled(const char* kind, const char* clip, double least, const std::function<bytes(int)>& make, int size = side, int first = 1) {
+    const measure none = timed(make(0), size, size);
     measure m;
-    int count = 1;
+    int count = first;
     for (;; count *= 2) {
-        m = timed(make(count));
+        m = timed(make(count), size, size);
         m.work -= none.work, m.seconds -= none.seconds;
         if (m.seconds >= least || count >= 1 << 16) break;
     }
@@ -127,6 +127,17 @@ int main(int argc, char** argv) {
             if (m.seconds >= least || count >= 1 << 12) break;
         }
         print("clip's mask made again", clip.name, count - 1, m);
+    }
+    // Pictures of a page's size at print resolution through a star: rectangles over the whole of them;
+    // and lines of a thick mitred pen through a star.
+    if (std::string("star clip path, 100 points").find(only) != std::string::npos) {
+        for (const int size : {3300, 4096}) {
+            const std::string name = "rectangle over " + std::to_string(size) + " pixels square";
+            if (name.find(only_kinds) == std::string::npos) continue;
+            doubled(name.c_str(), "star clip path, 100 points", least, [&](int count) { return page_rectangles(size, count); }, size, 20);
+        }
+        if (std::string("line of a 200-unit mitred pen").find(only_kinds) != std::string::npos)
+            doubled("line of a 200-unit mitred pen", "star clip path, 100 points", least, [](int count) { return thick_mitred_lines(count); });
     }
     // Ordinary pictures at their own size, whole, under each clip of their plot area.
     for (const zln::test::metafile::ordinary::plot_clip& clip : zln::test::metafile::ordinary::plot_clips()) {

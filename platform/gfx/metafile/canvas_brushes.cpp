@@ -24,7 +24,7 @@ void metafile_canvas::fill_device_path(const device_path& path, bool widened) {
     apply_clip(cr_);
     cairo_pattern_t* source = brush_pattern();
     if (!source) return;
-    const masked_drawing through(*this, path_box(path, widened ? stroke_reach() : 1));
+    const masked_drawing through(*this, path_box(path, widened ? stroke_reach(path) : 1));
     emit(cr_, path);
     cairo_set_fill_rule(cr_, s_.poly_fill_mode == winding_fill ? CAIRO_FILL_RULE_WINDING : CAIRO_FILL_RULE_EVEN_ODD);
     cairo_set_source(cr_, source);

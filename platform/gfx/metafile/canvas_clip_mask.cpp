@@ -3,11 +3,13 @@
 // sweep that costs tens of times the drawing itself) and clip regions of many boxes (Cairo would walk
 // them all at every drawing). The mask is made once per clip, band by band of rows as drawings first
 // reach them, each band a fill of the clip's paths (and the region's boxes) over the clip's extents; each
-// drawing through it is drawn alone into a group of its own box, then composited through the mask there,
-// so that it costs its own drawing and its box's pixels, whatever the clip's shape. The player's own
+// drawing through it is drawn on the target within its own box, then each pixel there is taken back
+// towards what it was as far as the mask leaves it uncovered, so that it costs its own drawing and its
+// box's pixels, whatever the clip's shape. The player's own
 // pixel loops take the mask's coverage with their own.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <utility>
 
@@ -245,30 +247,99 @@ pixel_rect metafile_canvas::path_box(const device_path& path, double reach) {
     return {box.x0 - reach, box.y0 - reach, box.x1 + reach, box.y1 + reach};
 }
 
+// Calls run(from, to, cover) for each run of whole or no coverage in the row's n bytes of a mask, and
+// for each pixel partly covered on its own; a long run is passed over eight bytes at a time.
+template <typename Run>
+void for_each_cover_run(const unsigned char* cover, std::size_t n, Run&& run) {
+    for (std::size_t x = 0; x < n;) {
+        const unsigned char v = cover[x];
+        if (v != 0 && v != 0xFF) {
+            run(x, x + 1, v);
+            ++x;
+            continue;
+        }
+        const std::uint64_t all = v ? ~std::uint64_t{0} : 0;
+        std::size_t end = x + 1;
+        for (std::uint64_t eight; end + 8 <= n && (std::memcpy(&eight, cover + end, 8), eight == all);) end += 8;
+        while (end < n && cover[end] == v) ++end;
+        run(x, end, v);
+        x = end;
+    }
+}
+
+const unsigned char* metafile_canvas::cover_row(const clip_mask& mask, int y, int x) const {
+    return cairo_image_surface_get_data(mask.surface) + static_cast<std::size_t>(y - mask.y0) * static_cast<std::size_t>(cairo_image_surface_get_stride(mask.surface)) +
+           static_cast<std::size_t>(x - mask.x0);
+}
+
+bool metafile_canvas::keep_behind(const target_box& box) {
+    const std::size_t w = static_cast<std::size_t>(box.x1 - box.x0), n = w * static_cast<std::size_t>(box.y1 - box.y0);
+    const std::size_t bytes = n * sizeof(std::uint32_t);
+    if (bytes > behind_held_) {
+        if (!budget_.hold(bytes - behind_held_)) {
+            budget_.release(bytes - behind_held_);
+            return false;
+        }
+        behind_held_ = bytes;
+        behind_.reset(new std::uint32_t[n]);
+    }
+    cairo_surface_flush(surface_);
+    // Whole rows are copied: picking out the pixels the mask does not cover wholly costs more than that.
+    for (int y = box.y0; y < box.y1; ++y)
+        std::memcpy(&behind_[static_cast<std::size_t>(y - box.y0) * w], reinterpret_cast<const std::uint32_t*>(picture_.row(y)) + box.x0,
+                    w * sizeof(std::uint32_t));
+    return true;
+}
+
+void metafile_canvas::bring_back_uncovered(const clip_mask& mask, const target_box& box) {
+    cairo_surface_flush(surface_);
+    cairo_surface_flush(mask.surface);
+    const std::size_t w = static_cast<std::size_t>(box.x1 - box.x0);
+    for (int y = box.y0; y < box.y1; ++y) {
+        auto* drawn = reinterpret_cast<std::uint32_t*>(picture_.row(y)) + box.x0;
+        const std::uint32_t* kept = &behind_[static_cast<std::size_t>(y - box.y0) * w];
+        for_each_cover_run(cover_row(mask, y, box.x0), w, [&](std::size_t from, std::size_t to, unsigned char cover) {
+            if (cover == 0xFF) return;  // the drawing stays
+            if (cover == 0) {
+                std::memcpy(drawn + from, kept + from, (to - from) * sizeof(std::uint32_t));
+                return;
+            }
+            // Part covered: as far towards the drawing as the mask covers the pixel.
+            const std::uint32_t d = drawn[from], k = kept[from];
+            std::uint32_t out = d & 0xFF000000u;
+            for (int shift = 0; shift < 24; shift += 8) {
+                const int dc = static_cast<int>(d >> shift & 0xFF), kc = static_cast<int>(k >> shift & 0xFF);
+                out |= static_cast<std::uint32_t>(kc + ((dc - kc) * cover + (dc >= kc ? 127 : -127)) / 255) << shift;
+            }
+            drawn[from] = out;
+        });
+    }
+    cairo_surface_mark_dirty_rectangle(surface_, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+}
+
 metafile_canvas::masked_drawing::masked_drawing(metafile_canvas& canvas, const pixel_rect& box) : canvas_(canvas) {
+    if (canvas.masking_) return;  // within another drawing through the mask, which takes in this one
     clip_mask* mask = canvas.clip_as_mask();
     if (!mask) return;
     through_ = mask;
+    canvas.masking_ = true;
     cairo_t* cr = canvas.cr_;
-    const target_box b = canvas.within_mask(*mask, box);
+    target_box b = canvas.within_mask(*mask, box);
     canvas.make_mask_rows(*mask, b.y0, b.y1);  // paid for by the drawing's reckoning, unless its box grew
+    if (!b.empty() && !canvas.keep_behind(b)) b = {};
+    box_ = b;
     cairo_save(cr);
     cairo_identity_matrix(cr);
     cairo_new_path(cr);
     cairo_rectangle(cr, b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
     cairo_clip(cr);
-    cairo_push_group(cr);
 }
 
 metafile_canvas::masked_drawing::~masked_drawing() {
     if (!through_) return;
-    cairo_t* cr = canvas_.cr_;
-    cairo_pop_group_to_source(cr);
-    if (through_->surface) {
-        cairo_identity_matrix(cr);
-        cairo_mask_surface(cr, through_->surface, through_->x0, through_->y0);
-    }
-    cairo_restore(cr);
+    cairo_restore(canvas_.cr_);
+    if (!box_.empty()) canvas_.bring_back_uncovered(*through_, box_);
+    canvas_.masking_ = false;
 }
 
 }  // namespace zln::gfx::metafile

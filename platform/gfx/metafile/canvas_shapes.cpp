@@ -161,7 +161,8 @@ metafile_canvas::path_cost metafile_canvas::cost_of_path(const device_path& path
         case path_step::close: break;
         }
     }
-    const double grow = pen_width / 2 + 1;
+    // A pen's outline is charged over the box it is drawn in through a clip's mask: as far as the stroke reaches.
+    const double grow = pen_width > 0 ? stroke_reach(path) : 1;
     const double w = std::clamp(x1 + grow, 0.0, static_cast<double>(width_)) - std::clamp(x0 - grow, 0.0, static_cast<double>(width_));
     const double h = std::clamp(y1 + grow, 0.0, static_cast<double>(height_)) - std::clamp(y0 - grow, 0.0, static_cast<double>(height_));
     double pixels = any ? w * h : 0;
@@ -484,10 +485,85 @@ double metafile_canvas::device_pen_width() const {
     return std::clamp(width, one_reference_pixel(), std::max(one_reference_pixel(), 2.0 * (width_ + height_)));
 }
 
-double metafile_canvas::stroke_reach() const {
-    const std::uint32_t join = s_.pen.style & pen_style::join_mask;
-    const bool mitred = (!s_.pen.extended || (s_.pen.style & pen_style::geometric)) && join == pen_style::join_miter;
-    return device_pen_width() / 2 * std::max(std::numbers::sqrt2, mitred ? s_.miter_limit : 1.0) + 1;
+// Cairo grows a mitred stroke's extents by the miter limit times the pen's width and keeps them in 24.8
+// fixed point: a stroke whose growth passes that range is not drawn at all. A limit is drawn as at most
+// this many widths of a one-pixel pen (fewer for a wider one), well inside the range.
+double metafile_canvas::miter_limit_drawn() const {
+    constexpr double largest_miter_reach = 4e6;
+    return std::clamp(largest_miter_reach / device_pen_width(), 1.0, s_.miter_limit);
+}
+
+namespace {
+
+std::optional<point> direction(point from, point to) {
+    const double dx = to.x - from.x, dy = to.y - from.y, length = std::hypot(dx, dy);
+    if (!(length > 0) || !std::isfinite(length)) return std::nullopt;
+    return point{dx / length, dy / length};
+}
+
+}  // namespace
+
+double metafile_canvas::stroke_reach(const device_path& path) const {
+    const double half = device_pen_width() / 2;
+    const std::uint32_t cap = s_.pen.style & pen_style::end_cap_mask, join = s_.pen.style & pen_style::join_mask;
+    const bool geometric = !s_.pen.extended || (s_.pen.style & pen_style::geometric);
+    // A square end's corners lie half the width along the line and half across it.
+    double reach = half * (geometric && cap == pen_style::end_cap_square ? std::numbers::sqrt2 : 1.0);
+    if (!geometric || join != pen_style::join_miter) return reach + 1;
+    // A mitred join's tip lies half the width over the sine of half the angle between its lines from
+    // the join, unless that passes the limit (the join is then bevelled). Within a curve Cairo joins
+    // its pieces round; only the joins between lines and curves of a figure, and where a closed figure
+    // meets its start, can be mitred.
+    const double limit = miter_limit_drawn();
+    auto meet = [&](point in, point out) {
+        const double ratio = std::sqrt(2 / std::max(1 + in.x * out.x + in.y * out.y, 1e-300));
+        if (ratio <= limit) reach = std::max(reach, half * ratio);
+    };
+    // The direction the figure arrives in at its last point, and leaves its start in.
+    point in{}, first{};
+    bool any = false;
+    auto piece = [&](std::optional<point> starts, std::optional<point> ends) {
+        if (!starts || !ends) return;
+        if (any) meet(in, *starts);
+        else first = *starts;
+        in = *ends;
+        any = true;
+    };
+    point last{}, start{};
+    for (const path_step& s : path) {
+        switch (s.kind) {
+        case path_step::move:
+            last = start = pulled_in(s.p[0]);
+            any = false;
+            break;
+        case path_step::line: {
+            const point p = pulled_in(s.p[0]);
+            piece(direction(last, p), direction(last, p));
+            last = p;
+            break;
+        }
+        case path_step::curve: {
+            const point a = pulled_in(s.p[0]), b = pulled_in(s.p[1]), c = pulled_in(s.p[2]);
+            // A curve leaves along its first control point that is not its start, and arrives along the
+            // last that is not its end.
+            std::optional<point> starts = direction(last, a), ends = direction(b, c);
+            if (!starts) starts = direction(last, b);
+            if (!starts) starts = direction(last, c);
+            if (!ends) ends = direction(a, c);
+            if (!ends) ends = direction(last, c);
+            piece(starts, ends);
+            last = c;
+            break;
+        }
+        case path_step::close:
+            piece(direction(last, start), direction(last, start));
+            if (any) meet(in, first);
+            last = start;
+            any = false;
+            break;
+        }
+    }
+    return reach + 1;
 }
 
 // Dashes: in pixels of the reference device for thin pens, in widths of the pen for extended geometric
@@ -541,7 +617,7 @@ bool metafile_canvas::set_stroke_style(cairo_t* cr) {
     cairo_set_line_join(cr, join == pen_style::join_bevel   ? CAIRO_LINE_JOIN_BEVEL
                             : join == pen_style::join_miter ? CAIRO_LINE_JOIN_MITER
                                                             : CAIRO_LINE_JOIN_ROUND);
-    cairo_set_miter_limit(cr, s_.miter_limit);
+    cairo_set_miter_limit(cr, miter_limit_drawn());
     const std::vector<double> dashes = device_dashes();
     cairo_set_dash(cr, dashes.empty() ? nullptr : dashes.data(), static_cast<int>(dashes.size()), 0);
     return true;
@@ -555,7 +631,7 @@ void metafile_canvas::stroke_device_path(const device_path& path) {
         return;
     }
     apply_clip(cr_);
-    const masked_drawing through(*this, path_box(path, stroke_reach()));
+    const masked_drawing through(*this, path_box(path, stroke_reach(path)));
     emit(cr_, path);
     set_stroke_style(cr_);
     double dash_offset;

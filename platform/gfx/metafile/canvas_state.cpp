@@ -139,6 +139,7 @@ metafile_canvas::metafile_canvas(int width, int height, const cairo_matrix_t& ou
 
 metafile_canvas::~metafile_canvas() {
     drop_mask();
+    budget_.release(behind_held_);
     if (tile_) cairo_surface_destroy(tile_);
     if (cr_) cairo_destroy(cr_);
     if (surface_) cairo_surface_destroy(surface_);

@@ -21,6 +21,7 @@ namespace {
 struct placed_glyph {
     cairo_font_face_t* face;
     cairo_glyph_t glyph;
+    pixel_rect ink;  // from the glyph's origin, in target pixels
 };
 
 // Scaled fonts of one text output, by face, all with the same font matrix.
@@ -136,7 +137,7 @@ void metafile_canvas::text_out(point reference, const std::u32string& text, unsi
             cairo_text_extents_t e;
             cairo_scaled_font_glyph_extents(sf, &g, 1, &e);
             own = e.x_advance * u.x + e.y_advance * u.y;
-            glyphs.push_back({face, g});
+            glyphs.push_back({face, g, {e.x_bearing, e.y_bearing, e.x_bearing + e.width, e.y_bearing + e.height}});
         }
         advance += at < spacing.size() ? spacing[at] * x_scale
                                        : own + s_.char_extra * x_scale + (!by_number && c == U' ' ? per_break : 0);
@@ -184,9 +185,15 @@ void metafile_canvas::text_out(point reference, const std::u32string& text, unsi
     auto joined = [](const pixel_rect& a, const pixel_rect& b) {
         return pixel_rect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
     };
-    // All the text draws lies within its glyphs' line, grown by an em each way (a glyph's ink may pass its
-    // em), and its boxes.
-    pixel_rect whole = box_along(base, -em, -metrics.ascent * em - em, advance + em, metrics.descent * em + em);
+    // All the text draws lies within its glyphs' ink, each where it stands (spacing may step back, or lay
+    // the glyphs leftwards, and a glyph's ink may pass its advance), grown by a pixel or two of smoothing,
+    // and its boxes.
+    pixel_rect whole{coordinate_limit, coordinate_limit, -coordinate_limit, -coordinate_limit};
+    for (const placed_glyph& g : glyphs) {
+        constexpr double smoothing = 2;
+        whole = joined(whole, {g.glyph.x + g.ink.x0 - smoothing, g.glyph.y + g.ink.y0 - smoothing, g.glyph.x + g.ink.x1 + smoothing,
+                               g.glyph.y + g.ink.y1 + smoothing});
+    }
     clip_mask* through_mask = open_path_ ? nullptr : clip_as_mask();
     if (!open_path_) {
         if (!through_mask)

@@ -431,9 +431,10 @@ private:
     double mask_cost(clip_mask& mask, const pixel_rect& figure, bool own_pixels);
     static pixel_rect box_of(std::initializer_list<point> corners);
     static pixel_rect path_box(const device_path& path, double reach);
-    // A drawing on the target through the clip's mask, while it lives: drawn into a group limited to its
-    // box, then composited through the mask there. Nothing when Cairo clips by itself. Made after
-    // apply_clip, before the drawing's path.
+    // A drawing on the target through the clip's mask, while it lives: the target's pixels within the
+    // drawing's box are kept aside, the drawing is drawn on the target within that box, and each pixel is
+    // then brought back towards what was kept as far as the mask does not cover it. Nothing when Cairo
+    // clips by itself, or within another such drawing. Made after apply_clip, before the drawing's path.
     class masked_drawing {
     public:
         masked_drawing(metafile_canvas& canvas, const pixel_rect& box);
@@ -444,9 +445,22 @@ private:
     private:
         metafile_canvas& canvas_;
         clip_mask* through_ = nullptr;
+        target_box box_;
     };
-    // How far a stroke with the pen reaches beyond its path: half its width, more at a mitred join.
-    double stroke_reach() const;
+    // Keeps the target's pixels within the box in behind_ (grown as needed, held in the budget and kept
+    // for the next drawing, so that a big picture's drawings do not each map and fault in memory afresh);
+    // false when the budget will not hold them.
+    bool keep_behind(const target_box& box);
+    // The mask's coverage of target row y from column x on.
+    const unsigned char* cover_row(const clip_mask& mask, int y, int x) const;
+    // The pixels of the box where the mask does not cover them wholly taken back towards those kept.
+    void bring_back_uncovered(const clip_mask& mask, const target_box& box);
+    // How far a stroke of the path with the pen reaches beyond the path: half its width (more at a square
+    // end), more at a join mitred within the limit; a pixel more for smoothing.
+    double stroke_reach(const device_path& path) const;
+    // The miter limit as Cairo is given it: the state's, unless the stroke's extents would then pass the
+    // coordinates Cairo keeps.
+    double miter_limit_drawn() const;
     cairo_surface_t* source_pixels(const ::platform::image::pixel_image& picture, const rect& destination,
                                    const rect& source_rect, const target_box& box);
 
@@ -486,6 +500,11 @@ private:
     std::size_t clip_rows_held_ = 0;
     clip_mask mask_;
     std::size_t mask_held_ = 0;
+    // The target's pixels under the drawing being drawn through the mask, and the bytes the budget holds
+    // for them; whether such a drawing is under way.
+    std::unique_ptr<std::uint32_t[]> behind_;  // not cleared when made: each drawing writes what it reads
+    std::size_t behind_held_ = 0;
+    bool masking_ = false;
     // The edges of the clip's paths, counted once per paths' version.
     std::uint64_t clip_edges_key_ = ~std::uint64_t{0};
     std::size_t clip_edges_ = 0;

@@ -200,6 +200,60 @@ TEST(ClipDrawingCost, ATextThroughAnEllipsePaysEachGlyphsMaskAtLeastAsMuchAgainA
     EXPECT_LT(masks, 4 * text);
 }
 
+TEST(ClipDrawingCost, PagesAtPrintResolutionAndAThickMitredPenThroughAStarAreDrawnWholeAloneAndFourAtOnceOnOneProcessor) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the work is measured in the ordinary build";
+#endif
+    // Each rectangle over the whole of a page of 3,300 or 4,096 pixels square is drawn through the star's
+    // mask in its box: the pixels under it kept aside in memory kept from one drawing to the next (memory
+    // mapped and faulted in afresh for each would take several times the work's time), whole within half
+    // a picture's work and processor time.
+    for (const int size : {3300, 4096}) {
+        SCOPED_TRACE("twenty rectangles over " + std::to_string(size) + " pixels square");
+        const played drawn = metafile::alone_and_four_at_once_alike(page_rectangles(size, 20), size, size, part_of_a_picture(2));
+        EXPECT_EQ(drawn.report.stopped, "") << drawn.report.summary();
+        EXPECT_FALSE(drawn.report.cut_short);
+    }
+    // The pixels kept aside count in the memory allowed, as the mask does: 64 MB under a rectangle over
+    // 4,096 pixels square.
+    mf::playback_limits little_memory;
+    little_memory.memory = std::size_t{48} << 20;
+    const played stopped = play(page_rectangles(4096, 20), 4096, 4096, 8, little_memory);
+    EXPECT_EQ(stopped.report.stopped, "it needed more than 48 MB of memory");
+    // A two-point line has no join: its box is grown by half the pen's width, not by the miter limit.
+    for (const auto& [lines, stopped] : {std::pair{3000, ""}, {6000, work_passed}}) {
+        SCOPED_TRACE(std::to_string(lines) + " lines of a mitred pen 200 units wide");
+        const played drawn = alone_and_four_at_once_alike(thick_mitred_lines(lines), {});
+        EXPECT_EQ(drawn.report.stopped, stopped) << drawn.report.summary();
+    }
+}
+
+// A pen's outline is charged over the box it is drawn in through a clip's mask: grown by a mitred join
+// only where a join's miter lies within the limit.
+TEST(ClipDrawingCost, AMitredPenPaysItsMitersReachOnlyWhereAJoinReachesIt) {
+    auto work = [](std::int64_t join, int limit, bool sharp) {
+        emf_builder e(side, side);
+        e.record(38, {4, join, 30, 0, static_cast<std::int64_t>(blue)}).select(4).record(58, {limit});
+        clip_path(e, star_over(side, 100));
+        for (int i = 0; i < 20; ++i) {
+            const auto [x, y] = place_of(i);
+            bytes tail;
+            // A turn of 10 degrees back: a miter 11.5 times the half width, where the limit allows it.
+            const std::vector<std::array<int, 2>> points = sharp ? std::vector<std::array<int, 2>>{{x, y}, {x + 40, y}, {x + 1, y + 7}}
+                                                                 : std::vector<std::array<int, 2>>{{x, y}, {x + 40, y + 20}};
+            for (const auto& [px, py] : points) put32(tail, px), put32(tail, py);
+            e.record(4, {0, 0, side, side, static_cast<std::int64_t>(points.size())}, tail);
+        }
+        const played p = play(e.data(), side, side);
+        EXPECT_EQ(p.report.stopped, "") << p.report.summary();
+        return p.report.work;
+    };
+    constexpr std::int64_t round = 0, bevel = 0x1000, miter = 0x2000;
+    EXPECT_EQ(work(miter, 10, false), work(round, 10, false)) << "a line of two points has no join";
+    EXPECT_EQ(work(miter, 10, true), work(bevel, 10, true)) << "a miter past the limit is bevelled";
+    EXPECT_GT(work(miter, 12, true), work(bevel, 12, true)) << "a miter within the limit reaches far";
+}
+
 // A star of 20,000 points within (20, 20)-(120, 120) as the clip, then squares in its rows: beside its
 // box, or within it.
 bytes squares_by_small_clip(bool within, int squares) {

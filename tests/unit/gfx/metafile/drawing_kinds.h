@@ -285,6 +285,43 @@ inline const std::vector<drawing_kind>& drawing_kinds() {
     return table;
 }
 
+// A star of that many points over a picture of that many pixels square, its points in and out by turns.
+inline std::vector<std::array<int, 2>> star_over(int size, int points) {
+    std::vector<std::array<int, 2>> star;
+    for (int i = 0; i < points; ++i) {
+        const double angle = i * 6.283185307179586 / points, radius = i % 2 ? size / 2 - 4 : size / 3;
+        star.push_back({static_cast<int>(size / 2 + radius * std::cos(angle)), static_cast<int>(size / 2 + radius * std::sin(angle))});
+    }
+    return star;
+}
+
+// Rectangles over the whole of a picture of that many pixels square (a page at print resolution),
+// through a star of 100 points over it, in colours by turns.
+inline bytes page_rectangles(int size, int count) {
+    emf_builder e(size, size);
+    e.pen(1, 5, 0, 0).select(1).solid_brush(2, red).select(2).solid_brush(3, blue);
+    e.record(59, {});
+    bytes tail;
+    const std::vector<std::array<int, 2>> points = star_over(size, 100);
+    for (const auto& [x, y] : points) put32(tail, x), put32(tail, y);
+    e.record(3, {0, 0, size, size, static_cast<std::int64_t>(points.size())}, tail).record(60, {}).record(67, {5});
+    for (int i = 0; i < count; ++i) e.select(i % 2 ? 2 : 3).rectangle(0, 0, size, size);
+    return e.data();
+}
+
+// Lines of two points, each across a band, drawn with a mitred pen 200 units wide through a star of
+// 100 points over the picture.
+inline bytes thick_mitred_lines(int count) {
+    emf_builder e(side, side);
+    e.record(38, {4, 0x2000, 200, 0, static_cast<std::int64_t>(blue)}).select(4);
+    clip_path(e, star_over(side, 100));
+    for (int i = 0; i < count; ++i) {
+        const auto [x, y] = place_of(i);
+        e.record(27, {x, y}).record(54, {x + 40, y + 30});
+    }
+    return e.data();
+}
+
 // A picture of that many drawings of a kind through a clip.
 inline bytes drawings(const drawing_kind& kind, const clip_kind& clip, int count) {
     emf_builder e = under(clip);

@@ -3,6 +3,8 @@
 // alpha, records that lie about their sizes, what is counted as skipped, and the picture's size.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "metafile_builder.h"
 #include "platform/image/image_codec.h"
 
@@ -95,6 +97,21 @@ TEST(MetafilePlayback, ClippingIsSavedAndRestoredWithTheState) {
     EXPECT_EQ(p.at(30, 30), 0xFF0000u);
     EXPECT_EQ(p.at(50, 50), 0xFFFFFFu) << "the excluded hole";
     EXPECT_EQ(p.at(5, 5), 0x0000FFu) << "the restored state clips nothing";
+}
+
+TEST(MetafilePlayback, AMiterLimitBeyondWhatIsDrawnIsTakenAsTheLargestThatIs) {
+    // Lines of a mitred pen 20 units wide, the limit at most a record allows: drawn as with a limit of 10
+    // (a line of two points has no join), not left out.
+    auto lines = [](int limit) {
+        emf_builder e(100, 100);
+        e.record(38, {4, 0x2000, 20, 0, static_cast<std::int64_t>(blue)}).select(4).record(58, {limit});
+        for (int i = 0; i < 100; ++i) e.record(27, {5 + i % 80, 10}).record(54, {15 + i % 80, 90});  // slanted: no box of Cairo's
+        return play(e.data(), 100, 100);
+    };
+    const played at_most = lines(999'999), usual = lines(10);
+    EXPECT_EQ(at_most.report.stopped, "") << at_most.report.summary();
+    EXPECT_EQ(at_most.at(50, 50), 0x0000FFu);
+    EXPECT_TRUE(std::equal(at_most.image.bits(), at_most.image.bits() + at_most.image.bits_size(), usual.image.bits()));
 }
 
 TEST(MetafilePlayback, RasterOperationsAndMixModesCombineWithTheDestination) {

@@ -1,0 +1,289 @@
+// A clip of many edges or boxes is drawn through a mask of its own; a clip of few is Cairo's. The same
+// clip given both ways must draw the same pixels, within smoothing, for every kind of drawing, and after
+// the clip changes: a second clip, a clip moved, a region met with a path, a clip brought back.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "drawing_kinds.h"
+
+namespace zln::test::metafile::clip_mask_pixels {
+namespace {
+
+using namespace kinds;
+
+constexpr std::int64_t quarter = 0x3E800000;  // 0.25 as a float's bits
+
+// A picture's drawings of one kind.
+struct drawing {
+    std::string name;
+    std::function<void(emf_builder&)> prepare;
+    std::function<void(emf_builder&, int i)> draw;
+};
+
+// The points of a polygon record scaled by four and drawn under a world transform of a quarter, so that
+// a side split in four has its points on it exactly.
+emf_builder& quarter_clip_path(emf_builder& e, const std::vector<std::array<int, 2>>& points, int mode = 5) {
+    e.record(35, {quarter, 0, 0, quarter, 0, 0});
+    e.record(59, {});
+    std::vector<std::array<int, 2>> scaled;
+    for (const auto& [x, y] : points) scaled.push_back({4 * x, 4 * y});
+    polygon(e, scaled);
+    e.record(60, {}).record(67, {mode});
+    return e.record(36, {kinds::one, 0, 0, kinds::one, 0, 0, 1});
+}
+
+// Each side of the polygon split into that many.
+std::vector<std::array<int, 2>> split(const std::vector<std::array<int, 2>>& points, int parts) {
+    std::vector<std::array<int, 2>> out;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const auto& a = points[i];
+        const auto& b = points[(i + 1) % points.size()];
+        for (int k = 0; k < parts; ++k) out.push_back({a[0] * parts + (b[0] - a[0]) * k, a[1] * parts + (b[1] - a[1]) * k});
+    }
+    for (auto& p : out) p = {p[0] / parts, p[1] / parts};  // whole: the polygon's points are multiples of parts
+    return out;
+}
+
+// A polygon of 64 sides about the picture's middle, its points on multiples of four pixels.
+std::vector<std::array<int, 2>> polygon64() {
+    std::vector<std::array<int, 2>> points;
+    for (int i = 0; i < 64; ++i) {
+        const double angle = i * 6.283185307179586 / 64;
+        points.push_back({4 * static_cast<int>(std::lround((side / 2 + 330 * std::cos(angle)) / 4)),
+                          4 * static_cast<int>(std::lround((side / 2 + 300 * std::sin(angle)) / 4))});
+    }
+    return points;
+}
+
+// The rectangle's corners, or as many points along its sides.
+std::vector<std::array<int, 2>> rectangle_points(int l, int t, int r, int b, int per_side) {
+    std::vector<std::array<int, 2>> points;
+    for (int i = 0; i < per_side; ++i) points.push_back({l + (r - l) * i / per_side, t});
+    for (int i = 0; i < per_side; ++i) points.push_back({r, t + (b - t) * i / per_side});
+    for (int i = 0; i < per_side; ++i) points.push_back({r - (r - l) * i / per_side, b});
+    for (int i = 0; i < per_side; ++i) points.push_back({l, b - (b - t) * i / per_side});
+    return points;
+}
+
+// A clip region of the boxes.
+emf_builder& clip_region(emf_builder& e, const std::vector<std::array<int, 4>>& boxes, int mode = 5) {
+    const bytes data = region_data(boxes);
+    return e.record(75, {static_cast<std::int64_t>(data.size()), mode}, data);
+}
+
+// Four boxes, and a grid of 100 squares apart from one another.
+const std::vector<std::array<int, 4>> four_boxes = {{60, 60, 380, 380}, {420, 60, 740, 380}, {60, 420, 380, 740}, {420, 420, 740, 740}};
+std::vector<std::array<int, 4>> hundred_squares() {
+    std::vector<std::array<int, 4>> boxes;
+    for (int row = 0; row < 10; ++row)
+        for (int column = 0; column < 10; ++column) boxes.push_back({50 + 72 * column, 50 + 72 * row, 110 + 72 * column, 110 + 72 * row});
+    return boxes;
+}
+
+// The same clip (or change of clips, with drawings between) given with few edges or boxes and with many.
+struct clip_pair {
+    const char* name;
+    std::function<void(emf_builder&)> few, many;
+    // Drawn between the first and the second half of the drawings: the clip changed by the same records.
+    std::function<void(emf_builder&, bool many)> between;
+};
+
+const std::vector<clip_pair>& clip_pairs() {
+    static const std::vector<clip_pair> table = {
+        {"a rectangle as 4 points and as 200", [](emf_builder& e) { clip_path(e, rectangle_points(100, 80, 700, 720, 1)); },
+         [](emf_builder& e) { clip_path(e, rectangle_points(100, 80, 700, 720, 50)); }},
+        {"a polygon of 64 sides, and each side split in four", [](emf_builder& e) { quarter_clip_path(e, polygon64()); },
+         [](emf_builder& e) { quarter_clip_path(e, split(polygon64(), 4)); }},
+        {"a second clip after a first", [](emf_builder& e) { quarter_clip_path(e, polygon64()); },
+         [](emf_builder& e) { quarter_clip_path(e, split(polygon64(), 4)); },
+         [](emf_builder& e, bool many) { clip_path(e, rectangle_points(300, 40, 780, 500, many ? 50 : 1)); }},
+        {"a clip moved", [](emf_builder& e) { quarter_clip_path(e, polygon64()); },
+         [](emf_builder& e) { quarter_clip_path(e, split(polygon64(), 4)); },
+         [](emf_builder& e, bool) { e.record(26, {57, -43}); }},
+        {"a region met with a path", [](emf_builder& e) { clip_region(e, four_boxes), quarter_clip_path(e, polygon64(), 1); },
+         [](emf_builder& e) { clip_region(e, four_boxes), quarter_clip_path(e, split(polygon64(), 4), 1); }},
+        {"a clip brought back by RestoreDC",
+         [](emf_builder& e) { quarter_clip_path(e, polygon64()).record(33, {}), clip_path(e, rectangle_points(60, 300, 500, 760, 1)); },
+         [](emf_builder& e) { quarter_clip_path(e, split(polygon64(), 4)).record(33, {}), clip_path(e, rectangle_points(60, 300, 500, 760, 50)); },
+         [](emf_builder& e, bool) { e.record(34, {-1}); }},
+    };
+    return table;
+}
+
+constexpr std::int64_t pen_geometric = 0x10000, cap_square = 0x100, cap_flat = 0x200, join_bevel = 0x1000, join_miter = 0x2000;
+
+// A font of that height with an escapement (tenths of a degree) and italic if asked, selected as 3.
+emf_builder& turned_font(emf_builder& e, int height, int escapement, bool italic) {
+    bytes tail = utf16(u"DejaVu Sans");
+    tail.resize(64, 0);
+    return e.record(82, {3, -height, 0, escapement, escapement, 400, italic ? 1 : 0, 0}, tail).select(3);
+}
+
+// A sharp zigzag across the band: joins of every angle.
+emf_builder& zigzag_line(emf_builder& e, int i) {
+    const int top = band_of(i).top, x = (i * 53) % 200;
+    bytes tail;
+    const std::vector<std::array<int, 2>> points = {{x, top}, {x + 300, top + 40}, {x + 40, top + 50}, {x + 700, top + 10}, {x + 690, top + 60}};
+    for (const auto& [px, py] : points) put32(tail, px), put32(tail, py);
+    return e.record(4, {0, 0, side, side, static_cast<std::int64_t>(points.size())}, tail);
+}
+
+// The kinds the clip cost tests draw, and text, pens, curves, transforms, mixes and raster operations
+// drawn across the clips' edges.
+std::vector<drawing> every_drawing() {
+    std::vector<drawing> all;
+    for (const drawing_kind& k : drawing_kinds()) all.push_back({k.name, k.prepare, k.draw});
+    auto text = [&](const char* name, std::u16string s, std::vector<int> spacing, int escapement = 0, bool italic = false) {
+        all.push_back({name, [=](emf_builder& e) { turned_font(e, 60, escapement, italic).record(18, {1}).record(24, {static_cast<std::int64_t>(blue)}); },
+                       [=](emf_builder& e, int i) { text_record(e, 40 + (i * 131) % 600, band_of(i).top, s, spacing); }});
+    };
+    text("text whose spacing steps back", u"AB", {150, -150});
+    text("text written leftwards", u"XYZ", {-45, -45, -45});
+    text("text stepping back past its start", u"III", {15, -30, 0});
+    text("a glyph wider than its advance and an em", u"\u27FF", {1});
+    text("turned text", u"Turned", {}, 450);
+    text("italic text", u"Italic", {}, 0, true);
+    // Pens of each join and end, 1, 7 and 24 pixels wide by turns.
+    for (const std::int64_t join : {std::int64_t{0}, join_bevel, join_miter})
+        for (const std::int64_t cap : {std::int64_t{0}, cap_square, cap_flat}) {
+            const std::string name = "pens of join " + std::to_string(join >> 12) + " and end " + std::to_string(cap >> 8);
+            all.push_back({name, [](emf_builder&) {},
+                           [=](emf_builder& e, int i) {
+                               e.record(95, {4, 0, 0, 0, 0, pen_geometric | join | cap, std::array{1, 7, 24}[i % 3], 0, static_cast<std::int64_t>(blue), 0, 0});
+                               zigzag_line(e.select(4), i).select(1).record(40, {4});  // the pen deleted
+                           }});
+        }
+    all.push_back({"arc", [](emf_builder& e) { e.pen(4, 0, 9, blue).select(4); },
+                   [](emf_builder& e, int i) { e.record(45, {30, band_of(i).top - 200, 770, band_of(i).top + 200, 770, band_of(i).top, 30, band_of(i).top}); }});
+    all.push_back({"Bezier", [](emf_builder& e) { e.pen(4, 0, 5, blue).select(4); },
+                   [](emf_builder& e, int i) {
+                       bytes tail;
+                       const int top = band_of(i).top;
+                       for (const auto& [x, y] : std::vector<std::array<int, 2>>{{0, top}, {300, top - 300}, {500, top + 300}, {800, top}})
+                           put32(tail, x), put32(tail, y);
+                       e.record(2, {0, 0, side, side, 4}, tail);
+                   }});
+    all.push_back({"ellipse under a turning world transform", [](emf_builder& e) { e.pen(4, 0, 3, blue).select(4); },
+                   [](emf_builder& e, int i) {
+                       constexpr std::int64_t cos30 = 0x3F5DB3D7, sin30 = 0x3F000000, minus_sin30 = 0xBF000000;
+                       e.record(35, {cos30, sin30, minus_sin30, cos30, 400, 400 - 80 * i});
+                       e.record(42, {-380, -60, 380, 60});
+                       e.record(36, {kinds::one, 0, 0, kinds::one, 0, 0, 1});
+                   }});
+    for (const auto& [mode, name] : {std::pair{6, "the mix that inverts"}, {7, "the mix that XORs the pen"}, {9, "the mix that masks with the pen"}})
+        all.push_back({std::string(name) + ", filled and outlined",
+                       [mode](emf_builder& e) { e.pen(4, 0, 9, blue).select(4).record(20, {mode}); },
+                       [](emf_builder& e, int i) { e.record(42, {20, band_of(i).top - 40, 780, band_of(i).bottom() + 40}); }});
+    all.push_back({"the destination inverted", [](emf_builder&) {},
+                   [](emf_builder& e, int i) {
+                       e.record(76, {0, 0, -1, -1, 0, band_of(i).top, side, 60, 0x00550009, 0, 0, kinds::one, 0, 0, kinds::one, 0, 0, 0, 0, 0, 0, 0, 0});
+                   }});
+    all.push_back({"the brush XORed over the destination", [](emf_builder& e) { pattern_brush(e); },
+                   [](emf_builder& e, int i) {
+                       e.record(76, {0, 0, -1, -1, 0, band_of(i).top, side, 60, 0x005A0049, 0, 0, kinds::one, 0, 0, kinds::one, 0, 0, 0, 0, 0, 0, 0, 0});
+                   }});
+    all.push_back({"a bitmap stretched, averaged", [](emf_builder& e) { e.record(21, {4}); },
+                   [](emf_builder& e, int i) {
+                       static const bytes bits = bitmap_of(16, 8);
+                       e.record(81, {0, 0, -1, -1, 0, band_of(i).top, 0, 0, 16, 8, 80, 40, 120, static_cast<std::int64_t>(bits.size() - 40), 0,
+                                     0x00CC0020, side, 90},
+                                bits);
+                   }});
+    return all;
+}
+
+// Pixels that differ by more than a smoothing's worth in any channel, where counted.
+int pixels_apart(const played& a, const played& b, const std::function<bool(int x, int y)>& counted = {}) {
+    constexpr int smoothing = 48;
+    int apart = 0;
+    for (int y = 0; y < side; ++y) {
+        const std::uint8_t* p = a.image.bits() + static_cast<std::size_t>(y) * a.image.pitch();
+        const std::uint8_t* q = b.image.bits() + static_cast<std::size_t>(y) * b.image.pitch();
+        for (int x = 0; x < side; ++x)
+            for (int c = 0; c < 3; ++c)
+                if (std::abs(p[4 * x + c] - q[4 * x + c]) > smoothing) {
+                    apart += !counted || counted(x, y);
+                    break;
+                }
+    }
+    return apart;
+}
+
+// Where a drawing's edge and the clip's cross within one pixel, the two ways of clipping may round its
+// coverage apart; a clip of whole pixels draws the same pixels.
+constexpr int crossings_allowed = 30;
+
+bytes picture(const drawing& d, const std::function<void(emf_builder&)>& clip, const std::function<void(emf_builder&)>& between, int count = 6) {
+    emf_builder e(side, side);
+    e.pen(1, 5, 0, 0).select(1).solid_brush(2, red).select(2);
+    clip(e);
+    d.prepare(e);
+    for (int i = 0; i < count; ++i) {
+        if (i == count / 2 && between) between(e);
+        d.draw(e, i);
+    }
+    return e.data();
+}
+
+played whole(const bytes& data) {
+    played p = play(data, side, side);
+    EXPECT_TRUE(p.ok);
+    EXPECT_EQ(p.report.stopped, "") << p.report.summary();
+    return p;
+}
+
+TEST(ClipMaskPixels, EveryKindOfDrawingThroughAClipOfManyEdgesDrawsWhatTheSameClipOfFewEdgesDraws) {
+    for (const drawing& d : every_drawing())
+        for (const clip_pair& pair : clip_pairs()) {
+            SCOPED_TRACE(d.name + " through " + pair.name);
+            auto between = [&](bool many) -> std::function<void(emf_builder&)> {
+                if (!pair.between) return {};
+                return [&pair, many](emf_builder& e) { pair.between(e, many); };
+            };
+            const played few = whole(picture(d, pair.few, between(false))), many = whole(picture(d, pair.many, between(true)));
+            const int apart = pixels_apart(few, many);
+            EXPECT_LE(apart, crossings_allowed);
+        }
+}
+
+// A region's rectangles are kept in their fewest, so no region of few holds the area of a hundred apart:
+// through them a drawing must draw, pixel for pixel, what it draws with no clip within them, and leave
+// the picture as it was outside.
+TEST(ClipMaskPixels, EveryKindOfDrawingThroughARegionOfAHundredBoxesDrawsWithinThemAndNowhereElse) {
+    const std::vector<std::array<int, 4>> boxes = hundred_squares();
+    std::vector<bool> in_boxes(static_cast<std::size_t>(side) * side, false);
+    for (const auto& b : boxes)
+        for (int y = b[1]; y < b[3]; ++y)
+            for (int x = b[0]; x < b[2]; ++x) in_boxes[static_cast<std::size_t>(y) * side + x] = true;
+    for (const drawing& d : every_drawing()) {
+        // A flood fill from a point the clip leaves out draws nothing; through the clips of few it is seen.
+        if (d.name == "flood fill") continue;
+        const played unclipped = whole(picture(d, [](emf_builder&) {}, {}));
+        for (const bool with_path : {false, true}) {
+            SCOPED_TRACE(d.name + (with_path ? " through a region of 100 boxes met with a rectangle path of 200 points" : " through a region of 100 boxes"));
+            const played clipped = whole(picture(d, [&](emf_builder& e) {
+                clip_region(e, boxes);
+                if (with_path) polygon(e.record(59, {}), rectangle_points(100, 80, 700, 720, 50)).record(60, {}).record(67, {1});
+            }, {}));
+            // What it draws within the clip, the white picture outside.
+            played expected = unclipped;
+            for (int y = 0; y < side; ++y)
+                for (int x = 0; x < side; ++x) {
+                    const bool through = in_boxes[static_cast<std::size_t>(y) * side + x] && (!with_path || (x >= 100 && x < 700 && y >= 80 && y < 720));
+                    if (!through) std::memset(expected.image.bits() + static_cast<std::size_t>(y) * expected.image.pitch() + 4 * x, 0xFF, 3);
+                }
+            const int apart = pixels_apart(clipped, expected);
+            EXPECT_LE(apart, crossings_allowed);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace zln::test::metafile::clip_mask_pixels
