@@ -276,12 +276,19 @@ bool metafile_canvas::keep_behind(const target_box& box) {
     const std::size_t w = static_cast<std::size_t>(box.x1 - box.x0), n = w * static_cast<std::size_t>(box.y1 - box.y0);
     const std::size_t bytes = n * sizeof(std::uint32_t);
     if (bytes > behind_held_) {
-        if (!budget_.hold(bytes - behind_held_)) {
-            budget_.release(bytes - behind_held_);
+        // Grown to twice what it held at least, to no more than the mask's pixels and half the memory
+        // left: a run of boxes each a little larger than the last is not given memory afresh (mapped and
+        // faulted in by the system, at tens of megabytes) at each drawing.
+        const std::size_t mask_bytes = static_cast<std::size_t>(mask_.x1 - mask_.x0) * static_cast<std::size_t>(mask_.y1 - mask_.y0) * sizeof(std::uint32_t);
+        const std::size_t most = std::max(bytes, behind_held_ + budget_.memory_left() / 2);
+        const std::size_t grown = std::clamp(std::min(2 * behind_held_, mask_bytes), bytes, most);
+        if (!budget_.hold(grown - behind_held_)) {
+            budget_.release(grown - behind_held_);
             return false;
         }
-        behind_held_ = bytes;
-        behind_.reset(new std::uint32_t[n]);
+        behind_held_ = grown;
+        behind_.reset();  // what it held is not needed: each drawing writes what it reads
+        behind_.reset(new std::uint32_t[grown / sizeof(std::uint32_t)]);
     }
     cairo_surface_flush(surface_);
     // Whole rows are copied: picking out the pixels the mask does not cover wholly costs more than that.
