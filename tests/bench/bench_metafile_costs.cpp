@@ -128,13 +128,19 @@ int main(int argc, char** argv) {
         }
         print("clip's mask made again", clip.name, count - 1, m);
     }
-    // Pictures of a page's size at print resolution through a star: rectangles over the whole of them;
-    // and lines of a thick mitred pen through a star.
+    // Pictures of a page's size at print resolution through a star: rectangles over the whole of them,
+    // and rectangles each taller than the one before from two thirds of them down; and lines of a thick
+    // mitred pen through a star.
     if (std::string("star clip path, 100 points").find(only) != std::string::npos) {
         for (const int size : {3300, 4096}) {
             const std::string name = "rectangle over " + std::to_string(size) + " pixels square";
             if (name.find(only_kinds) == std::string::npos) continue;
             doubled(name.c_str(), "star clip path, 100 points", least, [&](int count) { return page_rectangles(size, count); }, size, 20);
+        }
+        for (const int size : {3300, 4096}) {
+            const std::string name = "growing rectangle over " + std::to_string(size) + " pixels";
+            if (name.find(only_kinds) == std::string::npos) continue;
+            doubled(name.c_str(), "star clip path, 100 points", least, [&](int count) { return growing_rectangles(size, count); }, size, 38);
         }
         if (std::string("line of a 200-unit mitred pen").find(only_kinds) != std::string::npos)
             doubled("line of a 200-unit mitred pen", "star clip path, 100 points", least, [](int count) { return thick_mitred_lines(count); });

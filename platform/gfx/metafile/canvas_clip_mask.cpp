@@ -13,6 +13,10 @@
 #include <cstring>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/gfx/metafile/metafile_canvas.h"
 
 namespace zln::gfx::metafile {
@@ -247,25 +251,45 @@ pixel_rect metafile_canvas::path_box(const device_path& path, double reach) {
     return {box.x0 - reach, box.y0 - reach, box.x1 + reach, box.y1 + reach};
 }
 
-// Calls run(from, to, cover) for each run of whole or no coverage in the row's n bytes of a mask, and
-// for each pixel partly covered on its own; a long run is passed over eight bytes at a time.
-template <typename Run>
-void for_each_cover_run(const unsigned char* cover, std::size_t n, Run&& run) {
-    for (std::size_t x = 0; x < n;) {
-        const unsigned char v = cover[x];
-        if (v != 0 && v != 0xFF) {
-            run(x, x + 1, v);
-            ++x;
-            continue;
-        }
-        const std::uint64_t all = v ? ~std::uint64_t{0} : 0;
-        std::size_t end = x + 1;
-        for (std::uint64_t eight; end + 8 <= n && (std::memcpy(&eight, cover + end, 8), eight == all);) end += 8;
-        while (end < n && cover[end] == v) ++end;
-        run(x, end, v);
-        x = end;
+namespace {
+
+// A pixel taken from kept towards drawn as far as its cover says (of 255), each channel rounded: a cover
+// of 255 leaves the drawing, one of 0 brings back what was kept.
+inline std::uint32_t towards(std::uint32_t drawn, std::uint32_t kept, unsigned cover) {
+    std::uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const unsigned t = (drawn >> shift & 0xFF) * cover + (kept >> shift & 0xFF) * (255 - cover) + 128;
+        out |= ((t + (t >> 8)) >> 8) << shift;
     }
+    return out;
 }
+
+// The same for n pixels (a multiple of four), four at a time where the processor works sixteen bytes
+// at once.
+void towards(std::uint32_t* drawn, const std::uint32_t* kept, const unsigned char* cover, std::size_t n) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(255), half = _mm_set1_epi16(128);
+    auto mix = [&](__m128i d, __m128i k, __m128i c) {  // eight channels, as 16 bits each
+        const __m128i t = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(d, c), _mm_mullo_epi16(k, _mm_sub_epi16(full, c))), half);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (std::size_t x = 0; x < n; x += 4) {
+        std::uint32_t four;
+        std::memcpy(&four, cover + x, 4);
+        __m128i c = _mm_cvtsi32_si128(static_cast<int>(four));
+        c = _mm_unpacklo_epi8(c, c);
+        c = _mm_unpacklo_epi16(c, c);  // each pixel's cover in its four channels
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(drawn + x)), k = _mm_loadu_si128(reinterpret_cast<const __m128i*>(kept + x));
+        const __m128i low = mix(_mm_unpacklo_epi8(d, zero), _mm_unpacklo_epi8(k, zero), _mm_unpacklo_epi8(c, zero));
+        const __m128i high = mix(_mm_unpackhi_epi8(d, zero), _mm_unpackhi_epi8(k, zero), _mm_unpackhi_epi8(c, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(drawn + x), _mm_packus_epi16(low, high));
+    }
+#else
+    for (std::size_t x = 0; x < n; ++x) drawn[x] = towards(drawn[x], kept[x], cover[x]);
+#endif
+}
+
+}  // namespace
 
 const unsigned char* metafile_canvas::cover_row(const clip_mask& mask, int y, int x) const {
     return cairo_image_surface_get_data(mask.surface) + static_cast<std::size_t>(y - mask.y0) * static_cast<std::size_t>(cairo_image_surface_get_stride(mask.surface)) +
@@ -276,12 +300,19 @@ bool metafile_canvas::keep_behind(const target_box& box) {
     const std::size_t w = static_cast<std::size_t>(box.x1 - box.x0), n = w * static_cast<std::size_t>(box.y1 - box.y0);
     const std::size_t bytes = n * sizeof(std::uint32_t);
     if (bytes > behind_held_) {
-        if (!budget_.hold(bytes - behind_held_)) {
-            budget_.release(bytes - behind_held_);
+        // Grown to twice what it held at least, to no more than the mask's pixels and half the memory
+        // left: a run of boxes each a little larger than the last is not given memory afresh (mapped and
+        // faulted in by the system, at tens of megabytes) at each drawing.
+        const std::size_t mask_bytes = static_cast<std::size_t>(mask_.x1 - mask_.x0) * static_cast<std::size_t>(mask_.y1 - mask_.y0) * sizeof(std::uint32_t);
+        const std::size_t most = std::max(bytes, behind_held_ + budget_.memory_left() / 2);
+        const std::size_t grown = std::clamp(std::min(2 * behind_held_, mask_bytes), bytes, most);
+        if (!budget_.hold(grown - behind_held_)) {
+            budget_.release(grown - behind_held_);
             return false;
         }
-        behind_held_ = bytes;
-        behind_.reset(new std::uint32_t[n]);
+        behind_held_ = grown;
+        behind_.reset();  // what it held is not needed: each drawing writes what it reads
+        behind_.reset(new std::uint32_t[grown / sizeof(std::uint32_t)]);
     }
     cairo_surface_flush(surface_);
     // Whole rows are copied: picking out the pixels the mask does not cover wholly costs more than that.
@@ -298,21 +329,20 @@ void metafile_canvas::bring_back_uncovered(const clip_mask& mask, const target_b
     for (int y = box.y0; y < box.y1; ++y) {
         auto* drawn = reinterpret_cast<std::uint32_t*>(picture_.row(y)) + box.x0;
         const std::uint32_t* kept = &behind_[static_cast<std::size_t>(y - box.y0) * w];
-        for_each_cover_run(cover_row(mask, y, box.x0), w, [&](std::size_t from, std::size_t to, unsigned char cover) {
-            if (cover == 0xFF) return;  // the drawing stays
-            if (cover == 0) {
-                std::memcpy(drawn + from, kept + from, (to - from) * sizeof(std::uint32_t));
-                return;
-            }
-            // Part covered: as far towards the drawing as the mask covers the pixel.
-            const std::uint32_t d = drawn[from], k = kept[from];
-            std::uint32_t out = d & 0xFF000000u;
-            for (int shift = 0; shift < 24; shift += 8) {
-                const int dc = static_cast<int>(d >> shift & 0xFF), kc = static_cast<int>(k >> shift & 0xFF);
-                out |= static_cast<std::uint32_t>(kc + ((dc - kc) * cover + (dc >= kc ? 127 : -127)) / 255) << shift;
-            }
-            drawn[from] = out;
-        });
+        const unsigned char* cover = cover_row(mask, y, box.x0);
+        // Sixteen pixels at a time: where the mask covers all of them the drawing stays, where it covers
+        // none what was kept comes back, and otherwise each is taken back as far as the mask leaves it
+        // uncovered.
+        constexpr std::size_t chunk = 16;
+        std::size_t x = 0;
+        for (std::uint64_t a, b; x + chunk <= w; x += chunk) {
+            std::memcpy(&a, cover + x, 8);
+            std::memcpy(&b, cover + x + 8, 8);
+            if ((a & b) == ~std::uint64_t{0}) continue;
+            if ((a | b) == 0) std::memcpy(drawn + x, kept + x, chunk * sizeof(std::uint32_t));
+            else towards(drawn + x, kept + x, cover + x, chunk);
+        }
+        for (; x < w; ++x) drawn[x] = towards(drawn[x], kept[x], cover[x]);
     }
     cairo_surface_mark_dirty_rectangle(surface_, box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
 }

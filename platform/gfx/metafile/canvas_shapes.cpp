@@ -501,6 +501,12 @@ std::optional<point> direction(point from, point to) {
     return point{dx / length, dy / length};
 }
 
+// Cairo keeps a path's points in 24.8 fixed point and decides each join on the directions between
+// those, so a join whose miter lies at the limit may be mitred there and bevelled on the doubles.
+point on_cairos_grid(point p) {
+    return {std::nearbyint(p.x * 256) / 256, std::nearbyint(p.y * 256) / 256};
+}
+
 }  // namespace
 
 double metafile_canvas::stroke_reach(const device_path& path) const {
@@ -511,56 +517,60 @@ double metafile_canvas::stroke_reach(const device_path& path) const {
     double reach = half * (geometric && cap == pen_style::end_cap_square ? std::numbers::sqrt2 : 1.0);
     if (!geometric || join != pen_style::join_miter) return reach + 1;
     // A mitred join's tip lies half the width over the sine of half the angle between its lines from
-    // the join, unless that passes the limit (the join is then bevelled). Within a curve Cairo joins
-    // its pieces round; only the joins between lines and curves of a figure, and where a closed figure
+    // the join, unless that passes the limit (the join is then bevelled). The joins are found on the
+    // path's doubles and on Cairo's grid, and one within a hair of the limit either way counts as
+    // mitred: Cairo's own arithmetic may land on either side of it. Within a curve Cairo joins its
+    // pieces round; only the joins between lines and curves of a figure, and where a closed figure
     // meets its start, can be mitred.
-    const double limit = miter_limit_drawn();
-    auto meet = [&](point in, point out) {
-        const double ratio = std::sqrt(2 / std::max(1 + in.x * out.x + in.y * out.y, 1e-300));
-        if (ratio <= limit) reach = std::max(reach, half * ratio);
-    };
-    // The direction the figure arrives in at its last point, and leaves its start in.
-    point in{}, first{};
-    bool any = false;
-    auto piece = [&](std::optional<point> starts, std::optional<point> ends) {
-        if (!starts || !ends) return;
-        if (any) meet(in, *starts);
-        else first = *starts;
-        in = *ends;
-        any = true;
-    };
-    point last{}, start{};
-    for (const path_step& s : path) {
-        switch (s.kind) {
-        case path_step::move:
-            last = start = pulled_in(s.p[0]);
-            any = false;
-            break;
-        case path_step::line: {
-            const point p = pulled_in(s.p[0]);
-            piece(direction(last, p), direction(last, p));
-            last = p;
-            break;
-        }
-        case path_step::curve: {
-            const point a = pulled_in(s.p[0]), b = pulled_in(s.p[1]), c = pulled_in(s.p[2]);
-            // A curve leaves along its first control point that is not its start, and arrives along the
-            // last that is not its end.
-            std::optional<point> starts = direction(last, a), ends = direction(b, c);
-            if (!starts) starts = direction(last, b);
-            if (!starts) starts = direction(last, c);
-            if (!ends) ends = direction(a, c);
-            if (!ends) ends = direction(last, c);
-            piece(starts, ends);
-            last = c;
-            break;
-        }
-        case path_step::close:
-            piece(direction(last, start), direction(last, start));
-            if (any) meet(in, first);
-            last = start;
-            any = false;
-            break;
+    const double limit = miter_limit_drawn() * (1 + 1e-6);
+    for (point (*const place)(point) : {+[](point p) { return pulled_in(p); }, +[](point p) { return on_cairos_grid(pulled_in(p)); }}) {
+        auto meet = [&](point in, point out) {
+            const double ratio = std::sqrt(2 / std::max(1 + in.x * out.x + in.y * out.y, 1e-300));
+            if (ratio <= limit) reach = std::max(reach, half * ratio);
+        };
+        // The direction the figure arrives in at its last point, and leaves its start in.
+        point in{}, first{};
+        bool any = false;
+        auto piece = [&](std::optional<point> starts, std::optional<point> ends) {
+            if (!starts || !ends) return;
+            if (any) meet(in, *starts);
+            else first = *starts;
+            in = *ends;
+            any = true;
+        };
+        point last{}, start{};
+        for (const path_step& s : path) {
+            switch (s.kind) {
+            case path_step::move:
+                last = start = place(s.p[0]);
+                any = false;
+                break;
+            case path_step::line: {
+                const point p = place(s.p[0]);
+                piece(direction(last, p), direction(last, p));
+                last = p;
+                break;
+            }
+            case path_step::curve: {
+                const point a = place(s.p[0]), b = place(s.p[1]), c = place(s.p[2]);
+                // A curve leaves along its first control point that is not its start, and arrives along
+                // the last that is not its end.
+                std::optional<point> starts = direction(last, a), ends = direction(b, c);
+                if (!starts) starts = direction(last, b);
+                if (!starts) starts = direction(last, c);
+                if (!ends) ends = direction(a, c);
+                if (!ends) ends = direction(last, c);
+                piece(starts, ends);
+                last = c;
+                break;
+            }
+            case path_step::close:
+                piece(direction(last, start), direction(last, start));
+                if (any) meet(in, first);
+                last = start;
+                any = false;
+                break;
+            }
         }
     }
     return reach + 1;
@@ -614,7 +624,9 @@ bool metafile_canvas::set_stroke_style(cairo_t* cr) {
                                       : cap == pen_style::end_cap_square ? CAIRO_LINE_CAP_SQUARE
                                       : cap == pen_style::end_cap_flat   ? CAIRO_LINE_CAP_BUTT
                                                                          : CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, join == pen_style::join_bevel   ? CAIRO_LINE_JOIN_BEVEL
+    // A cosmetic pen is a thin line whatever its join bits say: it is never mitred.
+    cairo_set_line_join(cr, !geometric                        ? CAIRO_LINE_JOIN_ROUND
+                            : join == pen_style::join_bevel   ? CAIRO_LINE_JOIN_BEVEL
                             : join == pen_style::join_miter ? CAIRO_LINE_JOIN_MITER
                                                             : CAIRO_LINE_JOIN_ROUND);
     cairo_set_miter_limit(cr, miter_limit_drawn());

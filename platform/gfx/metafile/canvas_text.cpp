@@ -206,11 +206,10 @@ void metafile_canvas::text_out(point reference, const std::u32string& text, unsi
             return pixels * rate::box_pixel + (through_mask ? 0 : clip_cost(4, r));
         };
         const bool opaque_box = box && (options & text_option::opaque);
-        if (opaque_box) {
-            const cairo_rectangle_int_t b = device_box(*box);
-            units += fill({static_cast<double>(b.x), static_cast<double>(b.y), static_cast<double>(b.x) + b.width,
-                           static_cast<double>(b.y) + b.height});
-        }
+        // The box is filled at its own corners, which need not lie on whole pixels.
+        if (opaque_box)
+            units += fill(box_of({to_device({box->left, box->top}), to_device({box->right, box->top}), to_device({box->right, box->bottom}),
+                                  to_device({box->left, box->bottom})}));
         if (!opaque_box && s_.background_mode == opaque_background && !glyphs.empty())
             units += fill(box_along(base, 0, -metrics.ascent * em, advance, metrics.descent * em));
         for (const double below : {font.underline && drawable ? metrics.underline_position * em : NAN, font.strike_out && drawable ? -strike_out_rise * em : NAN})

@@ -205,15 +205,17 @@ TEST(ClipDrawingCost, PagesAtPrintResolutionAndAThickMitredPenThroughAStarAreDra
     GTEST_SKIP() << "the work is measured in the ordinary build";
 #endif
     // Each rectangle over the whole of a page of 3,300 or 4,096 pixels square is drawn through the star's
-    // mask in its box: the pixels under it kept aside in memory kept from one drawing to the next (memory
-    // mapped and faulted in afresh for each would take several times the work's time), whole within half
-    // a picture's work and processor time.
-    for (const int size : {3300, 4096}) {
-        SCOPED_TRACE("twenty rectangles over " + std::to_string(size) + " pixels square");
-        const played drawn = metafile::alone_and_four_at_once_alike(page_rectangles(size, 20), size, size, part_of_a_picture(2));
-        EXPECT_EQ(drawn.report.stopped, "") << drawn.report.summary();
-        EXPECT_FALSE(drawn.report.cut_short);
-    }
+    // mask in its box: the pixels under it kept aside in memory kept from one drawing to the next, grown
+    // by at least half again when a box passes it (memory mapped and faulted in afresh for each would take
+    // several times the work's time), whole within half a picture's work and processor time.
+    // Boxes that grow one after another do not each have that memory given afresh either.
+    for (const int size : {3300, 4096})
+        for (const auto& [what, picture] : {std::pair{"twenty rectangles", page_rectangles(size, 20)}, {"24 rectangles each taller", growing_rectangles(size, 24)}}) {
+            SCOPED_TRACE(what + (" over " + std::to_string(size) + " pixels square"));
+            const played drawn = metafile::alone_and_four_at_once_alike(picture, size, size, part_of_a_picture(2));
+            EXPECT_EQ(drawn.report.stopped, "") << drawn.report.summary();
+            EXPECT_FALSE(drawn.report.cut_short);
+        }
     // The pixels kept aside count in the memory allowed, as the mask does: 64 MB under a rectangle over
     // 4,096 pixels square.
     mf::playback_limits little_memory;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -135,6 +136,41 @@ emf_builder& zigzag_line(emf_builder& e, int i) {
     return e.record(4, {0, 0, side, side, static_cast<std::int64_t>(points.size())}, tail);
 }
 
+// A world transform scaling by s, as a record's float bits.
+emf_builder& scaled_by(emf_builder& e, float s) {
+    const std::int64_t bits = std::bit_cast<std::uint32_t>(s);
+    return e.record(35, {bits, 0, 0, bits, 0, 0});
+}
+
+// Points in logical units at scale s for device points.
+std::vector<std::array<int, 2>> logical(const std::vector<std::array<double, 2>>& device, double s) {
+    std::vector<std::array<int, 2>> out;
+    for (const auto& [x, y] : device) out.push_back({static_cast<int>(std::lround(x / s)), static_cast<int>(std::lround(y / s))});
+    return out;
+}
+
+emf_builder& polyline(emf_builder& e, const std::vector<std::array<int, 2>>& points) {
+    bytes tail;
+    for (const auto& [x, y] : points) put32(tail, x), put32(tail, y);
+    return e.record(4, {0, 0, side, side, static_cast<std::int64_t>(points.size())}, tail);
+}
+
+// Vs across the band whose joins' miters lie from half a percent below the limit of 10 to half a percent
+// above it, at world scale s: open, the sharp join in the middle, or closed, the sharp join where the
+// figure meets its start. Arms of 40 units across; the figure's points land off Cairo's grid.
+emf_builder& vs_at_the_miter_limit(emf_builder& e, int i, double s, bool closed) {
+    for (int k = 0; k < 9; ++k) {
+        const double ratio = 10 * (1 + (k - 4) * 0.00125), across = 40, down = across * std::sqrt(ratio * ratio - 1);
+        const double x = (90 + 60 * k + 7 * i) / s, y = (band_of(i).top + 40) / s - down;
+        std::vector<std::array<int, 2>> points;
+        for (const auto& [px, py] : closed ? std::vector<std::array<double, 2>>{{x, y + down}, {x - across, y}, {x + across, y}}
+                                           : std::vector<std::array<double, 2>>{{x - across, y}, {x, y + down}, {x + across, y}})
+            points.push_back({static_cast<int>(std::lround(px)), static_cast<int>(std::lround(py))});
+        closed ? polygon(e, points) : polyline(e, points);
+    }
+    return e;
+}
+
 // The kinds the clip cost tests draw, and text, pens, curves, transforms, mixes and raster operations
 // drawn across the clips' edges.
 std::vector<drawing> every_drawing() {
@@ -160,6 +196,40 @@ std::vector<drawing> every_drawing() {
                                zigzag_line(e.select(4), i).select(1).record(40, {4});  // the pen deleted
                            }});
         }
+    // Mitred joins at the limit, whose miter the box must hold wherever Cairo may draw it.
+    for (const auto& [s, width] : {std::pair{1.3f, 20}, {0.1f, 60}, {0.01f, 600}})
+        for (const bool closed : {false, true})
+            all.push_back({"Vs at the miter limit, " + std::string(closed ? "closed" : "open") + ", at world scale " + std::to_string(s),
+                           [s, width](emf_builder& e) { scaled_by(e, s).record(38, {4, join_miter, width, 0, static_cast<std::int64_t>(blue)}).select(4).record(58, {10}); },
+                           [s, closed](emf_builder& e, int i) { vs_at_the_miter_limit(e, i, s, closed); }});
+    // Square ends of lines at 45 degrees: their corners lie half the width times the root of 2 beyond them.
+    all.push_back({"square ends at 45 degrees",
+                   [](emf_builder& e) { e.record(95, {4, 0, 0, 0, 0, pen_geometric | cap_square, 40, 0, static_cast<std::int64_t>(blue), 0, 0}).select(4); },
+                   [](emf_builder& e, int i) {
+                       for (int k = 0; k < 6; ++k) {
+                           // Down and up by turns.
+                           const int x = 130 + 95 * k, from = band_of(i).top + (k % 2 ? 5 : 35), to = from + (k % 2 ? 30 : -30);
+                           e.record(27, {x, from}).record(54, {x + 30, to});
+                       }
+                   }});
+    // A cosmetic pen is a thin line whatever its join bits: sharp joins well within the miter limit.
+    for (const std::int64_t join : {std::int64_t{0}, join_bevel, join_miter})
+        all.push_back({"cosmetic pen of join " + std::to_string(join >> 12),
+                       [join](emf_builder& e) { e.record(95, {4, 0, 0, 0, 0, join, 1, 0, static_cast<std::int64_t>(blue), 0, 0}).select(4); },
+                       [](emf_builder& e, int i) {
+                           for (int k = 0; k < 16; ++k) {
+                               const int x = 100 + 36 * k, y = band_of(i).top;
+                               polyline(e, {{x, y}, {x + 4, y + 36}, {x + 8, y}});
+                           }
+                       }});
+    // An opaque box in a colour behind the text, its corners off whole pixels at scales 1.3 and 1.5.
+    for (const float s : {1.0f, 1.3f, 1.5f})
+        all.push_back({"opaque text in a colour at world scale " + std::to_string(s),
+                       [s](emf_builder& e) { scaled_by(font(e, 20).record(18, {1}).record(25, {static_cast<std::int64_t>(rgb(0, 160, 90))}), s); },
+                       [s](emf_builder& e, int i) {
+                           const auto box = logical({{61, static_cast<double>(band_of(i).top)}, {645, band_of(i).bottom() + 0.5}}, s);
+                           text_record(e, box[0][0] + 3, box[0][1], u"Opaque", {}, 2, {box[0][0], box[0][1], box[1][0], box[1][1]});
+                       }});
     all.push_back({"arc", [](emf_builder& e) { e.pen(4, 0, 9, blue).select(4); },
                    [](emf_builder& e, int i) { e.record(45, {30, band_of(i).top - 200, 770, band_of(i).top + 200, 770, band_of(i).top, 30, band_of(i).top}); }});
     all.push_back({"Bezier", [](emf_builder& e) { e.pen(4, 0, 5, blue).select(4); },
@@ -220,12 +290,14 @@ int pixels_apart(const played& a, const played& b, const std::function<bool(int 
 // coverage apart; a clip of whole pixels draws the same pixels.
 constexpr int crossings_allowed = 30;
 
-bytes picture(const drawing& d, const std::function<void(emf_builder&)>& clip, const std::function<void(emf_builder&)>& between, int count = 6) {
+// Drawings from to count of the kind, the clip changed by between halfway.
+bytes picture(const drawing& d, const std::function<void(emf_builder&)>& clip, const std::function<void(emf_builder&)>& between, int count = 6,
+              int from = 0) {
     emf_builder e(side, side);
     e.pen(1, 5, 0, 0).select(1).solid_brush(2, red).select(2);
     clip(e);
     d.prepare(e);
-    for (int i = 0; i < count; ++i) {
+    for (int i = from; i < count; ++i) {
         if (i == count / 2 && between) between(e);
         d.draw(e, i);
     }
@@ -282,6 +354,35 @@ TEST(ClipMaskPixels, EveryKindOfDrawingThroughARegionOfAHundredBoxesDrawsWithinT
             const int apart = pixels_apart(clipped, expected);
             EXPECT_LE(apart, crossings_allowed);
         }
+    }
+}
+
+// A region of many boxes replaced by another of many between drawings: each half of the drawings must
+// draw within its own region's boxes, not through the mask of the one before.
+TEST(ClipMaskPixels, AClipRegionOfManyBoxesReplacedByAnotherHasEachDrawingDrawnThroughItsOwn) {
+    const std::vector<std::array<int, 4>> first = hundred_squares();
+    std::vector<std::array<int, 4>> second;  // small squares in the gaps between the first's
+    for (const auto& b : first) second.push_back({b[2] + 2, b[3] + 2, b[2] + 10, b[3] + 10});
+    std::vector<int> region_of(static_cast<std::size_t>(side) * side, 0);
+    for (const auto& [boxes, number] : {std::pair{&first, 1}, {&second, 2}})
+        for (const auto& b : *boxes)
+            for (int y = b[1]; y < b[3]; ++y)
+                for (int x = b[0]; x < b[2]; ++x) region_of[static_cast<std::size_t>(y) * side + x] = number;
+    for (const drawing& d : every_drawing()) {
+        if (d.name == "flood fill") continue;  // its start lies outside both regions
+        SCOPED_TRACE(d.name);
+        const played drawn = whole(picture(d, [&](emf_builder& e) { clip_region(e, first); }, [&](emf_builder& e) { clip_region(e, second); }));
+        // The first half drawn with no clip within the first region, the second half within the second.
+        const played halves[] = {whole(picture(d, [](emf_builder&) {}, {}, 3)), whole(picture(d, [](emf_builder&) {}, {}, 6, 3))};
+        played expected = halves[0];
+        for (int y = 0; y < side; ++y)
+            for (int x = 0; x < side; ++x) {
+                std::uint8_t* pixel = expected.image.bits() + static_cast<std::size_t>(y) * expected.image.pitch() + 4 * x;
+                const int region = region_of[static_cast<std::size_t>(y) * side + x];
+                if (region == 0) std::memset(pixel, 0xFF, 3);
+                if (region == 2) std::memcpy(pixel, halves[1].image.bits() + static_cast<std::size_t>(y) * halves[1].image.pitch() + 4 * x, 3);
+            }
+        EXPECT_LE(pixels_apart(drawn, expected), crossings_allowed);
     }
 }
 

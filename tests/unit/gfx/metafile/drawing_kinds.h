@@ -309,6 +309,16 @@ inline bytes page_rectangles(int size, int count) {
     return e.data();
 }
 
+// Rectangles across a picture of that many pixels square through a star of 100 points over it, each two
+// units taller than the one before, from two thirds of the picture down.
+inline bytes growing_rectangles(int size, int count) {
+    emf_builder e(size, size);
+    e.pen(1, 5, 0, 0).select(1).solid_brush(2, red).select(2).solid_brush(3, blue);
+    clip_path(e, star_over(size, 100));
+    for (int i = 0; i < count; ++i) e.select(i % 2 ? 2 : 3).rectangle(0, 0, size, size * 2 / 3 + 2 * i);
+    return e.data();
+}
+
 // Lines of two points, each across a band, drawn with a mitred pen 200 units wide through a star of
 // 100 points over the picture.
 inline bytes thick_mitred_lines(int count) {
