@@ -260,6 +260,8 @@ void draw_paragraph_lines(std::size_t first) {
             ++w.page().page_index;
             line_top = page_top = s.page_height - s.top_margin;
         }
+        // Only a text area narrower than a line is high may be narrower than one of its letters.
+        require_page_room_for_line(line_top, line.height(), x0, line_width < line.height() ? line.width : 0);
         const double baseline = line_top - line.ascent;
 
         const double shown_width = std::min(line.width, line_width);

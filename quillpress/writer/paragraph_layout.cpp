@@ -1,6 +1,7 @@
 #include "quillpress/writer/paragraph_layout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,6 +99,18 @@ bool is_laid_out_in_lines(const rtf_writer_state& w) {
     return text_runs > 1;
 }
 
+// The width of the widest line of a text wrapped to a box: in a box narrower than a letter, that letter.
+double widest_wrapped_line(double width, const std::string& text) {
+    rtf_writer_state& w = writer();
+    cl_pdf_kit& kit = w.pdf();
+    double widest = 0;
+    // Held while its lines, views into it, are measured.
+    const std::string wrapped = kit.GetWrappedText(w.instance, width, std::string(overflow_separator), text);
+    for (std::string_view line : split_lines(wrapped))
+        widest = std::max(widest, kit.GetTextWidth(w.instance, std::string(line)));
+    return widest;
+}
+
 }  // namespace
 
 void draw_paragraph() {
@@ -192,9 +205,14 @@ void draw_text_box(std::size_t index, double x, double y) {
     // all the same, as no page would hold it.
     auto draw_box = [&](double top, double height, const std::string& t, bool at_page_top) {
         int drawn = kit.DrawTextBox(k, x, top, width, height, t, 1);
-        if (drawn <= 0 && at_page_top) drawn = kit.DrawTextBox(k, x, top, width, height, t, 0);
+        if (drawn <= 0 && at_page_top) {
+            require_page_room_for_line(s.page_height - top, kit.GetTextHeight(k), x, 0);
+            drawn = kit.DrawTextBox(k, x, top, width, height, t, 0);
+        }
         return drawn;
     };
+    if (const double line_height = kit.GetTextHeight(k); width < line_height)
+        require_page_room_for_line(text_area_top(s), line_height, x, widest_wrapped_line(width, text));
     const int lines = kit.GetWrappedTextLineCount(k, width, text);
     w.last_box_height = kit.GetWrappedTextHeight(k, width, text);
     int drawn = draw_box(s.page_height - y, y - s.bottom_margin, text, y >= text_area_top(s));
@@ -269,6 +287,28 @@ void require_room_between_margins(const cl_conversion_settings& settings) {
                 (band != 0 ? " and the footer of " + points_text(band) + " points" : std::string()) +
                 " reach the page's height of " + points_text(page_height) + " points.";
     if (!settings.pdf_path.empty()) text += " The PDF file was not written: " + settings.pdf_path;
+    throw cl_conversion_failure("ZLN QUILLPRESS Error", text);
+}
+
+void require_page_room_for_line(double line_top, double line_height, double left, double line_width) {
+    const cl_conversion_settings& s = writer().page();
+    // Asked as "does it stand on the page", so that a size that is no number is refused too.
+    const bool is_low_enough = line_top - line_height >= 0;
+    const bool is_narrow_enough = left + line_width <= s.page_width;
+    if (is_low_enough && is_narrow_enough) return;
+    // The line's size rounded up to hundredths of a point, so that what the message says still holds.
+    const auto size_text = [](double points) { return points_text(std::ceil(points * 100) / 100); };
+    std::string text = "The page of " + points_text(s.page_width) + " by " + points_text(s.page_height) +
+                       " points has no room for a line of the report's text:";
+    if (!is_low_enough)
+        text += " a line of " + size_text(line_height) + " points set " + points_text(s.page_height - line_top) +
+                " points below the page's top reaches past the page's height of " + points_text(s.page_height) +
+                " points" + (is_narrow_enough ? "." : ";");
+    if (!is_narrow_enough)
+        text += " a line of " + size_text(line_width) + " points set " + points_text(left) +
+                " points from the page's left edge reaches past the page's width of " + points_text(s.page_width) +
+                " points.";
+    if (!s.pdf_path.empty()) text += " The PDF file was not written: " + s.pdf_path;
     throw cl_conversion_failure("ZLN QUILLPRESS Error", text);
 }
 

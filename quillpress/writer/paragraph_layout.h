@@ -41,6 +41,14 @@ void break_page(cl_conversion_settings& settings);
 // room at all is the report's to use, a line a page where a line is taller than the room.
 void require_room_between_margins(const cl_conversion_settings& settings);
 
+// Ends the conversion (cl_conversion_failure) where a line of the report's text would not stand on the
+// page: set at line_top (writer y, up from the page's foot) its foot, line_top - line_height, below the
+// page's foot, or, beginning at left, its end past the page's right edge. Its message names the line and
+// the page. Asked of a line at the top of a page's text area, and of the lines of a text area narrower
+// than a line is high, where a letter may not fit. A text area lower or narrower than a line otherwise
+// stays the report's to use: the line hangs into the margin below or beside it, on the page.
+void require_page_room_for_line(double line_top, double line_height, double left, double line_width);
+
 // The height a new page gives the rows of a table below its top margin: the text area's, or, where the
 // margins leave less than a line, at least a sliver, in which a drawing still takes a line of each
 // cell, as a paragraph's first line is drawn at the top of a page that cannot hold it: nothing is left

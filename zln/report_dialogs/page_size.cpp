@@ -165,14 +165,13 @@ bool Czlr2pdfDlg::check_page_margins() {
         SetMarginText();
     }
     const auto [left, right, top, bottom] = margins;
-    const double width_points = m_dPageWidth * 72 / m_dScale;
-    const double height_points = m_dPageHeight * 72 / m_dScale;
     // The converter's rule, on the points it is given: margins that reach the page leave the text no room.
+    // The message gives those very points, so that the sum it states holds.
     if (!margins_leave_room(left, right, m_dPageWidth / m_dScale)) {
         {
             ZLN_TRACE("Czlr2pdfDlg::check_page_margins", 2, 0);
-            trace(" Margins too great for page width.  %f %f >= %f\nResetting to default margins.", left, right,
-                  width_points / 72);
+            trace(" Margins too great for page width.  %d %d >= %d points\nResetting to default margins.",
+                  inches_to_points(left), inches_to_points(right), inches_to_points(m_dPageWidth / m_dScale));
         }
         reset_page_margins();
         return false;
@@ -180,8 +179,8 @@ bool Czlr2pdfDlg::check_page_margins() {
     if (!margins_leave_room(top, bottom, m_dPageHeight / m_dScale)) {
         {
             ZLN_TRACE("Czlr2pdfDlg::check_page_margins", 2, 0);
-            trace(" Margins too great for page height.  %f %f >= %f\nResetting to default margins.", top, bottom,
-                  height_points / 72);
+            trace(" Margins too great for page height.  %d %d >= %d points\nResetting to default margins.",
+                  inches_to_points(top), inches_to_points(bottom), inches_to_points(m_dPageHeight / m_dScale));
         }
         reset_page_margins();
         return false;

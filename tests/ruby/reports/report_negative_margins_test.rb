@@ -91,7 +91,7 @@ class ReportNegativeMarginsTest < Minitest::Test
     assert_match(/\A Margins below 0 taken as 0\.  top -3\.000000\r\n/, shown['top3 opened'][0].to_s)
     assert_equal [[0.0, 10.0], %w[0.00 10.00]], shown['top3 shown'][1..2].map { |set| set[2..] }, 'the margins tab shows 0'
     %w[top5 top3].each { |name| assert_every_word_on_the_page('base', name) }
-    assert_match(/\A Margins too great for page height\.  5\.500000 5\.500000 >= 11\.000000\r\nResetting to default margins\./,
+    assert_match(/\A Margins too great for page height\.  396 396 >= 792 points\r\nResetting to default margins\./,
                  shown['filled'][0].to_s, "margins that fill the page get the dialog's own message")
     assert_equal shown['top3 made'][3], shown['after'][3], 'no report in that click, the earlier PDF kept byte for byte'
     assert_equal [0.5, 0.5, 0.25, 0.25], shown['after'][1], 'the margins back to their defaults'

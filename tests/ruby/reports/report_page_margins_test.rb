@@ -61,7 +61,7 @@ class ReportPageMarginsTest < Minitest::Test
     before, error, refused, open_error, made = shown
     assert_equal 'before', before[0]
     assert_equal 'error', error[0]
-    assert_match(/\A Margins too great for page height\.  20\.000000 #{format('%f', before[1][3])} >= 8\.267717\r\n/,
+    assert_match(/\A Margins too great for page height\.  1440 #{(before[1][3] * 72 + 0.49999).floor} >= 595 points\r\n/,
                  error[1].to_s, "the dialog's own message is shown")
     assert_includes error[1].to_s, "\r\nResetting to default margins."
     assert_equal ['refused', [0.5, 0.5, 0.25, 0.25], %w[0.50 0.50 0.25 0.25], [], 0], refused,

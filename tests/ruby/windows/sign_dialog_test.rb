@@ -30,4 +30,40 @@ class SignDialogTest < Minitest::Test
     assert_equal [values, values, 'false'], out.lines.map(&:chomp)
     assert_includes err, "'EXE file' does not exist"
   end
+
+  # A drawing scale typed as 0 is put back to 1 by the dialog; the 0 typed again is no unchanged value
+  # to pass over, since the box showed 1: the dialog puts it back again.
+  def test_a_scale_typed_again_after_the_dialog_wrote_another_is_taken
+    out, err, status = ZlnTestEnv.run_child(<<~RUBY, library: 'ZLN_Tarnplan_20_2010')
+      require #{File.join(ZlnTestEnv::LIB_DIR, 'zln_test_ui').inspect}
+      HostSim.load_model('garden_shed')
+      dll = ZLN_Tarnplan.new
+      dll.dll_call_init('', '', 'Tarnplan', 0, '20.0')
+      dialog = -> { ZlnTestUi.find_windows(class: '#32770').find { |w| ZlnTestUi.window_info(w)[:text] == 'Place Rich Text Document' } }
+      scale = -> { ZlnTestUi.find_window(class: 'Edit', within: ZlnTestUi.find_window(sid: 'rrtf_prtout_val', within: dialog.call)) }
+      # Types over the scale and leaves the box with the Tab key, which hands the value over.
+      type_scale = lambda do |text|
+        ZlnTestUi.queue_click(scale.call)
+        ZlnTestUi.queue_key('A'.ord, ZlnTestUi::CONTROL)
+        ZlnTestUi.queue_typing(text)
+        ZlnTestUi.queue_key(0x09)
+      end
+      shown = ->(label) { p [label, ZlnTestUi.window_info(scale.call)[:text], dll.dll_call_get_global_double('rrtf_prtout_val')] }
+      # Each step queues the user's actions, then the next step behind them.
+      steps = [
+        -> { ZlnTestUi.queue_key(0x1B) }, # the missing renderer's error
+        -> { type_scale.call('0') },
+        -> { shown.call('put back'); type_scale.call('0') },
+        -> { shown.call('put back again'); ZlnTestUi.queue_key(0x1B) }
+      ]
+      run = lambda do |index|
+        steps[index].call
+        ZlnTestUi.queue_callback("step \#{index + 1}") { run.call(index + 1) } if index + 1 < steps.size
+      end
+      run.call(0)
+      rb_edit_sign(Sketchup::Group.new('sign'), 'Shed Sign', '#FFFFFF')
+    RUBY
+    assert status.success?, err
+    assert_equal ['["put back", "1.00", 1.0]', '["put back again", "1.00", 1.0]'], out.lines.map(&:chomp)
+  end
 end

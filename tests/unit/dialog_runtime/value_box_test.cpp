@@ -390,6 +390,45 @@ TEST_F(value_box_test, a_spin_click_steps_by_its_increment_and_runs_the_command_
     d->OnCancel();
 }
 
+// What the program writes into the box is what a value typed afterwards is compared with: the value
+// typed before it is a change again, while the same value typed twice in a row is none.
+TEST_F(value_box_test, a_value_typed_again_after_the_program_wrote_another_runs_the_command) {
+    auto [d, box] = open_value_box([](cl_value_box& b) {
+        b.attributes.format = "F";
+        b.attributes.global = "rtest_margin";
+        note(b, dcl_list::command, "changed");
+    });
+    const auto type = [&](const char* text) {
+        win::queue_click(win::the_window(box->edit.m_hWnd));
+        win::queue_key_press('A', win::key_control);
+        win::queue_typing(text);
+        run_user();
+        box->edit.SendMessage(WM_KILLFOCUS, 0, 0);  // the user leaves the box
+    };
+    type("1");
+    EXPECT_EQ((std::vector<std::string>{"value:changed"}), recorded());
+    EXPECT_DOUBLE_EQ(1, global_variables().get_global_double("rtest_margin", 0, 0));
+    type("1");
+    EXPECT_EQ(1u, recorded().size()) << "the same value typed again is no change";
+    for (const char* route : {"value", "variable", "text"}) {
+        SCOPED_TRACE(route);
+        recorded().clear();
+        if (route == std::string("value")) box->set_item_value(0.5);
+        if (route == std::string("text")) box->set_item_text("0.50");
+        if (route == std::string("variable")) {
+            global_variables().set_global_double("rtest_margin", 0.5, 0);
+            d->UpdateData(FALSE);
+        }
+        EXPECT_TRUE(recorded().empty()) << "the program's own value runs nothing";
+        box->edit.SendMessage(WM_KILLFOCUS, 0, 0);
+        EXPECT_TRUE(recorded().empty()) << "leaving the box it wrote changes nothing";
+        type("1");
+        EXPECT_EQ((std::vector<std::string>{"value:changed"}), recorded()) << "the 1 shown is the command's";
+        EXPECT_DOUBLE_EQ(1, global_variables().get_global_double("rtest_margin", 0, 0));
+    }
+    d->OnCancel();
+}
+
 TEST_F(value_box_test, a_slider_drag_runs_command_per_change_or_the_end_command_once) {
     for (bool end_only : {false, true}) {
         SCOPED_TRACE(end_only ? "slider_end_command" : "command");

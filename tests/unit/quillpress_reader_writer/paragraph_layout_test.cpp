@@ -3,6 +3,7 @@
 // layout of embedded RTF with runs side by side.
 #include <gtest/gtest.h>
 
+#include "quillpress/conversion_failure.h"
 #include "quillpress/writer/paragraph_layout.h"
 #include "quillpress_test_support.h"
 #include "writer_test_support.h"
@@ -102,13 +103,20 @@ TEST(ParagraphLayout, EachPageOfALongBoxIsHandedOnlyTheLinesItCanHold) {
     EXPECT_EQ(p.recording->calls_of("GetWrappedText").size(), 1u);
 }
 
-TEST(ParagraphLayout, ALineTallerThanAnyPageIsDrawnOnce) {
+// A line taller than the page below its top margin would lose its words below the page's foot: the
+// conversion ends, named, at the first page it is set on, and no more pages are made for it.
+TEST(ParagraphLayout, ALineTallerThanAnyPageEndsTheConversionNamed) {
     writer_page p;
     writer().chunks = {writer_page::run("H", 1000)};
-    draw_paragraph();
+    try {
+        draw_paragraph();
+        ADD_FAILURE() << "the line was drawn";
+    } catch (const cl_conversion_failure& failure) {
+        EXPECT_NE(std::string(failure.what()).find("has no room for a line of the report's text: a line of 1000 points"),
+                  std::string::npos)
+            << failure.what();
+    }
     EXPECT_EQ(p.recording->calls_of("NewPage").size(), 1u) << "the page check, and no more";
-    ASSERT_EQ(p.drawn().size(), 2u);
-    EXPECT_EQ(p.drawn()[1].page, 2);
 }
 
 TEST(ParagraphLayout, AFirstLineThatDoesNotFitStartsANewPageFirst) {

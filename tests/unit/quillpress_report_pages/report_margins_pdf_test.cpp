@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -191,6 +192,64 @@ TEST_F(ReportMargins, MarginsBelowZeroAreTakenAsZeroSaidOnceAndKeepEveryWordOnTh
             if (word.starts_with("Line")) body.push_back(word);  // not the footer's
         EXPECT_EQ(body, lines) << "every line of the body, in order";
         EXPECT_EQ(words_off_the_page(842, 595), strings{}) << "no word beyond the page's edges";
+    }
+}
+
+// A page lower or narrower than a line of the report's text would lose its words below or beside the
+// page's edges: the run ends named, the PDF of that name kept; a page that holds a line keeps every word.
+// The text is drawn in boxes and, where a bold word stands amid plain text, in lines run by run.
+TEST_F(ReportMargins, APageWithNoRoomForALineEndsTheRunNamedAndAPageThatHoldsOneKeepsEveryWord) {
+    test::write_file(folder_ / "report.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 "
+                                             "Measure Wall\\par Mortar \\b Width\\b0  here\\par}");
+    const strings body = {"Measure", "Wall", "Mortar", "Width", "here"};
+    const std::string no_margins = margins(0, 0, 0, 0);
+    const auto page = [](const std::string& width, const std::string& height) {
+        return "*@KEY:PAGE_WIDTH;" + width + "\r\n*@KEY:PAGE_HEIGHT;" + height + "\r\n";
+    };
+    const std::string refused = "ZLN QUILLPRESS Error: The page of ";
+    struct case_ {
+        const char* name;
+        std::string records;
+        std::string said;  // the whole error stream of a refused run; empty where every word is kept
+    };
+    for (const case_& c : {
+             case_{"8 points high", page("842", "8") + no_margins,
+                   refused + "842 by 8 points has no room for a line of the report's text: a line of 11.16 points set 0 "
+                             "points below the page's top reaches past the page's height of 8 points."},
+             case_{"8 points wide", page("8", "595") + no_margins,
+                   refused + "8 by 595 points has no room for a line of the report's text: a line of 9.43 points set 0 "
+                             "points from the page's left edge reaches past the page's width of 8 points."},
+             case_{"3 by 3 points", page("3", "3") + no_margins,
+                   refused + "3 by 3 points has no room for a line of the report's text: a line of 11.16 points set 0 "
+                             "points below the page's top reaches past the page's height of 3 points; a line of 9.43 "
+                             "points set 0 points from the page's left edge reaches past the page's width of 3 points."},
+             case_{"a line's height below a top margin", page("842", "40") + margins(0, 0, 30, 0),
+                   refused + "842 by 40 points has no room for a line of the report's text: a line of 11.16 points set 30 "
+                             "points below the page's top reaches past the page's height of 40 points."},
+             case_{"one line, to a hundredth of a point", page("842", "11.16") + no_margins, ""},
+             case_{"a line hanging into the bottom margin", page("842", "40") + margins(0, 0, 28, 6), ""},
+             case_{"a letter hanging into the right margin", page("14", "595") + margins(0, 6, 0, 0), ""},
+         }) {
+        SCOPED_TRACE(c.name);
+        test::write_file(pdf(), "an earlier report");
+        const int status = convert(folder_ / "report.rtf", c.records);
+        if (!c.said.empty()) {
+            EXPECT_EQ(status, 1);
+            EXPECT_EQ(err_, c.said + " The PDF file was not written: " + pdf() + "\n");
+            EXPECT_EQ(test::read_file(pdf()), "an earlier report") << "the earlier PDF of that name kept";
+            continue;
+        }
+        ASSERT_EQ(status, 0) << err_;
+        EXPECT_EQ(err_, "");
+        ASSERT_TRUE(passes_check());
+        const auto size = testing::pdf_info(pdf())["Page size"];
+        double width = 0, height = 0;
+        ASSERT_EQ(std::sscanf(size.c_str(), "%lf x %lf", &width, &height), 2) << size;
+        EXPECT_EQ(words_off_the_page(width, height), strings{}) << "no word beyond the page's edges";
+        std::string letters, expected;
+        for (const std::string& word : every_word()) letters += word;
+        for (const std::string& word : body) expected += word;
+        EXPECT_EQ(letters, expected) << "every letter of the text, in order";
     }
 }
 

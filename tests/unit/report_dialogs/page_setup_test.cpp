@@ -94,8 +94,9 @@ TEST_F(page_setup, the_page_size_reader_takes_plain_decimal_numbers_only) {
     for (const auto& [text, value] : cases) EXPECT_DOUBLE_EQ(value, read_page_size_number(text)) << text;
 }
 
-// The converter's rule on the points it is given: two margins that reach the page leave no room. A
-// margin below 0 is taken as 0 first, so it never pays for a large one beside it.
+// The converter's rule on the points it is given: two margins that reach the page leave no room, and
+// the message gives those points, so that its sum holds. A margin below 0 is taken as 0 first, so it
+// never pays for a large one beside it.
 TEST_F(page_setup, margins_below_zero_are_taken_as_zero_and_margins_that_reach_the_page_are_reset) {
     struct margins_case {
         const char* name;
@@ -107,19 +108,19 @@ TEST_F(page_setup, margins_below_zero_are_taken_as_zero_and_margins_that_reach_t
     constexpr const char* reset = "\nResetting to default margins.";
     const margins_case cases[] = {
         {"a point short of the page", 4.0, 4.48, 5.49, 5.49, nullptr, nullptr, {4.0, 4.48, 5.49, 5.49}},
-        {"filling the width", 4.0, 4.5, 0.25, 0.25, nullptr, " Margins too great for page width.  4.000000 4.500000 >= 8.500000",
+        {"filling the width", 4.0, 4.5, 0.25, 0.25, nullptr, " Margins too great for page width.  288 324 >= 612 points",
          {0.5, 0.5, 0.25, 0.25}},
-        {"filling the height", 0.5, 0.5, 5.5, 5.5, nullptr, " Margins too great for page height.  5.500000 5.500000 >= 11.000000",
+        {"filling the height", 0.5, 0.5, 5.5, 5.5, nullptr, " Margins too great for page height.  396 396 >= 792 points",
          {0.5, 0.5, 0.25, 0.25}},
-        {"past the width", 4.01, 4.5, 0.25, 0.25, nullptr, " Margins too great for page width.  4.010000 4.500000 >= 8.500000",
+        {"past the width", 4.01, 4.5, 0.25, 0.25, nullptr, " Margins too great for page width.  289 324 >= 612 points",
          {0.5, 0.5, 0.25, 0.25}},
         {"half a point short of the width, which the converter's whole points fill", 4.2466, 4.2466, 0.25, 0.25, nullptr,
-         " Margins too great for page width.  4.246600 4.246600 >= 8.500000", {0.5, 0.5, 0.25, 0.25}},
+         " Margins too great for page width.  306 306 >= 612 points", {0.5, 0.5, 0.25, 0.25}},
         {"top below 0", 0.5, 0.5, -5, 0.25, " Margins below 0 taken as 0.  top -5.000000", nullptr, {0.5, 0.5, 0, 0.25}},
         {"all four below 0", -1, -2, -3, -4, " Margins below 0 taken as 0.  left -1.000000  right -2.000000  top -3.000000  bottom -4.000000",
          nullptr, {0, 0, 0, 0}},
         {"a negative beside one that fills the page", 0.5, 0.5, -3, 11, " Margins below 0 taken as 0.  top -3.000000",
-         " Margins too great for page height.  0.000000 11.000000 >= 11.000000", {0.5, 0.5, 0.25, 0.25}},
+         " Margins too great for page height.  0 792 >= 792 points", {0.5, 0.5, 0.25, 0.25}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -124,7 +124,7 @@ TEST_F(report_create, margins_that_do_not_fit_the_page_make_no_report_from_any_b
             traces.clear();
             press();
             EXPECT_EQ("0", runs()) << "no report made with the margins";
-            EXPECT_EQ(2, traces.error_kind(" Margins too great for page height.  20.000000 0.250000 >= 8.267717"));
+            EXPECT_EQ(2, traces.error_kind(" Margins too great for page height.  1440 18 >= 595 points"));
             for (auto [name, value] : {std::pair{"rzlreports_left_margin", 0.5}, {"rzlreports_right_margin", 0.5},
                                        {"rzlreports_top_margin", 0.25}, {"rzlreports_bottom_margin", 0.25}})
                 EXPECT_EQ(value, global_variables().get_global_double(name, 0, 0)) << name;

@@ -65,8 +65,12 @@ public:
     void set_item_text(const std::string& text) override;
     void get_item_value(int& value) override;
     void get_item_value(double& value) override;
+    // The program's writes: the box shows the value and takes what it then reads as its last value.
     void set_item_value(int value) override;
     void set_item_value(double value) override;
+    // The user's changes (a spin click, the slider): shown, and left to check_value_changed to compare.
+    void show_value(int value);
+    void show_value(double value);
     // Adds delta to the value within min_value (and max_value without a split scale).
     void step_value(double delta);
     // Runs slider_end_command, else command, else only gets the values, when the value changed.
@@ -87,6 +91,10 @@ public:
     std::string first_text;
     double first_value = 0.0;
     double last_value = 0.0;
+
+private:
+    void show_text(const std::string& text);
+    void remember_shown_value();
 };
 
 // Trees of the list_tree items. The operations trace "Tree ctrl is not defined." and do nothing while

@@ -90,7 +90,7 @@ void cl_value_box::step_value(double delta) {
         if (!clamped) return;
         value = std::fabs(delta);
     }
-    set_item_value(value);
+    show_value(value);
     check_value_changed();
 }
 
@@ -120,14 +120,14 @@ void cl_value_box::OnHScroll(UINT code, UINT position, CWnd* scroll_bar) {
     const cl_dcl_data& a = attributes;
     int at = slider.GetPos();
     if (is_double_format(a)) {
-        set_item_value(slider_value_for_position(at, a, true));
+        show_value(slider_value_for_position(at, a, true));
     } else {
         if (a.slider_bar_split_pos > 0) {
             ZLN_TRACE("cl_value_box::OnHScroll", 0, 0);
             trace("OnHScroll I POS: %d MAX: %g SPLIT: %d dpos: %g", at, a.max_value, a.slider_bar_split_pos,
                   slider_value_for_position(at, a, true));
         }
-        set_item_value(static_cast<int>(slider_value_for_position(at, a, false)));
+        show_value(static_cast<int>(slider_value_for_position(at, a, false)));
     }
     auto holder = get_dialog() ? get_dialog()->lifetime() : nullptr;
     if (code == SB_ENDSCROLL || command_list(dcl_list::command).size() > 0) check_value_changed();

@@ -1,5 +1,7 @@
 // The value box's texts and values in its formats: integers, numbers, fixed, money, lengths and small
-// lengths. The first value written is kept with its text, so an unedited box reads back exactly.
+// lengths. The first value written is kept with its text, so an unedited box reads back exactly. What the
+// program writes into the box is also its last value, so that a value typed afterwards is a change
+// whenever it differs from what the box showed, even where the user typed it before.
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -70,10 +72,33 @@ std::string cl_value_box::get_item_text() {
 }
 
 void cl_value_box::set_item_text(const std::string& text) {
-    if (edit.m_hWnd) edit.SetWindowText(text.c_str());
+    show_text(text);
+    remember_shown_value();
 }
 
 void cl_value_box::set_item_value(int value) {
+    show_value(value);
+    remember_shown_value();
+}
+
+void cl_value_box::set_item_value(double value) {
+    show_value(value);
+    remember_shown_value();
+}
+
+void cl_value_box::show_text(const std::string& text) {
+    if (edit.m_hWnd) edit.SetWindowText(text.c_str());
+}
+
+void cl_value_box::remember_shown_value() {
+    // A box without an edit part shows no value to read back.
+    if (!edit.m_hWnd) return;
+    double value = 0;
+    get_item_value(value);
+    last_value = value;
+}
+
+void cl_value_box::show_value(int value) {
     const cl_dcl_data& a = attributes;
     if (a.rounding != 0) value = round_value_box_integer(value, a.rounding);
     if (format_letter(a) != 'I') trace_not_integer_format();
@@ -83,14 +108,14 @@ void cl_value_box::set_item_value(int value) {
         first_value = last_value = value;
         first_text = text;
     }
-    set_item_text(text);
+    show_text(text);
     if (slider.m_hWnd) {
         slider.SetPos(slider_position_for_value(value, a, false));
         slider.Invalidate(TRUE);
     }
 }
 
-void cl_value_box::set_item_value(double value) {
+void cl_value_box::show_value(double value) {
     const cl_dcl_data& a = attributes;
     if (a.rounding != 0) value = std::floor(value / a.rounding + 0.49999) * a.rounding;
     set_numeric_locale_c();
@@ -114,7 +139,7 @@ void cl_value_box::set_item_value(double value) {
         first_value = last_value = value;
         first_text = text;
     }
-    set_item_text(text);
+    show_text(text);
     set_slider_position(value);
 }
 
