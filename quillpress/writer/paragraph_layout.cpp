@@ -211,8 +211,8 @@ void draw_text_box(std::size_t index, double x, double y) {
         }
         return drawn;
     };
-    if (const double line_height = kit.GetTextHeight(k); width < line_height)
-        require_page_room_for_line(text_area_top(s), line_height, x, widest_wrapped_line(width, text));
+    const double line_height = kit.GetTextHeight(k);
+    if (width < line_height) require_page_room_for_line(text_area_top(s), line_height, x, widest_wrapped_line(width, text));
     const int lines = kit.GetWrappedTextLineCount(k, width, text);
     w.last_box_height = kit.GetWrappedTextHeight(k, width, text);
     int drawn = draw_box(s.page_height - y, y - s.bottom_margin, text, y >= text_area_top(s));
@@ -221,7 +221,6 @@ void draw_text_box(std::size_t index, double x, double y) {
     // handed only the lines it can hold, so a paragraph of any length costs what its pages cost.
     const std::string wrapped = kit.GetWrappedText(k, width, std::string(overflow_separator), text);
     const std::vector<std::string_view> wrapped_lines = split_lines(wrapped);
-    const double line_height = kit.GetTextHeight(k);
     for (std::size_t next = static_cast<std::size_t>(drawn); next < wrapped_lines.size();) {
         start_new_page();
         // A page's room is known once it has begun: an embedded document's header may narrow it.
