@@ -5,12 +5,19 @@ require_relative '../test_helper'
 # renderer is reported over it and once it is the user's. In a child interpreter, since the library is
 # initialised there.
 class SignDialogTest < Minitest::Test
-  def test_the_dialog_opened_through_the_ruby_method_shows_the_values_it_was_given
-    out, err, status = ZlnTestEnv.run_child(<<~RUBY, library: 'ZLN_Tarnplan_20_2010')
+  # Runs code in a child interpreter with the shed model loaded and the library initialised as
+  # SketchUp's scripts do.
+  def with_the_library(code)
+    ZlnTestEnv.run_child(<<~RUBY + code, library: 'ZLN_Tarnplan_20_2010')
       require #{File.join(ZlnTestEnv::LIB_DIR, 'zln_test_ui').inspect}
       HostSim.load_model('garden_shed')
       dll = ZLN_Tarnplan.new
       dll.dll_call_init('', '', 'Tarnplan', 0, '20.0')
+    RUBY
+  end
+
+  def test_the_dialog_opened_through_the_ruby_method_shows_the_values_it_was_given
+    out, err, status = with_the_library(<<~RUBY)
       shown = lambda do
         dialog = ZlnTestUi.find_windows(class: '#32770').find { |w| ZlnTestUi.window_info(w)[:text] == 'Place Rich Text Document' }
         # A value box shows its number in its edit window; the others in their own.
@@ -34,11 +41,7 @@ class SignDialogTest < Minitest::Test
   # A drawing scale typed as 0 is put back to 1 by the dialog; the 0 typed again is no unchanged value
   # to pass over, since the box showed 1: the dialog puts it back again.
   def test_a_scale_typed_again_after_the_dialog_wrote_another_is_taken
-    out, err, status = ZlnTestEnv.run_child(<<~RUBY, library: 'ZLN_Tarnplan_20_2010')
-      require #{File.join(ZlnTestEnv::LIB_DIR, 'zln_test_ui').inspect}
-      HostSim.load_model('garden_shed')
-      dll = ZLN_Tarnplan.new
-      dll.dll_call_init('', '', 'Tarnplan', 0, '20.0')
+    out, err, status = with_the_library(<<~RUBY)
       dialog = -> { ZlnTestUi.find_windows(class: '#32770').find { |w| ZlnTestUi.window_info(w)[:text] == 'Place Rich Text Document' } }
       scale = -> { ZlnTestUi.find_window(class: 'Edit', within: ZlnTestUi.find_window(sid: 'rrtf_prtout_val', within: dialog.call)) }
       # Types over the scale and leaves the box with the Tab key, which hands the value over.

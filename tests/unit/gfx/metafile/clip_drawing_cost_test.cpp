@@ -206,9 +206,9 @@ TEST(ClipDrawingCost, PagesAtPrintResolutionAndAThickMitredPenThroughAStarAreDra
 #endif
     // Each rectangle over the whole of a page of 3,300 or 4,096 pixels square is drawn through the star's
     // mask in its box: the pixels under it kept aside in memory kept from one drawing to the next, grown
-    // by at least half again when a box passes it (memory mapped and faulted in afresh for each would take
-    // several times the work's time), whole within half a picture's work and processor time.
-    // Boxes that grow one after another do not each have that memory given afresh either.
+    // to twice its size at least when a box passes it (memory mapped and faulted in afresh for each would
+    // take several times the work's time), whole within half a picture's work and processor time. Boxes
+    // that grow one after another do not each have that memory given afresh either.
     for (const int size : {3300, 4096})
         for (const auto& [what, picture] : {std::pair{"twenty rectangles", page_rectangles(size, 20)}, {"24 rectangles each taller", growing_rectangles(size, 24)}}) {
             SCOPED_TRACE(what + (" over " + std::to_string(size) + " pixels square"));
