@@ -31,6 +31,11 @@ class record_list {
 public:
     void text(const char* key, const std::string& value) { out_ += format("*@KEY:%s;%s\n", key, argument_value(value)); }
     void number(const char* key, int value) { out_ += format("*@KEY:%s;%d\n", key, value); }
+    // A length in whole points, never wrapped: a page or margin beyond the 32-bit range keeps its size,
+    // so the converter names it rather than passing a page side below zero over for its default.
+    void points(const char* key, double inches) {
+        out_ += format("*@KEY:%s;%s\n", key, points_text(inches_to_whole_points(inches)));
+    }
     void line(const std::string& line) { out_ += line; }
     std::string& result() { return out_; }
 
@@ -143,14 +148,12 @@ std::string make_converter_arguments(const converter_argument_inputs& inputs) {
     // The converter stretches the model image to this width: the text width, so it stays between the margins.
     records.number("SKP_IMAGE_WIDTH", inches_to_points(page.width - right - left));
     records.number("SKP_IMAGE_HEIGHT", inches_to_points(inches_of("rtplan_skp_image_ht")));
-    int page_width = inches_to_points(page.width);
-    int page_height = inches_to_points(page.height);
-    records.number("PAGE_WIDTH", page_width);
-    records.number("PAGE_HEIGHT", page_height);
-    records.number("LEFT_MARGIN", inches_to_points(left));
-    records.number("RIGHT_MARGIN", inches_to_points(right));
-    records.number("TOP_MARGIN", inches_to_points(margin_of("rzlreports_top_margin")));
-    records.number("BOTTOM_MARGIN", inches_to_points(margin_of("rzlreports_bottom_margin")));
+    records.points("PAGE_WIDTH", page.width);
+    records.points("PAGE_HEIGHT", page.height);
+    records.points("LEFT_MARGIN", left);
+    records.points("RIGHT_MARGIN", right);
+    records.points("TOP_MARGIN", margin_of("rzlreports_top_margin"));
+    records.points("BOTTOM_MARGIN", margin_of("rzlreports_bottom_margin"));
     records.line("*@KEY:APP;Tarnplan\n");
     records.text("RTF", inputs.work_folder + "ZLN_tplan_temp.rtf");
     records.text("PDF", inputs.output_path);
@@ -171,7 +174,7 @@ std::string make_converter_arguments(const converter_argument_inputs& inputs) {
     records.number("NO_DRAWING_IMAGE_BORDERS", flag_of("btplan_image_border") ? 0 : 1);
     records.text("INTRO", "ZLN_rtf_file:" + inputs.work_folder + "tplan_report_intro.rtf");
     records.text("SKP_IMAGE", model_image(inputs));
-    background(records, inputs, page_width, page_height);
+    background(records, inputs, inches_to_points(page.width), inches_to_points(page.height));
     records.line(format("*@KEY:LAUNCH_PDF;%d\n\n", flag_of("btplan_launch_report") ? 1 : 0));
     return std::move(records.result());
 }

@@ -164,27 +164,29 @@ bool Czlr2pdfDlg::check_page_margins() {
         }
         SetMarginText();
     }
+    const double width = m_dPageWidth / m_dScale, height = m_dPageHeight / m_dScale;
+    // A page no PDF holds is the page's fault, not the margins': it is named as the converter names it,
+    // and the margins, which cannot help, are kept.
+    if (const std::string refused = page_size_refusal(width, height); !refused.empty()) {
+        ZLN_TRACE("Czlr2pdfDlg::check_page_margins", 2, 0);
+        trace(" %s\nChoose another page size.", refused);
+        return false;
+    }
     const auto [left, right, top, bottom] = margins;
     // The converter's rule, on the points it is given: margins that reach the page leave the text no room.
-    // The message gives those very points, so that the sum it states holds.
-    if (!margins_leave_room(left, right, m_dPageWidth / m_dScale)) {
+    // The message gives those very points, unwrapped, so that the sum it states holds.
+    const auto refuse = [this](const char* side, double first, double second, double page) {
         {
             ZLN_TRACE("Czlr2pdfDlg::check_page_margins", 2, 0);
-            trace(" Margins too great for page width.  %d %d >= %d points\nResetting to default margins.",
-                  inches_to_points(left), inches_to_points(right), inches_to_points(m_dPageWidth / m_dScale));
+            trace(" Margins too great for page %s.  %s %s >= %s points\nResetting to default margins.", side,
+                  points_text(inches_to_whole_points(first)), points_text(inches_to_whole_points(second)),
+                  points_text(inches_to_whole_points(page)));
         }
         reset_page_margins();
         return false;
-    }
-    if (!margins_leave_room(top, bottom, m_dPageHeight / m_dScale)) {
-        {
-            ZLN_TRACE("Czlr2pdfDlg::check_page_margins", 2, 0);
-            trace(" Margins too great for page height.  %d %d >= %d points\nResetting to default margins.",
-                  inches_to_points(top), inches_to_points(bottom), inches_to_points(m_dPageHeight / m_dScale));
-        }
-        reset_page_margins();
-        return false;
-    }
+    };
+    if (!margins_leave_room(left, right, width)) return refuse("width", left, right, width);
+    if (!margins_leave_room(top, bottom, height)) return refuse("height", top, bottom, height);
     return true;
 }
 

@@ -112,9 +112,11 @@ public:
     void collect_text_page();
     void restore_window_geometry();
     void layout_controls();
-    // Takes margins below 0 as 0, with the change shown, then resets both sets of page distances, with
-    // the error shown, when two margins reach the page of m_dPageWidth by m_dPageHeight as the converter
-    // counts them (whole points); false then. The opening and every report made here run it.
+    // Takes margins below 0 as 0, with the change shown; then refuses a page of m_dPageWidth by
+    // m_dPageHeight that no PDF holds, named as the converter names it, keeping the margins; else resets
+    // both sets of page distances, with the error shown, when two margins reach the page as the
+    // converter counts them (whole points). False when refused. The opening and every report made here
+    // run it.
     bool check_page_margins();
     // The working set into the set page data selects, the margins tab's fields shown again first when
     // refresh_first and the tab is loaded.

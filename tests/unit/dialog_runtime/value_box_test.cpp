@@ -10,6 +10,7 @@
 #include "png_reference.h"
 #include "zln/dialog_runtime/items/dialog_item_classes.h"
 #include "zln/dialog_runtime/special_windows/tip_window.h"
+#include "zln/dialog_runtime/window/control_access.h"
 #include "zln/dialog_runtime/items/value_box/value_box_rules.h"
 #include "zln/foundation/text/length_unit.h"
 #include "zln/foundation/system/locale_record.h"
@@ -425,6 +426,55 @@ TEST_F(value_box_test, a_value_typed_again_after_the_program_wrote_another_runs_
         type("1");
         EXPECT_EQ((std::vector<std::string>{"value:changed"}), recorded()) << "the 1 shown is the command's";
         EXPECT_DOUBLE_EQ(1, global_variables().get_global_double("rtest_margin", 0, 0));
+    }
+    d->OnCancel();
+}
+
+// A value typed into box A, which keeps the focus, is not yet handed over: box B's spin click refreshes
+// the dialog, writing A's value back, twice, and leaving A still runs A's command, once.
+TEST_F(value_box_test, an_edit_pending_when_the_program_writes_the_box_runs_its_command_when_left) {
+    auto dialog = make_dialog("tplan_value_boxes");
+    auto* a = add<cl_value_box>(*dialog, 19, "a", RECT{10, 10, 110, 22});
+    auto* b = add<cl_value_box>(*dialog, 19, "b", RECT{10, 30, 110, 42});
+    a->attributes.format = "F";
+    a->attributes.global = "rtest_a";
+    note(*a, dcl_list::command, "changed");
+    b->attributes.global = "rtest_b";
+    for (int refresh = 0; refresh < 2; ++refresh)
+        b->command_list(dcl_list::command).add_line(std::make_unique<cl_dialog_command_line>("dc_update_dialog"));
+    cl_dynamic_dialog* d = open(std::move(dialog));
+    win::queue_click(win::the_window(a->edit.m_hWnd));
+    win::queue_key_press('A', win::key_control);
+    win::queue_typing("1");
+    win::queue_spin_click(win::the_window(b->spins[0].m_hWnd), true);
+    run_user();
+    ASSERT_EQ(a->edit.m_hWnd, ::GetFocus()) << "A keeps the focus";
+    EXPECT_EQ("1.00", a->get_item_text()) << "B's refresh wrote the value A's box gave its variable";
+    EXPECT_TRUE(recorded().empty());
+    win::queue_key_press(VK_TAB);  // the user leaves A
+    run_user();
+    EXPECT_EQ((std::vector<std::string>{"a:changed"}), recorded()) << "the 1 typed is A's command's";
+    EXPECT_DOUBLE_EQ(1, global_variables().get_global_double("rtest_a", 0, 0));
+    // Handed over, the edit is no longer pending: the next refresh's value is A's last one.
+    global_variables().set_global_double("rtest_a", 2, 0);
+    update_disabled_controls(d);
+    a->edit.SendMessage(WM_KILLFOCUS, 0, 0);
+    EXPECT_EQ(1u, recorded().size()) << "leaving A untouched after the program wrote 2 changes nothing";
+    d->OnCancel();
+}
+
+// The program's write is remembered as the box shows it, the first write and a later one alike: 1/3
+// shows 0.33, and leaving the box untouched finds no change.
+TEST_F(value_box_test, a_written_third_left_untouched_runs_no_command) {
+    auto [d, box] = open_value_box([](cl_value_box& b) {
+        b.attributes.format = "F";
+        note(b, dcl_list::command, "changed");
+    });
+    for (double written : {1.0 / 3, 0.5, 2.0 / 3, 1.0 / 3}) {
+        SCOPED_TRACE(written);
+        box->set_item_value(written);
+        box->edit.SendMessage(WM_KILLFOCUS, 0, 0);
+        EXPECT_TRUE(recorded().empty()) << box->get_item_text();
     }
     d->OnCancel();
 }

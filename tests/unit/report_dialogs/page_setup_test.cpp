@@ -121,6 +121,8 @@ TEST_F(page_setup, margins_below_zero_are_taken_as_zero_and_margins_that_reach_t
          nullptr, {0, 0, 0, 0}},
         {"a negative beside one that fills the page", 0.5, 0.5, -3, 11, " Margins below 0 taken as 0.  top -3.000000",
          " Margins too great for page height.  0 792 >= 792 points", {0.5, 0.5, 0.25, 0.25}},
+        {"margins beyond 32-bit points, never wrapped to a small sum", 3e7, 1e300, 0.25, 0.25, nullptr,
+         " Margins too great for page width.  2.16e+09 7.2e+301 >= 612 points", {0.5, 0.5, 0.25, 0.25}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -138,6 +140,32 @@ TEST_F(page_setup, margins_below_zero_are_taken_as_zero_and_margins_that_reach_t
         expect_four(margins, c.kept[0], c.kept[1], c.kept[2], c.kept[3]);
         if (c.error) expect_four(offsets, 0.5, 0.5, 0.25, 0.25);
         else expect_four(offsets, 20, 20, 20, 20);
+    }
+}
+
+// A page no PDF holds, 3 to 14,400 points a side in the whole points the converter is given, is named
+// as the converter names it before any margin is measured against it; the margins, not at fault, stay.
+TEST_F(page_setup, a_page_no_pdf_holds_is_named_and_its_margins_kept) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"200.0069x11", nullptr},  // 14400.497 points, 14400 whole
+        {"200.007x11", "The page of 14401 by 792 points is too large for a PDF, which holds at most 14400 points a side."},
+        {"8.5x1e300", "The page of 612 by 7.2e+301 points is too large for a PDF, which holds at most 14400 points a side."},
+        {"0.0348x11", nullptr},  // 2.5056 points, 3 whole
+        {"0.0347x11", "The page of 2 by 792 points is too small for a PDF, which holds at least 3 points a side."},
+        {"1e300x0.01", "The page of 7.2e+301 by 1 points is too large for a PDF, which holds at most 14400 points a side."},
+    };
+    for (const auto& [size, named] : cases) {
+        SCOPED_TRACE(size);
+        traces.clear();
+        Czlr2pdfDlg dialog(report_dialog_template, nullptr);
+        dialog.m_sPageSize = size;
+        dialog.get_page_size();
+        set_four(margins, 0, -1, 0, 0);
+        EXPECT_EQ(named == nullptr, dialog.check_page_margins());
+        std::vector<std::pair<int, std::string>> shown_to_the_user = {{2, " Margins below 0 taken as 0.  right -1.000000"}};
+        if (named) shown_to_the_user.emplace_back(2, std::string(" ") + named + "\nChoose another page size.");
+        EXPECT_EQ(shown_to_the_user, traces.errors);
+        expect_four(margins, 0, 0, 0, 0);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 
 #include "platform/win/afx/common_dialogs.h"
@@ -134,6 +135,53 @@ TEST_F(report_create, margins_that_do_not_fit_the_page_make_no_report_from_any_b
         ASSERT_EQ("1", runs());
         EXPECT_EQ("1.5", recorded(0, "rzlreports_top_margin"));
     });
+}
+
+// A page size no PDF holds, as a saved model or a settings file may hand it over, is the page's fault:
+// the opening and every Create name the page in the converter's words, with its whole points unwrapped,
+// make no report and keep the margins, which cannot help. By Create the page set-up has taken the name's
+// side above 72 for millimetres, as it takes any, and the page named is that one.
+TEST_F(report_create, a_page_no_pdf_holds_is_named_at_the_opening_and_at_create) {
+    struct page_case {
+        const char* size;
+        int landscape;
+        const char* at_opening;
+        const char* at_create;
+    };
+    const page_case cases[] = {
+        {"1e300 x 11", 0, "7.2e+301 by 792", "31 by 2.83464e+300"},
+        {"1e10 x 11", 0, "7.2e+11 by 792", "31 by 28346400000"},
+        {"3e7 x 11", 0, "2.16e+09 by 792", "31 by 85039200"},
+        {"8.5 x 3e7", 1, "2.16e+09 by 612", "85039200 by 24"},
+    };
+    const char* sides[] = {"rzlreports_left_margin", "rzlreports_right_margin", "rzlreports_top_margin", "rzlreports_bottom_margin"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.size);
+        set("tplan_page_size", c.size);
+        set("izlreports_page_orientation", c.landscape);
+        for (const char* side : sides) set(side, 0.0);
+        // The errors, each of which the user is shown; any figure below zero in one is a wrapped one.
+        const auto errors = [this] {
+            for (const auto& error : traces.errors) EXPECT_FALSE(std::regex_search(error.second, std::regex(" -[0-9]"))) << error.second;
+            return traces.errors;
+        };
+        const auto named = [](const char* page) {
+            return std::vector<std::pair<int, std::string>>{
+                {2, std::string(" The page of ") + page +
+                        " points is too large for a PDF, which holds at most 14400 points a side.\nChoose another page size."}};
+        };
+        traces.clear();
+        run_session([&](Czlr2pdfDlg& dialog) {
+            EXPECT_EQ(named(c.at_opening), errors()) << "at the opening";
+            for (int create = 0; create < 2; ++create) {
+                traces.clear();
+                click(dialog, report_create_button_id);
+                EXPECT_EQ(named(c.at_create), errors()) << "at Create";
+            }
+        });
+        EXPECT_EQ("0", runs()) << "no report made";
+        for (const char* side : sides) EXPECT_EQ(0.0, global_variables().get_global_double(side, 0, 0)) << side << ": the margins kept";
+    }
 }
 
 TEST_F(report_create, without_pages_the_fields_are_still_stored_and_the_report_still_made) {

@@ -152,6 +152,17 @@ TEST_F(converter_arguments, lengths_fonts_and_the_end_of_the_file) {
     EXPECT_EQ(record("LEFT_MARGIN"), "*@KEY:LEFT_MARGIN;0");
     EXPECT_EQ(record("TOP_MARGIN"), "*@KEY:TOP_MARGIN;0");
     EXPECT_EQ(record("SKP_IMAGE_WIDTH"), "*@KEY:SKP_IMAGE_WIDTH;813");  // (11.69 - 0.4) x 72
+    // A page or margin beyond the 32-bit range, as scripts or a saved model may give, reaches the
+    // converter as its whole points, never wrapped below zero (a page side below zero it would pass
+    // over for its own default): the converter names the page no PDF holds, or the margins.
+    set("izlreports_page_orientation", 0);
+    set("tplan_page_size", "1e300 x 3e7");
+    set("rzlreports_right_margin", 1e10);
+    set("rzlreports_bottom_margin", 3e7);
+    EXPECT_EQ(record("PAGE_WIDTH"), "*@KEY:PAGE_WIDTH;7.2e+301");
+    EXPECT_EQ(record("PAGE_HEIGHT"), "*@KEY:PAGE_HEIGHT;2.16e+09");
+    EXPECT_EQ(record("RIGHT_MARGIN"), "*@KEY:RIGHT_MARGIN;7.2e+11");
+    EXPECT_EQ(record("BOTTOM_MARGIN"), "*@KEY:BOTTOM_MARGIN;2.16e+09");
 }
 
 TEST_F(converter_arguments, model_image_and_page_background) {

@@ -65,7 +65,8 @@ public:
     void set_item_text(const std::string& text) override;
     void get_item_value(int& value) override;
     void get_item_value(double& value) override;
-    // The program's writes: the box shows the value and takes what it then reads as its last value.
+    // The program's writes: the box shows the value and takes what it then reads as its last value,
+    // unless the user has an edit of the box pending (typed, the box not yet left), which stays a change.
     void set_item_value(int value) override;
     void set_item_value(double value) override;
     // The user's changes (a spin click, the slider): shown, and left to check_value_changed to compare.
@@ -94,7 +95,8 @@ public:
 
 private:
     void show_text(const std::string& text);
-    void remember_shown_value();
+    bool user_edit_pending();
+    void remember_program_write(bool edit_was_pending);
 };
 
 // Trees of the list_tree items. The operations trace "Tree ctrl is not defined." and do nothing while

@@ -97,6 +97,8 @@ void cl_value_box::step_value(double delta) {
 void cl_value_box::check_value_changed() {
     double value = 0;
     get_item_value(value);
+    // The user's edit is handed over: a write the commands make into the box is its last value again.
+    if (edit.m_hWnd) edit.SetModify(FALSE);
     if (value == last_value) return;
     last_value = value;
     cl_dynamic_dialog* dialog = get_dialog();

@@ -1,7 +1,9 @@
 // The value box's texts and values in its formats: integers, numbers, fixed, money, lengths and small
 // lengths. The first value written is kept with its text, so an unedited box reads back exactly. What the
-// program writes into the box is also its last value, so that a value typed afterwards is a change
-// whenever it differs from what the box showed, even where the user typed it before.
+// program writes into the box is also its last value, as the box shows it, so that a value typed
+// afterwards is a change whenever it differs from what the box showed, even where the user typed it
+// before; but not over an edit the user typed and has not yet handed over by leaving the box, which
+// stays a change whatever the program writes meanwhile.
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -72,27 +74,41 @@ std::string cl_value_box::get_item_text() {
 }
 
 void cl_value_box::set_item_text(const std::string& text) {
+    const bool pending = user_edit_pending();
     show_text(text);
-    remember_shown_value();
+    remember_program_write(pending);
 }
 
 void cl_value_box::set_item_value(int value) {
+    const bool pending = user_edit_pending();
     show_value(value);
-    remember_shown_value();
+    remember_program_write(pending);
 }
 
 void cl_value_box::set_item_value(double value) {
+    const bool pending = user_edit_pending();
     show_value(value);
-    remember_shown_value();
+    remember_program_write(pending);
 }
 
 void cl_value_box::show_text(const std::string& text) {
     if (edit.m_hWnd) edit.SetWindowText(text.c_str());
 }
 
-void cl_value_box::remember_shown_value() {
+// The edit part's modified mark: set by the user's typing, cleared by a text the program sets and by
+// the hand-over (check_value_changed).
+bool cl_value_box::user_edit_pending() { return edit.m_hWnd && edit.GetModify(); }
+
+void cl_value_box::remember_program_write(bool edit_was_pending) {
     // A box without an edit part shows no value to read back.
     if (!edit.m_hWnd) return;
+    if (edit_was_pending) {
+        // Still pending, so that a further write before the box is left passes it over too.
+        edit.SetModify(TRUE);
+        return;
+    }
+    // What the box reads, not the value written: 1/3 shows as 0.33, and leaving the box untouched must
+    // find no change.
     double value = 0;
     get_item_value(value);
     last_value = value;
