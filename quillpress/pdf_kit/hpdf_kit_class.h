@@ -82,6 +82,7 @@ public:
     int SetTableRowBreakHeight(int instance, int table, double height) override;
     int GetTableLastDrawnRow(int instance, int table) override;
     double GetTableRowHeight(int instance, int table, int row) override;
+    cl_kit_box GetTableDrawnBox(int instance, int table) override;
     double GetTableCellDblProperty(int instance, int table, int row, int column, int property) override;
 
 

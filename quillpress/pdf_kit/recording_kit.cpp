@@ -426,6 +426,13 @@ double cl_recording_kit::GetTableRowHeight(int instance, int table, int row) {
     return answer_number("GetTableRowHeight", 0);
 }
 
+cl_kit_box cl_recording_kit::GetTableDrawnBox(int instance, int table) {
+    log("GetTableDrawnBox", instance, table);
+    cl_kit_box box;
+    for (double* part : {&box.left, &box.top, &box.width, &box.height}) *part = answer_number("GetTableDrawnBox", 0);
+    return box;
+}
+
 int cl_recording_kit::SetTableRowBreakHeight(int instance, int table, double height) {
     log("SetTableRowBreakHeight", instance, table, height);
     return answer_int("SetTableRowBreakHeight", 1);

@@ -1,7 +1,8 @@
 // A kit for tests: logs every call with its arguments, one line each ("SetTextSize(1, 12)"), and
 // answers from a script. Without a scripted answer it answers as a simple document would: pages, font,
 // image and table ids are counted; a character is half the text size wide and a line is the text size
-// high (0.8 of it above the baseline), wrapped by the kit's wrap engine.
+// high (0.8 of it above the baseline), wrapped by the kit's wrap engine; a table's drawn box is scripted
+// as four numbers (left, top, width, height), else all 0.
 #pragma once
 
 #include <deque>
@@ -114,6 +115,7 @@ public:
     int SetTableRowBreakHeight(int instance, int table, double height) override;
     int GetTableLastDrawnRow(int instance, int table) override;
     double GetTableRowHeight(int instance, int table, int row) override;
+    cl_kit_box GetTableDrawnBox(int instance, int table) override;
     double GetTableCellDblProperty(int instance, int table, int row, int column, int property) override;
 
 private:
