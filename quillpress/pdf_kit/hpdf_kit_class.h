@@ -48,6 +48,7 @@ public:
                                const std::string& text) override;
     double GetWrappedTextHeight(int instance, double width, const std::string& text) override;
     int GetWrappedTextLineCount(int instance, double width, const std::string& text) override;
+    double GetWrappedTextWidth(int instance, double width, const std::string& text) override;
     cl_wrapped_line GetFirstWrappedLine(int instance, double width, const std::string& text,
                                         std::size_t from) override;
     int AddImageFromFile(int instance, const std::string& path, int options) override;

@@ -145,6 +145,9 @@ public:
                                        const std::string& text) = 0;
     virtual double GetWrappedTextHeight(int instance, double width, const std::string& text) = 0;
     virtual int GetWrappedTextLineCount(int instance, double width, const std::string& text) = 0;
+    // A call of our own: the width of the widest line of the same wrapping, no more than width but where
+    // a character alone on its line is wider (DrawTextBox puts such a line at the box's left edge).
+    virtual double GetWrappedTextWidth(int instance, double width, const std::string& text) = 0;
     // A call of our own: the first line the same wrapping makes of the text from byte `from` on, found
     // without wrapping the rest (see first_wrapped_line), so that a paragraph laid out a line at a time
     // costs what its lines cost.

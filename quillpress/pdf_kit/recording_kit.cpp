@@ -288,6 +288,13 @@ int cl_recording_kit::GetWrappedTextLineCount(int instance, double width, const 
     return answer_int("GetWrappedTextLineCount", static_cast<int>(wrap(width, text).size()));
 }
 
+double cl_recording_kit::GetWrappedTextWidth(int instance, double width, const std::string& text) {
+    log("GetWrappedTextWidth", instance, width, text);
+    double widest = 0;
+    wrap_text_views(text, width, measure(), &widest);
+    return answer_number("GetWrappedTextWidth", widest);
+}
+
 cl_wrapped_line cl_recording_kit::GetFirstWrappedLine(int instance, double width, const std::string& text,
                                                       std::size_t from) {
     log("GetFirstWrappedLine", instance, width, text, from);

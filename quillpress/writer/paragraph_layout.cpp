@@ -99,18 +99,6 @@ bool is_laid_out_in_lines(const rtf_writer_state& w) {
     return text_runs > 1;
 }
 
-// The width of the widest line of a text wrapped to a box: in a box narrower than a letter, that letter.
-double widest_wrapped_line(double width, const std::string& text) {
-    rtf_writer_state& w = writer();
-    cl_pdf_kit& kit = w.pdf();
-    double widest = 0;
-    // Held while its lines, views into it, are measured.
-    const std::string wrapped = kit.GetWrappedText(w.instance, width, std::string(overflow_separator), text);
-    for (std::string_view line : split_lines(wrapped))
-        widest = std::max(widest, kit.GetTextWidth(w.instance, std::string(line)));
-    return widest;
-}
-
 // A size rounded up to hundredths of a point, so that what a message says of it still holds.
 std::string size_text(double points) {
     // Less than a millionth of a hundredth over is the arithmetic's, not the size's.
@@ -226,7 +214,10 @@ void draw_text_box(std::size_t index, double x, double y) {
         return drawn;
     };
     const double line_height = kit.GetTextHeight(k);
-    if (width < line_height) require_page_room_for_line(text_area_top(s), line_height, x, widest_wrapped_line(width, text));
+    // A line's own width decides: a character wider than the box stands alone on its line, from the
+    // box's left edge, and may reach past the page's right edge.
+    if (const double widest = kit.GetWrappedTextWidth(k, width, text); x + widest > s.page_width)
+        require_page_room_for_line(text_area_top(s), line_height, x, widest);
     const int lines = kit.GetWrappedTextLineCount(k, width, text);
     w.last_box_height = kit.GetWrappedTextHeight(k, width, text);
     int drawn = draw_box(s.page_height - y, y - s.bottom_margin, text, y >= text_area_top(s));

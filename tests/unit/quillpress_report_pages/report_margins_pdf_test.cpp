@@ -200,10 +200,10 @@ TEST_F(ReportMargins, MarginsBelowZeroAreTakenAsZeroSaidOnceAndKeepEveryWordOnTh
 // A page lower or narrower than a line of the report's text, or than a line of a row of its tables,
 // would lose its words below or beside the page's edges: the run ends named, the PDF of that name kept; a
 // page that holds a line, or a row, keeps every word. Each way a line comes on the page has a document of
-// its own: a paragraph in a box, a line laid out run by run (a bold word amid plain text), an RTF table
-// and a CSV table.
+// its own: a paragraph in a box, a line laid out run by run (a bold word amid plain text), an RTF table,
+// a CSV table, and a character wider than the text area, alone on its line in a box or run by run.
 TEST_F(ReportMargins, APageWithNoRoomForALineOrARowEndsTheRunNamedAndAPageThatHoldsOneKeepsEveryWord) {
-    const std::string rtf_start = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0";
+    const std::string rtf_start = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fswiss DejaVu Sans;}}\\f0";
     const auto rtf_table = [&](int half_points) {
         std::string rows;
         for (const char* row : {"Pine\\cell Oak\\cell", "Ash\\cell Elm\\cell", "Fir\\cell Yew\\cell"})
@@ -216,6 +216,7 @@ TEST_F(ReportMargins, APageWithNoRoomForALineOrARowEndsTheRunNamedAndAPageThatHo
     };
     test::write_file(folder_ / "table.csv", "Wood,Kind\r\nPine,Oak\r\nAsh,Elm\r\n");
     const std::string csv = "*@KEY:CSV;" + (folder_ / "table.csv") + "\r\n";
+    const std::string wide_glyph = "A\\'89B";  // the per mille sign: 1.34 of its size wide in DejaVu Sans
     struct document {
         std::string rtf;
         strings words;
@@ -228,6 +229,9 @@ TEST_F(ReportMargins, APageWithNoRoomForALineOrARowEndsTheRunNamedAndAPageThatHo
         {"RTF table at 200 points", {rtf_table(400), {"Pine", "Oak", "Ash", "Elm", "Fir", "Yew"}}},
         {"CSV table", {csv_table(20), {"Wood", "Kind", "Pine", "Oak", "Ash", "Elm"}, csv}},
         {"CSV table at 200 points", {csv_table(400), {"Wood", "Kind", "Pine", "Oak", "Ash", "Elm"}, csv}},
+        {"wide glyph", {rtf_start + "\\f1\\fs400 " + wide_glyph + "\\par}", {"A\u2030B"}}},
+        {"wide glyph at 12 points", {rtf_start + "\\f1\\fs24 " + wide_glyph + "\\par}", {"A\u2030B"}}},
+        {"wide glyph run by run", {rtf_start + "\\f1\\fs400 A\\b \\'89\\b0 B\\par}", {"A\u2030B"}}},
     };
     const std::string no_margins = margins(0, 0, 0, 0);
     const auto page = [](const std::string& width, const std::string& height) {
@@ -301,6 +305,17 @@ TEST_F(ReportMargins, APageWithNoRoomForALineOrARowEndsTheRunNamedAndAPageThatHo
                    refused("842 by 100", row + "223.2 points high, set 1.1 points below the page's top, reach past "
                                                "the page's height of 100 points.")},
              case_{"one row", "CSV table", page("842", "13.36") + no_margins, ""},
+             case_{"240 points wide", "wide glyph", page("240", "842") + no_margins,
+                   refused("240 by 842", line + "268.2 points set 0 points from the page's left edge reaches past "
+                                                "the page's width of 240 points.")},
+             case_{"15 points wide", "wide glyph at 12 points", page("15", "842") + no_margins,
+                   refused("15 by 842", line + "16.1 points set 0 points from the page's left edge reaches past the "
+                                               "page's width of 15 points.")},
+             case_{"240 points wide", "wide glyph run by run", page("240", "842") + no_margins,
+                   refused("240 by 842", line + "287.8 points set 0 points from the page's left edge reaches past "
+                                                "the page's width of 240 points.")},
+             case_{"280 points wide", "wide glyph", page("280", "842") + no_margins, ""},
+             case_{"300 points wide", "wide glyph run by run", page("300", "842") + no_margins, ""},
          }) {
         SCOPED_TRACE(std::string(c.document) + ": " + c.name);
         const document& d = documents.at(c.document);
