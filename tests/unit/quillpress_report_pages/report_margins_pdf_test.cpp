@@ -342,6 +342,34 @@ TEST_F(ReportMargins, APageWithNoRoomForALineOrARowEndsTheRunNamedAndAPageThatHo
     }
 }
 
+// The argument file's footer stands in its band above the bottom margin, its first line hanging into
+// the margin where the band is lower than a line; what would pass the page's foot is cut, said once on
+// the error stream, and the body keeps every word on the page.
+TEST_F(ReportMargins, AFooterTallerThanItsRoomOnThePageIsCutAndSaidOnce) {
+    test::write_file(folder_ / "report.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 %FOOTER%\\par "
+                                             "Measure\\par %PAGE\\par Wall\\par}");
+    const std::string letter = "*@KEY:PAGE_WIDTH;612\r\n*@KEY:PAGE_HEIGHT;792\r\n";
+    const std::string footer = "*@KEY:FOOTER;Page %PAGE%\r\n*@KEY:FOOTER_HEIGHT;5\r\n";
+    struct case_ {
+        const char* name;
+        std::string records;
+        strings words;    // every word, page after page
+        std::string said;  // the whole error stream
+    };
+    for (const case_& c : {
+             case_{"a band of 5 points at the page's foot", letter + footer + margins(36, 36, 36, 0),
+                   {"Measure", "Wall"}, "The report's footer is cut: its text is taller than the footer height of 5 points\n"},
+             case_{"a band of 5 points above a margin", letter + footer + margins(36, 36, 36, 36),
+                   {"Measure", "Page", "1", "Wall", "Page", "2"}, ""},
+         }) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(convert(folder_ / "report.rtf", c.records), 0) << err_;
+        EXPECT_EQ(err_, c.said);
+        EXPECT_EQ(words_off_the_page(612, 792), strings{}) << "no word beyond the page's edges";
+        EXPECT_EQ(every_word(), c.words);
+    }
+}
+
 // A page larger than a PDF can hold is named as such, not taken for a fault of the report; the PDF of
 // that name stays as it was and the run leaves no file of its own.
 TEST_F(ReportMargins, APageSizeNoPdfCanHoldEndsTheRunNamed) {
