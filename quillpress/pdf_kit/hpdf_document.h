@@ -119,6 +119,8 @@ public:
     // The lines of a text wrapped to a width in the current font and size. A run's line count, height,
     // box and wrapped text ask for the same wrapping one after the other: the last one is kept.
     const std::vector<std::string_view>& wrapped_lines(double width, const std::string& text);
+    // The width of the widest of those lines.
+    double widest_wrapped_line(double width, const std::string& text);
     // Before the document is saved: what the fonts drew, made part of their font objects.
     void finish_fonts();
     // Draws one line of text with its left end at x on the baseline (PDF coordinates).
@@ -188,6 +190,7 @@ private:
         double size = 0, width = 0;
         std::string text;
         std::vector<std::string_view> lines;  // views into text
+        double widest = 0;                    // the widest of the lines
     } last_wrap_;
     cl_hpdf_font fallback_font_;
     struct glyph_choice {

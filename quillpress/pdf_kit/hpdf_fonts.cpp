@@ -317,8 +317,14 @@ const std::vector<std::string_view>& cl_hpdf_document::wrapped_lines(double widt
     m.size = text_size;
     m.width = width;
     m.text = text;
-    m.lines = wrap_text_views(m.text, width, [this](std::string_view s) { return text_width(font_id, text_size, s); });
+    m.lines = wrap_text_views(
+        m.text, width, [this](std::string_view s) { return text_width(font_id, text_size, s); }, &m.widest);
     return m.lines;
+}
+
+double cl_hpdf_document::widest_wrapped_line(double width, const std::string& text) {
+    wrapped_lines(width, text);
+    return last_wrap_.widest;
 }
 
 double cl_hpdf_document::ascent(int id, double size) {

@@ -48,6 +48,7 @@ public:
                                const std::string& text) override;
     double GetWrappedTextHeight(int instance, double width, const std::string& text) override;
     int GetWrappedTextLineCount(int instance, double width, const std::string& text) override;
+    double GetWrappedTextWidth(int instance, double width, const std::string& text) override;
     cl_wrapped_line GetFirstWrappedLine(int instance, double width, const std::string& text,
                                         std::size_t from) override;
     int AddImageFromFile(int instance, const std::string& path, int options) override;
@@ -82,6 +83,7 @@ public:
     int SetTableRowBreakHeight(int instance, int table, double height) override;
     int GetTableLastDrawnRow(int instance, int table) override;
     double GetTableRowHeight(int instance, int table, int row) override;
+    cl_kit_box GetTableDrawnBox(int instance, int table) override;
     double GetTableCellDblProperty(int instance, int table, int row, int column, int property) override;
 
 

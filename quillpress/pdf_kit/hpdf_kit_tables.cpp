@@ -164,6 +164,16 @@ double cl_hpdf_kit::GetTableRowHeight(int instance, int table_id, int row) {
     });
 }
 
+cl_kit_box cl_hpdf_kit::GetTableDrawnBox(int instance, int table_id) {
+    return run(instance, "GetTableDrawnBox", [&](cl_hpdf_document& d) {
+        const cl_kit_table* t = table(d, table_id);
+        if (!t) return cl_kit_box{};
+        const cl_kit_cell_place& box = t->last_drawn_box;
+        if (box.width <= 0 && box.height <= 0) return cl_kit_box{};
+        return cl_kit_box{box.left, d.from_top_down(box.top), box.width, box.height};
+    });
+}
+
 double cl_hpdf_kit::GetTableCellDblProperty(int instance, int table_id, int row, int column, int property) {
     return run(instance, "GetTableCellDblProperty", [&](cl_hpdf_document& d) {
         cl_kit_table* t = table(d, table_id);

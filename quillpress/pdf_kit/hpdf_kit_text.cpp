@@ -127,7 +127,10 @@ int cl_hpdf_kit::DrawTextBox(int instance, double x, double y, double width, dou
         shown.reserve(static_cast<std::size_t>(drawn));
         for (int i = 0; i < drawn; ++i) {
             const std::string_view line = lines[static_cast<std::size_t>(i)];
-            const double left = aligned_left(d.text_align, x, width, d.text_width(d.font_id, d.text_size, line));
+            // A line wider than the box (a character alone) starts at its left edge, whatever the
+            // alignment: it reaches past the right side only, where the caller looks for it.
+            const double line_width = d.text_width(d.font_id, d.text_size, line);
+            const double left = line_width > width ? x : aligned_left(d.text_align, x, width, line_width);
             shown.push_back({left, page_height - (top + ascent + i * line_height), line});
         }
         d.draw_text_lines(d.font_id, d.text_size, d.text_colour, d.underline, shown);
@@ -162,6 +165,11 @@ double cl_hpdf_kit::GetWrappedTextHeight(int instance, double width, const std::
 int cl_hpdf_kit::GetWrappedTextLineCount(int instance, double width, const std::string& text) {
     return run(instance, "GetWrappedTextLineCount",
                [&](cl_hpdf_document& d) { return static_cast<int>(d.wrapped_lines(width, text).size()); });
+}
+
+double cl_hpdf_kit::GetWrappedTextWidth(int instance, double width, const std::string& text) {
+    return run(instance, "GetWrappedTextWidth",
+               [&](cl_hpdf_document& d) { return d.widest_wrapped_line(width, text); });
 }
 
 cl_wrapped_line cl_hpdf_kit::GetFirstWrappedLine(int instance, double width, const std::string& text,

@@ -10,6 +10,21 @@ namespace {
 
 constexpr double fit_slack = 1e-6;
 
+// The box grown to hold a rectangle; a box of no size yet becomes the rectangle.
+void grow_box(cl_kit_cell_place& box, bool& is_empty, double left, double top, double width, double height) {
+    if (is_empty) {
+        box = {left, top, width, height};
+        is_empty = false;
+        return;
+    }
+    const double right = std::max(box.left + box.width, left + width);
+    const double bottom = std::max(box.top + box.height, top + height);
+    box.left = std::min(box.left, left);
+    box.top = std::min(box.top, top);
+    box.width = right - box.left;
+    box.height = bottom - box.top;
+}
+
 }  // namespace
 
 cl_kit_table::cl_kit_table(int rows, int columns, double text_size)
@@ -260,7 +275,7 @@ bool cl_kit_table::take_part(laid_row& row, double room, bool at_least_a_line) {
 }
 
 void cl_kit_table::draw_row(laid_row& row, double x, double table_width, cl_table_drawing& drawing,
-                            std::vector<cl_table_fill>& borders) {
+                            std::vector<cl_table_fill>& borders, std::vector<cl_kit_cell_place>& lines) {
     const double bw = border_width;
     const double h = row.height, row_top = row.top;
     places_[static_cast<std::size_t>(row.row - 1)] = {x, row_top, h, true};
@@ -280,6 +295,7 @@ void cl_kit_table::draw_row(laid_row& row, double x, double table_width, cl_tabl
             if (horizontal == 1) line_x = left + (w - line.width) / 2;
             if (horizontal == 2) line_x = left + w - cell_padding_x - line.width;
             const double baseline = y + line.ascent;
+            lines.push_back({line_x, y, line.width, line.ascent + line.descent});
             if (line.picture) {
                 line.picture->x = line_x;
                 line.picture->top = y;
@@ -307,6 +323,7 @@ cl_table_drawing cl_kit_table::draw_rows(double x, double top, double height, in
     cl_table_drawing drawing;
     drawing.first_row = first_row;
     drawing.last_row = first_row - 1;
+    last_drawn_box = {};
     if (first_row < 1 || first_row > rows_ || last_row < 0) return drawing;
     const int end_row = last_row == 0 ? rows_ : std::min(last_row, rows_);
     const double bw = border_width;
@@ -353,9 +370,14 @@ cl_table_drawing cl_kit_table::draw_rows(double x, double top, double height, in
     if (places_.empty()) places_.resize(static_cast<std::size_t>(rows_));
 
     std::vector<cl_table_fill> borders;
-    for (laid_row& row : placed) draw_row(row, x, table_width, drawing, borders);
+    std::vector<cl_kit_cell_place> lines;
+    for (laid_row& row : placed) draw_row(row, x, table_width, drawing, borders, lines);
     if (bw > 0) borders.push_back({x, top + used - bw, table_width, bw, border_colour});  // below the last row
     drawing.fills.insert(drawing.fills.end(), borders.begin(), borders.end());
+    bool is_empty = true;
+    for (const cl_kit_cell_place& l : lines) grow_box(drawing.box, is_empty, l.left, l.top, l.width, l.height);
+    for (const cl_table_picture& p : drawing.pictures) grow_box(drawing.box, is_empty, p.x, p.top, p.width, p.height);
+    last_drawn_box = drawing.box;
     if (goes_on) {
         laid_row& rest = placed.back();
         for (laid_cell& cell : rest.cells) cell.first = cell.end;

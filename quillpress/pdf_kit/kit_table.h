@@ -82,6 +82,9 @@ struct cl_table_drawing {
     std::vector<cl_table_fill> fills;  // backgrounds, then border lines
     std::vector<cl_table_text> texts;
     std::vector<cl_table_picture> pictures;
+    // The box its lines stand in: each line of text as high as its fonts and as wide as it is (a line
+    // wider than its cell reaches past it), and pictures; zero when no line was drawn.
+    cl_kit_cell_place box;
 };
 
 class cl_kit_table {
@@ -118,6 +121,7 @@ public:
     double break_height = 0;
     cl_kit_colour border_colour;
     int last_drawn_row = 0;  // the highest row drawn so far
+    cl_kit_cell_place last_drawn_box;  // the box of the last drawing's lines
 
     double row_height(int row, cl_table_measure& measure) const;
     // Lays out rows first_row..last_row (0: to the end) from (x, top) downwards, as many as fit in
@@ -152,8 +156,9 @@ private:
     laid_row lay_out_row(int row, cl_table_measure& measure) const;
     bool breaks(const laid_row& row) const;
     static bool take_part(laid_row& row, double room, bool at_least_a_line);
+    // Also gives the place of each line of text drawn (top-down, as wide as the line).
     void draw_row(laid_row& row, double x, double table_width, cl_table_drawing& drawing,
-                  std::vector<cl_table_fill>& borders);
+                  std::vector<cl_table_fill>& borders, std::vector<cl_kit_cell_place>& lines);
 
     enum class attribute { alignment, text_size, text_colour, background };
     struct range_rule {

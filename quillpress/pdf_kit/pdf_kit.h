@@ -85,6 +85,11 @@ enum kit_table_cell_property : int {
     cell_height = 104,
 };
 
+// A box on the page: its top-left corner and its size.
+struct cl_kit_box {
+    double left = 0, top = 0, width = 0, height = 0;
+};
+
 class cl_pdf_kit {
 public:
     virtual ~cl_pdf_kit() = default;
@@ -140,6 +145,9 @@ public:
                                        const std::string& text) = 0;
     virtual double GetWrappedTextHeight(int instance, double width, const std::string& text) = 0;
     virtual int GetWrappedTextLineCount(int instance, double width, const std::string& text) = 0;
+    // A call of our own: the width of the widest line of the same wrapping, no more than width but where
+    // a character alone on its line is wider (DrawTextBox puts such a line at the box's left edge).
+    virtual double GetWrappedTextWidth(int instance, double width, const std::string& text) = 0;
     // A call of our own: the first line the same wrapping makes of the text from byte `from` on, found
     // without wrapping the rest (see first_wrapped_line), so that a paragraph laid out a line at a time
     // costs what its lines cost.
@@ -198,6 +206,11 @@ public:
     virtual int GetTableLastDrawnRow(int instance, int table) = 0;
     // The height a row would take, borders not counted; 0 for no such row.
     virtual double GetTableRowHeight(int instance, int table, int row) = 0;
+    // A call of our own: the box that the lines the table's last DrawTableRows drew stand in (each line of
+    // text as high as its fonts and as wide as it is, reaching past its cell where it is wider; pictures;
+    // not the frames and shading, which the column widths keep), its top-left corner and size in the
+    // coordinates of the current origin; all 0 when it drew no line.
+    virtual cl_kit_box GetTableDrawnBox(int instance, int table) = 0;
     virtual double GetTableCellDblProperty(int instance, int table, int row, int column, int property) = 0;
 };
 

@@ -288,6 +288,13 @@ int cl_recording_kit::GetWrappedTextLineCount(int instance, double width, const 
     return answer_int("GetWrappedTextLineCount", static_cast<int>(wrap(width, text).size()));
 }
 
+double cl_recording_kit::GetWrappedTextWidth(int instance, double width, const std::string& text) {
+    log("GetWrappedTextWidth", instance, width, text);
+    double widest = 0;
+    wrap_text_views(text, width, measure(), &widest);
+    return answer_number("GetWrappedTextWidth", widest);
+}
+
 cl_wrapped_line cl_recording_kit::GetFirstWrappedLine(int instance, double width, const std::string& text,
                                                       std::size_t from) {
     log("GetFirstWrappedLine", instance, width, text, from);
@@ -424,6 +431,13 @@ double cl_recording_kit::DrawTableRows(int instance, int table, double x, double
 double cl_recording_kit::GetTableRowHeight(int instance, int table, int row) {
     log("GetTableRowHeight", instance, table, row);
     return answer_number("GetTableRowHeight", 0);
+}
+
+cl_kit_box cl_recording_kit::GetTableDrawnBox(int instance, int table) {
+    log("GetTableDrawnBox", instance, table);
+    cl_kit_box box;
+    for (double* part : {&box.left, &box.top, &box.width, &box.height}) *part = answer_number("GetTableDrawnBox", 0);
+    return box;
 }
 
 int cl_recording_kit::SetTableRowBreakHeight(int instance, int table, double height) {

@@ -1,7 +1,8 @@
 // A kit for tests: logs every call with its arguments, one line each ("SetTextSize(1, 12)"), and
 // answers from a script. Without a scripted answer it answers as a simple document would: pages, font,
 // image and table ids are counted; a character is half the text size wide and a line is the text size
-// high (0.8 of it above the baseline), wrapped by the kit's wrap engine.
+// high (0.8 of it above the baseline), wrapped by the kit's wrap engine; a table's drawn box is scripted
+// as four numbers (left, top, width, height), else all 0.
 #pragma once
 
 #include <deque>
@@ -80,6 +81,7 @@ public:
                                const std::string& text) override;
     double GetWrappedTextHeight(int instance, double width, const std::string& text) override;
     int GetWrappedTextLineCount(int instance, double width, const std::string& text) override;
+    double GetWrappedTextWidth(int instance, double width, const std::string& text) override;
     cl_wrapped_line GetFirstWrappedLine(int instance, double width, const std::string& text,
                                         std::size_t from) override;
     int AddImageFromFile(int instance, const std::string& path, int options) override;
@@ -114,6 +116,7 @@ public:
     int SetTableRowBreakHeight(int instance, int table, double height) override;
     int GetTableLastDrawnRow(int instance, int table) override;
     double GetTableRowHeight(int instance, int table, int row) override;
+    cl_kit_box GetTableDrawnBox(int instance, int table) override;
     double GetTableCellDblProperty(int instance, int table, int row, int column, int property) override;
 
 private:

@@ -41,8 +41,8 @@ constexpr std::size_t measure_piece = 64;
 class paragraph_wrapper {
 public:
     paragraph_wrapper(std::string_view text, double width, const text_measure& measure,
-                      std::vector<std::string_view>& lines)
-        : text_(text), limit_(width + width_slack), measure_(measure), lines_(lines) {}
+                      std::vector<std::string_view>& lines, double* widest = nullptr)
+        : text_(text), limit_(width + width_slack), measure_(measure), lines_(lines), widest_(widest) {}
 
     void wrap() {
         if (text_.empty()) {
@@ -57,13 +57,17 @@ public:
                 if (pos == text_.size()) break;
             }
             std::size_t first_word_end = std::string_view::npos;
-            const std::size_t best = longest_fitting_words(pos, first_word_end);
+            double line_width = 0;
+            const std::size_t best = longest_fitting_words(pos, first_word_end, line_width);
             if (first_word_end == std::string_view::npos) {  // only blanks left in a first line
                 lines_.emplace_back(text_.substr(pos));
+                if (widest_) note_width(measure_(text_.substr(pos)));
                 return;
             }
-            const std::size_t end = best != std::string_view::npos ? best : broken_word_end(pos, first_word_end);
+            const std::size_t end =
+                best != std::string_view::npos ? best : broken_word_end(pos, first_word_end, line_width);
             lines_.emplace_back(text_.substr(pos, end - pos));
+            note_width(line_width);
             pos = end;
             first = false;
         }
@@ -72,12 +76,13 @@ public:
     // The paragraph's first line, ending at end; the next starts at next (its blanks skipped).
     void first_line(std::size_t& end, std::size_t& next) {
         std::size_t first_word_end = std::string_view::npos;
-        const std::size_t best = text_.empty() ? 0 : longest_fitting_words(0, first_word_end);
+        double line_width = 0;
+        const std::size_t best = text_.empty() ? 0 : longest_fitting_words(0, first_word_end, line_width);
         if (first_word_end == std::string_view::npos) {  // empty, or only blanks
             end = next = text_.size();
             return;
         }
-        end = best != std::string_view::npos ? best : broken_word_end(0, first_word_end);
+        end = best != std::string_view::npos ? best : broken_word_end(0, first_word_end, line_width);
         next = end;
         while (next < text_.size() && is_blank(text_[next])) ++next;
     }
@@ -102,9 +107,14 @@ private:
         return sum;
     }
 
+    // The widest line so far, where the caller asked for it.
+    void note_width(double width) {
+        if (widest_) *widest_ = std::max(*widest_, width);
+    }
+
     // The end of the longest run of whole words from pos that fits, npos when not even the first word
-    // does. Also gives the end of the first word (npos when only blanks follow).
-    std::size_t longest_fitting_words(std::size_t pos, std::size_t& first_word_end) {
+    // does, and its width. Also gives the end of the first word (npos when only blanks follow).
+    std::size_t longest_fitting_words(std::size_t pos, std::size_t& first_word_end, double& width) {
         std::size_t best = std::string_view::npos;
         double sum = 0;
         std::size_t i = pos;
@@ -123,11 +133,13 @@ private:
             best = end;
             i = end;
         }
+        width = sum;
         return best;
     }
 
-    // A word too wide for a line alone: as many of its characters as fit, at least one.
-    std::size_t broken_word_end(std::size_t pos, std::size_t word_end) {
+    // A word too wide for a line alone: as many of its characters as fit, at least one, and their width
+    // (wider than the line where its first character alone is).
+    std::size_t broken_word_end(std::size_t pos, std::size_t word_end, double& width) {
         word_start_ = pos;
         word_end_ = word_end;
         std::size_t end = next_character(text_, pos);
@@ -139,6 +151,7 @@ private:
             sum = with_next;
             end = next;
         }
+        width = sum;
         return end;
     }
 
@@ -146,6 +159,7 @@ private:
     double limit_;
     const text_measure& measure_;
     std::vector<std::string_view>& lines_;
+    double* widest_;
     std::size_t word_start_ = 0, word_end_ = 0;  // the word being broken over lines
 };
 
@@ -186,14 +200,16 @@ std::size_t past_line_end(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-std::vector<std::string_view> wrap_text_views(std::string_view text, double width, const text_measure& measure) {
+std::vector<std::string_view> wrap_text_views(std::string_view text, double width, const text_measure& measure,
+                                              double* widest) {
     std::vector<std::string_view> lines;
+    if (widest) *widest = 0;
     if (text.empty()) return lines;
     std::size_t start = 0;
     for (;;) {
         std::size_t end = text.find_first_of("\r\n", start);
         paragraph_wrapper(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start),
-                          width, measure, lines)
+                          width, measure, lines, widest)
             .wrap();
         if (end == std::string_view::npos) break;
         start = past_line_end(text, end);

@@ -18,8 +18,10 @@ using text_measure = std::function<double(std::string_view)>;
 std::vector<std::string> wrap_text(std::string_view text, double width, const text_measure& measure);
 
 // The same lines as views into text; measure is handed views into text as well, so it may find the
-// position of what it measures (text of mixed styles).
-std::vector<std::string_view> wrap_text_views(std::string_view text, double width, const text_measure& measure);
+// position of what it measures (text of mixed styles). Where widest is given, it gets the width of the
+// widest line, as the wrapping measured it: no more than width, but where a character alone is wider.
+std::vector<std::string_view> wrap_text_views(std::string_view text, double width, const text_measure& measure,
+                                              double* widest = nullptr);
 
 // The first line that wrap_text_views makes of the text from byte from on, found without looking far
 // past it, so that its cost is the line's however long the text: the line is [from, end), as wide as

@@ -134,7 +134,14 @@ void draw_kit_table(int t) {
     set_break_height();
 
     const double x = s.left_margin + (s.page_width - s.left_margin - s.right_margin) / 2 - table_width / 2;
-    const double h = kit.DrawTableRows(k, t, x, s.page_height - w.para_top, w.para_top - s.bottom_margin, 1, 0);
+    // Whatever a drawing puts on the page stands on it: a page too low or too narrow for a line of a
+    // row ends the conversion.
+    const auto draw_rows = [&](double y, double height, int first, int last) {
+        const double drawn = kit.DrawTableRows(k, t, x, y, height, first, last);
+        require_page_room_for_rows(kit.GetTableDrawnBox(k, t));
+        return drawn;
+    };
+    const double h = draw_rows(s.page_height - w.para_top, w.para_top - s.bottom_margin, 1, 0);
     add_table_hyperlinks(t);
     w.para_top -= h;
 
@@ -144,10 +151,10 @@ void draw_kit_table(int t) {
         set_break_height();
         double header = 0;
         if (next > 1 && header_leads()) {
-            header = kit.DrawTableRows(k, t, x, s.top_margin, text_height(), 1, 1);
+            header = draw_rows(s.top_margin, text_height(), 1, 1);
             w.para_top -= header;
         }
-        const double body = kit.DrawTableRows(k, t, x, s.top_margin + header, text_height() - header, next, 0);
+        const double body = draw_rows(s.top_margin + header, text_height() - header, next, 0);
         // Links land on the page their cells were drawn on.
         add_table_hyperlinks(t);
         w.para_top = w.cursor_y = w.para_top - body;

@@ -119,8 +119,15 @@ void draw_rtf_table_row(const cl_table_row& row, const rtf_table_state& geometry
     // A row that a page cannot hold starts here and goes on over the pages after; any other row that
     // does not fit here goes whole to the next page. Pages may differ in their margins.
     const auto text_height = [&s] { return page_room_for_rows(s); };
+    // Whatever a drawing puts on the page stands on it: a page too low or too narrow for a line of the
+    // row ends the conversion.
+    const auto draw_row = [&](double y, double height) {
+        const double h = kit.DrawTableRows(k, t, x, y, height, 1, 1);
+        require_page_room_for_rows(kit.GetTableDrawnBox(k, t));
+        return h;
+    };
     kit.SetTableRowBreakHeight(k, t, text_height());
-    double drawn = kit.DrawTableRows(k, t, x, s.page_height - w.para_top, w.para_top - s.bottom_margin, 1, 1);
+    double drawn = draw_row(s.page_height - w.para_top, w.para_top - s.bottom_margin);
     for (bool new_page = false;; new_page = true) {
         const bool whole = kit.GetTableLastDrawnRow(k, t) >= 1;
         if (whole || drawn > 0) draw_cell_borders(kit, k, t, geometry, columns);
@@ -132,7 +139,7 @@ void draw_rtf_table_row(const cl_table_row& row, const rtf_table_state& geometry
         }
         break_page(s);
         kit.SetTableRowBreakHeight(k, t, text_height());
-        drawn = kit.DrawTableRows(k, t, x, s.top_margin, text_height(), 1, 1);
+        drawn = draw_row(s.top_margin, text_height());
     }
     w.para_top = w.cursor_y = w.para_top - drawn;
     w.para_left = w.cursor_x = s.left_margin;

@@ -83,6 +83,7 @@ struct line_piece {
 struct line_fill {
     std::vector<line_piece> pieces;
     double width = 0;
+    double text_width = 0;  // to the end of its last text: a tab after it reaches no further on the page
     // Above and below the baseline the line shares: its highest and deepest fonts'.
     double ascent = 0, descent = 0;
     double height() const { return ascent + descent; }
@@ -118,6 +119,9 @@ run_fit fit_run(std::size_t index, std::size_t begin, double room, bool line_has
     }
     fit.overflowed = true;
     if (line.next >= text.size()) {
+        // A character wider than the room, alone on the kit's line, starts the next line when this one
+        // already holds text: on a line of its own it may fit the page.
+        if (line_has_text && line.width > room) return fit;
         // Its words fit and the blanks after them do not: the line ends at the blanks.
         fit.placed = line.end > begin;
         fit.piece.end = line.end;
@@ -192,6 +196,7 @@ line_fill fill_line(std::size_t first, std::size_t first_begin, double line_widt
         take_height();
         line.pieces.push_back(fit.piece);
         line.width += fit.piece.width;
+        line.text_width = line.width;
         room -= fit.piece.width;
         if (fit.next_begin < run.text.size()) {
             line.next = j;
@@ -260,8 +265,9 @@ void draw_paragraph_lines(std::size_t first) {
             ++w.page().page_index;
             line_top = page_top = s.page_height - s.top_margin;
         }
-        // Only a text area narrower than a line is high may be narrower than one of its letters.
-        require_page_room_for_line(line_top, line.height(), x0, line_width < line.height() ? line.width : 0);
+        // A line's own width decides: a run the kit cannot break stands whole on a line of its own, and
+        // a line wider than the text area starts at its left edge, however it is aligned.
+        require_page_room_for_line(line_top, line.height(), x0, line.text_width);
         const double baseline = line_top - line.ascent;
 
         const double shown_width = std::min(line.width, line_width);

@@ -1,9 +1,14 @@
 // The footer pass: once the whole report is converted and the page count is known, the footer text is
-// drawn on every page in the formatting in force at the report's footer marker.
+// drawn on every page in the formatting in force at the report's footer marker, in the band of the
+// footer height above the bottom margin. Its first line may hang into the bottom margin as long as it
+// stays on the page; what the band cannot hold is cut, and that is said once for the document.
+#include <cstdio>
+
 #include "quillpress/writer/report_fonts.h"
 #include "quillpress/reader/rtf_destinations.h"
 #include "quillpress/rtf_to_pdf.h"
 #include "quillpress/text_edit.h"
+#include "quillpress/text_numbers.h"
 #include "quillpress/writer/writer_state.h"
 
 namespace quillpress {
@@ -24,6 +29,7 @@ void draw_footers(cl_pdf_kit& kit, int instance, cl_conversion_settings& s) {
 
     const int total = kit.PageCount(instance);
     const std::string total_text = std::to_string(total);
+    bool is_cut = false;
     for (int page = 1; page <= total; ++page) {
         if (kit.SelectPage(instance, page) == 0) continue;
         if (const rtf_font* font = find_rtf_font(state.font_number))
@@ -43,9 +49,16 @@ void draw_footers(cl_pdf_kit& kit, int instance, cl_conversion_settings& s) {
             width = size.first;
             height = size.second;
         }
-        kit.DrawTextBox(instance, s.left_margin, height - s.bottom_margin, width - s.left_margin - s.right_margin,
-                        s.footer_height, text, 0);
+        const double top = height - s.bottom_margin, box_width = width - s.left_margin - s.right_margin;
+        // A band lower than a line still shows its first line where the line's foot stays on the page.
+        const int options = top + kit.GetTextHeight(instance) <= height ? 0 : 1;
+        const int drawn = kit.DrawTextBox(instance, s.left_margin, top, box_width, s.footer_height, text, options);
+        // Text of no size shows nothing and needs no room.
+        if (state.size > 0 && drawn < kit.GetWrappedTextLineCount(instance, box_width, text)) is_cut = true;
     }
+    if (is_cut)
+        std::fprintf(stderr, "The report's footer is cut: its text is taller than the footer height of %s points\n",
+                     shortest_number_text(s.footer_height).c_str());
 }
 
 }  // namespace quillpress

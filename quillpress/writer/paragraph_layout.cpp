@@ -99,16 +99,18 @@ bool is_laid_out_in_lines(const rtf_writer_state& w) {
     return text_runs > 1;
 }
 
-// The width of the widest line of a text wrapped to a box: in a box narrower than a letter, that letter.
-double widest_wrapped_line(double width, const std::string& text) {
-    rtf_writer_state& w = writer();
-    cl_pdf_kit& kit = w.pdf();
-    double widest = 0;
-    // Held while its lines, views into it, are measured.
-    const std::string wrapped = kit.GetWrappedText(w.instance, width, std::string(overflow_separator), text);
-    for (std::string_view line : split_lines(wrapped))
-        widest = std::max(widest, kit.GetTextWidth(w.instance, std::string(line)));
-    return widest;
+// A size rounded up to hundredths of a point, so that what a message says of it still holds.
+std::string size_text(double points) {
+    // Less than a millionth of a hundredth over is the arithmetic's, not the size's.
+    return points_text(std::ceil(points * 100 - 1e-6) / 100);
+}
+
+// Ends the conversion with the page's size and what has no room on it.
+[[noreturn]] void refuse_page(const cl_conversion_settings& s, const std::string& what) {
+    std::string text = "The page of " + points_text(s.page_width) + " by " + points_text(s.page_height) +
+                       " points has no room for " + what;
+    if (!s.pdf_path.empty()) text += " The PDF file was not written: " + s.pdf_path;
+    throw cl_conversion_failure("ZLN QUILLPRESS Error", text);
 }
 
 }  // namespace
@@ -212,7 +214,10 @@ void draw_text_box(std::size_t index, double x, double y) {
         return drawn;
     };
     const double line_height = kit.GetTextHeight(k);
-    if (width < line_height) require_page_room_for_line(text_area_top(s), line_height, x, widest_wrapped_line(width, text));
+    // A line's own width decides: a character wider than the box stands alone on its line, from the
+    // box's left edge, and may reach past the page's right edge.
+    if (const double widest = kit.GetWrappedTextWidth(k, width, text); x + widest > s.page_width)
+        require_page_room_for_line(text_area_top(s), line_height, x, widest);
     const int lines = kit.GetWrappedTextLineCount(k, width, text);
     w.last_box_height = kit.GetWrappedTextHeight(k, width, text);
     int drawn = draw_box(s.page_height - y, y - s.bottom_margin, text, y >= text_area_top(s));
@@ -295,10 +300,7 @@ void require_page_room_for_line(double line_top, double line_height, double left
     const bool is_low_enough = line_top - line_height >= 0;
     const bool is_narrow_enough = left + line_width <= s.page_width;
     if (is_low_enough && is_narrow_enough) return;
-    // The line's size rounded up to hundredths of a point, so that what the message says still holds.
-    const auto size_text = [](double points) { return points_text(std::ceil(points * 100) / 100); };
-    std::string text = "The page of " + points_text(s.page_width) + " by " + points_text(s.page_height) +
-                       " points has no room for a line of the report's text:";
+    std::string text = "a line of the report's text:";
     if (!is_low_enough)
         text += " a line of " + size_text(line_height) + " points set " + points_text(s.page_height - line_top) +
                 " points below the page's top reaches past the page's height of " + points_text(s.page_height) +
@@ -307,8 +309,32 @@ void require_page_room_for_line(double line_top, double line_height, double left
         text += " a line of " + size_text(line_width) + " points set " + points_text(left) +
                 " points from the page's left edge reaches past the page's width of " + points_text(s.page_width) +
                 " points.";
-    if (!s.pdf_path.empty()) text += " The PDF file was not written: " + s.pdf_path;
-    throw cl_conversion_failure("ZLN QUILLPRESS Error", text);
+    refuse_page(s, text);
+}
+
+void require_page_room_for_rows(const cl_kit_box& drawn) {
+    const cl_conversion_settings& s = writer().page();
+    // Asked as "does it stand on the page", so that a size that is no number is refused too.
+    const bool is_low_enough = drawn.top + drawn.height <= s.page_height;
+    const bool starts_on_page = drawn.left >= 0, ends_on_page = drawn.left + drawn.width <= s.page_width;
+    if (is_low_enough && starts_on_page && ends_on_page) return;
+    // Where the lines stand, to a hundredth of a point.
+    const auto place_text = [](double points) { return points_text(std::round(points * 100) / 100); };
+    const std::string width = points_text(s.page_width);
+    std::string text = "a row of the report's table:";
+    if (!is_low_enough)
+        text += " its lines, " + size_text(drawn.height) + " points high, set " + place_text(drawn.top) +
+                " points below the page's top, reach past the page's height of " + points_text(s.page_height) +
+                " points" + (starts_on_page && ends_on_page ? "." : ";");
+    const std::string lines = " its lines, " + size_text(drawn.width) + " points wide,";
+    if (!starts_on_page && !ends_on_page)
+        text += lines + " are wider than the page's width of " + width + " points.";
+    else if (!ends_on_page)
+        text += lines + " set " + place_text(drawn.left) +
+                " points from the page's left edge, reach past the page's width of " + width + " points.";
+    else if (!starts_on_page)
+        text += lines + " begin " + place_text(-drawn.left) + " points left of the page's left edge.";
+    refuse_page(s, text);
 }
 
 double page_room_for_rows(const cl_conversion_settings& settings) {

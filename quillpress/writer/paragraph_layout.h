@@ -44,10 +44,16 @@ void require_room_between_margins(const cl_conversion_settings& settings);
 // Ends the conversion (cl_conversion_failure) where a line of the report's text would not stand on the
 // page: set at line_top (writer y, up from the page's foot) its foot, line_top - line_height, below the
 // page's foot, or, beginning at left, its end past the page's right edge. Its message names the line and
-// the page. Asked of a line at the top of a page's text area, and of the lines of a text area narrower
-// than a line is high, where a letter may not fit. A text area lower or narrower than a line otherwise
-// stays the report's to use: the line hangs into the margin below or beside it, on the page.
+// the page. Asked of a line at the top of a page's text area, and of a line wider than the text area (a
+// character wider than it, alone on its line). A text area lower or narrower than a line otherwise stays
+// the report's to use: the line hangs into the margin below or beside it, on the page.
 void require_page_room_for_line(double line_top, double line_height, double left, double line_width);
+
+// The same for the lines a drawing of a table's rows put on the page (the kit's box of them, top-down):
+// their foot below the page's foot, or their ends beyond the page's sides. A new page draws a line of
+// each cell of a row at least, however little room the margins leave, so a page too low or too narrow
+// for that line ends the conversion, named with the size of the row's lines and the page's.
+void require_page_room_for_rows(const cl_kit_box& drawn);
 
 // The height a new page gives the rows of a table below its top margin: the text area's, or, where the
 // margins leave less than a line, at least a sliver, in which a drawing still takes a line of each

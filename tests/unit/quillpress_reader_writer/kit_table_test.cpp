@@ -78,6 +78,29 @@ TEST(KitTable, DrawsAsManyRowsAsFitAndRemembersTheFurthestRow) {
     }
 }
 
+// A drawing's box holds its lines where they stand, as wide as they are, so that a caller can tell
+// whether they stand on the page: a character wider than its column reaches past its cell, and the box
+// with it. Frames and shading are no lines; a drawing of nothing has no box.
+TEST(KitTable, ADrawingsBoxHoldsItsLinesAsWideAsTheyAre) {
+    fixed_measure m;
+    auto table = make_table(2, 2);
+    auto drawing = table.draw_rows(10, 20, 1000, 1, 0, m);
+    // Each text 20 wide, 2 inside its column; lines 10 high, 1 below their row's top.
+    const double second_column = 10 + 0.5 + 100 + 0.5;
+    EXPECT_DOUBLE_EQ(drawing.box.left, 10.5 + 2);
+    EXPECT_DOUBLE_EQ(drawing.box.top, 20 + 0.5 + 1);
+    EXPECT_DOUBLE_EQ(drawing.box.left + drawing.box.width, second_column + 2 + 20);
+    EXPECT_DOUBLE_EQ(drawing.box.top + drawing.box.height, 20 + 0.5 + 12 + 0.5 + 1 + 10);
+    EXPECT_DOUBLE_EQ(table.last_drawn_box.width, drawing.box.width);
+    table.column_widths = {100, 3};
+    drawing = table.draw_rows(10, 20, 1000, 1, 1, m);
+    EXPECT_DOUBLE_EQ(drawing.box.left + drawing.box.width, second_column + 2 + 5) << "one character a line, 5 wide";
+    EXPECT_DOUBLE_EQ(drawing.box.height, 4 * 10) << "four lines";
+    drawing = table.draw_rows(10, 20, 5, 2, 0, m);
+    EXPECT_EQ(drawing.box.width, 0);
+    EXPECT_EQ(table.last_drawn_box.height, 0);
+}
+
 TEST(KitTable, LongCellTextWrapsAndLineBreaksAndStylesApply) {
     fixed_measure m;
     auto table = make_table(1, 2);

@@ -48,6 +48,17 @@ INSTANTIATE_TEST_SUITE_P(
                       wrap_case{"latin_word_beside_cjk_stays_whole", "ab\xE5\x90\x88" "cd", 3, {"ab\xE5\x90\x88", "cd"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The wrapping gives the width of its widest line as the line measures whole: no more than the width,
+// but where a character alone is wider.
+TEST_P(WrapText, GivesTheWidthOfItsWidestLine) {
+    const auto& c = GetParam();
+    double widest = -1;
+    double measured = 0;
+    for (std::string_view line : wrap_text_views(c.text, c.width, char_count, &widest))
+        measured = std::max(measured, char_count(line));
+    EXPECT_DOUBLE_EQ(widest, measured);
+}
+
 // Line after line, the first line of what is left gives the same lines as wrapping the whole, and
 // their widths. (A text ending in a line end wraps into a last empty line that no text follows.)
 TEST_P(WrapText, FirstLineAfterFirstLineGivesTheSameLines) {

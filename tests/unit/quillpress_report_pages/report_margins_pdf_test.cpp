@@ -1,11 +1,13 @@
 // The report's margins against its page, converted by the program: margins that leave the text no room
 // end the run with a message naming them and the page, and the PDF of that name stays as it was; margins
-// that leave any room keep every line of the text, however narrow the text area.
+// that leave any room keep every line of the text, however narrow the text area, unless a line of the text
+// or of a table's row does not stand on the page at all.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -195,44 +197,131 @@ TEST_F(ReportMargins, MarginsBelowZeroAreTakenAsZeroSaidOnceAndKeepEveryWordOnTh
     }
 }
 
-// A page lower or narrower than a line of the report's text would lose its words below or beside the
-// page's edges: the run ends named, the PDF of that name kept; a page that holds a line keeps every word.
-// The text is drawn in boxes and, where a bold word stands amid plain text, in lines run by run.
-TEST_F(ReportMargins, APageWithNoRoomForALineEndsTheRunNamedAndAPageThatHoldsOneKeepsEveryWord) {
-    test::write_file(folder_ / "report.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 "
-                                             "Measure Wall\\par Mortar \\b Width\\b0  here\\par}");
-    const strings body = {"Measure", "Wall", "Mortar", "Width", "here"};
+// A page lower or narrower than a line of the report's text, or than a line of a row of its tables,
+// would lose its words below or beside the page's edges: the run ends named, the PDF of that name kept; a
+// page that holds a line, or a row, keeps every word. Each way a line comes on the page has a document of
+// its own: a paragraph in a box, a line laid out run by run (a bold word amid plain text), an RTF table,
+// a CSV table, and a character wider than the text area, alone on its line in a box or run by run.
+TEST_F(ReportMargins, APageWithNoRoomForALineOrARowEndsTheRunNamedAndAPageThatHoldsOneKeepsEveryWord) {
+    const std::string rtf_start = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\fswiss DejaVu Sans;}}\\f0";
+    const auto rtf_table = [&](int half_points) {
+        std::string rows;
+        for (const char* row : {"Pine\\cell Oak\\cell", "Ash\\cell Elm\\cell", "Fir\\cell Yew\\cell"})
+            rows += "\\trowd\\cellx2880\\cellx5760\\pard\\intbl\\fs" + std::to_string(half_points) + " " + row + "\\row ";
+        return rtf_start + rows + "\\pard}";
+    };
+    const auto csv_table = [&](int half_points) {
+        const std::string size = "\\fs" + std::to_string(half_points) + " ";
+        return rtf_start + size + "%TABLE HEADER%\\par " + size + "%TABLE BODY%\\par}";
+    };
+    test::write_file(folder_ / "table.csv", "Wood,Kind\r\nPine,Oak\r\nAsh,Elm\r\n");
+    const std::string csv = "*@KEY:CSV;" + (folder_ / "table.csv") + "\r\n";
+    const std::string wide_glyph = "A\\'89B";  // the per mille sign: 1.34 of its size wide in DejaVu Sans
+    struct document {
+        std::string rtf;
+        strings words;
+        std::string records;
+    };
+    const std::map<std::string, document> documents = {
+        {"paragraph", {rtf_start + "\\fs20 Measure Wall\\par}", {"Measure", "Wall"}}},
+        {"run by run", {rtf_start + "\\fs20 Mortar \\b Width\\b0  here\\par}", {"Mortar", "Width", "here"}}},
+        {"RTF table", {rtf_table(20), {"Pine", "Oak", "Ash", "Elm", "Fir", "Yew"}}},
+        {"RTF table at 200 points", {rtf_table(400), {"Pine", "Oak", "Ash", "Elm", "Fir", "Yew"}}},
+        {"CSV table", {csv_table(20), {"Wood", "Kind", "Pine", "Oak", "Ash", "Elm"}, csv}},
+        {"CSV table at 200 points", {csv_table(400), {"Wood", "Kind", "Pine", "Oak", "Ash", "Elm"}, csv}},
+        {"wide glyph", {rtf_start + "\\f1\\fs400 " + wide_glyph + "\\par}", {"A\u2030B"}}},
+        {"wide glyph at 12 points", {rtf_start + "\\f1\\fs24 " + wide_glyph + "\\par}", {"A\u2030B"}}},
+        {"wide glyph run by run", {rtf_start + "\\f1\\fs400 A\\b \\'89\\b0 B\\par}", {"A\u2030B"}}},
+    };
     const std::string no_margins = margins(0, 0, 0, 0);
     const auto page = [](const std::string& width, const std::string& height) {
         return "*@KEY:PAGE_WIDTH;" + width + "\r\n*@KEY:PAGE_HEIGHT;" + height + "\r\n";
     };
-    const std::string refused = "ZLN QUILLPRESS Error: The page of ";
+    const auto refused = [](const std::string& page, const std::string& what) {
+        return "ZLN QUILLPRESS Error: The page of " + page + " points has no room for " + what;
+    };
+    const std::string line = "a line of the report's text: a line of ", row = "a row of the report's table: its lines, ";
     struct case_ {
         const char* name;
+        const char* document;
         std::string records;
         std::string said;  // the whole error stream of a refused run; empty where every word is kept
     };
     for (const case_& c : {
-             case_{"8 points high", page("842", "8") + no_margins,
-                   refused + "842 by 8 points has no room for a line of the report's text: a line of 11.16 points set 0 "
-                             "points below the page's top reaches past the page's height of 8 points."},
-             case_{"8 points wide", page("8", "595") + no_margins,
-                   refused + "8 by 595 points has no room for a line of the report's text: a line of 9.43 points set 0 "
-                             "points from the page's left edge reaches past the page's width of 8 points."},
-             case_{"3 by 3 points", page("3", "3") + no_margins,
-                   refused + "3 by 3 points has no room for a line of the report's text: a line of 11.16 points set 0 "
-                             "points below the page's top reaches past the page's height of 3 points; a line of 9.43 "
-                             "points set 0 points from the page's left edge reaches past the page's width of 3 points."},
-             case_{"a line's height below a top margin", page("842", "40") + margins(0, 0, 30, 0),
-                   refused + "842 by 40 points has no room for a line of the report's text: a line of 11.16 points set 30 "
-                             "points below the page's top reaches past the page's height of 40 points."},
-             case_{"one line, to a hundredth of a point", page("842", "11.16") + no_margins, ""},
-             case_{"a line hanging into the bottom margin", page("842", "40") + margins(0, 0, 28, 6), ""},
-             case_{"a letter hanging into the right margin", page("14", "595") + margins(0, 6, 0, 0), ""},
+             case_{"8 points high", "paragraph", page("842", "8") + no_margins,
+                   refused("842 by 8", line + "11.16 points set 0 points below the page's top reaches past the "
+                                              "page's height of 8 points.")},
+             case_{"8 points wide", "paragraph", page("8", "595") + no_margins,
+                   refused("8 by 595", line + "9.43 points set 0 points from the page's left edge reaches past the "
+                                              "page's width of 8 points.")},
+             case_{"3 by 3 points", "paragraph", page("3", "3") + no_margins,
+                   refused("3 by 3", line + "11.16 points set 0 points below the page's top reaches past the page's "
+                                            "height of 3 points; a line of 9.43 points set 0 points from the page's "
+                                            "left edge reaches past the page's width of 3 points.")},
+             case_{"a line's height below a top margin", "paragraph", page("842", "40") + margins(0, 0, 30, 0),
+                   refused("842 by 40", line + "11.16 points set 30 points below the page's top reaches past the "
+                                               "page's height of 40 points.")},
+             case_{"one line, to a hundredth of a point", "paragraph", page("842", "11.16") + no_margins, ""},
+             case_{"a line hanging into the bottom margin", "paragraph", page("842", "40") + margins(0, 0, 28, 6), ""},
+             case_{"a letter hanging into the right margin", "paragraph", page("14", "595") + margins(0, 6, 0, 0), ""},
+             case_{"8 points high", "run by run", page("842", "8") + no_margins,
+                   refused("842 by 8", line + "11.16 points set 0 points below the page's top reaches past the "
+                                              "page's height of 8 points.")},
+             case_{"8 points wide", "run by run", page("8", "595") + no_margins,
+                   refused("8 by 595", line + "8.33 points set 0 points from the page's left edge reaches past the "
+                                              "page's width of 8 points.")},
+             case_{"one line", "run by run", page("842", "11.16") + no_margins, ""},
+             case_{"8 points high", "RTF table", page("842", "8") + no_margins,
+                   refused("842 by 8", row + "11.16 points high, set 1 points below the page's top, reach past the "
+                                             "page's height of 8 points.")},
+             case_{"8 points wide", "RTF table", page("8", "595") + no_margins,
+                   refused("8 by 595", row + "11.77 points wide, set 2 points from the page's left edge, reach past "
+                                             "the page's width of 8 points.")},
+             case_{"3 by 3 points", "RTF table", page("3", "3") + no_margins,
+                   refused("3 by 3", row + "11.16 points high, set 1 points below the page's top, reach past the "
+                                           "page's height of 3 points; its lines, 9.27 points wide, set 2 points from "
+                                           "the page's left edge, reach past the page's width of 3 points.")},
+             case_{"5 points of room", "RTF table", landscape_a4(0, 0, 590, 0),
+                   refused("842 by 595", row + "11.16 points high, set 591 points below the page's top, reach past "
+                                               "the page's height of 595 points.")},
+             case_{"100 points high", "RTF table at 200 points", page("842", "100") + no_margins,
+                   refused("842 by 100", row + "223.2 points high, set 1 points below the page's top, reach past the "
+                                               "page's height of 100 points.")},
+             case_{"one row", "RTF table", page("842", "13.16") + no_margins, ""},
+             case_{"8 points high", "CSV table", page("842", "8") + no_margins,
+                   refused("842 by 8", row + "11.16 points high, set 1.1 points below the page's top, reach past the "
+                                             "page's height of 8 points.")},
+             case_{"8 points wide", "CSV table", page("8", "595") + no_margins,
+                   refused("8 by 595", row + "12.36 points wide, set 2.02 points from the page's left edge, reach "
+                                             "past the page's width of 8 points.")},
+             case_{"3 by 3 points", "CSV table", page("3", "3") + no_margins,
+                   refused("3 by 3", row + "11.16 points high, set 1.1 points below the page's top, reach past the "
+                                           "page's height of 3 points; its lines, 9.43 points wide, set 2.01 points "
+                                           "from the page's left edge, reach past the page's width of 3 points.")},
+             case_{"5 points of room", "CSV table", landscape_a4(0, 0, 590, 0),
+                   refused("842 by 595", row + "11.16 points high, set 591.1 points below the page's top, reach "
+                                               "past the page's height of 595 points.")},
+             case_{"100 points high", "CSV table at 200 points", page("842", "100") + no_margins,
+                   refused("842 by 100", row + "223.2 points high, set 1.1 points below the page's top, reach past "
+                                               "the page's height of 100 points.")},
+             case_{"one row", "CSV table", page("842", "13.36") + no_margins, ""},
+             case_{"240 points wide", "wide glyph", page("240", "842") + no_margins,
+                   refused("240 by 842", line + "268.2 points set 0 points from the page's left edge reaches past "
+                                                "the page's width of 240 points.")},
+             case_{"15 points wide", "wide glyph at 12 points", page("15", "842") + no_margins,
+                   refused("15 by 842", line + "16.1 points set 0 points from the page's left edge reaches past the "
+                                               "page's width of 15 points.")},
+             case_{"240 points wide", "wide glyph run by run", page("240", "842") + no_margins,
+                   refused("240 by 842", line + "287.8 points set 0 points from the page's left edge reaches past "
+                                                "the page's width of 240 points.")},
+             case_{"280 points wide", "wide glyph", page("280", "842") + no_margins, ""},
+             case_{"300 points wide", "wide glyph run by run", page("300", "842") + no_margins, ""},
          }) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.document) + ": " + c.name);
+        const document& d = documents.at(c.document);
+        test::write_file(folder_ / "report.rtf", d.rtf);
         test::write_file(pdf(), "an earlier report");
-        const int status = convert(folder_ / "report.rtf", c.records);
+        const int status = convert(folder_ / "report.rtf", c.records + d.records);
         if (!c.said.empty()) {
             EXPECT_EQ(status, 1);
             EXPECT_EQ(err_, c.said + " The PDF file was not written: " + pdf() + "\n");
@@ -248,8 +337,36 @@ TEST_F(ReportMargins, APageWithNoRoomForALineEndsTheRunNamedAndAPageThatHoldsOne
         EXPECT_EQ(words_off_the_page(width, height), strings{}) << "no word beyond the page's edges";
         std::string letters, expected;
         for (const std::string& word : every_word()) letters += word;
-        for (const std::string& word : body) expected += word;
+        for (const std::string& word : d.words) expected += word;
         EXPECT_EQ(letters, expected) << "every letter of the text, in order";
+    }
+}
+
+// The argument file's footer stands in its band above the bottom margin, its first line hanging into
+// the margin where the band is lower than a line; what would pass the page's foot is cut, said once on
+// the error stream, and the body keeps every word on the page.
+TEST_F(ReportMargins, AFooterTallerThanItsRoomOnThePageIsCutAndSaidOnce) {
+    test::write_file(folder_ / "report.rtf", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs20 %FOOTER%\\par "
+                                             "Measure\\par %PAGE\\par Wall\\par}");
+    const std::string letter = "*@KEY:PAGE_WIDTH;612\r\n*@KEY:PAGE_HEIGHT;792\r\n";
+    const std::string footer = "*@KEY:FOOTER;Page %PAGE%\r\n*@KEY:FOOTER_HEIGHT;5\r\n";
+    struct case_ {
+        const char* name;
+        std::string records;
+        strings words;    // every word, page after page
+        std::string said;  // the whole error stream
+    };
+    for (const case_& c : {
+             case_{"a band of 5 points at the page's foot", letter + footer + margins(36, 36, 36, 0),
+                   {"Measure", "Wall"}, "The report's footer is cut: its text is taller than the footer height of 5 points\n"},
+             case_{"a band of 5 points above a margin", letter + footer + margins(36, 36, 36, 36),
+                   {"Measure", "Page", "1", "Wall", "Page", "2"}, ""},
+         }) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(convert(folder_ / "report.rtf", c.records), 0) << err_;
+        EXPECT_EQ(err_, c.said);
+        EXPECT_EQ(words_off_the_page(612, 792), strings{}) << "no word beyond the page's edges";
+        EXPECT_EQ(every_word(), c.words);
     }
 }
 
