@@ -330,6 +330,7 @@ private:
     void figures(std::span<const point> points, std::span<const std::uint32_t> counts, bool closed);
     void record_in_path(const device_path& piece, bool connect);
     device_path copy_cairo_path(bool flat = false);
+    pixel_rect outline_box(cairo_scaled_font_t* font, unsigned long index);
     static void emit(cairo_t* cr, const device_path& path);
     static void set_source_colour(cairo_t* cr, colour_ref c);
     void apply_clip(cairo_t* cr);

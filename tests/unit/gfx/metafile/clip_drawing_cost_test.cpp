@@ -88,6 +88,7 @@ const held_kind held_kinds[] = {
     {"flood fill", 1, 1, 1, 1},
     {"one-glyph text", 793, 763, 393, 353},
     {"long text", 231, 206, 93, 134},
+    {"emboldened text", 154, 69, 29, 67},
     {"opaque text", 223, 195, 79, 131},
     {"ruled text", 230, 202, 80, 134},
     {"text in an opaque box", 349, 305, 119, 68},
