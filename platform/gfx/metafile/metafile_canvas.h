@@ -452,6 +452,9 @@ private:
     // for the next drawing, so that a big picture's drawings do not each map and fault in memory afresh);
     // false when the budget will not hold them.
     bool keep_behind(const target_box& box);
+    // Gives the kept pixels' memory back: before a larger run of them is taken, and when another
+    // drawing's memory needs it between drawings through the mask, while the budget counts it as spare.
+    void give_back_kept();
     // The mask's coverage of target row y from column x on.
     const unsigned char* cover_row(const clip_mask& mask, int y, int x) const;
     // The pixels of the box where the mask does not cover them wholly taken back towards those kept.

@@ -231,6 +231,44 @@ TEST(ClipDrawingCost, PagesAtPrintResolutionAndAThickMitredPenThroughAStarAreDra
     }
 }
 
+// Rectangles of 1,500 and 1,510 rows across a page of 4,096 pixels square through a star of 100 points,
+// the clip then restored away, and a 1-bit bitmap of that many pixels square stretched over the page.
+bytes masked_rectangles_then_bitmap(int bitmap_side) {
+    constexpr int size = 4096;
+    emf_builder e(size, size);
+    e.pen(1, 5, 0, 0).select(1).solid_brush(2, red).select(2).record(33, {});  // the state saved
+    clip_path(e, star_over(size, 100));
+    e.rectangle(0, 0, size, 1500).rectangle(0, 0, size, 1510).record(34, {-1});  // and restored
+    bytes dib;
+    for (std::int64_t v : {40, bitmap_side, bitmap_side}) put32(dib, v);
+    put16(dib, 1), put16(dib, 1);
+    for (std::int64_t v : {0, 0, 0, 0, 2, 0}) put32(dib, v);
+    dib.insert(dib.end(), {0, 0, 0, 0, 255, 255, 255, 0});  // black and white
+    const int row_bytes = (bitmap_side + 31) / 32 * 4;
+    for (int y = 0; y < bitmap_side; ++y)
+        for (int x = 0; x < row_bytes; ++x) dib.push_back((x + y) % 3 ? 0x55 : 0xF0);
+    e.record(81, {0, 0, -1, -1, 0, 0, 0, 0, bitmap_side, bitmap_side, 80, 48, 128, static_cast<std::int64_t>(dib.size() - 48), 0, 0x00CC0020, size, size},
+             dib);
+    return e.data();
+}
+
+TEST(ClipDrawingCost, ThePixelsKeptUnderDrawingsThroughAMaskAreGivenBackWhenALaterDrawingNeedsTheMemory) {
+    // The kept pixels, grown past the first rectangle's, would leave too little memory for the bitmap
+    // (its pixels decoded and Cairo's copy of them) beside the star's mask: given back, the bitmap is
+    // drawn whole, and the memory held at once never passes what the bitmap and the mask need.
+    for (const int bitmap_side : {5100, 5300}) {
+        SCOPED_TRACE(std::to_string(bitmap_side) + " pixels square");
+        const played drawn = play(masked_rectangles_then_bitmap(bitmap_side), 4096, 4096);
+        EXPECT_EQ(drawn.report.stopped, "") << drawn.report.summary();
+        int black = 0;
+        for (int x = 0; x < 4096; ++x) black += drawn.at(x, 4095) == 0;
+        EXPECT_GT(black, 1000) << "the bitmap drawn to the page's foot";
+        const std::size_t bitmap = 2 * std::size_t{4} * static_cast<std::size_t>(bitmap_side) * static_cast<std::size_t>(bitmap_side),
+                          mask = std::size_t{4096} * 4096;
+        EXPECT_LE(drawn.report.memory_peak, bitmap + mask + (std::size_t{1} << 20));
+    }
+}
+
 // A pen's outline is charged over the box it is drawn in through a clip's mask: grown by a mitred join
 // only where a join's miter lies within the limit.
 TEST(ClipDrawingCost, AMitredPenPaysItsMitersReachOnlyWhereAJoinReachesIt) {
