@@ -223,6 +223,15 @@ TEST(ClipDrawingCost, PagesAtPrintResolutionAndAThickMitredPenThroughAStarAreDra
     little_memory.memory = std::size_t{48} << 20;
     const played stopped = play(page_rectangles(4096, 20), 4096, 4096, 8, little_memory);
     EXPECT_EQ(stopped.report.stopped, "it needed more than 48 MB of memory");
+    // Where twice what they held would not fit beside the mask, the kept pixels grow by half the memory
+    // left, and boxes each a little taller are drawn whole (grown to twice, the second would not fit).
+    for (const std::size_t mebibytes : {60, 72}) {
+        SCOPED_TRACE("growing rectangles under " + std::to_string(mebibytes) + " MiB");
+        mf::playback_limits limits;
+        limits.memory = mebibytes << 20;
+        const played grown = play(growing_rectangles(4096, 4), 4096, 4096, 8, limits);
+        EXPECT_EQ(grown.report.stopped, "") << grown.report.summary();
+    }
     // A two-point line has no join: its box is grown by half the pen's width, not by the miter limit.
     for (const auto& [lines, stopped] : {std::pair{3000, ""}, {6000, work_passed}}) {
         SCOPED_TRACE(std::to_string(lines) + " lines of a mitred pen 200 units wide");
