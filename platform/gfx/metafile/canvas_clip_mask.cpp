@@ -306,12 +306,12 @@ bool metafile_canvas::keep_behind(const target_box& box) {
         const std::size_t mask_bytes = static_cast<std::size_t>(mask_.x1 - mask_.x0) * static_cast<std::size_t>(mask_.y1 - mask_.y0) * sizeof(std::uint32_t);
         const std::size_t most = std::max(bytes, behind_held_ + budget_.memory_left() / 2);
         const std::size_t grown = std::clamp(std::min(2 * behind_held_, mask_bytes), bytes, most);
-        if (!budget_.hold(grown - behind_held_)) {
-            budget_.release(grown - behind_held_);
+        give_back_kept();  // what it held is not needed: each drawing writes what it reads
+        if (!budget_.hold(grown)) {
+            budget_.release(grown);
             return false;
         }
         behind_held_ = grown;
-        behind_.reset();  // what it held is not needed: each drawing writes what it reads
         behind_.reset(new std::uint32_t[grown / sizeof(std::uint32_t)]);
     }
     cairo_surface_flush(surface_);
@@ -320,6 +320,13 @@ bool metafile_canvas::keep_behind(const target_box& box) {
         std::memcpy(&behind_[static_cast<std::size_t>(y - box.y0) * w], reinterpret_cast<const std::uint32_t*>(picture_.row(y)) + box.x0,
                     w * sizeof(std::uint32_t));
     return true;
+}
+
+void metafile_canvas::give_back_kept() {
+    behind_.reset();
+    budget_.release(behind_held_);
+    behind_held_ = 0;
+    budget_.set_spare(0);
 }
 
 void metafile_canvas::bring_back_uncovered(const clip_mask& mask, const target_box& box) {
@@ -353,6 +360,7 @@ metafile_canvas::masked_drawing::masked_drawing(metafile_canvas& canvas, const p
     if (!mask) return;
     through_ = mask;
     canvas.masking_ = true;
+    canvas.budget_.set_spare(0);  // the kept pixels are in use until the drawing is taken back
     cairo_t* cr = canvas.cr_;
     target_box b = canvas.within_mask(*mask, box);
     canvas.make_mask_rows(*mask, b.y0, b.y1);  // paid for by the drawing's reckoning, unless its box grew
@@ -370,6 +378,8 @@ metafile_canvas::masked_drawing::~masked_drawing() {
     cairo_restore(canvas_.cr_);
     if (!box_.empty()) canvas_.bring_back_uncovered(*through_, box_);
     canvas_.masking_ = false;
+    // Between such drawings the kept pixels are spare: given back when another drawing's memory needs them.
+    canvas_.budget_.set_spare(canvas_.behind_held_);
 }
 
 }  // namespace zln::gfx::metafile

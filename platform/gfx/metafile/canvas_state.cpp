@@ -135,11 +135,12 @@ metafile_canvas::metafile_canvas(int width, int height, const cairo_matrix_t& ou
     }
     cr_ = cairo_create(surface_);
     budget_.spend(static_cast<std::uint64_t>(rate::picture_pixel * width * height));
+    budget_.when_spare_wanted([this] { give_back_kept(); });
 }
 
 metafile_canvas::~metafile_canvas() {
     drop_mask();
-    budget_.release(behind_held_);
+    give_back_kept();
     if (tile_) cairo_surface_destroy(tile_);
     if (cr_) cairo_destroy(cr_);
     if (surface_) cairo_surface_destroy(surface_);

@@ -22,7 +22,16 @@ struct placed_glyph {
     cairo_font_face_t* face;
     cairo_glyph_t glyph;
     pixel_rect ink;  // from the glyph's origin, in target pixels
+    // Made bold by FreeType thickening its outline (the face has no bold of its own): its metrics, which
+    // Cairo takes for its box, do not hold the outline's pointed corners.
+    bool emboldened = false;
+    // Drawn as its outline filled, where Cairo would cut it to that box.
+    bool filled = false;
 };
+
+pixel_rect joined(const pixel_rect& a, const pixel_rect& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
 
 // Scaled fonts of one text output, by face, all with the same font matrix.
 class scaled_fonts {
@@ -137,7 +146,16 @@ void metafile_canvas::text_out(point reference, const std::u32string& text, unsi
             cairo_text_extents_t e;
             cairo_scaled_font_glyph_extents(sf, &g, 1, &e);
             own = e.x_advance * u.x + e.y_advance * u.y;
-            glyphs.push_back({face, g, {e.x_bearing, e.y_bearing, e.x_bearing + e.width, e.y_bearing + e.height}});
+            placed_glyph placed{face, g, {e.x_bearing, e.y_bearing, e.x_bearing + e.width, e.y_bearing + e.height}};
+            // FreeType grows a glyph it emboldens by a fixed amount in its metrics, but moves each point of
+            // its outline along its corner's bisector, so a pointed corner reaches further: its ink is the
+            // outline's own box.
+            placed.emboldened = !open_path_ && (cairo_ft_font_face_get_synthesize(face) & CAIRO_FT_SYNTHESIZE_BOLD);
+            if (placed.emboldened) {
+                if (!budget_.spend(static_cast<std::uint64_t>(rate::glyph_outline_box))) return;
+                placed.ink = joined(placed.ink, outline_box(sf, g.index));
+            }
+            glyphs.push_back(placed);
         }
         advance += at < spacing.size() ? spacing[at] * x_scale
                                        : own + s_.char_extra * x_scale + (!by_number && c == U' ' ? per_break : 0);
@@ -159,10 +177,23 @@ void metafile_canvas::text_out(point reference, const std::u32string& text, unsi
                                                          : metrics.ascent * em;
     const point base{origin.x + u.x * shift + v.x * drop, origin.y + u.y * shift + v.y * drop};
     auto along = [&](double s, double t) { return point{base.x + u.x * s + v.x * t, base.y + u.y * s + v.y * t}; };
+    // A glyph's ink where it stands, grown by a pixel or two of smoothing (and of its origin rounded to whole
+    // pixels, where Cairo shows it).
+    constexpr double smoothing = 2;
+    auto drawn = [&](const placed_glyph& g) {
+        return pixel_rect{g.glyph.x + g.ink.x0 - smoothing, g.glyph.y + g.ink.y0 - smoothing, g.glyph.x + g.ink.x1 + smoothing,
+                          g.glyph.y + g.ink.y1 + smoothing};
+    };
+    // Cairo cuts a glyph to its box from the metrics wherever a clip or the picture's edge meets that box,
+    // so an emboldened glyph is filled as its outline there: through the state's clip or a clipping box,
+    // or across the picture's edge.
+    const bool clipped = s_.clip || (box && (options & text_option::clipped));
     for (placed_glyph& g : glyphs) {
         const point p = along(g.glyph.x, 0);
         g.glyph.x = p.x;
         g.glyph.y = p.y;
+        const pixel_rect d = drawn(g);
+        g.filled = g.emboldened && (clipped || !(d.x0 >= 0 && d.y0 >= 0 && d.x1 <= width_ && d.y1 <= height_));
     }
     // A glyph drawn is first made a mask of its size, and drawn through the clip on its own, meeting the
     // clip's edges within its own rows and columns (an em along the text from its origin, from the font's
@@ -182,23 +213,24 @@ void metafile_canvas::text_out(point reference, const std::u32string& text, unsi
         return pixel_rect{std::min({c[0].x, c[1].x, c[2].x, c[3].x}), std::min({c[0].y, c[1].y, c[2].y, c[3].y}),
                           std::max({c[0].x, c[1].x, c[2].x, c[3].x}), std::max({c[0].y, c[1].y, c[2].y, c[3].y})};
     };
-    auto joined = [](const pixel_rect& a, const pixel_rect& b) {
-        return pixel_rect{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
-    };
     // All the text draws lies within its glyphs' ink, each where it stands (spacing may step back, or lay
-    // the glyphs leftwards, and a glyph's ink may pass its advance), grown by a pixel or two of smoothing,
-    // and its boxes.
+    // the glyphs leftwards, and a glyph's ink may pass its advance), and its boxes.
     pixel_rect whole{coordinate_limit, coordinate_limit, -coordinate_limit, -coordinate_limit};
     for (const placed_glyph& g : glyphs) {
-        constexpr double smoothing = 2;
-        whole = joined(whole, {g.glyph.x + g.ink.x0 - smoothing, g.glyph.y + g.ink.y0 - smoothing, g.glyph.x + g.ink.x1 + smoothing,
-                               g.glyph.y + g.ink.y1 + smoothing});
+        whole = joined(whole, drawn(g));
+        // A glyph filled as its outline: its path, and the rows its edges are carried along.
+        if (g.filled)
+            units += rate::glyph_filled + (std::clamp(g.glyph.y + g.ink.y1, 0.0, static_cast<double>(height_)) -
+                                           std::clamp(g.glyph.y + g.ink.y0, 0.0, static_cast<double>(height_))) * rate::glyph_filled_row;
     }
     clip_mask* through_mask = open_path_ ? nullptr : clip_as_mask();
     if (!open_path_) {
+        // An emboldened glyph's box holds its ink too; one filled as its outline is swept with the clip.
         if (!through_mask)
-            for (const placed_glyph& g : glyphs)
-                units += clip_cost(rate::glyph_outline_steps, box_along({g.glyph.x, g.glyph.y}, 0, -metrics.ascent * em, em, metrics.descent * em), figure_kind::glyph);
+            for (const placed_glyph& g : glyphs) {
+                const pixel_rect em_box = box_along({g.glyph.x, g.glyph.y}, 0, -metrics.ascent * em, em, metrics.descent * em);
+                units += clip_cost(rate::glyph_outline_steps, g.emboldened ? joined(em_box, drawn(g)) : em_box, g.filled ? figure_kind::polygon : figure_kind::glyph);
+            }
         // The boxes filled: their pixels, and the clip within them.
         auto fill = [&](const pixel_rect& r) {
             const double pixels = std::clamp(r.x1 - r.x0, 0.0, static_cast<double>(width_)) * std::clamp(r.y1 - r.y0, 0.0, static_cast<double>(height_));
@@ -259,10 +291,19 @@ void metafile_canvas::text_out(point reference, const std::u32string& text, unsi
             cairo_clip(cr_);
         }
         set_source_colour(cr_, s_.text_colour);
+        cairo_set_fill_rule(cr_, CAIRO_FILL_RULE_WINDING);
         for (const placed_glyph& g : glyphs) {
             if (cairo_scaled_font_t* sf = scaled.of(g.face)) {
                 cairo_set_scaled_font(cr_, sf);
-                cairo_show_glyphs(cr_, &g.glyph, 1);
+                if (!g.filled) {
+                    cairo_show_glyphs(cr_, &g.glyph, 1);
+                    continue;
+                }
+                // Where Cairo shows it: its origin on a whole pixel.
+                const cairo_glyph_t at{g.glyph.index, std::floor(g.glyph.x + 0.5), std::floor(g.glyph.y + 0.5)};
+                cairo_new_path(cr_);
+                cairo_glyph_path(cr_, &at, 1);
+                cairo_fill(cr_);
             }
         }
         auto rule = [&](double below) {
@@ -285,6 +326,21 @@ void metafile_canvas::text_out(point reference, const std::u32string& text, unsi
             if (std::isfinite(dx) && std::isfinite(dy)) s_.current = {s_.current.x + dx, s_.current.y + dy};
         }
     }
+}
+
+// The box of the glyph's outline in the scaled font, from its origin, in target pixels.
+pixel_rect metafile_canvas::outline_box(cairo_scaled_font_t* font, unsigned long index) {
+    cairo_save(cr_);
+    cairo_identity_matrix(cr_);
+    cairo_new_path(cr_);
+    cairo_set_scaled_font(cr_, font);
+    const cairo_glyph_t at{index, 0, 0};
+    cairo_glyph_path(cr_, &at, 1);
+    pixel_rect box;
+    cairo_path_extents(cr_, &box.x0, &box.y0, &box.x1, &box.y1);
+    cairo_new_path(cr_);
+    cairo_restore(cr_);
+    return box;
 }
 
 // The current Cairo path (in target pixels) as path steps; flat: its curves made lines.

@@ -330,6 +330,7 @@ private:
     void figures(std::span<const point> points, std::span<const std::uint32_t> counts, bool closed);
     void record_in_path(const device_path& piece, bool connect);
     device_path copy_cairo_path(bool flat = false);
+    pixel_rect outline_box(cairo_scaled_font_t* font, unsigned long index);
     static void emit(cairo_t* cr, const device_path& path);
     static void set_source_colour(cairo_t* cr, colour_ref c);
     void apply_clip(cairo_t* cr);
@@ -451,6 +452,9 @@ private:
     // for the next drawing, so that a big picture's drawings do not each map and fault in memory afresh);
     // false when the budget will not hold them.
     bool keep_behind(const target_box& box);
+    // Gives the kept pixels' memory back: before a larger run of them is taken, and when another
+    // drawing's memory needs it between drawings through the mask, while the budget counts it as spare.
+    void give_back_kept();
     // The mask's coverage of target row y from column x on.
     const unsigned char* cover_row(const clip_mask& mask, int y, int x) const;
     // The pixels of the box where the mask does not cover them wholly taken back towards those kept.

@@ -144,7 +144,8 @@ bool play_metafile(std::span<const std::uint8_t> data, const play_options& optio
         if (options.drawing_into) options.drawing_into(canvas.picture());
         play_enhanced_records(data, canvas, rep);
         rep.stopped = canvas.budget().why();
-    rep.work = canvas.budget().work_spent();
+        rep.work = canvas.budget().work_spent();
+        rep.memory_peak = canvas.budget().memory_peak();
         out = canvas.take_image();
         return !out.empty();
     }
@@ -180,6 +181,7 @@ bool play_metafile(std::span<const std::uint8_t> data, const play_options& optio
     play_windows_records(data, first_record, canvas, rep);
     rep.stopped = canvas.budget().why();
     rep.work = canvas.budget().work_spent();
+    rep.memory_peak = canvas.budget().memory_peak();
     out = canvas.take_image();
     return !out.empty();
 }

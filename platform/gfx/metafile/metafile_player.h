@@ -58,6 +58,7 @@ struct play_report {
     bool cut_short = false;  // a record did not fit in the data: playback ended there
     std::string stopped;  // why playback was stopped before its end by the budget ("" when it was not)
     std::uint64_t work = 0;  // the budget's work spent (at most the work allowed)
+    std::size_t memory_peak = 0;  // the most memory the budget held at once
     // One line: the records walked, then those skipped with their counts.
     std::string summary() const;
 };

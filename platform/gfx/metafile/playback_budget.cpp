@@ -1,5 +1,6 @@
 #include "platform/gfx/metafile/playback_budget.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 
@@ -45,6 +46,8 @@ bool playback_budget::check_clock() {
 
 bool playback_budget::hold(std::size_t bytes) {
     held_ += bytes;
+    if (held_ > limits_.memory && spare_ > 0 && give_back_) give_back_();
+    peak_ = std::max(peak_, held_);
     if (held_ <= limits_.memory) return !spent();
     char text[96];
     std::snprintf(text, sizeof text, "it needed more than %zu MB of memory", limits_.memory >> 20);

@@ -3,8 +3,10 @@
 // processor time. The canvas and the record walks consult it as they go (per record, per drawing, per
 // row of a pixel loop); once it is spent, playback ends and the picture keeps what was drawn so far, the
 // report saying why. A few kilobytes of metafile can otherwise ask for minutes and gigabytes.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/gfx/metafile/drawing_rates.h"
@@ -44,9 +46,14 @@ public:
 
     // Work done; false once the work or the processor time allowed is passed, which ends playback.
     bool spend(std::uint64_t units);
-    // Memory taken and given back; false once more is held than allowed, which ends playback.
+    // Memory taken and given back; false once more is held than allowed, which ends playback. A hold that
+    // would pass the memory allowed first has the spare memory given back.
     bool hold(std::size_t bytes);
     void release(std::size_t bytes);
+    // Of the memory held, what is kept only to be used again and can be given back at any time; give_back
+    // releases it (and sets it to 0) when a hold needs it. The memory left counts it.
+    void set_spare(std::size_t bytes) { spare_ = bytes; }
+    void when_spare_wanted(std::function<void()> give_back) { give_back_ = std::move(give_back); }
     // Ends playback for a reason of the caller's (a region or a path past its bound).
     void stop(const std::string& why);
 
@@ -69,7 +76,12 @@ public:
     bool spent() const { return !why_.empty(); }
     // The work that may still be done, and the memory that may still be held.
     std::uint64_t work_left() const { return spent() || work_ >= limits_.work ? 0 : limits_.work - work_; }
-    std::size_t memory_left() const { return spent() || held_ >= limits_.memory ? 0 : limits_.memory - held_; }
+    std::size_t memory_left() const {
+        const std::size_t needed = held_ - std::min(spare_, held_);
+        return spent() || needed >= limits_.memory ? 0 : limits_.memory - needed;
+    }
+    // The most memory held at once.
+    std::size_t memory_peak() const { return peak_; }
     // Why playback ended ("" while it goes on).
     const std::string& why() const { return why_; }
     const playback_limits& limits() const { return limits_; }
@@ -81,7 +93,8 @@ private:
 
     playback_limits limits_;
     std::uint64_t work_ = 0, next_clock_check_ = 0;
-    std::size_t held_ = 0;
+    std::size_t held_ = 0, spare_ = 0, peak_ = 0;
+    std::function<void()> give_back_;
     double cpu_start_ = 0;
     std::string why_;
 };

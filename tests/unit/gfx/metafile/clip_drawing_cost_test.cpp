@@ -88,6 +88,7 @@ const held_kind held_kinds[] = {
     {"flood fill", 1, 1, 1, 1},
     {"one-glyph text", 793, 763, 393, 353},
     {"long text", 231, 206, 93, 134},
+    {"emboldened text", 154, 69, 29, 67},
     {"opaque text", 223, 195, 79, 131},
     {"ruled text", 230, 202, 80, 134},
     {"text in an opaque box", 349, 305, 119, 68},
@@ -222,11 +223,58 @@ TEST(ClipDrawingCost, PagesAtPrintResolutionAndAThickMitredPenThroughAStarAreDra
     little_memory.memory = std::size_t{48} << 20;
     const played stopped = play(page_rectangles(4096, 20), 4096, 4096, 8, little_memory);
     EXPECT_EQ(stopped.report.stopped, "it needed more than 48 MB of memory");
+    // Where twice what they held would not fit beside the mask, the kept pixels grow by half the memory
+    // left, and boxes each a little taller are drawn whole (grown to twice, the second would not fit).
+    for (const std::size_t mebibytes : {60, 72}) {
+        SCOPED_TRACE("growing rectangles under " + std::to_string(mebibytes) + " MiB");
+        mf::playback_limits limits;
+        limits.memory = mebibytes << 20;
+        const played grown = play(growing_rectangles(4096, 4), 4096, 4096, 8, limits);
+        EXPECT_EQ(grown.report.stopped, "") << grown.report.summary();
+    }
     // A two-point line has no join: its box is grown by half the pen's width, not by the miter limit.
     for (const auto& [lines, stopped] : {std::pair{3000, ""}, {6000, work_passed}}) {
         SCOPED_TRACE(std::to_string(lines) + " lines of a mitred pen 200 units wide");
         const played drawn = alone_and_four_at_once_alike(thick_mitred_lines(lines), {});
         EXPECT_EQ(drawn.report.stopped, stopped) << drawn.report.summary();
+    }
+}
+
+// Rectangles of 1,500 and 1,510 rows across a page of 4,096 pixels square through a star of 100 points,
+// the clip then restored away, and a 1-bit bitmap of that many pixels square stretched over the page.
+bytes masked_rectangles_then_bitmap(int bitmap_side) {
+    constexpr int size = 4096;
+    emf_builder e(size, size);
+    e.pen(1, 5, 0, 0).select(1).solid_brush(2, red).select(2).record(33, {});  // the state saved
+    clip_path(e, star_over(size, 100));
+    e.rectangle(0, 0, size, 1500).rectangle(0, 0, size, 1510).record(34, {-1});  // and restored
+    bytes dib;
+    for (std::int64_t v : {40, bitmap_side, bitmap_side}) put32(dib, v);
+    put16(dib, 1), put16(dib, 1);
+    for (std::int64_t v : {0, 0, 0, 0, 2, 0}) put32(dib, v);
+    dib.insert(dib.end(), {0, 0, 0, 0, 255, 255, 255, 0});  // black and white
+    const int row_bytes = (bitmap_side + 31) / 32 * 4;
+    for (int y = 0; y < bitmap_side; ++y)
+        for (int x = 0; x < row_bytes; ++x) dib.push_back((x + y) % 3 ? 0x55 : 0xF0);
+    e.record(81, {0, 0, -1, -1, 0, 0, 0, 0, bitmap_side, bitmap_side, 80, 48, 128, static_cast<std::int64_t>(dib.size() - 48), 0, 0x00CC0020, size, size},
+             dib);
+    return e.data();
+}
+
+TEST(ClipDrawingCost, ThePixelsKeptUnderDrawingsThroughAMaskAreGivenBackWhenALaterDrawingNeedsTheMemory) {
+    // The kept pixels, grown past the first rectangle's, would leave too little memory for the bitmap
+    // (its pixels decoded and Cairo's copy of them) beside the star's mask: given back, the bitmap is
+    // drawn whole, and the memory held at once never passes what the bitmap and the mask need.
+    for (const int bitmap_side : {5100, 5300}) {
+        SCOPED_TRACE(std::to_string(bitmap_side) + " pixels square");
+        const played drawn = play(masked_rectangles_then_bitmap(bitmap_side), 4096, 4096);
+        EXPECT_EQ(drawn.report.stopped, "") << drawn.report.summary();
+        int black = 0;
+        for (int x = 0; x < 4096; ++x) black += drawn.at(x, 4095) == 0;
+        EXPECT_GT(black, 1000) << "the bitmap drawn to the page's foot";
+        const std::size_t bitmap = 2 * std::size_t{4} * static_cast<std::size_t>(bitmap_side) * static_cast<std::size_t>(bitmap_side),
+                          mask = std::size_t{4096} * 4096;
+        EXPECT_LE(drawn.report.memory_peak, bitmap + mask + (std::size_t{1} << 20));
     }
 }
 

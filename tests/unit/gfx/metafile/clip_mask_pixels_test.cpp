@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "drawing_kinds.h"
@@ -383,6 +384,59 @@ TEST(ClipMaskPixels, AClipRegionOfManyBoxesReplacedByAnotherHasEachDrawingDrawnT
                 if (region == 2) std::memcpy(pixel, halves[1].image.bits() + static_cast<std::size_t>(y) * halves[1].image.pitch() + 4 * x, 3);
             }
         EXPECT_LE(pixels_apart(drawn, expected), crossings_allowed);
+    }
+}
+
+// Pointed glyphs, large, apart from one another, within the clips and across their edges and the
+// picture's.
+void emboldened_texts(emf_builder& e) {
+    for (const auto& [x, y, text] : {std::tuple{20, -60, u"<"}, {440, -60, u">"}, {120, 190, u"V"}, {430, 190, u"A"}, {240, 430, u"W"},
+                                     {-130, 430, u"<"}, {690, 150, u">"}})
+        text_record(e, x, y, text, {});
+}
+
+// A face with no bold of its own at weight 900 is drawn bold by FreeType thickening each glyph's outline,
+// whose pointed corners reach past the box its metrics give. Through every clip, of few edges or boxes
+// (Cairo's own) and of many (a mask of the player's), the text must draw what it draws with no clip
+// wherever the clip covers a pixel wholly, and nothing where it covers none; the pixels along the clip's
+// edge, partly covered, are not counted.
+TEST(ClipMaskPixels, BoldMadeByThickeningTheOutlineDrawsThroughEveryClipWhatItDrawsWithNoClipInsideAndNothingOutside) {
+    auto drawn = [](const std::function<void(emf_builder&)>& clip, const std::function<void(emf_builder&)>& draw) {
+        emf_builder e(side, side);
+        e.pen(1, 5, 0, 0).select(1).solid_brush(2, red).select(2);
+        clip(e);
+        draw(e);
+        return whole(e.data());
+    };
+    auto texts = [](int weight) {
+        return [weight](emf_builder& e) { emboldened_texts(emboldened_font(e, 400, weight).record(24, {static_cast<std::int64_t>(blue)}).record(18, {1})); };
+    };
+    const played unclipped = drawn([](emf_builder&) {}, texts(900));
+    ASSERT_GT(pixels_apart(unclipped, drawn([](emf_builder&) {}, texts(400))), 5000) << "the face is drawn thicker at weight 900";
+    std::vector<std::pair<std::string, std::function<void(emf_builder&)>>> clips;
+    for (const clip_pair& pair : clip_pairs())
+        for (const bool many : {false, true})
+            clips.emplace_back(std::string(pair.name) + (many ? ", of many edges or boxes" : ", of few"), [&pair, many](emf_builder& e) {
+                (many ? pair.many : pair.few)(e);
+                if (pair.between) pair.between(e, many);
+            });
+    for (const std::size_t boxes : {std::size_t{30}, std::size_t{100}})
+        clips.emplace_back("a region of " + std::to_string(boxes) + " boxes", [boxes](emf_builder& e) {
+            std::vector<std::array<int, 4>> squares = hundred_squares();
+            squares.resize(boxes);
+            clip_region(e, squares);
+        });
+    for (const auto& [name, clip] : clips) {
+        SCOPED_TRACE("through " + name);
+        // The clip's inside: where a fill over the picture through it is the brush's own colour.
+        const played inside = drawn(clip, [](emf_builder& e) { e.rectangle(-10, -10, side + 10, side + 10); });
+        const played clipped = drawn(clip, texts(900));
+        played white = unclipped;
+        std::memset(white.image.bits(), 0xFF, white.image.bits_size());
+        const int lost = pixels_apart(clipped, unclipped, [&](int x, int y) { return inside.at(x, y) == 0xFF0000; });
+        const int outside = pixels_apart(clipped, white, [&](int x, int y) { return inside.at(x, y) == 0xFFFFFF; });
+        EXPECT_EQ(lost, 0) << "ink lost inside the clip";
+        EXPECT_EQ(outside, 0) << "ink drawn outside the clip";
     }
 }
 

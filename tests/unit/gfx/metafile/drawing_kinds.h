@@ -170,6 +170,14 @@ inline emf_builder& font(emf_builder& e, int height, bool ruled = false) {
     return e.record(82, {3, -height, 0, 0, 0, 400, ruled ? 0x00010100 : 0, 0}, tail).select(3);
 }
 
+// A face with no bold of its own asked for at a weight (900 unless given), selected as 3: FreeType
+// thickens each glyph's outline, and a pointed corner reaches past the glyph's box as its metrics give it.
+inline emf_builder& emboldened_font(emf_builder& e, int height, int weight = 900) {
+    bytes tail = utf16(u"WenQuanYi Micro Hei");
+    tail.resize(64, 0);
+    return e.record(82, {3, -height, 0, 0, 0, weight, 0, 0}, tail).select(3);
+}
+
 // An 8 by 8 pattern brush of two colours, selected as 3.
 inline emf_builder& pattern_brush(emf_builder& e) {
     const bytes bits = bitmap_of(8, 8);
@@ -216,6 +224,9 @@ inline const std::vector<drawing_kind>& drawing_kinds() {
         {"one-glyph text", [](emf_builder& e) { font(e, 20).record(18, {1}); },  // transparent background
          [](emf_builder& e, int i) { text_record(e, (i * 53) % (side - 20), band_of(i).top, u"M", {}); }},
         {"long text", [](emf_builder& e) { font(e, 20).record(18, {1}); },
+         [](emf_builder& e, int i) { text_record(e, 0, band_of(i).top, u"MMMMMMMM", {}); }},
+        // Bold made by thickening each glyph's outline: through a clip, each glyph is filled as its outline.
+        {"emboldened text", [](emf_builder& e) { emboldened_font(e, 20).record(18, {1}); },
          [](emf_builder& e, int i) { text_record(e, 0, band_of(i).top, u"MMMMMMMM", {}); }},
         // An opaque background behind the text; its underline and strike-out.
         {"opaque text", [](emf_builder& e) { font(e, 20).record(18, {2}); },

@@ -175,5 +175,29 @@ TEST(PlaybackBudget, SavedStatesShareTheirClipUntilOneChangesIt) {
     EXPECT_EQ(restored.at(75, 50), 0xFFFFFFu);
 }
 
+// Memory kept only to be used again is spare: the memory left counts it, and a hold that would pass the
+// memory allowed first has it given back, so that it costs no other memory.
+TEST(PlaybackBudget, SpareMemoryCountsAsLeftAndIsGivenBackWhenAHoldWouldPassTheMemoryAllowed) {
+    mf::playback_limits limits;
+    limits.memory = 100;
+    mf::playback_budget budget(limits);
+    int given_back = 0;
+    budget.when_spare_wanted([&] {
+        budget.release(40);
+        budget.set_spare(0);
+        ++given_back;
+    });
+    ASSERT_TRUE(budget.hold(60));
+    budget.set_spare(40);
+    EXPECT_EQ(budget.memory_left(), 80u);
+    EXPECT_TRUE(budget.hold(30));
+    EXPECT_EQ(given_back, 0) << "kept while the memory allowed holds both";
+    EXPECT_TRUE(budget.hold(30));
+    EXPECT_EQ(given_back, 1);
+    EXPECT_EQ(budget.memory_peak(), 90u);
+    EXPECT_FALSE(budget.hold(40)) << "nothing spare is left to give back";
+    EXPECT_EQ(budget.why(), "it needed more than 0 MB of memory");
+}
+
 }  // namespace
 }  // namespace zln::test::metafile::budget
