@@ -168,7 +168,7 @@ cl_kit_box cl_hpdf_kit::GetTableDrawnBox(int instance, int table_id) {
     return run(instance, "GetTableDrawnBox", [&](cl_hpdf_document& d) {
         const cl_kit_table* t = table(d, table_id);
         if (!t) return cl_kit_box{};
-        const cl_kit_cell_place& box = t->last_drawn_box;
+        const cl_kit_box& box = t->last_drawn_box;
         if (box.width <= 0 && box.height <= 0) return cl_kit_box{};
         return cl_kit_box{box.left, d.from_top_down(box.top), box.width, box.height};
     });
@@ -178,7 +178,7 @@ double cl_hpdf_kit::GetTableCellDblProperty(int instance, int table_id, int row,
     return run(instance, "GetTableCellDblProperty", [&](cl_hpdf_document& d) {
         cl_kit_table* t = table(d, table_id);
         if (!t || !t->has_cell(row, column)) return 0.0;
-        const cl_kit_cell_place cell = t->place(row, column);
+        const cl_kit_box cell = t->place(row, column);
         if (cell.width <= 0 && cell.height <= 0) return 0.0;  // not drawn yet
         switch (property) {
         case cell_left: return cell.left;

@@ -10,17 +10,17 @@ namespace {
 
 constexpr double fit_slack = 1e-6;
 
-// The box grown to hold a rectangle; a box of no size yet becomes the rectangle.
-void grow_box(cl_kit_cell_place& box, bool& is_empty, double left, double top, double width, double height) {
-    if (is_empty) {
-        box = {left, top, width, height};
-        is_empty = false;
+// The box grown to hold a rectangle; where it holds nothing yet, it becomes the rectangle.
+void grow_box(cl_kit_box& box, bool& has_box, const cl_kit_box& r) {
+    if (!has_box) {
+        box = r;
+        has_box = true;
         return;
     }
-    const double right = std::max(box.left + box.width, left + width);
-    const double bottom = std::max(box.top + box.height, top + height);
-    box.left = std::min(box.left, left);
-    box.top = std::min(box.top, top);
+    const double right = std::max(box.left + box.width, r.left + r.width);
+    const double bottom = std::max(box.top + box.height, r.top + r.height);
+    box.left = std::min(box.left, r.left);
+    box.top = std::min(box.top, r.top);
     box.width = right - box.left;
     box.height = bottom - box.top;
 }
@@ -111,7 +111,7 @@ cl_kit_cell_style cl_kit_table::style(int row, int column) const {
     return style;
 }
 
-cl_kit_cell_place cl_kit_table::place(int row, int column) const {
+cl_kit_box cl_kit_table::place(int row, int column) const {
     if (!has_cell(row, column) || places_.empty()) return {};
     const row_place& p = places_[static_cast<std::size_t>(row - 1)];
     if (!p.drawn) return {};
@@ -275,7 +275,7 @@ bool cl_kit_table::take_part(laid_row& row, double room, bool at_least_a_line) {
 }
 
 void cl_kit_table::draw_row(laid_row& row, double x, double table_width, cl_table_drawing& drawing,
-                            std::vector<cl_table_fill>& borders, std::vector<cl_kit_cell_place>& lines) {
+                            std::vector<cl_table_fill>& borders, bool& has_box) {
     const double bw = border_width;
     const double h = row.height, row_top = row.top;
     places_[static_cast<std::size_t>(row.row - 1)] = {x, row_top, h, true};
@@ -295,11 +295,13 @@ void cl_kit_table::draw_row(laid_row& row, double x, double table_width, cl_tabl
             if (horizontal == 1) line_x = left + (w - line.width) / 2;
             if (horizontal == 2) line_x = left + w - cell_padding_x - line.width;
             const double baseline = y + line.ascent;
-            lines.push_back({line_x, y, line.width, line.ascent + line.descent});
+            grow_box(drawing.box, has_box, {line_x, y, line.width, line.ascent + line.descent});
             if (line.picture) {
                 line.picture->x = line_x;
                 line.picture->top = y;
                 drawing.pictures.push_back(*line.picture);
+                const cl_table_picture& p = *line.picture;
+                grow_box(drawing.box, has_box, {p.x, p.top, p.width, p.height});
             }
             for (auto& piece : line.pieces) {
                 piece.x += line_x;
@@ -370,13 +372,10 @@ cl_table_drawing cl_kit_table::draw_rows(double x, double top, double height, in
     if (places_.empty()) places_.resize(static_cast<std::size_t>(rows_));
 
     std::vector<cl_table_fill> borders;
-    std::vector<cl_kit_cell_place> lines;
-    for (laid_row& row : placed) draw_row(row, x, table_width, drawing, borders, lines);
+    bool has_box = false;
+    for (laid_row& row : placed) draw_row(row, x, table_width, drawing, borders, has_box);
     if (bw > 0) borders.push_back({x, top + used - bw, table_width, bw, border_colour});  // below the last row
     drawing.fills.insert(drawing.fills.end(), borders.begin(), borders.end());
-    bool is_empty = true;
-    for (const cl_kit_cell_place& l : lines) grow_box(drawing.box, is_empty, l.left, l.top, l.width, l.height);
-    for (const cl_table_picture& p : drawing.pictures) grow_box(drawing.box, is_empty, p.x, p.top, p.width, p.height);
     last_drawn_box = drawing.box;
     if (goes_on) {
         laid_row& rest = placed.back();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "quillpress/pdf_kit/cell_markup.h"
+#include "quillpress/pdf_kit/pdf_kit.h"
 
 namespace quillpress {
 
@@ -42,11 +43,6 @@ struct cl_kit_cell_style {
     cl_kit_colour text_colour;
     bool has_background = false;
     cl_kit_colour background;
-};
-
-// Where a cell was drawn last (top-down); zero until drawn.
-struct cl_kit_cell_place {
-    double left = 0, top = 0, width = 0, height = 0;
 };
 
 class cl_table_measure {
@@ -84,7 +80,7 @@ struct cl_table_drawing {
     std::vector<cl_table_picture> pictures;
     // The box its lines stand in: each line of text as high as its fonts and as wide as it is (a line
     // wider than its cell reaches past it), and pictures; zero when no line was drawn.
-    cl_kit_cell_place box;
+    cl_kit_box box;
 };
 
 class cl_kit_table {
@@ -111,7 +107,8 @@ public:
     bool set_text_colour(int first_row, int first_column, int last_row, int last_column, const cl_kit_colour& colour);
     bool set_background(int first_row, int first_column, int last_row, int last_column, const cl_kit_colour& colour);
     cl_kit_cell_style style(int row, int column) const;
-    cl_kit_cell_place place(int row, int column) const;
+    // Where a cell was drawn last (top-down); zero until drawn.
+    cl_kit_box place(int row, int column) const;
 
     std::vector<double> column_widths;
     double border_width = 1;
@@ -121,7 +118,7 @@ public:
     double break_height = 0;
     cl_kit_colour border_colour;
     int last_drawn_row = 0;  // the highest row drawn so far
-    cl_kit_cell_place last_drawn_box;  // the box of the last drawing's lines
+    cl_kit_box last_drawn_box;  // the box of the last drawing's lines
 
     double row_height(int row, cl_table_measure& measure) const;
     // Lays out rows first_row..last_row (0: to the end) from (x, top) downwards, as many as fit in
@@ -156,9 +153,9 @@ private:
     laid_row lay_out_row(int row, cl_table_measure& measure) const;
     bool breaks(const laid_row& row) const;
     static bool take_part(laid_row& row, double room, bool at_least_a_line);
-    // Also gives the place of each line of text drawn (top-down, as wide as the line).
+    // Also grows the drawing's box by each line and picture drawn (has_box: it holds one already).
     void draw_row(laid_row& row, double x, double table_width, cl_table_drawing& drawing,
-                  std::vector<cl_table_fill>& borders, std::vector<cl_kit_cell_place>& lines);
+                  std::vector<cl_table_fill>& borders, bool& has_box);
 
     enum class attribute { alignment, text_size, text_colour, background };
     struct range_rule {
